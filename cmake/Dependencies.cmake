@@ -1,0 +1,35 @@
+# Finds the system libraries once, as imported targets the folders link by name.
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+if(NOT TARVIC_FUZZ)
+  find_package(GTest REQUIRED)
+endif()
+if(TARVIC_BENCH AND NOT TARVIC_FUZZ)
+  find_package(benchmark REQUIRED)
+endif()
+find_package(OpenSSL 3 REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(glm REQUIRED)
+
+pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
+pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp libwebpdemux libwebpmux)
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale)
+pkg_check_modules(GL REQUIRED IMPORTED_TARGET gl)
+
+# Standalone Asio is header-only.
+find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
+add_library(tarvic_asio INTERFACE)
+target_include_directories(tarvic_asio SYSTEM INTERFACE ${ASIO_INCLUDE_DIR})
+target_compile_definitions(tarvic_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
+target_link_libraries(tarvic_asio INTERFACE Threads::Threads)
+
+# OpenCTM ships no pkg-config file.
+find_path(OPENCTM_INCLUDE_DIR openctm.h REQUIRED)
+find_library(OPENCTM_LIBRARY openctm REQUIRED)
+add_library(tarvic_openctm INTERFACE)
+target_include_directories(tarvic_openctm SYSTEM INTERFACE ${OPENCTM_INCLUDE_DIR})
+target_link_libraries(tarvic_openctm INTERFACE ${OPENCTM_LIBRARY})
