@@ -7,6 +7,11 @@
 #include <cstring>
 #include <vector>
 
+// The LZMA decoder inside OpenCTM, under the name the library exports it. Weak, so that a
+// build of the library without it still links; the check that uses it is then skipped.
+extern "C" int _ctm_LzmaUncompress(unsigned char* dest, std::size_t* destLen, const unsigned char* src,
+    std::size_t* srcLen, const unsigned char* props, std::size_t propsSize) __attribute__((weak));
+
 namespace resources {
 
 namespace {
@@ -59,10 +64,15 @@ public:
         return u32(length) && skip(length);
     }
     // A packed block: its size, five LZMA property bytes, then the packed bytes.
-    bool packed()
+    bool packed(std::span<const std::uint8_t>* block = nullptr)
     {
         std::uint32_t size = 0;
-        return u32(size) && skip(5) && skip(size);
+        if (!u32(size) || bytes_.size() - pos_ < 5 + std::uint64_t(size))
+            return false;
+        if (block)
+            *block = bytes_.subspan(pos_, 5 + std::size_t(size));
+        pos_ += 5 + std::size_t(size);
+        return true;
     }
 
 private:
@@ -79,7 +89,13 @@ struct Header {
     std::uint32_t flags;
 };
 
-bool walkLayout(std::span<const std::uint8_t> bytes, const CtmLimits& limits, std::string& error)
+struct Layout {
+    std::uint32_t triangles { 0 };
+    // MG1 only: the packed triangle indices, property bytes first.
+    std::span<const std::uint8_t> mg1Indices;
+};
+
+bool walkLayout(std::span<const std::uint8_t> bytes, const CtmLimits& limits, Layout& layout, std::string& error)
 {
     LayoutWalker in(bytes);
     Header h {};
@@ -120,7 +136,7 @@ bool walkLayout(std::span<const std::uint8_t> bytes, const CtmLimits& limits, st
         for (std::uint32_t i = 0; ok && i < h.attribMaps; ++i)
             ok = in.tag(fourcc("ATTR")) && in.string() && in.skip(v * 16);
     } else if (h.method == fourcc("MG1\0")) {
-        ok = ok && in.tag(fourcc("INDX")) && in.packed() && in.tag(fourcc("VERT")) && in.packed();
+        ok = ok && in.tag(fourcc("INDX")) && in.packed(&layout.mg1Indices) && in.tag(fourcc("VERT")) && in.packed();
         if (normals)
             ok = ok && in.tag(fourcc("NORM")) && in.packed();
         for (std::uint32_t i = 0; ok && i < h.uvMaps; ++i)
@@ -145,7 +161,24 @@ bool walkLayout(std::span<const std::uint8_t> bytes, const CtmLimits& limits, st
         error = "OpenCTM file is damaged or ends early";
         return false;
     }
+    layout.triangles = h.triangles;
     return true;
+}
+
+// OpenCTM's MG1 reader loses its index buffer when the packed indices do not unpack, a
+// leak of 12 bytes per declared triangle for every such file. Unpacking them once here
+// with the library's own decoder refuses those files before OpenCTM sees them.
+bool mg1IndicesUnpack(const Layout& layout)
+{
+    if (layout.mg1Indices.empty() || !_ctm_LzmaUncompress)
+        return true;
+    const std::size_t expected = std::size_t(layout.triangles) * 12;
+    std::vector<unsigned char> out(expected);
+    std::size_t outLength = expected;
+    std::size_t inLength = layout.mg1Indices.size() - 5;
+    const int status = _ctm_LzmaUncompress(
+        out.data(), &outLength, layout.mg1Indices.data() + 5, &inLength, layout.mg1Indices.data(), 5);
+    return status == 0 && outLength == expected;
 }
 
 struct BoundedSource {
@@ -196,8 +229,11 @@ CtmMesh loadCtm(std::span<const std::uint8_t> bytes, std::string* error, const C
             *error = std::move(message);
         return CtmMesh {};
     };
-    if (!walkLayout(bytes, limits, why))
+    Layout layout;
+    if (!walkLayout(bytes, limits, layout, why))
         return failed(why);
+    if (!mg1IndicesUnpack(layout))
+        return failed("OpenCTM triangle indices do not unpack");
 
     Context context;
     if (!context.get())

@@ -70,6 +70,10 @@ TEST(CtmReader, DamagedFilesAreRefused)
     fixtures::Bytes corruptLzma = mg2;
     for (std::size_t i = 120; i < corruptLzma.size(); i += 7)
         corruptLzma[i] ^= 0x5a;
+    // MG1's packed indices start after "INDX", their size and five property bytes.
+    fixtures::Bytes corruptMg1Indices = fixtures::ctm(3, { CtmMethod::Mg1, 1, false, 0 });
+    for (std::size_t i = 32 + 4 + 7 + 4 + 4 + 5; i < 32 + 4 + 7 + 4 + 4 + 5 + 6; ++i)
+        corruptMg1Indices[i] ^= 0xff;
     fixtures::Bytes outOfRangeIndex = raw;
     // First triangle index, right after "INDX" following the 7-byte comment.
     putLE32(outOfRangeIndex, 32 + 4 + 7 + 4, 1000);
@@ -91,6 +95,7 @@ TEST(CtmReader, DamagedFilesAreRefused)
         { "comment longer than the file", withWord(raw, 32, 0xffffff00u) },
         { "packed size longer than the file", withWord(mg2, 32 + 4 + 7 + 4 + 44 + 4, 0x7fffffffu) },
         { "corrupt compressed data", corruptLzma },
+        { "corrupt mg1 indices", corruptMg1Indices },
         { "index beyond the vertices", outOfRangeIndex },
     };
     for (const auto& c : cases) {
