@@ -1,6 +1,7 @@
 // The frame loop's stages and its time keeping.
 #include "engine/Engine.h"
 
+#include "engine/Canvas.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 
@@ -129,6 +130,17 @@ void Engine::runFixedTicks()
 
 void Engine::runLayoutStage()
 {
+    glm::vec2 screen(platform_.screenSize());
+    std::vector<Handle<Canvas>> roots;
+    scene_.forEachObject([&](SceneObject& o) {
+        if (!o.activeInHierarchy())
+            return;
+        if (auto* canvas = o.getComponent<Canvas>(); canvas && canvas->isActiveAndEnabled() && canvas->isRootCanvas())
+            roots.emplace_back(canvas);
+    });
+    for (auto& c : roots)
+        if (auto* canvas = c.get())
+            Scene::guarded(canvas, "applyScreen", [&] { canvas->applyScreen(screen); });
     if (layoutPass)
         guardedPass("layout pass", [&] { layoutPass(*this); });
     scene_.runRectChanges();
