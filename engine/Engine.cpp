@@ -35,6 +35,8 @@ Engine::Engine(Platform& platform)
     : platform_(platform)
     , ownedClock(std::make_unique<SystemClock>())
     , clock_(*ownedClock)
+    , input_(platform)
+    , pointers_(*this)
     , scene_(this)
 {
     startTime = clock_.now();
@@ -44,6 +46,8 @@ Engine::Engine(Platform& platform)
 Engine::Engine(Platform& platform, Clock& clock)
     : platform_(platform)
     , clock_(clock)
+    , input_(platform)
+    , pointers_(*this)
     , scene_(this)
 {
     startTime = clock_.now();
@@ -103,8 +107,12 @@ void Engine::runInputStage()
         std::lock_guard lock(inputMutex);
         inputScratch.swap(pendingInput);
     }
-    for (auto& event : inputScratch)
-        inputReceived.emit(event);
+    input_.beginFrame();
+    for (auto& event : inputScratch) {
+        input_.apply(event);
+        guardedPass("pointer routing", [&] { pointers_.handle(event); });
+        guardedPass("input listeners", [&] { inputReceived.emit(event); });
+    }
     inputScratch.clear();
 }
 
