@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "link/multiThreadManager.h"
 
 #include <csignal>
 
@@ -23,8 +24,7 @@ extern "C" void onQuitSignal(int)
 void buildScene(engine::Scene& scene)
 {
     scene.build([&] {
-        // The work-queue manager (multiThreadManager) goes on this object.
-        scene.createObject("MultiThreadManagerGO");
+        scene.createObject("MultiThreadManagerGO")->addComponent<multiThreadManager>();
     });
 }
 
