@@ -1,7 +1,7 @@
 // Builders of input commands, the hand-over paths and the command thread.
 #include "actions/controlManager.h"
 
-#include "connection/CommandText.h"
+#include "documents/base/ValueForms.h"
 #include "engine/Log.h"
 #include "link/WorkerException.h"
 
@@ -9,7 +9,7 @@ namespace {
 
 using networkLayer::commandData;
 using networkLayer::commands::commandType;
-namespace text = networkLayer::commandText;
+namespace text = documents;
 
 commandData make(commandType type, int32_t sendingCtrlID)
 {

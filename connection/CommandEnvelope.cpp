@@ -1,7 +1,7 @@
 // Envelope writing through pugixml's raw UTF-8 writer, and the tolerant reading of received blocks.
 #include "connection/CommandEnvelope.h"
 
-#include "connection/CommandText.h"
+#include "documents/base/ValueForms.h"
 #include "engine/Log.h"
 
 #include <algorithm>
@@ -65,7 +65,7 @@ pugi::xml_node startCommandDocument(pugi::xml_document& document, int32_t number
     declaration.append_attribute("version") = "1.0";
     declaration.append_attribute("encoding") = "UTF-8";
     pugi::xml_node root = document.append_child("command");
-    root.append_attribute("commandType") = commandText::formatInt(number).c_str();
+    root.append_attribute("commandType") = documents::formatInt(number).c_str();
     return root;
 }
 
@@ -112,7 +112,7 @@ std::optional<receivedCommand> recognizeCommand(std::span<const uint8_t> bytes)
     pugi::xml_attribute type = root.attribute("commandType");
     if (!type)
         return std::nullopt;
-    std::optional<int32_t> number = commandText::parseInt(type.value());
+    std::optional<int32_t> number = documents::parseInt(type.value());
     if (!number)
         return std::nullopt;
     return receivedCommand{std::move(document), root, *number};

@@ -2,7 +2,7 @@
 #include "connection/commandData.h"
 
 #include "connection/CommandEnvelope.h"
-#include "connection/CommandText.h"
+#include "documents/base/ValueForms.h"
 #include "engine/Log.h"
 
 #include <cmath>
@@ -10,7 +10,7 @@
 namespace networkLayer {
 
 using commands::commandType;
-namespace text = commandText;
+namespace text = documents;
 
 namespace {
 
@@ -277,7 +277,7 @@ bool commandData::Fuse(std::vector<commandData>& CDList) const
     return false;
 }
 
-bool commandData::Fuse(TCPLayer::SendQueueList& with)
+bool commandData::Fuse(TCPLayer::sendQueueList& with)
 {
     for (const std::shared_ptr<TCPLayer::ISendQueue>& item : with) {
         auto* pending = dynamic_cast<commandData*>(item.get());

@@ -1,8 +1,8 @@
 // One input command for the PC: its record, XML form, bytes and the merge into pending commands.
 #pragma once
 
-#include "connection/EMTypeFallback.h"
-#include "connection/SendQueueItem.h"
+#include "documents/base/DocumentEnums.h"
+#include "link/ISendQueue.h"
 #include "connection/commandType.h"
 #include "connection/inputTypes.h"
 
@@ -66,7 +66,7 @@ public:
     // position replaces the pending one, a relative movement adds to it.
     bool Fuse(std::vector<commandData>& CDList) const;
     // The same over a connection's pending list, looking at its input commands only.
-    bool Fuse(TCPLayer::SendQueueList& with) override;
+    bool Fuse(TCPLayer::sendQueueList& with) override;
 
     // The match-and-copy step on one pending command.
     bool fuseInto(commandData& pending) const;

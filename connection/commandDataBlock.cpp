@@ -32,7 +32,7 @@ void commandDataBlock::absorb(const commandData& command)
         CDList.push_back(command);
 }
 
-bool commandDataBlock::Fuse(TCPLayer::SendQueueList& with)
+bool commandDataBlock::Fuse(TCPLayer::sendQueueList& with)
 {
     for (const std::shared_ptr<TCPLayer::ISendQueue>& item : with) {
         auto* pending = dynamic_cast<commandDataBlock*>(item.get());

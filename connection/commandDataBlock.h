@@ -28,7 +28,7 @@ public:
     void absorb(const commandData& command);
     // Merges this block into the first pending block of the same sendingCtrlID: true when
     // it was absorbed and must not be appended.
-    bool Fuse(TCPLayer::SendQueueList& with) override;
+    bool Fuse(TCPLayer::sendQueueList& with) override;
 };
 
 } // namespace networkLayer

@@ -16,7 +16,7 @@ public:
     size_t offerToServers(const std::function<SendQueueItems()>& itemsForOneConnection) override
     {
         std::lock_guard lock(mutex);
-        for (TCPLayer::SendQueueList& list : pending)
+        for (TCPLayer::sendQueueList& list : pending)
             for (const auto& item : itemsForOneConnection())
                 if (!item->Fuse(list))
                     list.push_back(item);
@@ -48,7 +48,7 @@ public:
     }
 
     std::mutex mutex;
-    std::vector<TCPLayer::SendQueueList> pending;
+    std::vector<TCPLayer::sendQueueList> pending;
     std::vector<std::vector<uint8_t>> rawSent;
 };
 

@@ -104,7 +104,7 @@ TEST_F(SendCommands, EveryConnectionGetsBlocksOfItsOwn)
     // The second connection's send thread has taken its block and is about to write it
     // while a newer command for the same control arrives.
     std::shared_ptr<TCPLayer::ISendQueue> taken = link->pending[1].front();
-    link->pending[1].pop_front();
+    link->pending[1].erase(link->pending[1].begin());
     EXPECT_NE(taken.get(), link->pending[0].front().get());
     sendCommands({button(3, false, 7)});
     EXPECT_EQ(FakeCommandLink::bodyOf(taken->GetBytes()), block(buttonXml(3, true, 7)))
