@@ -2,7 +2,10 @@
 #include "actions/controlManager.h"
 
 #include "documents/base/ValueForms.h"
+#include "connection/networkLayer.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
 #include "link/WorkerException.h"
 
 namespace {
@@ -49,6 +52,17 @@ void controlManager::setNetworkLayer(std::shared_ptr<networkLayer::ICommandSende
     std::lock_guard lock(commandListLock);
     NL = std::move(nl);
     commandListMonitor.notify_all();
+}
+
+void controlManager::start()
+{
+    engine::SceneObject* holder = scene().find("netWorkLayerGO");
+    auto* nl = holder != nullptr ? holder->getComponent<networkLayer::Component>() : nullptr;
+    if (nl == nullptr) {
+        engine::logError("controlManager: no networkLayer on \"netWorkLayerGO\"; input commands are held back.");
+        return;
+    }
+    setNetworkLayer(nl->commandSender());
 }
 
 void controlManager::stopThreads()

@@ -3,6 +3,7 @@
 
 #include "connection/commandData.h"
 #include "connection/sendCommands.h"
+#include "engine/Component.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -23,10 +24,11 @@ class setterCommand;
 // as a block of its own. Hand-over is safe from any thread and never waits for the network.
 //
 // Both threads start in the constructor. The command thread sends nothing before the
-// connection component is known (setNetworkLayer); commands handed over before then wait.
-// stopThreads() (at quit, and in the destructor) sets `quitting`, wakes and joins both;
-// what is handed over later is never sent.
-class controlManager {
+// connection component is known: on the first frame it is looked up on "netWorkLayerGO"
+// (or given by setNetworkLayer); commands handed over before then wait. stopThreads() (at
+// quit, and in the destructor) sets `quitting`, wakes and joins both; what is handed over
+// later is never sent.
+class controlManager : public engine::Component {
 public:
     using commandData = networkLayer::commandData;
     using axis = networkLayer::axis;
@@ -64,13 +66,17 @@ public:
     bool enableCommandFusing = false;
 
     controlManager();
-    ~controlManager();
+    ~controlManager() override;
     controlManager(const controlManager&) = delete;
     controlManager& operator=(const controlManager&) = delete;
 
     // The connection component; the command thread starts draining once it is set.
     void setNetworkLayer(std::shared_ptr<networkLayer::ICommandSender> NL);
     void stopThreads();
+
+    void start() override;
+    void onApplicationQuit() override { stopThreads(); }
+    void onDestroy() override { stopThreads(); }
 
     void appendCommand(commandData CD);
     void appendCommand(std::vector<commandData> CDList);

@@ -4,6 +4,8 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "actions/controlManager.h"
+#include "connection/networkLayer.h"
 #include "link/multiThreadManager.h"
 
 #include <csignal>
@@ -25,6 +27,8 @@ void buildScene(engine::Scene& scene)
 {
     scene.build([&] {
         scene.createObject("MultiThreadManagerGO")->addComponent<multiThreadManager>();
+        scene.createObject("netWorkLayerGO")->addComponent<networkLayer::Component>();
+        scene.createObject("controlManagerGO")->addComponent<controlManager>();
     });
 }
 

@@ -1,6 +1,11 @@
 // Tests of the input-command queue: builders, hand-over paths and the command thread.
 #include "actions/controlManager.h"
 
+#include "connection/networkLayer.h"
+#include "engine/Engine.h"
+#include "engine/FakePlatform.h"
+#include "engine/SceneObject.h"
+
 #include "../connection/FakeCommandLink.h"
 #include "../connection/LogCapture.h"
 
@@ -240,6 +245,33 @@ TEST_F(DirectPath, WithFusingPendingBlocksAbsorbNewerOnes)
     EXPECT_EQ(link->pendingXml(0),
               std::vector<std::string>{
                   R"(<command commandType="54"><command commandType="56" sendingCtrlID="8" jbutton="3" joyid="1" status="False"/></command>)"});
+}
+
+// In the scene the queue finds the connection component on its first frame and from then
+// on reaches the server connections through it.
+TEST(CommandQueueInScene, FirstFrameConnectsTheQueueToTheConnectionComponent)
+{
+    auto link = std::make_shared<FakeCommandLink>(1);
+    networkLayer::setCommandLink(link);
+    {
+        engine::FakePlatform platform;
+        engine::ManualClock clock;
+        engine::Engine loop(platform, clock);
+        controlManager* manager = nullptr;
+        loop.scene().build([&] {
+            loop.scene().createObject("netWorkLayerGO")->addComponent<networkLayer::Component>();
+            manager = loop.scene().createObject("controlManagerGO")->addComponent<controlManager>();
+        });
+        EXPECT_EQ(controlManager::controlManagerStatic.load(), manager);
+        manager->enqueueControlChange(1, 3, true, 7); // before the first frame: waits
+        loop.step(loop.time().fixedDeltaTime());
+        ASSERT_TRUE(link->waitForOffers(1));
+        EXPECT_EQ(link->pendingXml(0),
+                  std::vector<std::string>{R"(<command commandType="54"><command commandType="56" sendingCtrlID="7" jbutton="3" joyid="1" status="True"/></command>)"});
+        loop.shutdown();
+    }
+    EXPECT_EQ(controlManager::controlManagerStatic.load(), nullptr);
+    networkLayer::setCommandLink(nullptr);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "connection/sendCommands.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@ public:
             for (const auto& item : itemsForOneConnection())
                 if (!item->Fuse(list))
                     list.push_back(item);
+        ++offers;
+        changed.notify_all();
         return pending.size();
     }
 
@@ -28,6 +32,13 @@ public:
         std::lock_guard lock(mutex);
         rawSent.push_back(bytes);
         return pending.size();
+    }
+
+    // Waits (bounded) until `count` offers have been made.
+    bool waitForOffers(size_t count)
+    {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(10), [&] { return offers >= count; });
     }
 
     // The XML each pending item of one connection would send now, BOM and declaration cut.
@@ -48,6 +59,8 @@ public:
     }
 
     std::mutex mutex;
+    std::condition_variable changed;
+    size_t offers = 0;
     std::vector<TCPLayer::sendQueueList> pending;
     std::vector<std::vector<uint8_t>> rawSent;
 };
