@@ -9,7 +9,7 @@
 
 namespace networkLayer {
 
-using SendQueueItems = std::vector<std::shared_ptr<TCPLayer::ISendQueue>>;
+using SendQueueItems = TCPLayer::sendQueueList;
 
 // The server side of the link as input commands see it. The link layer provides the real
 // one; tests install their own.
