@@ -80,7 +80,11 @@ std::array<glm::vec2, 4> uvCorners(const UvRect& uv)
 
 } // namespace
 
-GlRenderer::GlRenderer(const GlApi& gl, FontResolver fonts) : gl_(gl), atlas_(1024, std::move(fonts))
+GlRenderer::GlRenderer(const GlApi& gl, FontResolver fonts) : gl_(gl), atlas_(1024, std::move(fonts)) { setUp(); }
+
+GlRenderer::GlRenderer(const GlApi& gl, FontProvider fonts) : gl_(gl), atlas_(1024, std::move(fonts)) { setUp(); }
+
+void GlRenderer::setUp()
 {
     GLuint vs = compile(gl_, GL_VERTEX_SHADER, vertexBody);
     GLuint fs = compile(gl_, GL_FRAGMENT_SHADER, fragmentBody);

@@ -17,6 +17,7 @@ class GlRenderer final : public Renderer {
 public:
     // Needs the context of `gl` current on this thread for its whole life. Check ok().
     explicit GlRenderer(const GlApi& gl, FontResolver fonts = defaultFontFile);
+    GlRenderer(const GlApi& gl, FontProvider fonts);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -39,6 +40,8 @@ public:
     void setTextureEvictionFrames(std::uint64_t frames) { evictAfter_ = frames; }
 
 private:
+    void setUp();
+
     struct Vertex {
         float x, y, u, v;
         std::uint8_t r, g, b, a;

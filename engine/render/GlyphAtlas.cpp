@@ -80,9 +80,10 @@ std::u32string decodeUtf8(std::string_view text)
 struct GlyphAtlas::Face {
     TTF_Font* font = nullptr;
     int ascent = 0;
+    bool owned = true;
     ~Face()
     {
-        if (font)
+        if (font && owned)
             TTF_CloseFont(font);
     }
 };
@@ -95,6 +96,11 @@ GlyphAtlas::GlyphAtlas(int side, FontResolver resolver)
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_)
         logError(std::string("SDL_ttf could not start: ") + TTF_GetError());
+}
+
+GlyphAtlas::GlyphAtlas(int side, FontProvider provider) : GlyphAtlas(side, FontResolver{})
+{
+    provider_ = std::move(provider);
 }
 
 GlyphAtlas::~GlyphAtlas()
@@ -111,7 +117,18 @@ int GlyphAtlas::face(const std::string& font, int pixelSize, FontStyle style)
     if (auto it = faceIndex_.find(key); it != faceIndex_.end())
         return it->second;
     int index = -1;
-    if (ttfReady_) {
+    if (provider_) {
+        if (TTF_Font* ttf = provider_(font, style, pixelSize)) {
+            auto face = std::make_unique<Face>();
+            face->font = ttf;
+            face->ascent = TTF_FontAscent(ttf);
+            face->owned = false;
+            faces_.push_back(std::move(face));
+            index = static_cast<int>(faces_.size() - 1);
+        } else {
+            logWarning("font \"" + font + "\" has no face at size " + std::to_string(pixelSize));
+        }
+    } else if (ttfReady_) {
         const std::string file = resolver_ ? resolver_(font, style) : defaultFontFile(font, style);
         if (TTF_Font* ttf = TTF_OpenFont(file.c_str(), pixelSize)) {
             // Style files carry their own weight and slant; synthesise only what a file lacks.

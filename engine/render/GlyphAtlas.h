@@ -13,7 +13,14 @@
 #include <unordered_map>
 #include <vector>
 
+struct _TTF_Font;
+
 namespace engine::render {
+
+// Hands out an open face for a font name, style and pixel size, or null. The faces stay
+// owned by the provider and must outlive the atlas; the UI passes its own font library
+// here so that text is drawn with exactly the faces it was measured with.
+using FontProvider = std::function<_TTF_Font*(std::string_view name, FontStyle style, int pixelSize)>;
 
 // Maps a font name and style to a font file. The default knows "Arial" (Liberation Sans) and
 // "DejaVu Sans" and sends every other name to Arial, then to DejaVu Sans.
@@ -39,6 +46,7 @@ public:
     static constexpr int maxPixelSize = 512;
 
     explicit GlyphAtlas(int side = 1024, FontResolver resolver = defaultFontFile);
+    GlyphAtlas(int side, FontProvider provider);
     ~GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
@@ -71,6 +79,7 @@ private:
     void clearPixels();
 
     FontResolver resolver_;
+    FontProvider provider_;
     Image pixels_;
     std::vector<std::unique_ptr<Face>> faces_;
     std::map<std::tuple<std::string, int, int>, int> faceIndex_;

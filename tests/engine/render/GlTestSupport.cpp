@@ -1,5 +1,5 @@
 // The headless window fixture and the leak suppressions its system libraries need.
-#include "tests/render/GlTestSupport.h"
+#include "tests/engine/render/GlTestSupport.h"
 
 #include <dlfcn.h>
 

@@ -1,5 +1,5 @@
 // Pixels drawn by the GL backend, read back from offscreen targets, under both context flavours.
-#include "tests/render/GlTestSupport.h"
+#include "tests/engine/render/GlTestSupport.h"
 
 #include <glm/gtc/constants.hpp>
 

@@ -1,5 +1,5 @@
 // Offscreen capture written as PNG and read back, checked against an independent decoder.
-#include "tests/render/GlTestSupport.h"
+#include "tests/engine/render/GlTestSupport.h"
 
 #include "engine/Log.h"
 
