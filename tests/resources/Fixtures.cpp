@@ -129,7 +129,7 @@ Bytes pngHeaderOnly(std::uint32_t width, std::uint32_t height)
     return out;
 }
 
-Bytes jpeg(int width, int height, Rgba colour)
+Bytes jpeg(int width, int height, Rgba colour, JpegKind kind)
 {
     jpeg_compress_struct info;
     jpeg_error_mgr err;
@@ -140,17 +140,18 @@ Bytes jpeg(int width, int height, Rgba colour)
     jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
+    const int components = kind == JpegKind::Grey ? 1 : kind == JpegKind::Cmyk ? 4 : 3;
+    info.input_components = components;
+    info.in_color_space = kind == JpegKind::Grey ? JCS_GRAYSCALE : kind == JpegKind::Cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 95, TRUE);
     jpeg_start_compress(&info, TRUE);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
-    for (int x = 0; x < width; ++x) {
-        row[x * 3] = colour.r;
-        row[x * 3 + 1] = colour.g;
-        row[x * 3 + 2] = colour.b;
-    }
+    // Adobe CMYK is stored inverted: no black ink is 255, and cyan ink 255 - r.
+    const std::uint8_t pixel[4] = { colour.r, colour.g, colour.b, 255 };
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * components);
+    for (int x = 0; x < width; ++x)
+        for (int c = 0; c < components; ++c)
+            row[x * components + c] = pixel[c];
     while (info.next_scanline < info.image_height) {
         JSAMPROW r = row.data();
         jpeg_write_scanlines(&info, &r, 1);

@@ -22,8 +22,9 @@ Bytes png(int width, int height, int level = 6);
 Bytes photoPng(int width, int height);
 // A PNG whose header claims the size but that carries no image data.
 Bytes pngHeaderOnly(std::uint32_t width, std::uint32_t height);
-// A solid-colour JPEG.
-Bytes jpeg(int width, int height, Rgba colour);
+// A solid-colour JPEG, in colour, in grey (the red channel) or in Adobe CMYK.
+enum class JpegKind { Colour, Grey, Cmyk };
+Bytes jpeg(int width, int height, Rgba colour, JpegKind kind = JpegKind::Colour);
 // A still lossless WebP, and an animation of frameCount frames.
 Bytes webp(int width, int height);
 Bytes animatedWebp(int width, int height, int frameCount);
