@@ -168,6 +168,16 @@ void addValue(pugi::xml_node element, const char* name, std::string_view text)
     }
 }
 
+void addValue(pugi::xml_node element, const char* name, const std::string& text)
+{
+    addValue(element, name, std::string_view(text));
+}
+
+void addValue(pugi::xml_node element, const char* name, const char* text)
+{
+    addValue(element, name, std::string_view(text ? text : ""));
+}
+
 void addValue(pugi::xml_node element, const char* name, const std::optional<std::string>& text)
 {
     addValue(element, name, text ? std::string_view(*text) : std::string_view());
