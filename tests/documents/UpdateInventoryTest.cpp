@@ -104,6 +104,19 @@ TEST(UpdateInventory, FullFormReadsBackEqual)
     }
 }
 
+TEST(UpdateInventory, EveryWrittenAttributeReachesItsOwnFieldAndBack)
+{
+    auto document = everything(UpdateInventoryType::ADD_ITEM, true).ToXml();
+    pugi::xml_node root = document->document_element();
+    auto expected = documents::test::giveDistinctValues(root, { "type" });
+    auto slotExpected = documents::test::giveDistinctValues(root.child("itemOrderData"), { "type" });
+    auto back = UpdateInventory::FromXml(document.get());
+    ASSERT_TRUE(back);
+    auto written = back->ToXml();
+    EXPECT_EQ(documents::test::attributeValues(written->document_element()), expected);
+    EXPECT_EQ(documents::test::attributeValues(written->document_element().child("itemOrderData")), slotExpected);
+}
+
 TEST(UpdateInventory, ChildrenDecideWhichListsArePresent)
 {
     struct Case {

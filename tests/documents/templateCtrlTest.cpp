@@ -9,6 +9,7 @@
 using namespace networkLayer;
 using documents::Color;
 using documents::test::attributeNames;
+using documents::test::attributeValues;
 using documents::test::parse;
 
 namespace {
@@ -167,6 +168,19 @@ TEST(templateCtrl, ACopyThroughXmlKeepsExactlyWhatTheWriterWrites)
     auto absentCopy = templateCtrl::FromXml(absent.ToXml().get());
     ASSERT_TRUE(absentCopy);
     EXPECT_EQ(absentCopy->name, std::string()); // absent texts come back empty
+}
+
+TEST(templateCtrl, EveryWrittenAttributeReachesItsOwnFieldAndBack)
+{
+    for (int t = 0; t <= 20; ++t) {
+        templateCtrl record;
+        record.type = static_cast<ctrlType>(t);
+        auto document = record.ToXml();
+        auto expected = documents::test::giveDistinctValues(document->document_element(), { "type" });
+        auto back = templateCtrl::FromXml(document.get());
+        ASSERT_TRUE(back) << t;
+        EXPECT_EQ(documents::test::attributeValues(back->ToXml()->document_element()), expected) << "type " << t;
+    }
 }
 
 TEST(templateCtrl, ReadStylesOfBadAndMissingValues)

@@ -128,6 +128,25 @@ TEST(template_, RoundTripKeepsEveryFieldAndTheDocumentOrder)
     EXPECT_EQ(names[21], "ShowTopBarFontName");
 }
 
+TEST(template_, EveryWrittenAttributeReachesItsOwnFieldAndBack)
+{
+    template_ project;
+    project.screenDataList.push_back(screenData::GetDefaultScreen(1));
+    project.EMDescriptor.push_back(std::make_shared<EMAdditionnalInfos>());
+    auto document = project.ToXml();
+    pugi::xml_node root = document->document_element();
+    auto expected = documents::test::giveDistinctValues(root, {});
+    auto screenExpected = documents::test::giveDistinctValues(root.child("screenData"), {});
+    auto tagExpected = documents::test::giveDistinctValues(root.child("EMAdditionnalInfos"), {});
+    auto back = template_::FromXml(document.get());
+    ASSERT_TRUE(back);
+    auto written = back->ToXml();
+    pugi::xml_node again = written->document_element();
+    EXPECT_EQ(documents::test::attributeValues(again), expected);
+    EXPECT_EQ(documents::test::attributeValues(again.child("screenData")), screenExpected);
+    EXPECT_EQ(documents::test::attributeValues(again.child("EMAdditionnalInfos")), tagExpected);
+}
+
 TEST(template_, DefaultsAndReadStyles)
 {
     template_ defaults;
