@@ -1,6 +1,7 @@
 // The work queues: how other threads reach the main thread, and the sequential and setter threads.
 #pragma once
 
+#include "engine/Component.h"
 #include "link/IWarningBox.h"
 
 #include <atomic>
@@ -24,12 +25,14 @@
 // which drops what the workers have not taken yet. No call reports an error; the queues
 // grow without bound.
 //
-// Lifecycle, driven by the scene: construction (the threads exist but do not run; the
-// instance is published in MTMStatic), startThreads() on the first frame (starts both
-// workers and records the calling thread as the main thread), runMainThreadPass() once per
-// frame, runFixedTickPass() once per fixed tick, stopThreads() at quit (stop flag, wake-all,
-// join). The destructor stops the threads if that has not happened.
-class multiThreadManager {
+// Lifecycle, driven by the scene through the component callbacks: construction (the
+// threads exist but do not run; the instance is published in MTMStatic), startThreads()
+// on the first frame (starts both workers and records the calling thread as the main
+// thread), runMainThreadPass() once per frame, runFixedTickPass() once per fixed tick,
+// stopThreads() at quit (stop flag, wake-all, join). The destructor stops the threads if
+// that has not happened. The pass methods are public so that the manager also runs
+// without a scene.
+class multiThreadManager : public engine::Component {
 public:
     using Action = std::function<void()>;
 
@@ -46,7 +49,7 @@ public:
     static inline std::atomic<multiThreadManager*> MTMStatic{nullptr};
 
     multiThreadManager();
-    ~multiThreadManager();
+    ~multiThreadManager() override;
     multiThreadManager(const multiThreadManager&) = delete;
     multiThreadManager& operator=(const multiThreadManager&) = delete;
 
@@ -73,6 +76,12 @@ public:
     void stopThreads();
 
     bool isMainThread() const;
+
+    void start() override { startThreads(); }
+    void update() override { runMainThreadPass(); }
+    void fixedUpdate() override { runFixedTickPass(); }
+    void onApplicationQuit() override { stopThreads(); }
+    void onDestroy() override { stopThreads(); }
 
 private:
     using Lock = std::unique_lock<std::recursive_mutex>;

@@ -1,7 +1,10 @@
 // Tests of the work queues: passes, worker threads and the warning path.
 #include "link/multiThreadManager.h"
 
+#include "engine/Engine.h"
+#include "engine/FakePlatform.h"
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
 
 #include <gtest/gtest.h>
 
@@ -351,6 +354,37 @@ TEST_F(WorkQueues, BoxClosingAfterManagerIsGoneIsHarmless)
         ASSERT_EQ(lateBox->shown.size(), 1u);
     }
     lateBox->closeOldest();
+}
+
+// The manager as a scene component: the engine's callbacks drive the passes and threads.
+TEST(WorkQueuesInScene, FramesRunPassesAndQuitJoinsTheWorkers)
+{
+    engine::FakePlatform platform;
+    engine::ManualClock clock;
+    engine::Engine loop(platform, clock);
+    multiThreadManager* manager = nullptr;
+    loop.scene().build([&] {
+        manager = loop.scene().createObject("MultiThreadManagerGO")->addComponent<multiThreadManager>();
+    });
+    ASSERT_EQ(multiThreadManager::MTMStatic.load(), manager);
+
+    std::string order;
+    manager->enqueueActionOnMainThread([&] { order += 'm'; }); // before the first frame: queued
+    manager->enqueueActionOnFixedUpdate([&] { order += 'f'; }, 0);
+    EXPECT_EQ(order, "");
+    std::promise<std::thread::id> worker;
+    manager->enqueueActionOnSequentialThread([&] { worker.set_value(std::this_thread::get_id()); });
+
+    loop.step(loop.time().fixedDeltaTime()); // the first frame starts the threads
+    EXPECT_EQ(order, "fm") << "fixed ticks run before the frame's update";
+    auto ranOn = worker.get_future();
+    ASSERT_EQ(ranOn.wait_for(10s), std::future_status::ready);
+    EXPECT_NE(ranOn.get(), std::this_thread::get_id());
+
+    manager->enqueueActionOnMainThread([&] { order += 'x'; });
+    EXPECT_EQ(order, "fmx") << "after the first frame the main thread runs its actions at once";
+
+    loop.shutdown(); // quit stops and joins both workers; the test ends only if they do
 }
 
 } // namespace
