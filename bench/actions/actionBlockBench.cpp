@@ -15,7 +15,7 @@ namespace {
 // Stands for the command queue: takes the list and keeps only its size.
 class CountingSink : public IInputCommandSink {
 public:
-    void appendCommand(std::vector<InputCommand> CDList) override { received += CDList.size(); }
+    void appendCommand(std::vector<commandData> CDList) override { received += CDList.size(); }
     std::size_t received = 0;
 };
 

@@ -1,38 +1,66 @@
 // The commands an action builds, by action type, output mode and control kind.
-#include "actions/InputCommand.h"
 #include "actions/model/action.h"
 #include "actions/triggerArgs.h"
+#include "connection/commandData.h"
 #include "tests/actions/engineFixture.h"
 
 #include <functional>
+#include <ostream>
+
+namespace networkLayer {
+
+// Field by field, for the table below.
+bool operator==(const commandData& a, const commandData& b)
+{
+    return a.CT == b.CT && a.joyid == b.joyid && a.jbutton == b.jbutton && a.status == b.status
+        && a.jaxis == b.jaxis && a.value == b.value && a.originalValue == b.originalValue
+        && a.povid == b.povid && a.pov == b.pov && a.EMTag == b.EMTag && a.EMValue == b.EMValue
+        && a.EMtype == b.EMtype && a.key == b.key && a.modifier1 == b.modifier1 && a.modifier2 == b.modifier2
+        && a.modifier3 == b.modifier3 && a.modifier4 == b.modifier4 && a.inputText == b.inputText
+        && a.inputTextEOL == b.inputTextEOL && a.mouseType == b.mouseType && a.mouseBtn == b.mouseBtn
+        && a.scroll == b.scroll && a.mouseX == b.mouseX && a.mouseY == b.mouseY && a.absolute == b.absolute
+        && a.sendingCtrlID == b.sendingCtrlID;
+}
+
+void PrintTo(const commandData& c, std::ostream* out)
+{
+    *out << "{CT " << static_cast<int>(c.CT) << ", ctrl " << c.sendingCtrlID << ", joy " << c.joyid
+         << ", button " << c.jbutton << ", status " << c.status << ", axis " << static_cast<int>(c.jaxis)
+         << ", value " << c.value << "/" << c.originalValue << ", hat " << c.povid << ":" << c.pov << ", tag "
+         << c.EMTag << "=" << c.EMValue << " kind " << static_cast<int>(c.EMtype) << ", key "
+         << static_cast<int>(c.key) << ", text " << c.inputText << ", mouse " << static_cast<int>(c.mouseType)
+         << "}";
+}
+
+} // namespace networkLayer
 
 using namespace networkLayer;
 
 namespace {
 
-using T = InputCommandType;
+using T = commands::commandType;
 
-InputCommand command(T type, int id, std::function<void(InputCommand&)> fill)
+commandData command(T type, int id, std::function<void(commandData&)> fill)
 {
-    InputCommand c;
+    commandData c;
     c.CT = type;
     c.sendingCtrlID = id;
     fill(c);
     return c;
 }
 
-InputCommand button(int joy, int number, bool status, int id)
+commandData button(int joy, int number, bool status, int id)
 {
-    return command(T::VJOY_SET_BUTTON, id, [&](InputCommand& c) {
+    return command(T::VJOY_SET_BUTTON, id, [&](commandData& c) {
         c.joyid = joy;
         c.jbutton = number;
         c.status = status;
     });
 }
 
-InputCommand joyAxis(int joy, axis a, float value, float original, int id)
+commandData joyAxis(int joy, axis a, float value, float original, int id)
 {
-    return command(T::VJOY_SET_AXIS, id, [&](InputCommand& c) {
+    return command(T::VJOY_SET_AXIS, id, [&](commandData& c) {
         c.joyid = joy;
         c.jaxis = a;
         c.value = value;
@@ -40,9 +68,9 @@ InputCommand joyAxis(int joy, axis a, float value, float original, int id)
     });
 }
 
-InputCommand tag(const char* name, EMType type, const char* value, int id)
+commandData tag(const char* name, EMType type, const char* value, int id)
 {
-    return command(T::TARVIC_PUSH_DATA, id, [&](InputCommand& c) {
+    return command(T::TARVIC_PUSH_DATA, id, [&](commandData& c) {
         c.EMTag = name;
         c.EMtype = type;
         c.EMValue = value;
@@ -108,7 +136,7 @@ TEST(ActionCommands, DecisionTable)
         const char* what;
         action a;
         std::shared_ptr<triggerArgs> args;
-        std::vector<InputCommand> expected;
+        std::vector<commandData> expected;
     };
     action onlyTag2 = configured(A::SEND_TEXT_INPUT, M::TARVIC);
     onlyTag2.EMTag1.clear();
@@ -123,7 +151,7 @@ TEST(ActionCommands, DecisionTable)
             { tag("t1", EMType::BUTTON, "True", id) } },
         { "press keyboard", configured(A::SEND_PRESSED, M::KEYBOARD), buttonDown,
             { command(T::VIRTUAL_KEYBOARD_SIMULATE_KEY, id,
-                [](InputCommand& c) {
+                [](commandData& c) {
                     c.key = static_cast<Keys>(65);
                     c.status = true;
                 }) } },
@@ -134,20 +162,20 @@ TEST(ActionCommands, DecisionTable)
             { tag("t1", EMType::BUTTON, "False", id) } },
         { "release keyboard", configured(A::SEND_RELEASED, M::KEYBOARD), buttonUp,
             { command(T::VIRTUAL_KEYBOARD_SIMULATE_KEY, id,
-                [](InputCommand& c) { c.key = static_cast<Keys>(65); }) } },
+                [](commandData& c) { c.key = static_cast<Keys>(65); }) } },
         { "release mouse mode on a button", configured(A::SEND_RELEASED, M::MOUSE), buttonUp, {} },
         { "mouse button tag", configured(A::SEND_PRESSED, M::TARVIC), mouseDown,
             { tag("t1", EMType::MOUSE_BUTTON, "3;1048576", 0) } },
         { "mouse button, release action sends the pad's event", configured(A::SEND_RELEASED, M::MOUSE),
             mouseDown,
             { command(T::VIRTUAL_MOUSE_SIMULATE_EVENT, 0,
-                [](InputCommand& c) {
+                [](commandData& c) {
                     c.mouseType = mouseEventType::BUTTON_DOWN;
                     c.mouseBtn = MouseButtons::Left;
                 }) } },
         { "mouse up", configured(A::SEND_PRESSED, M::MOUSE), mouseUp,
             { command(T::VIRTUAL_MOUSE_SIMULATE_EVENT, 0,
-                [](InputCommand& c) {
+                [](commandData& c) {
                     c.mouseType = mouseEventType::BUTTON_UP;
                     c.mouseBtn = MouseButtons::Right;
                 }) } },
@@ -172,7 +200,7 @@ TEST(ActionCommands, DecisionTable)
         { "hat vjoy: fast button then hat", configured(A::SEND_VALUE, M::VJOY), hat,
             { button(2, 9, true, id),
                 command(T::VJOY_SET_HAT, id,
-                    [](InputCommand& c) {
+                    [](commandData& c) {
                         c.joyid = 1;
                         c.povid = 4;
                         c.pov = 9000;
@@ -185,13 +213,13 @@ TEST(ActionCommands, DecisionTable)
             { tag("t1", EMType::MOUSE_COORDINATES, "0.5;0.25;False", 0) } },
         { "wheel mouse", configured(A::SEND_VALUE, M::MOUSE), wheel,
             { command(T::VIRTUAL_MOUSE_SIMULATE_EVENT, 0,
-                [](InputCommand& c) {
+                [](commandData& c) {
                     c.mouseType = mouseEventType::WHEEL;
                     c.scroll = -1;
                 }) } },
         { "move mouse", configured(A::SEND_VALUE, M::MOUSE), move,
             { command(T::VIRTUAL_MOUSE_SIMULATE_EVENT, 0,
-                [](InputCommand& c) {
+                [](commandData& c) {
                     c.mouseType = mouseEventType::MOVE;
                     c.mouseX = 0.5f;
                     c.mouseY = 0.25f;
@@ -205,7 +233,7 @@ TEST(ActionCommands, DecisionTable)
             { tag("t1", EMType::AXIS, "0.25;0.25", id) } },
         { "modified key pressed", configured(A::SEND_MODIFIED_KEY_PRESSED, M::KEYBOARD), buttonUp,
             { command(T::VIRTUAL_KEYBOARD_SIMULATE_MODIFIED_KEY, id,
-                [](InputCommand& c) {
+                [](commandData& c) {
                     c.key = static_cast<Keys>(65);
                     c.modifier1 = Keys::Shift;
                     c.modifier2 = Keys::Control;
@@ -215,7 +243,7 @@ TEST(ActionCommands, DecisionTable)
                 }) } },
         { "modified key released", configured(A::SEND_MODIFIED_KEY_RELEASED, M::KEYBOARD), buttonDown,
             { command(T::VIRTUAL_KEYBOARD_SIMULATE_MODIFIED_KEY, id,
-                [](InputCommand& c) {
+                [](commandData& c) {
                     c.key = static_cast<Keys>(65);
                     c.modifier1 = Keys::Shift;
                     c.modifier2 = Keys::Control;
@@ -225,7 +253,7 @@ TEST(ActionCommands, DecisionTable)
         { "modified key in vjoy", configured(A::SEND_MODIFIED_KEY_PRESSED, M::VJOY), buttonDown, {} },
         { "text keyboard", configured(A::SEND_TEXT_INPUT, M::KEYBOARD), buttonDown,
             { command(T::VIRTUAL_KEYBOARD_SIMULATE_TEXT_INPUT, id,
-                [](InputCommand& c) {
+                [](commandData& c) {
                     c.inputText = "hi";
                     c.inputTextEOL = true;
                 }) } },
