@@ -117,6 +117,7 @@ public:
     {
         return find(ID) ? find(ID)->position : std::nullopt;
     }
+    std::vector<std::int32_t> controlsUsingActionBlock(std::int32_t) override { return {}; }
     std::map<std::int32_t, updatableComponent> lastComponent;
 
 private:
