@@ -1,6 +1,8 @@
 // Component accessors and the enable switch; the scene runs the callbacks.
 #include "engine/Component.h"
 
+#include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 
@@ -38,6 +40,32 @@ void Component::destroy()
         return;
     destroyPending = true;
     owner->scene().queueDestroy(*this);
+}
+
+RoutineId Component::startRoutine(Routine routine)
+{
+    Engine* e = engine();
+    if (!e) {
+        logError("startRoutine: " + typeName() + " is in a scene without an engine");
+        return 0;
+    }
+    if (!owner->activeInHierarchy()) {
+        logWarning("startRoutine: \"" + owner->name() + "\" is inactive; the routine does not start");
+        return 0;
+    }
+    return e->routines().start(this, std::move(routine));
+}
+
+void Component::stopRoutine(RoutineId id)
+{
+    if (Engine* e = engine())
+        e->routines().stop(id);
+}
+
+void Component::stopAllRoutines()
+{
+    if (Engine* e = engine())
+        e->routines().stopAll(this);
 }
 
 std::string Component::typeName() const

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "engine/Handle.h"
+#include "engine/Routine.h"
+#include "engine/RoutineScheduler.h"
 #include "engine/Trackable.h"
 
 #include <string>
@@ -58,6 +60,12 @@ public:
     T* getComponentInParent(bool includeInactive = false) const;
 
     Handle<Component> handle() { return Handle<Component>(this); }
+
+    // Routines owned by this component (see Routine.h); they end with it. Starting one
+    // needs an engine and an active object; 0 means it did not start or already ended.
+    RoutineId startRoutine(Routine routine);
+    void stopRoutine(RoutineId id);
+    void stopAllRoutines();
 
     // The class name used in log lines; defaults to the demangled C++ type.
     virtual std::string typeName() const;

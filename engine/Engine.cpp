@@ -81,6 +81,7 @@ void Engine::advanceTime(double dt)
     time_.time_ += time_.deltaTime_;
     time_.unscaledTime_ += dt;
     time_.realtime_ = clock_.now() - startTime;
+    routines_.setFrame(time_.time_, time_.frameCount_);
 }
 
 void Engine::step(double dt)
@@ -92,6 +93,7 @@ void Engine::step(double dt)
     runInputStage();
     runFixedTicks();
     scene_.runUpdate();
+    routines_.runFrame();
     scene_.runLateUpdate();
     scene_.runDeferredDestroys();
     runLayoutStage();
@@ -130,7 +132,9 @@ void Engine::runFixedTicks()
         }
         time_.fixedTime_ += step;
         time_.inFixedStep = true;
+        routines_.setFixedTick(++fixedTicks);
         scene_.runFixedUpdate();
+        routines_.runFixedTick();
         time_.inFixedStep = false;
         ++ran;
     }
@@ -182,6 +186,7 @@ void Engine::shutdown()
         return;
     shutDown = true;
     scene_.quit();
+    routines_.stopEverything();
 }
 
 void Engine::pushInput(InputEvent event)

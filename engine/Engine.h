@@ -5,6 +5,7 @@
 #include "engine/Input.h"
 #include "engine/InputEvents.h"
 #include "engine/PointerRouter.h"
+#include "engine/RoutineScheduler.h"
 #include "engine/Scene.h"
 #include "engine/Signal.h"
 #include "engine/Time.h"
@@ -55,6 +56,8 @@ public:
     const Input& input() const { return input_; }
     // Pointer routing: drag threshold, selection, per-pointer state.
     PointerRouter& pointers() { return pointers_; }
+    // The started routines (Component::startRoutine is the usual way in).
+    RoutineScheduler& routines() { return routines_; }
 
     // Runs one frame that advances real time by dt seconds (negative or NaN counts as 0).
     void step(double dt);
@@ -101,8 +104,10 @@ private:
     Time time_;
     Input input_;
     PointerRouter pointers_;
+    RoutineScheduler routines_;
     Scene scene_;
     double startTime { 0.0 };
+    long long fixedTicks { 0 };
     double lastFrameTime { 0.0 };
     bool haveLastFrame { false };
     std::atomic<bool> quitFlag { false };

@@ -2,6 +2,7 @@
 #include "engine/Scene.h"
 
 #include "engine/Component.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
@@ -198,6 +199,8 @@ void Scene::disableSubtree(SceneObject& root)
     Handle<SceneObject> self(&root);
     for (std::size_t i = 0; self && i < root.components_.size(); ++i) {
         auto& c = *root.components_[i];
+        if (engine_ && !root.activeInHierarchy_)
+            engine_->routines().stopAll(&c);
         if (c.enableDelivered && !root.activeInHierarchy_)
             disableComponent(c);
     }
@@ -390,6 +393,8 @@ void Scene::destroyObjectNow(SceneObject& object)
             c->destroyed = true;
             if (c->awoken)
                 guarded(c, "onDestroy", [&] { c->onDestroy(); });
+            if (engine_)
+                engine_->routines().stopAll(c);
         }
     if (!self)
         return;
@@ -418,6 +423,8 @@ void Scene::destroyComponentNow(Component& component)
         guarded(&component, "onDestroy", [&] { component.onDestroy(); });
     if (!self)
         return;
+    if (engine_)
+        engine_->routines().stopAll(&component);
     component.onDetached();
     component.markDead();
     auto& list = component.owner->components_;
