@@ -1,6 +1,7 @@
 // The frame loop: runs the scene's stages in order, owns time, input and the hooks.
 #pragma once
 
+#include "engine/AssetCatalogue.h"
 #include "engine/Clock.h"
 #include "engine/Input.h"
 #include "engine/InputEvents.h"
@@ -56,6 +57,8 @@ public:
     const Input& input() const { return input_; }
     // Pointer routing: drag threshold, selection, per-pointer state.
     PointerRouter& pointers() { return pointers_; }
+    // Built-in and loaded assets by kind and name.
+    AssetCatalogue& assets() { return assets_; }
     // The started routines (Component::startRoutine is the usual way in).
     RoutineScheduler& routines() { return routines_; }
 
@@ -105,6 +108,7 @@ private:
     Input input_;
     PointerRouter pointers_;
     RoutineScheduler routines_;
+    AssetCatalogue assets_;
     Scene scene_;
     double startTime { 0.0 };
     long long fixedTicks { 0 };
