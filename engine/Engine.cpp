@@ -88,6 +88,15 @@ void Engine::step(double dt)
 {
     if (shutDown)
         return;
+    if (inStep) {
+        logError("Engine::step called from inside a frame; ignored");
+        return;
+    }
+    inStep = true;
+    struct Leave {
+        bool& flag;
+        ~Leave() { flag = false; }
+    } leave { inStep };
     advanceTime(dt);
     scene_.runStarts();
     runInputStage();

@@ -116,6 +116,7 @@ private:
     bool haveLastFrame { false };
     std::atomic<bool> quitFlag { false };
     bool shutDown { false };
+    bool inStep { false };
 
     std::mutex inputMutex;
     std::vector<InputEvent> pendingInput;

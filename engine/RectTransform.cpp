@@ -1,6 +1,7 @@
 // Anchor arithmetic and the screen-to-rect projection.
 #include "engine/RectTransform.h"
 
+#include "engine/Log.h"
 #include "engine/SceneObject.h"
 
 #include <cmath>
@@ -123,6 +124,10 @@ bool RectTransform::takeSizeChange()
 void RectTransform::onAttached()
 {
     auto& t = object()->transform();
+    if (t.rect_) {
+        logWarning("\"" + object()->name() + "\" already has a RectTransform; the second one lays out nothing");
+        return;
+    }
     // Keep the object where it was: its current local x/y becomes the anchored position.
     glm::vec3 p = t.position_;
     t.rect_ = this;

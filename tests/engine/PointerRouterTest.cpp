@@ -268,6 +268,37 @@ TEST_F(RoutingTest, EnterAndExitFollowThePointerDuringDragsAndTouches)
     EXPECT_EQ(hover, (Journal { "ha.enter", "ha.exit", "hb.enter", "hb.exit" }));
 }
 
+// Shows a hidden panel when pressed.
+class Opener : public Component, public PointerDownHandler {
+public:
+    SceneObject* panel = nullptr;
+    void onPointerDown(PointerEvent&) override { panel->setActive(true); }
+};
+
+class StartWatcher : public Everything {
+public:
+    using Everything::Everything;
+    Journal* log = nullptr;
+    void start() override { log->push_back("panel.start"); }
+};
+
+TEST_F(RoutingTest, ComponentShownDuringInputGetsStartBeforeItsFirstEvent)
+{
+    auto* opener = scene.createObject("opener");
+    opener->addComponent<Opener>();
+    auto* panel = scene.createObject("panel");
+    panel->setActive(false);
+    auto* watcher = panel->addComponent<StartWatcher>(journal, "panel");
+    watcher->log = &journal;
+    opener->getComponent<Opener>()->panel = panel;
+    hits.add(opener, { { 400, 0 }, { 10, 10 } });
+    hits.add(panel, { { 500, 0 }, { 10, 10 } });
+    input.press({ 405, 5 }, 0);
+    input.press({ 505, 5 }, 1);
+    frame();
+    EXPECT_EQ(journal, (Journal { "panel.start", "panel.select", "panel.down" }));
+}
+
 TEST_F(RoutingTest, QuickSecondClickCountsTwo)
 {
     input.tap({ 10, 10 });

@@ -178,6 +178,39 @@ TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrame)
                            "victim.onDisable", "killer.onDestroy", "victim.onDestroy" }));
 }
 
+TEST_F(LifecycleTest, DestroyedWindowIsNotDrawnInTheSameFrame)
+{
+    auto* window = scene.createObject("window");
+    auto* closer = rec(scene.createObject("closer"), "closer");
+    closer->hook = [&](const std::string& cb) {
+        if (cb == "update")
+            window->destroy();
+    };
+    std::vector<std::string> drawn;
+    engine.setRenderPass([&](Engine& e) {
+        e.scene().forEachObject([&](SceneObject& o) { drawn.push_back(o.name()); });
+    });
+    engine.step(0.01);
+    EXPECT_EQ(drawn, (std::vector<std::string> { "closer" }));
+}
+
+TEST_F(LifecycleTest, NestedStepIsRefused)
+{
+    int frames = 0;
+    auto* r = rec(scene.createObject("o"), "r");
+    r->hook = [&](const std::string& cb) {
+        if (cb == "update") {
+            ++frames;
+            engine.step(0.01);
+        }
+    };
+    auto previous = setLogSink([](LogLevel, std::string_view) { });
+    engine.step(0.01);
+    setLogSink(std::move(previous));
+    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(engine.time().frameCount(), 1);
+}
+
 TEST_F(LifecycleTest, ImmediateDestroyAndRemoval)
 {
     auto* o = scene.createObject("o");
