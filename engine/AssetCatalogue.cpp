@@ -14,7 +14,10 @@ namespace {
 
 constexpr std::size_t maxNameLength = 200;
 
-bool isTextExtension(std::string_view ext) { return ext == "xml" || ext == "txt" || ext == "json" || ext == "csv"; }
+bool isTextExtension(std::string_view ext)
+{
+    return ext == "xml" || ext == "txt" || ext == "json" || ext == "csv";
+}
 
 } // namespace
 
@@ -40,9 +43,11 @@ void AssetCatalogue::addFile(std::string_view path, std::string_view bytes, bool
     auto dot = file.rfind('.');
     std::string name(dot == std::string_view::npos || dot == 0 ? file : file.substr(0, dot));
     std::string ext(dot == std::string_view::npos || dot == 0 ? std::string_view() : file.substr(dot + 1));
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    bool added = isTextExtension(ext) ? add(name, std::make_shared<TextAsset>(TextAsset { name, std::string(bytes) }), builtIn)
-                                      : add(name, std::make_shared<RawAsset>(RawAsset { name, ext, std::string(bytes) }), builtIn);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    bool added = isTextExtension(ext)
+        ? add(name, std::make_shared<TextAsset>(TextAsset { name, std::string(bytes) }), builtIn)
+        : add(name, std::make_shared<RawAsset>(RawAsset { name, ext, std::string(bytes) }), builtIn);
     if (!added)
         logWarning("Asset \"" + std::string(path) + "\" not added: its name is taken or not valid");
 }

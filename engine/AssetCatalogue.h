@@ -26,32 +26,25 @@ public:
     struct Empty { };
     explicit AssetCatalogue(Empty) { }
 
-    template <class T>
-    bool add(std::string name, std::shared_ptr<T> asset, bool builtIn = false)
+    template <class T> bool add(std::string name, std::shared_ptr<T> asset, bool builtIn = false)
     {
-        return addErased(typeid(T), std::move(name), std::static_pointer_cast<void>(std::move(asset)), builtIn);
+        return addErased(
+            typeid(T), std::move(name), std::static_pointer_cast<void>(std::move(asset)), builtIn);
     }
-    template <class T>
-    std::shared_ptr<T> find(std::string_view name) const
+    template <class T> std::shared_ptr<T> find(std::string_view name) const
     {
         return std::static_pointer_cast<T>(findErased(typeid(T), name));
     }
-    template <class T>
-    bool remove(std::string_view name)
-    {
-        return removeErased(typeid(T), name);
-    }
+    template <class T> bool remove(std::string_view name) { return removeErased(typeid(T), name); }
     // Every asset of one kind, by name.
-    template <class T>
-    std::vector<std::pair<std::string, std::shared_ptr<T>>> all() const
+    template <class T> std::vector<std::pair<std::string, std::shared_ptr<T>>> all() const
     {
         std::vector<std::pair<std::string, std::shared_ptr<T>>> out;
         for (auto& [name, p] : allErased(typeid(T)))
             out.emplace_back(name, std::static_pointer_cast<T>(p));
         return out;
     }
-    template <class T>
-    std::vector<std::string> names() const
+    template <class T> std::vector<std::string> names() const
     {
         std::vector<std::string> out;
         for (auto& [name, p] : allErased(typeid(T)))

@@ -15,15 +15,30 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner->transform(); }
+Transform& Component::transform() const
+{
+    return owner->transform();
+}
 
-RectTransform* Component::rectTransform() const { return owner->rectTransform(); }
+RectTransform* Component::rectTransform() const
+{
+    return owner->rectTransform();
+}
 
-Scene& Component::scene() const { return owner->scene(); }
+Scene& Component::scene() const
+{
+    return owner->scene();
+}
 
-Engine* Component::engine() const { return owner->scene().engine(); }
+Engine* Component::engine() const
+{
+    return owner->scene().engine();
+}
 
-const std::string& Component::name() const { return owner->name(); }
+const std::string& Component::name() const
+{
+    return owner->name();
+}
 
 void Component::setEnabled(bool value)
 {
@@ -72,7 +87,8 @@ std::string Component::typeName() const
 {
     const char* mangled = typeid(*this).name();
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
 }
 

@@ -52,12 +52,9 @@ public:
     // Removes the component at the end of the frame; removeImmediate on the object does it now.
     void destroy();
 
-    template <class T>
-    T* getComponent() const;
-    template <class T>
-    T* getComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    T* getComponentInParent(bool includeInactive = false) const;
+    template <class T> T* getComponent() const;
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* getComponentInParent(bool includeInactive = false) const;
 
     Handle<Component> handle() { return Handle<Component>(this); }
 
@@ -109,20 +106,17 @@ private:
 
 namespace engine {
 
-template <class T>
-T* Component::getComponent() const
+template <class T> T* Component::getComponent() const
 {
     return owner->getComponent<T>();
 }
 
-template <class T>
-T* Component::getComponentInChildren(bool includeInactive) const
+template <class T> T* Component::getComponentInChildren(bool includeInactive) const
 {
     return owner->getComponentInChildren<T>(includeInactive);
 }
 
-template <class T>
-T* Component::getComponentInParent(bool includeInactive) const
+template <class T> T* Component::getComponentInParent(bool includeInactive) const
 {
     return owner->getComponentInParent<T>(includeInactive);
 }

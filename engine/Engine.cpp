@@ -17,8 +17,7 @@ std::atomic<Engine*>& currentEngine()
     return engine;
 }
 
-template <class F>
-void guardedPass(const char* name, F&& fn)
+template <class F> void guardedPass(const char* name, F&& fn)
 {
     try {
         fn();
@@ -61,7 +60,10 @@ Engine::~Engine()
     currentEngine().compare_exchange_strong(self, nullptr);
 }
 
-Engine* Engine::current() { return currentEngine().load(); }
+Engine* Engine::current()
+{
+    return currentEngine().load();
+}
 
 bool Engine::quitRequested() const
 {
@@ -75,8 +77,9 @@ void Engine::advanceTime(double dt)
     double capped = std::min(dt, time_.maximumDeltaTime_);
     time_.unscaledDeltaTime_ = dt;
     time_.deltaTime_ = capped * time_.timeScale_;
-    time_.smoothDeltaTime_ = time_.frameCount_ == 0 ? time_.deltaTime_
-                                                    : time_.smoothDeltaTime_ + (time_.deltaTime_ - time_.smoothDeltaTime_) * 0.2;
+    time_.smoothDeltaTime_ = time_.frameCount_ == 0
+        ? time_.deltaTime_
+        : time_.smoothDeltaTime_ + (time_.deltaTime_ - time_.smoothDeltaTime_) * 0.2;
     ++time_.frameCount_;
     time_.time_ += time_.deltaTime_;
     time_.unscaledTime_ += dt;
@@ -156,7 +159,8 @@ void Engine::runLayoutStage()
     scene_.forEachObject([&](SceneObject& o) {
         if (!o.activeInHierarchy())
             return;
-        if (auto* canvas = o.getComponent<Canvas>(); canvas && canvas->isActiveAndEnabled() && canvas->isRootCanvas())
+        if (auto* canvas = o.getComponent<Canvas>();
+            canvas && canvas->isActiveAndEnabled() && canvas->isRootCanvas())
             roots.emplace_back(canvas);
     });
     for (auto& c : roots)

@@ -22,8 +22,7 @@ std::filesystem::path freshFolderName()
 FakePlatform::FakePlatform()
     : dataFolder_(freshFolderName())
     , ownFolder(dataFolder_)
-{
-}
+{ }
 
 FakePlatform::~FakePlatform()
 {

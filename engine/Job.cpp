@@ -10,8 +10,7 @@ namespace engine {
 
 Job::Job()
     : state(std::make_shared<State>())
-{
-}
+{ }
 
 Job Job::run(Platform& platform, std::function<void()> work)
 {
@@ -37,7 +36,10 @@ std::string Job::error() const
     return state->error;
 }
 
-void Job::complete() { state->done.store(true, std::memory_order_release); }
+void Job::complete()
+{
+    state->done.store(true, std::memory_order_release);
+}
 
 void Job::fail(std::string message)
 {

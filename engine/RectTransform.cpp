@@ -31,7 +31,10 @@ glm::vec2 RectTransform::anchorReference() const
     return parent.min + parent.size * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
 }
 
-glm::vec2 RectTransform::offsetMin() const { return anchoredPosition_ - sizeDelta_ * pivot_; }
+glm::vec2 RectTransform::offsetMin() const
+{
+    return anchoredPosition_ - sizeDelta_ * pivot_;
+}
 
 void RectTransform::setOffsetMin(glm::vec2 v)
 {
@@ -40,7 +43,10 @@ void RectTransform::setOffsetMin(glm::vec2 v)
     anchoredPosition_ += offset * (glm::vec2(1.0f) - pivot_);
 }
 
-glm::vec2 RectTransform::offsetMax() const { return anchoredPosition_ + sizeDelta_ * (glm::vec2(1.0f) - pivot_); }
+glm::vec2 RectTransform::offsetMax() const
+{
+    return anchoredPosition_ + sizeDelta_ * (glm::vec2(1.0f) - pivot_);
+}
 
 void RectTransform::setOffsetMax(glm::vec2 v)
 {
@@ -125,7 +131,8 @@ void RectTransform::onAttached()
 {
     auto& t = object()->transform();
     if (t.rect_) {
-        logWarning("\"" + object()->name() + "\" already has a RectTransform; the second one lays out nothing");
+        logWarning(
+            "\"" + object()->name() + "\" already has a RectTransform; the second one lays out nothing");
         return;
     }
     // Keep the object where it was: its current local x/y becomes the anchored position.

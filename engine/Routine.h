@@ -80,8 +80,7 @@ public:
     Routine() = default;
     Routine(Routine&& other) noexcept
         : handle(std::exchange(other.handle, nullptr))
-    {
-    }
+    { }
     Routine& operator=(Routine&& other) noexcept
     {
         if (this != &other) {
@@ -99,8 +98,7 @@ public:
 
     // Awaiting a routine from another runs it in place.
     bool await_ready() const noexcept { return !handle || handle.done(); }
-    template <class P>
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept
+    template <class P> std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept
     {
         handle.promise().chain = parent.promise().chain;
         handle.promise().continuation = parent;
@@ -118,8 +116,7 @@ public:
 private:
     explicit Routine(Handle h)
         : handle(h)
-    {
-    }
+    { }
     void destroy()
     {
         if (handle)
@@ -142,7 +139,8 @@ struct WaitAwaiter {
         if (const RoutineClocks* clocks = chain.clocks) {
             if (chain.wait.kind == RoutineWait::Kind::GameTime)
                 chain.wait.until += clocks->gameTime;
-            chain.wait.after = chain.wait.kind == RoutineWait::Kind::FixedTick ? clocks->fixedTick : clocks->frame;
+            chain.wait.after
+                = chain.wait.kind == RoutineWait::Kind::FixedTick ? clocks->fixedTick : clocks->frame;
         }
         chain.leaf = h;
     }
@@ -163,9 +161,18 @@ inline WaitAwaiter makeWait(RoutineWait::Kind kind, double seconds = 0.0)
 
 } // namespace detail
 
-inline detail::WaitAwaiter nextFrame() { return detail::makeWait(RoutineWait::Kind::NextFrame); }
-inline detail::WaitAwaiter nextFixedTick() { return detail::makeWait(RoutineWait::Kind::FixedTick); }
-inline detail::WaitAwaiter waitSeconds(double seconds) { return detail::makeWait(RoutineWait::Kind::GameTime, seconds); }
+inline detail::WaitAwaiter nextFrame()
+{
+    return detail::makeWait(RoutineWait::Kind::NextFrame);
+}
+inline detail::WaitAwaiter nextFixedTick()
+{
+    return detail::makeWait(RoutineWait::Kind::FixedTick);
+}
+inline detail::WaitAwaiter waitSeconds(double seconds)
+{
+    return detail::makeWait(RoutineWait::Kind::GameTime, seconds);
+}
 inline detail::WaitAwaiter waitUntil(std::function<bool()> condition)
 {
     RoutineWait w;

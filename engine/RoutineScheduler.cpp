@@ -11,7 +11,10 @@ namespace engine {
 
 RoutineScheduler::RoutineScheduler() = default;
 
-RoutineScheduler::~RoutineScheduler() { stopEverything(); }
+RoutineScheduler::~RoutineScheduler()
+{
+    stopEverything();
+}
 
 RoutineId RoutineScheduler::start(Component* owner, Routine routine)
 {
@@ -51,7 +54,8 @@ void RoutineScheduler::stopAll(const Component* owner)
 
 bool RoutineScheduler::isRunning(RoutineId id) const
 {
-    return std::any_of(entries.begin(), entries.end(), [&](auto& e) { return e->id == id && !e->stopped && !e->chain->finished; });
+    return std::any_of(entries.begin(), entries.end(),
+        [&](auto& e) { return e->id == id && !e->stopped && !e->chain->finished; });
 }
 
 bool RoutineScheduler::due(const Entry& entry, bool fixedPass) const

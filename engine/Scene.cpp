@@ -13,10 +13,12 @@ namespace engine {
 
 Scene::Scene(Engine* engine)
     : engine_(engine)
-{
-}
+{ }
 
-Scene::~Scene() { clear(); }
+Scene::~Scene()
+{
+    clear();
+}
 
 std::unique_ptr<SceneObject> Scene::makeObject(std::string name)
 {
@@ -187,7 +189,8 @@ void Scene::settleComponent(Component& component)
         if (!self)
             return;
     }
-    if (component.enabled_ && !component.enableDelivered && component.owner->activeInHierarchy_ && !component.destroyed) {
+    if (component.enabled_ && !component.enableDelivered && component.owner->activeInHierarchy_
+        && !component.destroyed) {
         component.enableDelivered = true;
         queueStart(component);
         guarded(&component, "onEnable", [&] { component.onEnable(); });
@@ -284,8 +287,7 @@ void Scene::forEachObject(const std::function<void(SceneObject&)>& visit) const
 
 namespace {
 
-template <class Call>
-void runStage(std::vector<Handle<Component>>& list, const char* name, Call call)
+template <class Call> void runStage(std::vector<Handle<Component>>& list, const char* name, Call call)
 {
     for (auto& h : list)
         if (auto* c = h.get(); c && c->isActiveAndEnabled())
@@ -344,9 +346,15 @@ void Scene::runRectChanges()
     }
 }
 
-void Scene::queueDestroy(SceneObject& object) { objectDestroys.emplace_back(&object); }
+void Scene::queueDestroy(SceneObject& object)
+{
+    objectDestroys.emplace_back(&object);
+}
 
-void Scene::queueDestroy(Component& component) { componentDestroys.emplace_back(&component); }
+void Scene::queueDestroy(Component& component)
+{
+    componentDestroys.emplace_back(&component);
+}
 
 void Scene::runDeferredDestroys()
 {

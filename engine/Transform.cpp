@@ -4,16 +4,14 @@
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
 
 Transform::Transform(SceneObject& owner)
     : owner(owner)
-{
-}
+{ }
 
 Transform* Transform::parent() const
 {
@@ -85,9 +83,15 @@ glm::vec3 Transform::quatToEuler(glm::quat rotation)
     return { wrapDegrees(d.x), wrapDegrees(d.y), wrapDegrees(d.z) };
 }
 
-glm::vec3 Transform::localEulerAngles() const { return quatToEuler(rotation_); }
+glm::vec3 Transform::localEulerAngles() const
+{
+    return quatToEuler(rotation_);
+}
 
-void Transform::setLocalEulerAngles(glm::vec3 degrees) { rotation_ = eulerToQuat(degrees); }
+void Transform::setLocalEulerAngles(glm::vec3 degrees)
+{
+    rotation_ = eulerToQuat(degrees);
+}
 
 glm::mat4 Transform::localMatrix() const
 {
@@ -104,7 +108,10 @@ glm::mat4 Transform::localToWorld() const
     return m;
 }
 
-glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+glm::mat4 Transform::worldToLocal() const
+{
+    return glm::inverse(localToWorld());
+}
 
 glm::vec3 Transform::position() const
 {
@@ -140,16 +147,25 @@ glm::vec3 Transform::lossyScale() const
     return s;
 }
 
-glm::vec3 Transform::transformPoint(glm::vec3 local) const { return glm::vec3(localToWorld() * glm::vec4(local, 1.0f)); }
+glm::vec3 Transform::transformPoint(glm::vec3 local) const
+{
+    return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
+}
 
 glm::vec3 Transform::inverseTransformPoint(glm::vec3 world) const
 {
     return glm::vec3(worldToLocal() * glm::vec4(world, 1.0f));
 }
 
-glm::vec3 Transform::transformDirection(glm::vec3 local) const { return rotation() * local; }
+glm::vec3 Transform::transformDirection(glm::vec3 local) const
+{
+    return rotation() * local;
+}
 
-glm::vec3 Transform::transformVector(glm::vec3 local) const { return glm::vec3(localToWorld() * glm::vec4(local, 0.0f)); }
+glm::vec3 Transform::transformVector(glm::vec3 local) const
+{
+    return glm::vec3(localToWorld() * glm::vec4(local, 0.0f));
+}
 
 glm::vec3 Transform::inverseTransformVector(glm::vec3 world) const
 {

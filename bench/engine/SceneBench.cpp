@@ -11,7 +11,10 @@ using namespace engine;
 
 namespace {
 
-class Ticker : public Component, public PointerDownHandler, public PointerUpHandler, public PointerClickHandler {
+class Ticker : public Component,
+               public PointerDownHandler,
+               public PointerUpHandler,
+               public PointerClickHandler {
 public:
     int updates = 0;
     int presses = 0;

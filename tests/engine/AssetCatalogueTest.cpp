@@ -1,4 +1,5 @@
 #include "engine/AssetCatalogue.h"
+
 #include "engine/EmbeddedAssets.h"
 #include "engine/TextAsset.h"
 
@@ -17,8 +18,8 @@ TEST(AssetCatalogue, FindsByExactNameOnly)
     AssetCatalogue assets { AssetCatalogue::Empty {} };
     assets.addFile("skins/whiteFlatSkin.xml", "<skin/>", true);
     EXPECT_EQ(assets.text("whiteFlatSkin"), "<skin/>");
-    for (const char* miss : { "skins/whiteFlatSkin", "whiteFlatSkin.xml", "whiteflatskin", "../whiteFlatSkin", "", "skins\\whiteFlatSkin",
-             "whiteFlatSkin " })
+    for (const char* miss : { "skins/whiteFlatSkin", "whiteFlatSkin.xml", "whiteflatskin", "../whiteFlatSkin",
+             "", "skins\\whiteFlatSkin", "whiteFlatSkin " })
         EXPECT_EQ(assets.find<TextAsset>(miss), nullptr) << miss;
     EXPECT_FALSE(assets.add("../evil", std::make_shared<TextAsset>()));
     EXPECT_FALSE(assets.add("a/b", std::make_shared<TextAsset>()));

@@ -4,7 +4,6 @@
 #include "engine/SceneObject.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -91,7 +90,7 @@ TEST_F(RoutineTest, FixedTickWaitResumesAfterEachFixedPass)
 TEST_F(RoutineTest, WaitsForAJobOnThePool)
 {
     bool after = false;
-    Job job = Job::run(platform, [] { });
+    Job job = Job::run(platform, [] {});
     auto routine = [&](Job j) -> Routine {
         co_await waitForJob(j);
         after = true;
@@ -170,7 +169,8 @@ TEST_F(RoutineTest, NestedRoutineRunsInPlaceAndItsExceptionReachesTheCaller)
     for (auto& e : journal)
         if (e != "update" && e != "late")
             routineOnly.push_back(e);
-    EXPECT_EQ(routineOnly, (Journal { "inner", "inner done", "outer", "inner", "caught inner failed", "inner" }));
+    EXPECT_EQ(
+        routineOnly, (Journal { "inner", "inner done", "outer", "inner", "caught inner failed", "inner" }));
     EXPECT_FALSE(engine.routines().isRunning(id));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("inner failed"), std::string::npos);

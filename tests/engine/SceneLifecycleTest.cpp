@@ -1,12 +1,10 @@
 #include "Recorder.h"
-
 #include "engine/Engine.h"
 #include "engine/FakePlatform.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
 using namespace engine;
@@ -24,7 +22,10 @@ struct LifecycleTest : ::testing::Test {
     Engine engine { platform, clock };
     Scene& scene = engine.scene();
 
-    Recorder* rec(SceneObject* o, const std::string& label) { return o->addComponent<Recorder>(journal, label); }
+    Recorder* rec(SceneObject* o, const std::string& label)
+    {
+        return o->addComponent<Recorder>(journal, label);
+    }
 };
 
 TEST_F(LifecycleTest, BuiltTreeWakesOnlyWhenCompleteInPreOrder)
@@ -40,8 +41,9 @@ TEST_F(LifecycleTest, BuiltTreeWakesOnlyWhenCompleteInPreOrder)
         rec(root, "root2");
         EXPECT_TRUE(journal.empty());
     });
-    EXPECT_EQ(journal, (Journal { "root1.awake", "root1.onEnable", "root2.awake", "root2.onEnable", "a.awake", "a.onEnable",
-                           "a1.awake", "a1.onEnable", "b.awake", "b.onEnable" }));
+    EXPECT_EQ(journal,
+        (Journal { "root1.awake", "root1.onEnable", "root2.awake", "root2.onEnable", "a.awake", "a.onEnable",
+            "a1.awake", "a1.onEnable", "b.awake", "b.onEnable" }));
 }
 
 TEST_F(LifecycleTest, NestedBuildsWaitForTheOutermost)
@@ -88,7 +90,8 @@ TEST_F(LifecycleTest, StartRunsOnceBeforeFirstUpdateAndFixedTick)
     journal.clear();
     engine.step(0.02);
     engine.step(0.01);
-    EXPECT_EQ(journal, (Journal { "a.start", "a.fixedUpdate", "a.update", "a.lateUpdate", "a.update", "a.lateUpdate" }));
+    EXPECT_EQ(journal,
+        (Journal { "a.start", "a.fixedUpdate", "a.update", "a.lateUpdate", "a.update", "a.lateUpdate" }));
 }
 
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame)
@@ -106,7 +109,9 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame)
     };
     engine.step(0.01);
     engine.step(0.01);
-    EXPECT_EQ(journal, (Journal { "spawner.update", "late.awake", "late.onEnable", "late.start", "spawner.update", "late.update" }));
+    EXPECT_EQ(journal,
+        (Journal { "spawner.update", "late.awake", "late.onEnable", "late.start", "spawner.update",
+            "late.update" }));
 }
 
 TEST_F(LifecycleTest, DeactivationCascadesToActiveDescendantsOnly)
@@ -174,8 +179,9 @@ TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrame)
     EXPECT_FALSE(victimHandle);
     EXPECT_EQ(scene.rootCount(), 0);
     // Everything still updated this frame, then went after late update.
-    EXPECT_EQ(journal, (Journal { "killer.update", "victim.update", "killer.lateUpdate", "victim.lateUpdate", "killer.onDisable",
-                           "victim.onDisable", "killer.onDestroy", "victim.onDestroy" }));
+    EXPECT_EQ(journal,
+        (Journal { "killer.update", "victim.update", "killer.lateUpdate", "victim.lateUpdate",
+            "killer.onDisable", "victim.onDisable", "killer.onDestroy", "victim.onDestroy" }));
 }
 
 TEST_F(LifecycleTest, DestroyedWindowIsNotDrawnInTheSameFrame)
@@ -187,9 +193,8 @@ TEST_F(LifecycleTest, DestroyedWindowIsNotDrawnInTheSameFrame)
             window->destroy();
     };
     std::vector<std::string> drawn;
-    engine.setRenderPass([&](Engine& e) {
-        e.scene().forEachObject([&](SceneObject& o) { drawn.push_back(o.name()); });
-    });
+    engine.setRenderPass(
+        [&](Engine& e) { e.scene().forEachObject([&](SceneObject& o) { drawn.push_back(o.name()); }); });
     engine.step(0.01);
     EXPECT_EQ(drawn, (std::vector<std::string> { "closer" }));
 }
@@ -204,7 +209,7 @@ TEST_F(LifecycleTest, NestedStepIsRefused)
             engine.step(0.01);
         }
     };
-    auto previous = setLogSink([](LogLevel, std::string_view) { });
+    auto previous = setLogSink([](LogLevel, std::string_view) {});
     engine.step(0.01);
     setLogSink(std::move(previous));
     EXPECT_EQ(frames, 1);
@@ -273,8 +278,9 @@ TEST_F(LifecycleTest, QuitDeliversApplicationQuitThenTearsDown)
     });
     journal.clear();
     engine.shutdown();
-    EXPECT_EQ(journal, (Journal { "root.onApplicationQuit", "child.onApplicationQuit", "root.onDisable", "child.onDisable",
-                           "root.onDestroy", "child.onDestroy" }));
+    EXPECT_EQ(journal,
+        (Journal { "root.onApplicationQuit", "child.onApplicationQuit", "root.onDisable", "child.onDisable",
+            "root.onDestroy", "child.onDestroy" }));
     EXPECT_EQ(scene.rootCount(), 0);
 }
 
@@ -302,7 +308,8 @@ TEST_F(LifecycleTest, FixedTicksCatchUpWithGameTimeUpToTheCap)
         int ticks;
     };
     // 0.05 s is two 0.02 s ticks with 0.01 s left over, which the next 0.01 s completes.
-    for (Case c : { Case { 0.05, 2 }, Case { 0.01, 1 }, Case { 0.005, 0 }, Case { 0.015, 1 }, Case { 10.0, 16 } }) {
+    for (Case c :
+        { Case { 0.05, 2 }, Case { 0.01, 1 }, Case { 0.005, 0 }, Case { 0.015, 1 }, Case { 10.0, 16 } }) {
         ticks = 0;
         engine.step(c.dt);
         EXPECT_EQ(ticks, c.ticks) << "dt " << c.dt;

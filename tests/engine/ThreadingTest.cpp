@@ -4,10 +4,9 @@
 #include "engine/Log.h"
 #include "engine/ThreadPool.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <stdexcept>
 #include <thread>
 
@@ -38,7 +37,7 @@ TEST(ThreadPool, RunsItemsOnWorkersAndSurvivesAThrowingOne)
 {
     std::atomic<int> ran { 0 };
     AutoResetEvent done;
-    auto previous = setLogSink([](LogLevel, std::string_view) { });
+    auto previous = setLogSink([](LogLevel, std::string_view) {});
     {
         ThreadPool pool(2);
         pool.queue([] { throw std::runtime_error("bad item"); });
@@ -56,8 +55,8 @@ TEST(ThreadPool, RunsItemsOnWorkersAndSurvivesAThrowingOne)
 TEST(Job, ReportsDoneAndFailureFromAPoolThread)
 {
     FakePlatform platform;
-    Job ok = Job::run(platform, [] { });
-    auto previous = setLogSink([](LogLevel, std::string_view) { });
+    Job ok = Job::run(platform, [] {});
+    auto previous = setLogSink([](LogLevel, std::string_view) {});
     Job bad = Job::run(platform, [] { throw std::runtime_error("decode failed"); });
     EXPECT_FALSE(ok.isDone());
     std::thread worker([&] { platform.runQueuedWork(); });
