@@ -67,6 +67,10 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPosition)
 {
     if (parent == parent_)
         return;
+    if (parent && &parent->scene_ != &scene_) {
+        logError("setParent: \"" + name_ + "\" and \"" + parent->name_ + "\" belong to different scenes");
+        return;
+    }
     if (parent && parent->isChildOf(this)) {
         logError("setParent: \"" + name_ + "\" cannot become a child of its own descendant \"" + parent->name_
             + "\"");

@@ -35,7 +35,11 @@ void Transform::setLocalPosition(glm::vec3 position)
 
 void Transform::setLocalRotation(glm::quat rotation)
 {
-    rotation_ = glm::normalize(rotation);
+    // A zero or non-finite quaternion has no direction; it leaves the rotation as it was.
+    float length = glm::length(rotation);
+    if (!std::isfinite(length) || length < 1e-6f)
+        return;
+    rotation_ = rotation / length;
 }
 
 glm::quat Transform::eulerToQuat(glm::vec3 degrees)
