@@ -150,7 +150,9 @@ void Scene::activeChanged(SceneObject& object)
 
 void Scene::componentEnabledChanged(Component& component)
 {
-    if (component.enabled_)
+    if (component.enabled_ && building())
+        builtPending.emplace_back(component.owner);
+    else if (component.enabled_)
         settleComponent(component);
     else if (component.enableDelivered)
         disableComponent(component);

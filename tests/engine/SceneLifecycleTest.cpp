@@ -57,6 +57,18 @@ TEST_F(LifecycleTest, NestedBuildsWaitForTheOutermost)
     EXPECT_EQ(journal, (Journal { "root.awake", "root.onEnable", "inner.awake", "inner.onEnable" }));
 }
 
+TEST_F(LifecycleTest, ReenablingDuringABuildEnablesWhenTheBuildEnds)
+{
+    auto* r = rec(scene.createObject("o"), "r");
+    journal.clear();
+    scene.build([&] {
+        r->setEnabled(false);
+        r->setEnabled(true);
+        EXPECT_EQ(journal, (Journal { "r.onDisable" }));
+    });
+    EXPECT_EQ(journal, (Journal { "r.onDisable", "r.onEnable" }));
+}
+
 TEST_F(LifecycleTest, AddingToALiveObjectWakesAtOnce)
 {
     auto* o = scene.createObject("o");
