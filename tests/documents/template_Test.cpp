@@ -119,13 +119,41 @@ TEST(template_, RoundTripKeepsEveryFieldAndTheDocumentOrder)
     EXPECT_EQ(copy->editButtonBackgroundColor, (documents::Color { 1, 0, 0, 0.5f }));
 
     // Attribute order is the writer's, not the field order.
-    auto names = attributeNames(document->document_element());
-    ASSERT_EQ(names.size(), 29u);
-    EXPECT_EQ(names[8], "screenRatio");
-    EXPECT_EQ(names[10], "gridStep");
-    EXPECT_EQ(names[12], "editFontName");
-    EXPECT_EQ(names[13], "editButtonText");
-    EXPECT_EQ(names[21], "ShowTopBarFontName");
+    EXPECT_EQ(attributeNames(document->document_element()),
+        (std::vector<std::string> { "ID", "type", "readOnly", "name", "gameName", "description", "resolution",
+            "gridOn", "screenRatio", "orientationDropDownValue", "gridStep", "editCustomButton", "editFontName",
+            "editButtonText", "editButtonFontSize", "editButtonFontStyle", "editButtonFontAutoresize",
+            "editButtonBackgroundColor", "editButtonFontColor", "editButtonTexture", "ShowTopBarCustomButton",
+            "ShowTopBarFontName", "ShowTopBarText", "ShowTopBarButtonFontSize", "ShowTopBarButtonFontStyle",
+            "ShowTopBarButtonFontAutoresize", "ShowTopBarButtonBackgroundColor", "ShowTopBarButtonFontColor",
+            "ShowTopBarButtonTexture" }));
+    std::vector<std::string> children;
+    for (const pugi::xml_node& child : document->document_element().children())
+        children.emplace_back(child.name());
+    ASSERT_EQ(children.size(), 8u + 4u + 3u + 8u);
+    EXPECT_EQ(children[7], "templateCtrl");
+    EXPECT_EQ(children[8], "actionBlock");
+    EXPECT_EQ(children[12], "EMAdditionnalInfos");
+    EXPECT_EQ(children[15], "screenData");
+}
+
+TEST(template_, EveryWrittenAttributeReachesItsOwnFieldAndBack)
+{
+    template_ project;
+    project.screenDataList.push_back(screenData::GetDefaultScreen(1));
+    project.EMDescriptor.push_back(std::make_shared<EMAdditionnalInfos>());
+    auto document = project.ToXml();
+    pugi::xml_node root = document->document_element();
+    auto expected = documents::test::giveDistinctValues(root, {});
+    auto screenExpected = documents::test::giveDistinctValues(root.child("screenData"), {});
+    auto tagExpected = documents::test::giveDistinctValues(root.child("EMAdditionnalInfos"), {});
+    auto back = template_::FromXml(document.get());
+    ASSERT_TRUE(back);
+    auto written = back->ToXml();
+    pugi::xml_node again = written->document_element();
+    EXPECT_EQ(documents::test::attributeValues(again), expected);
+    EXPECT_EQ(documents::test::attributeValues(again.child("screenData")), screenExpected);
+    EXPECT_EQ(documents::test::attributeValues(again.child("EMAdditionnalInfos")), tagExpected);
 }
 
 TEST(template_, DefaultsAndReadStyles)
