@@ -14,13 +14,12 @@ public:
 
 Component::Component() : sender(std::make_shared<linkSender>())
 {
-    NLStatic.store(this);
+    NLStatic.publish(this);
 }
 
 Component::~Component()
 {
-    Component* expected = this;
-    NLStatic.compare_exchange_strong(expected, nullptr);
+    NLStatic.withdraw(this);
 }
 
 void Component::sendCommands(const std::vector<commandData>& batch) { sender->sendCommands(batch); }

@@ -8,14 +8,13 @@
 
 multiThreadManager::multiThreadManager()
 {
-    MTMStatic.store(this);
+    MTMStatic.publish(this);
 }
 
 multiThreadManager::~multiThreadManager()
 {
     stopThreads();
-    multiThreadManager* expected = this;
-    MTMStatic.compare_exchange_strong(expected, nullptr);
+    MTMStatic.withdraw(this);
 }
 
 bool multiThreadManager::isMainThread() const
