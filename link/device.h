@@ -19,10 +19,6 @@
 
 namespace networkLayer::TCPLayer {
 
-namespace wire {
-class bufferedSource;
-}
-
 // Codes of a protocol unit.
 enum class protocol : std::int32_t { TYPE = 0, SHUTDOWN = 1, CHANGE_DATA_RATE = 2, CHECK_PASSWORD = 3 };
 
@@ -93,8 +89,8 @@ private:
   void launchThreads();
   void receiveThread();
   void sendThread();
-  // One send pass; false when the thread must end.
-  bool sendPass();
+  enum class passResult { idle, acted, end };
+  passResult sendPass();
   void timerCallback();
   void passCheckTimeout();
   void handleProtocol(std::int32_t code, std::int32_t value);
@@ -103,7 +99,8 @@ private:
   void handlePasswordCheck(const bytes& proof);
   void maybeRaiseDirect();
   bool isOpen() const { return passwordChecked && hasRemoteGuid; }
-  std::shared_ptr<AESEncryptor> cipherFor(bool forProof);
+  // Installs a password: digest and cipher follow it. Call with credLock held.
+  void setPasswordLocked(std::optional<bytes> pass);
   void signal();
   // Writes whole buffers; throws on failure or a stall.
   void sendUntilDone(const std::uint8_t* const* parts, const std::size_t* sizes, int count);
@@ -140,10 +137,11 @@ private:
   bool sendARESignalled = false;
   std::atomic<bool> sendAllowed{false};
 
-  std::recursive_mutex sendingLock;
+  std::recursive_timed_mutex sendingLock;
   std::atomic<bool> sendPing{false}, sendPingAnswer{false}, started{false}, negociate{false};
   std::atomic<bool> requestSendUserName{false}, requestSendGuid{false}, requestChangeLatency{false},
-      requestRemoteName{false}, requestCheckPassword{false}, sendShutdown{false};
+      requestRemoteName{false}, requestCheckPassword{false}, sendShutdown{false},
+      requestPeerProof{false};
   std::atomic<bool> ownProofSent{false};
   std::atomic<bool> holdProof{false};
   std::atomic<bool> typeReceived{false}, userNameReceived{false};
