@@ -1,6 +1,7 @@
 // Batch grouping and delivery of input commands to the server connections.
 #include "connection/sendCommands.h"
 
+#include "connection/TCPCommandLink.h"
 #include "engine/Log.h"
 
 #include <atomic>
@@ -18,7 +19,7 @@ std::mutex& linkMutex()
 
 std::shared_ptr<ICommandLink>& installedLink()
 {
-    static std::shared_ptr<ICommandLink> link;
+    static std::shared_ptr<ICommandLink> link = defaultCommandLink();
     return link;
 }
 
@@ -41,6 +42,12 @@ void setCommandLink(std::shared_ptr<ICommandLink> link)
 {
     std::lock_guard lock(linkMutex());
     installedLink() = std::move(link);
+}
+
+std::shared_ptr<ICommandLink> defaultCommandLink()
+{
+    static const std::shared_ptr<ICommandLink> link = std::make_shared<TCPCommandLink>();
+    return link;
 }
 
 std::shared_ptr<ICommandLink> commandLink()

@@ -33,8 +33,10 @@ public:
 };
 
 // Replaces the link that input commands go to (none: everything is dropped). Any thread.
+// The link layer's SERVER connections (defaultCommandLink) are the link from the start.
 void setCommandLink(std::shared_ptr<ICommandLink> link);
 std::shared_ptr<ICommandLink> commandLink();
+std::shared_ptr<ICommandLink> defaultCommandLink();
 
 // One block per sending control, in the order of each control's first command; inside a
 // block every target appears once, at its first command's place, with its last state.

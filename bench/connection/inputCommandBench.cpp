@@ -95,7 +95,7 @@ void BM_BurstWhileSendHeld(benchmark::State& state)
             bytes += item->GetBytes().size();
         }
         manager.stopThreads();
-        networkLayer::setCommandLink(nullptr);
+        networkLayer::setCommandLink(networkLayer::defaultCommandLink());
     }
     state.counters["blocks_sent"] = static_cast<double>(blocks);
     state.counters["bytes_sent"] = static_cast<double>(bytes);
@@ -136,7 +136,7 @@ void BM_TouchToHandOver(benchmark::State& state)
         state.counters["p99_us"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
     }
     manager.stopThreads();
-    networkLayer::setCommandLink(nullptr);
+    networkLayer::setCommandLink(networkLayer::defaultCommandLink());
 }
 BENCHMARK(BM_TouchToHandOver)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);
 

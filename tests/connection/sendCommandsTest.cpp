@@ -47,7 +47,7 @@ std::string block(const std::string& inner) { return "<command commandType=\"54\
 class SendCommands : public ::testing::Test {
 protected:
     void SetUp() override { setCommandLink(link); }
-    void TearDown() override { setCommandLink(nullptr); }
+    void TearDown() override { setCommandLink(defaultCommandLink()); }
     std::shared_ptr<FakeCommandLink> link = std::make_shared<FakeCommandLink>(1);
 };
 
