@@ -83,13 +83,10 @@ void offerItemsToServers(const SendQueueItems& items,
     std::shared_ptr<ICommandLink> link = commandLink();
     size_t connections = 0;
     if (link && !items.empty()) {
-        bool originalsGiven = false;
+        // Every connection gets copies and the originals are never offered: an offered
+        // item may be taken by a send thread or merged into by a later offer at any moment,
+        // so it must not be read again here.
         connections = link->offerToServers([&] {
-            // The first connection takes the items themselves, every further one copies.
-            if (!originalsGiven) {
-                originalsGiven = true;
-                return items;
-            }
             SendQueueItems copies;
             copies.reserve(items.size());
             for (const auto& item : items)

@@ -48,7 +48,8 @@ std::vector<std::shared_ptr<commandDataBlock>> groupCommands(const std::vector<c
 void sendCommands(const std::vector<commandData>& batch);
 
 // Offers prepared items (the direct path of the command queue) or bytes to the servers,
-// with the same report on no connection. Items are copied per connection by `copy`.
+// with the same report on no connection. Each connection gets its own copies, made by
+// `copy`; the items themselves stay the caller's.
 void offerItemsToServers(const SendQueueItems& items,
                          const std::function<std::shared_ptr<TCPLayer::ISendQueue>(const TCPLayer::ISendQueue&)>& copy);
 void sendBytesToServers(const std::vector<uint8_t>& bytes);
