@@ -24,7 +24,7 @@ std::shared_ptr<ICommandLink>& installedLink()
 }
 
 // Set once input has been dropped for want of a server, cleared when a server takes input.
-std::atomic<bool> droppedReported{false};
+std::atomic<bool> droppedReported { false };
 
 void noteDelivery(size_t connections)
 {
@@ -78,7 +78,7 @@ std::vector<std::shared_ptr<commandDataBlock>> groupCommands(const std::vector<c
 }
 
 void offerItemsToServers(const SendQueueItems& items,
-                         const std::function<std::shared_ptr<TCPLayer::ISendQueue>(const TCPLayer::ISendQueue&)>& copy)
+    const std::function<std::shared_ptr<TCPLayer::ISendQueue>(const TCPLayer::ISendQueue&)>& copy)
 {
     std::shared_ptr<ICommandLink> link = commandLink();
     size_t connections = 0;

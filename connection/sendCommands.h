@@ -51,7 +51,7 @@ void sendCommands(const std::vector<commandData>& batch);
 // with the same report on no connection. Each connection gets its own copies, made by
 // `copy`; the items themselves stay the caller's.
 void offerItemsToServers(const SendQueueItems& items,
-                         const std::function<std::shared_ptr<TCPLayer::ISendQueue>(const TCPLayer::ISendQueue&)>& copy);
+    const std::function<std::shared_ptr<TCPLayer::ISendQueue>(const TCPLayer::ISendQueue&)>& copy);
 void sendBytesToServers(const std::vector<uint8_t>& bytes);
 
 } // namespace networkLayer

@@ -5,13 +5,12 @@
 #include "link/device.h"
 #include "linkTestSupport.h"
 
-#include <benchmark/benchmark.h>
-#include <openssl/sha.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <openssl/sha.h>
 #include <pugixml.hpp>
 
 namespace {

@@ -5,9 +5,8 @@
 #include "link/device.h"
 #include "linkTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <condition_variable>
+#include <gtest/gtest.h>
 #include <mutex>
 
 namespace {
@@ -34,8 +33,8 @@ protected:
         localDeviceType = deviceType::CLIENT;
         setDefaultSecurityOptions(securityMode::PASS_SHA1, text("Anonymous"), text("secret"), true);
         loopbackListener listener;
-        peer = std::make_unique<child>(std::vector<std::string>{LINK_PEER_PATH, std::to_string(listener.port), "1", "1",
-                                                                "secret", "Anonymous"});
+        peer = std::make_unique<child>(std::vector<std::string> {
+            LINK_PEER_PATH, std::to_string(listener.port), "1", "1", "secret", "Anonymous" });
         const int fd = listener.accept(std::chrono::milliseconds(10000));
         ASSERT_GE(fd, 0);
         server = device::create();
@@ -70,7 +69,7 @@ protected:
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<std::string> frames;
-    decltype(DataReceived.subscribe([] {})) subscription{};
+    decltype(DataReceived.subscribe([] {})) subscription {};
     std::unique_ptr<child> peer;
     devicePtr server;
     networkLayer::Component connection;
@@ -84,22 +83,30 @@ TEST_F(InputCommandsOnLoopback, PressThenReleaseArriveAsOneBlockFrameEach)
     manager.enqueueControlChange(1, 3, false, 7);
     std::vector<std::string> received = framesOnceThereAre(2);
     ASSERT_EQ(received.size(), 2u);
-    EXPECT_EQ(received[0], envelope + R"(<command commandType="54"><command commandType="56" sendingCtrlID="7" )"
-                                      R"(jbutton="3" joyid="1" status="True"/></command>)");
-    EXPECT_EQ(received[1], envelope + R"(<command commandType="54"><command commandType="56" sendingCtrlID="7" )"
-                                      R"(jbutton="3" joyid="1" status="False"/></command>)");
+    EXPECT_EQ(received[0],
+        envelope
+            + R"(<command commandType="54"><command commandType="56" sendingCtrlID="7" )"
+              R"(jbutton="3" joyid="1" status="True"/></command>)");
+    EXPECT_EQ(received[1],
+        envelope
+            + R"(<command commandType="54"><command commandType="56" sendingCtrlID="7" )"
+              R"(jbutton="3" joyid="1" status="False"/></command>)");
 }
 
 TEST_F(InputCommandsOnLoopback, PressAndReleaseInOneBatchLeaveTheRelease)
 {
-    manager.appendCommand({controlManager::getControlChange(1, 3, true, 7), controlManager::getControlChange(1, 3, false, 7),
-                           controlManager::getControlChange(2, 1, true, 8)});
+    manager.appendCommand({ controlManager::getControlChange(1, 3, true, 7),
+        controlManager::getControlChange(1, 3, false, 7), controlManager::getControlChange(2, 1, true, 8) });
     std::vector<std::string> received = framesOnceThereAre(2);
     ASSERT_EQ(received.size(), 2u);
-    EXPECT_EQ(received[0], envelope + R"(<command commandType="54"><command commandType="56" sendingCtrlID="7" )"
-                                      R"(jbutton="3" joyid="1" status="False"/></command>)");
-    EXPECT_EQ(received[1], envelope + R"(<command commandType="54"><command commandType="56" sendingCtrlID="8" )"
-                                      R"(jbutton="1" joyid="2" status="True"/></command>)");
+    EXPECT_EQ(received[0],
+        envelope
+            + R"(<command commandType="54"><command commandType="56" sendingCtrlID="7" )"
+              R"(jbutton="3" joyid="1" status="False"/></command>)");
+    EXPECT_EQ(received[1],
+        envelope
+            + R"(<command commandType="54"><command commandType="56" sendingCtrlID="8" )"
+              R"(jbutton="1" joyid="2" status="True"/></command>)");
 }
 
 } // namespace
