@@ -1,6 +1,8 @@
 // Tests of the project document: attributes, children in order, skipped children and bounds.
 #include "documents/template_.h"
 
+#include "actions/model/actionBlock.h"
+
 #include "DocumentTestUtil.h"
 #include "engine/Log.h"
 
@@ -27,6 +29,30 @@ std::shared_ptr<templateCtrl> control(std::int32_t id, ctrlType type)
     return c;
 }
 
+std::shared_ptr<actionBlock> block(std::int32_t id)
+{
+    std::string xml = "<actionBlock ID='" + std::to_string(id)
+        + "'><actionNode trigger='1' triggerComments='press'><actionNode trigger='2' waitTicks='3'>"
+          "<action type='1' targetID='3;7;' stringLiteral='a&amp;b'/></actionNode>"
+          "<action type='2' valueLiteral1='0.5'/></actionNode><actionNode trigger='4'/></actionBlock>";
+    pugi::xml_document document;
+    document.load_string(xml.c_str());
+    auto b = actionBlock::FromXml(document.document_element());
+    EXPECT_TRUE(b) << xml;
+    return b;
+}
+
+// A block whose chain of nodes is `depth` deep.
+std::string chainBlock(std::size_t depth)
+{
+    std::string xml = "<actionBlock ID='9'>";
+    for (std::size_t i = 0; i < depth; ++i)
+        xml += "<actionNode trigger='1'>";
+    for (std::size_t i = 0; i < depth; ++i)
+        xml += "</actionNode>";
+    return xml + "</actionBlock>";
+}
+
 template_ sampleProject()
 {
     template_ p;
@@ -50,6 +76,8 @@ template_ sampleProject()
         ctrlType::INVENTORY_BLOCKS, ctrlType::MOUSE_PAD, ctrlType::MESH_HOLDER, ctrlType::NULL_ };
     for (std::int32_t i = 0; i < 8; ++i)
         p.controlList.push_back(control(i, types[i]));
+    for (std::int32_t i = 0; i < 4; ++i)
+        p.actionBlockList.push_back(block(i));
     for (int i = 0; i < 3; ++i) {
         auto tag = std::make_shared<EMAdditionnalInfos>();
         tag->type = static_cast<EMType>(i + 1);
@@ -79,6 +107,12 @@ TEST(template_, RoundTripKeepsEveryFieldAndTheDocumentOrder)
     ASSERT_EQ(copy->controlList.size(), 8u);
     EXPECT_EQ(copy->controlList[4]->type, ctrlType::INVENTORY_BLOCKS);
     EXPECT_EQ(copy->EMDescriptor[2]->EMTag, "tag2");
+    ASSERT_EQ(copy->actionBlockList.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(copy->actionBlockList[i]->sameBlock(*source.actionBlockList[i])) << i;
+    const actionNode& root = *copy->actionBlockList[2]->children[0];
+    EXPECT_EQ(root.children[0]->parentAN, &root);
+    EXPECT_EQ(root.children[0]->actions[0]->targetID, (std::vector<std::int32_t> { 3, 7 }));
     EXPECT_EQ(copy->type, templateType::VIRTUAL_JOYSTICK | templateType::KEYBOARD);
     EXPECT_EQ(copy->gridStep, 2.5f);
     EXPECT_FALSE(copy->gridOn);
@@ -141,6 +175,7 @@ TEST(template_, RefusedChildrenAreSkippedAndCounted)
         "<screenData screenID='x'/><screenData screenID='2'/>"
         "<EMAdditionnalInfos type='AXIS' EMTag='t' category='c' description='d'/>"
         "<templateCtrl ID='3'/>"
+        "<actionBlock ID='zz'/><actionBlock ID='4'/><actionBlock/>"
         "</template>");
     std::vector<std::string> lines;
     auto previous = engine::setLogSink([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
@@ -152,7 +187,10 @@ TEST(template_, RefusedChildrenAreSkippedAndCounted)
     EXPECT_EQ(p->controlList[1]->ID, 3);
     EXPECT_EQ(report.skippedControls, 2);
     EXPECT_EQ(report.skippedScreens, 1);
-    EXPECT_EQ(report.skippedChildren(), 3);
+    EXPECT_EQ(report.skippedActionBlocks, 1);
+    EXPECT_EQ(report.skippedChildren(), 4);
+    ASSERT_EQ(p->actionBlockList.size(), 2u);
+    EXPECT_EQ(p->actionBlockList[1]->ID, -1);
     ASSERT_EQ(p->EMDescriptor.size(), 1u);
     EXPECT_EQ(p->EMDescriptor[0]->type, EMType::NONE);
     EXPECT_EQ(p->EMDescriptor[0]->description, "d");
@@ -174,6 +212,18 @@ TEST(template_, DocumentsBeyondTheBoundsAreRefusedWhole)
     EXPECT_TRUE(template_::FromXml(parse(within, nested(template_::kMaxDepth))));
     pugi::xml_document beyond;
     EXPECT_FALSE(template_::FromXml(parse(beyond, nested(template_::kMaxDepth + 1))));
+
+    // A chain of action nodes as deep as the macro editor may build reads; one level more
+    // refuses the whole project instead of dropping the block.
+    pugi::xml_document deepChain;
+    auto deep = template_::FromXml(parse(deepChain, "<template>" + chainBlock(actionNode::maxDepth) + "</template>"));
+    ASSERT_TRUE(deep);
+    EXPECT_EQ(deep->actionBlockList.size(), 1u);
+    std::string rewritten = documents::saveRaw(*deep->ToXml());
+    EXPECT_NE(rewritten.find("<actionNode trigger=\"1\""), std::string::npos);
+    pugi::xml_document tooDeep;
+    EXPECT_FALSE(template_::FromXml(
+        parse(tooDeep, "<template><templateCtrl ID='1'/>" + chainBlock(actionNode::maxDepth + 1) + "</template>")));
 
     std::string many = "<template>";
     for (std::size_t i = 0; i <= template_::kMaxScreens; ++i)
