@@ -28,6 +28,26 @@ TEST(CommandEnvelope, BytesAreBomDeclarationAndUnindentedRootWithTypeFirst)
         "<command commandType=\"4\" name=\"a&amp;b\"><nameBlock name=\"x\"/></command>");
 }
 
+TEST(CommandEnvelope, CommandNumbersKeepTheirNames)
+{
+    const std::pair<int32_t, std::string_view> cases[] = {
+        { 0, "CHECK_CONNECTION" },
+        { 14, "GAME_SET_DESCRIPTION" },
+        { 27, "PROJECT_SET_DESCRIPTION" },
+        { 40, "CTRL_TEMPLATE_SET_DESCRIPTION" },
+        { 53, "RESOURCE_SET_DESCRIPTION" },
+        { 54, "COMMAND_BLOCK" },
+        { 62, "TARVIC_PUSH_DATA" },
+        { 89, "VIRTUAL_KEYBOARD_SIMULATE_MODIFIED_KEY" },
+        { 99, "VIRTUAL_MOUSE_SIMULATE_EVENT" },
+        { -1, "" },
+        { 100, "" },
+    };
+    for (const auto& [number, name] : cases)
+        EXPECT_EQ(commandTypeName(number), name) << number;
+    EXPECT_EQ(static_cast<int32_t>(commandType::VIRTUAL_MOUSE_SIMULATE_EVENT), 99);
+}
+
 TEST(CommandEnvelope, CommandTypeIsReadWithTheIntegerStyle)
 {
     const std::pair<const char*, std::optional<int32_t>> cases[] = {
