@@ -35,7 +35,7 @@ commandData tag(const std::string& EMTag, std::string value, networkLayer::EMTyp
 
 controlManager::controlManager()
 {
-    controlManagerStatic.store(this);
+    controlManagerStatic.publish(this);
     commandThrd = std::thread([this] { commandThread(); });
     setterThrd = std::thread([this] { setterThread(); });
 }
@@ -43,8 +43,7 @@ controlManager::controlManager()
 controlManager::~controlManager()
 {
     stopThreads();
-    controlManager* expected = this;
-    controlManagerStatic.compare_exchange_strong(expected, nullptr);
+    controlManagerStatic.withdraw(this);
 }
 
 void controlManager::setNetworkLayer(std::shared_ptr<networkLayer::ICommandSender> nl)

@@ -4,6 +4,7 @@
 #include "connection/commandData.h"
 #include "connection/sendCommands.h"
 #include "engine/Component.h"
+#include "link/publishedInstance.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -59,7 +60,7 @@ public:
     };
 
     // The scene's instance; empty before creation and after destruction.
-    static inline std::atomic<controlManager*> controlManagerStatic { nullptr };
+    static inline publishedInstance<controlManager> controlManagerStatic;
 
     bool enableCommandCaching = true;
     // On the direct path: hand the block over as an item that a pending one may absorb.

@@ -12,17 +12,20 @@ public:
 
 } // namespace
 
-Component::Component() : sender(std::make_shared<linkSender>())
+Component::Component()
+    : sender(std::make_shared<linkSender>())
 {
-    NLStatic.store(this);
+    NLStatic.publish(this);
 }
 
 Component::~Component()
 {
-    Component* expected = this;
-    NLStatic.compare_exchange_strong(expected, nullptr);
+    NLStatic.withdraw(this);
 }
 
-void Component::sendCommands(const std::vector<commandData>& batch) { sender->sendCommands(batch); }
+void Component::sendCommands(const std::vector<commandData>& batch)
+{
+    sender->sendCommands(batch);
+}
 
 } // namespace networkLayer

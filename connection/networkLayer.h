@@ -3,6 +3,7 @@
 
 #include "connection/sendCommands.h"
 #include "engine/Component.h"
+#include "link/publishedInstance.h"
 
 #include <atomic>
 #include <memory>
@@ -30,6 +31,6 @@ private:
 };
 
 // The scene's connection component; empty before creation and after destruction.
-inline std::atomic<Component*> NLStatic{nullptr};
+inline publishedInstance<Component> NLStatic;
 
 } // namespace networkLayer

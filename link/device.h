@@ -10,6 +10,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <chrono>
 
 #include "link/AESEncryptor.h"
 #include "link/CRC32.h"
@@ -19,9 +21,25 @@
 
 namespace networkLayer::TCPLayer {
 
-namespace wire {
-class bufferedSource;
-}
+// A re-entrant lock with a timed acquire, built on a plain mutex and condition so that every
+// thread tool understands it.
+class recursiveTimedLock {
+public:
+  void lock();
+  bool try_lock();
+  template <class Rep, class Period>
+  bool try_lock_for(const std::chrono::duration<Rep, Period>& d) {
+    return lockUntil(std::chrono::steady_clock::now() + d);
+  }
+  void unlock();
+
+private:
+  bool lockUntil(std::chrono::steady_clock::time_point deadline);
+  std::mutex m;
+  std::condition_variable freed;
+  std::thread::id owner;
+  int depth = 0;
+};
 
 // Codes of a protocol unit.
 enum class protocol : std::int32_t { TYPE = 0, SHUTDOWN = 1, CHANGE_DATA_RATE = 2, CHECK_PASSWORD = 3 };
@@ -93,8 +111,8 @@ private:
   void launchThreads();
   void receiveThread();
   void sendThread();
-  // One send pass; false when the thread must end.
-  bool sendPass();
+  enum class passResult { idle, acted, end };
+  passResult sendPass();
   void timerCallback();
   void passCheckTimeout();
   void handleProtocol(std::int32_t code, std::int32_t value);
@@ -103,7 +121,8 @@ private:
   void handlePasswordCheck(const bytes& proof);
   void maybeRaiseDirect();
   bool isOpen() const { return passwordChecked && hasRemoteGuid; }
-  std::shared_ptr<AESEncryptor> cipherFor(bool forProof);
+  // Installs a password: digest and cipher follow it. Call with credLock held.
+  void setPasswordLocked(std::optional<bytes> pass);
   void signal();
   // Writes whole buffers; throws on failure or a stall.
   void sendUntilDone(const std::uint8_t* const* parts, const std::size_t* sizes, int count);
@@ -140,10 +159,11 @@ private:
   bool sendARESignalled = false;
   std::atomic<bool> sendAllowed{false};
 
-  std::recursive_mutex sendingLock;
+  recursiveTimedLock sendingLock;
   std::atomic<bool> sendPing{false}, sendPingAnswer{false}, started{false}, negociate{false};
   std::atomic<bool> requestSendUserName{false}, requestSendGuid{false}, requestChangeLatency{false},
-      requestRemoteName{false}, requestCheckPassword{false}, sendShutdown{false};
+      requestRemoteName{false}, requestCheckPassword{false}, sendShutdown{false},
+      requestPeerProof{false};
   std::atomic<bool> ownProofSent{false};
   std::atomic<bool> holdProof{false};
   std::atomic<bool> typeReceived{false}, userNameReceived{false};

@@ -3,6 +3,7 @@
 
 #include "engine/Component.h"
 #include "link/IWarningBox.h"
+#include "link/publishedInstance.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -46,7 +47,7 @@ public:
     };
 
     // The scene's instance; empty before creation and after destruction.
-    static inline std::atomic<multiThreadManager*> MTMStatic{nullptr};
+    static inline publishedInstance<multiThreadManager> MTMStatic;
 
     multiThreadManager();
     ~multiThreadManager() override;
@@ -97,7 +98,7 @@ private:
 
     std::recursive_mutex executeOnMainThreadLock;
     std::vector<FrameUpdateArgs> ExecuteOnMainThread;
-    std::atomic<std::thread::id> mainthread{};
+    std::atomic<std::thread::id> mainthread {};
 
     std::recursive_mutex executeOnFixedUpdatesLock;
     std::vector<FAArgs> ExecuteOnFixedUpdates;

@@ -222,7 +222,7 @@ TEST_F(CommandQueue, QuitEndsAnIdleThreadAndLaterCommandsAreNeverSent)
 class DirectPath : public ::testing::Test {
 protected:
     void SetUp() override { networkLayer::setCommandLink(link); }
-    void TearDown() override { networkLayer::setCommandLink(nullptr); }
+    void TearDown() override { networkLayer::setCommandLink(networkLayer::defaultCommandLink()); }
     std::shared_ptr<FakeCommandLink> link = std::make_shared<FakeCommandLink>(1);
     controlManager manager;
 };
@@ -274,7 +274,7 @@ TEST(CommandQueueInScene, FirstFrameConnectsTheQueueToTheConnectionComponent)
         loop.shutdown();
     }
     EXPECT_EQ(controlManager::controlManagerStatic.load(), nullptr);
-    networkLayer::setCommandLink(nullptr);
+    networkLayer::setCommandLink(networkLayer::defaultCommandLink());
 }
 
 } // namespace
