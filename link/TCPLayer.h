@@ -79,6 +79,10 @@ struct linkTimings {
   std::chrono::milliseconds writeStall{10000};
   // Longest wait for an outgoing connect.
   std::chrono::milliseconds connectTimeout{3000};
+  // Wait between the last probe sender's end and the connection event.
+  std::chrono::milliseconds endOfProbingWait{1000};
+  // Pause between two keep-alive passes.
+  std::chrono::milliseconds keepAlivePeriod{5000};
 };
 linkTimings timings();
 void setTimings(const linkTimings& t);

@@ -257,6 +257,12 @@ bool device::startAndConnectTo(const endpoint& IPEPArg, deviceType typeArg, secu
   return startCommon(fd, typeArg, false, s);
 }
 
+bool device::startConnected(int sockArg, deviceType typeArg, const securityDefaults& sec) {
+  return startCommon(sockArg, typeArg, false, sec);
+}
+
+int device::connectTo(const endpoint& IPEP) { return connectWithTimeout(IPEP, timings().connectTimeout); }
+
 void device::launchThreads() {
   threadsLaunched = true;
   auto self = shared_from_this();
@@ -420,31 +426,30 @@ device::passResult device::sendPass() {
     ~clearSending() { flag = false; }
   } clear{sending};
 
-  if (negociate) {
+  // Each request flag is cleared before its unit goes out, so a request that another thread
+  // makes while the unit is being written is not lost.
+  if (negociate.exchange(false)) {
     acted = true;
     sendUnit(wire::protocolUnit(static_cast<std::int32_t>(protocol::TYPE),
                                 static_cast<std::int32_t>(localDeviceType.load())));
-    negociate = false;
   }
-  if (sendPing) {
+  if (sendPing.exchange(false)) {
     acted = true;
     sendUnit(wire::pingUnit());
-    sendPing = false;
   }
   if (sendPingAnswer.exchange(false)) {
     acted = true;
     sendUnit(wire::pingAnswerUnit());
   }
-  if (sendShutdown) {
+  if (sendShutdown.exchange(false)) {
     sendUnit(wire::protocolUnit(static_cast<std::int32_t>(protocol::SHUTDOWN), 0));
-    sendShutdown = false;
     return passResult::end;
   }
   if (requestPeerProof.exchange(false)) {
     acted = true;
     sendUnit(wire::protocolUnit(static_cast<std::int32_t>(protocol::CHECK_PASSWORD), 0));
   }
-  if (requestSendUserName) {
+  if (requestSendUserName.exchange(false)) {
     acted = true;
     std::optional<bytes> user;
     {
@@ -452,12 +457,10 @@ device::passResult device::sendPass() {
       user = userName;
     }
     if (user) sendUnit(wire::userNameUnit(*user));
-    requestSendUserName = false;
   }
-  if (requestRemoteName) {
+  if (requestRemoteName.exchange(false)) {
     acted = true;
     sendUnit(wire::nameUnit(internal::machineName()));
-    requestRemoteName = false;
   }
   if (requestCheckPassword) {
     bytes proof;
@@ -476,20 +479,18 @@ device::passResult device::sendPass() {
     // passing, or a new password) instead of spinning.
     if (ready) {
       acted = true;
-      sendUnit(wire::passwordCheckUnit(proof));
       requestCheckPassword = false;
+      sendUnit(wire::passwordCheckUnit(proof));
       ownProofSent = true;
     }
   }
-  if (requestSendGuid) {
+  if (requestSendGuid.exchange(false)) {
     acted = true;
     sendUnit(wire::guidUnit(instanceGuid()));
-    requestSendGuid = false;
   }
-  if (requestChangeLatency) {
+  if (requestChangeLatency.exchange(false)) {
     acted = true;
     sendUnit(wire::protocolUnit(static_cast<std::int32_t>(protocol::CHANGE_DATA_RATE), requestedLatency));
-    requestChangeLatency = false;
   }
   if (isOpen() && ownProofSent) {
     sharedBytes raw;

@@ -64,6 +64,12 @@ public:
   bool startAndConnectTo(const endpoint& IPEPArg, deviceType typeArg, securityMode SM,
                          std::optional<bytes> user, std::optional<bytes> pass, bool CRC);
 
+  // An outgoing socket that was connected elsewhere (outside the registry lock); this side
+  // proves first, as with startAndConnectTo. Takes the descriptor.
+  bool startConnected(int sockArg, deviceType typeArg, const securityDefaults& sec);
+  // Connects with the connect time-out; -1 on failure.
+  static int connectTo(const endpoint& IPEP);
+
   // Plain queue: the array is shared, not copied.
   void enqueueDataToSend(const sharedBytes& data);
   void enqueueDataToSend(bytes data) { enqueueDataToSend(std::make_shared<const bytes>(std::move(data))); }

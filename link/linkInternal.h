@@ -1,6 +1,8 @@
 // Link-layer internals shared by its source files; not for other folders.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -21,5 +23,9 @@ std::string machineName();
 // LastConnectionLost is raised; `passed` tells whether the leaving connection had passed its
 // password check.
 void setRegistryEmptiedHook(void (*hook)(bool passed));
+
+// The probe matcher: `message` occurs in the datagram as one unbroken run of bytes; an empty
+// message matches nothing.
+bool probeMatches(const std::uint8_t* data, std::size_t size, const bytes& message);
 
 } // namespace networkLayer::TCPLayer::internal

@@ -7,10 +7,12 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "link/TCPLayer.h"
 #include "link/device.h"
+#include "link/discovery.h"
 #include "linkTestSupport.h"
 
 using namespace networkLayer::TCPLayer;
@@ -169,5 +171,58 @@ void BM_IdleLinkCpu(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_IdleLinkCpu)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// From the server-role peer's connect to its first data frame delivered here, through the
+// listener's accept path and the whole handshake.
+void BM_AcceptToFirstFrame(benchmark::State& state) {
+  localDeviceType = deviceType::CLIENT;
+  setDefaultSecurityOptions(securityMode::PASS_SHA1, text("Anonymous"), text("secret"), false);
+  const int port = 47301;
+  if (!launchListener(endpoint(asio::ip::address_v4::loopback(), port), false)) {
+    state.SkipWithError("cannot listen");
+    return;
+  }
+  std::mutex m;
+  std::condition_variable cv;
+  std::optional<std::int64_t> stamp;
+  const auto id = DataReceived.subscribe([&] {
+    while (auto b = getFirstDataBlock(deviceType::NULL_)) {
+      if (b->data.size() != 8) continue;
+      std::uint64_t v = 0;
+      for (int i = 0; i < 8; ++i) v |= std::uint64_t(b->data[i]) << (8 * i);
+      std::lock_guard g(m);
+      stamp = static_cast<std::int64_t>(v);
+      cv.notify_all();
+    }
+  });
+  std::vector<double> us;
+  for (auto _ : state) {
+    {
+      std::lock_guard g(m);
+      stamp.reset();
+    }
+    child peer({LINK_PEER_PATH, std::to_string(port), "1", "0", "secret", "Anonymous", "hello"});
+    std::int64_t arrived = 0, sent = 0;
+    {
+      std::unique_lock g(m);
+      if (!cv.wait_for(g, std::chrono::seconds(10), [&] { return stamp.has_value(); })) {
+        state.SkipWithError("no frame");
+        break;
+      }
+      arrived = std::chrono::steady_clock::now().time_since_epoch().count();
+      sent = *stamp;
+    }
+    const double micros = double(arrived - sent) / 1000.0;
+    us.push_back(micros);
+    state.SetIterationTime(micros / 1e6);
+    shutdownDevices(std::chrono::milliseconds(3000));
+    peer.wait(std::chrono::milliseconds(5000));
+  }
+  DataReceived.unsubscribe(id);
+  shutdownListeners();
+  waitForLinkThreads(std::chrono::milliseconds(5000));
+  reportPercentiles(state, us);
+}
+BENCHMARK(BM_AcceptToFirstFrame)->Iterations(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

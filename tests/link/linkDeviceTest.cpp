@@ -141,7 +141,7 @@ protected:
 TEST_F(AcceptedLink, HandshakeHoldsProofUntilPeerProvesThenCarriesFrames) {
   open();
   std::vector<std::int32_t> firstPass;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 4; ++i) { // a ping cannot come first: pings start 2 s after creation
     auto u = peer->next();
     ASSERT_TRUE(u);
     firstPass.push_back(u->header);
@@ -189,17 +189,16 @@ TEST_F(AcceptedLink, CheckPasswordResendsOnlyTheProof) {
   openAndHandshake();
   peer->send(wire::protocolUnit(3, 0));
   peer->send(wire::pingUnit());
-  // The next non-ping units: the proof again, then the ping answer, nothing else.
+  // The next units other than pings: the proof again and the ping answer, nothing else.
   std::vector<std::int32_t> seen;
-  while (seen.size() < 2) {
-    auto u = peer->next();
-    ASSERT_TRUE(u);
-    if (u->header == wire::pingHeader) continue;
-    seen.push_back(u->header);
-    if (u->header == wire::passwordHeader) {
-      EXPECT_EQ(u->body, sha1(text("secret")));
+  ASSERT_TRUE(peer->until([&](const rawUnit& u) {
+    if (u.header == wire::pingHeader) return false;
+    seen.push_back(u.header);
+    if (u.header == wire::passwordHeader) {
+      EXPECT_EQ(u.body, sha1(text("secret")));
     }
-  }
+    return seen.size() == 2;
+  })) << testing::PrintToString(seen);
   std::sort(seen.begin(), seen.end());
   EXPECT_EQ(seen, (std::vector<std::int32_t>{wire::passwordHeader, wire::pingAnswerHeader}));
 }

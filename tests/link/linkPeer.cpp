@@ -1,6 +1,10 @@
 // Test-only server-role peer: connects to a client-role test on loopback, completes the
 // handshake and echoes every data frame back. Exits 0 when its link had opened, 2 otherwise.
-//   link_peer <port> <mode 0-3> <crc 0|1> <password or -> [user or -]
+//   link_peer <port> <mode 0-3> <crc 0|1> <password or -> [user or -] [hello]
+// As the answering side it opens probe listeners at the server port, prints "ready", and
+// connects back to the probes it hears; with "drop" it closes its link 2 s after it
+// opened:
+//   link_peer answer <server port> <mode> <crc> <password or -> <user or -> [drop]
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -8,13 +12,28 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <unistd.h>
 
 #include "link/TCPLayer.h"
 #include "link/device.h"
+#include "link/discovery.h"
+#include "link/linkPool.h"
 
 using namespace networkLayer::TCPLayer;
 
+int answer(int argc, char** argv);
+int connectOut(int argc, char** argv);
+
+// The peer ends with _exit: its detached pool threads may still hold OpenSSL's per-thread
+// state while the process exits, which the leak checker would report as this helper's
+// failure. The test binaries themselves run the same code under the leak checker.
 int main(int argc, char** argv) {
+  const int code = argc > 1 && std::string(argv[1]) == "answer" ? answer(argc, argv) : connectOut(argc, argv);
+  std::fflush(nullptr);
+  _exit(code);
+}
+
+int connectOut(int argc, char** argv) {
   if (argc < 5) {
     std::fprintf(stderr, "usage: link_peer <port> <mode> <crc> <password|-> [user|-]\n");
     return 64;
@@ -45,15 +64,70 @@ int main(int argc, char** argv) {
     cv.notify_all();
   });
 
+  // "hello": the first data frame carries the monotonic time just before the connect.
+  const bool hello = argc > 6 && std::string(argv[6]) == "hello";
+  const auto t0 = std::chrono::steady_clock::now().time_since_epoch().count();
   auto dev = device::create();
   if (!dev->startAndConnectTo(endpoint(asio::ip::make_address_v4("127.0.0.1"), static_cast<unsigned short>(port)),
                               deviceType::CLIENT))
     return 3;
+  if (hello) {
+    bytes stamp(8);
+    for (int i = 0; i < 8; ++i) stamp[i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(t0) >> (8 * i));
+    dev->enqueueDataToSend(std::move(stamp));
+  }
   {
     std::unique_lock g(m);
     cv.wait_for(g, std::chrono::seconds(60), [&] { return closed; });
   }
   dev->Dispose();
+  waitForLinkThreads(std::chrono::seconds(5));
+  std::lock_guard g(m);
+  return opened ? 0 : 2;
+}
+
+int answer(int argc, char** argv) {
+  if (argc < 7) return 64;
+  const int port = std::atoi(argv[2]);
+  const auto mode = static_cast<securityMode>(std::atoi(argv[3]));
+  const bool crc = std::atoi(argv[4]) != 0;
+  std::optional<bytes> pass, user;
+  if (std::string(argv[5]) != "-") pass = bytes(argv[5], argv[5] + std::strlen(argv[5]));
+  if (std::string(argv[6]) != "-") user = bytes(argv[6], argv[6] + std::strlen(argv[6]));
+  const bool drop = argc > 7 && std::string(argv[7]) == "drop";
+
+  localDeviceType = deviceType::SERVER;
+  setDefaultSecurityOptions(mode, user, pass, crc);
+  std::mutex m;
+  std::condition_variable cv;
+  bool opened = false, closed = false;
+  DataReceived.subscribe([] {
+    while (auto block = getFirstDataBlock(deviceType::NULL_)) block->from->enqueueDataToSend(std::move(block->data));
+  });
+  DirectConnectionEstablished.subscribe([&](std::shared_ptr<deviceList>) {
+    std::lock_guard g(m);
+    opened = true;
+    if (drop)
+      pool::startTimer(std::chrono::milliseconds(2000), std::chrono::milliseconds(0), [] {
+        // Stop answering first, so the prober's restarted run finds nobody.
+        shutdownProbeListeners();
+        shutdownDevices();
+      });
+  });
+  LastConnectionLost.subscribe([&](std::shared_ptr<deviceList>) {
+    std::lock_guard g(m);
+    if (opened) closed = true;
+    cv.notify_all();
+  });
+  const std::string text = "tarvicServerV2";
+  if (!launchProbeListeners(port, bytes(text.begin(), text.end()), false)) return 3;
+  std::printf("ready\n");
+  std::fflush(stdout);
+  {
+    std::unique_lock g(m);
+    cv.wait_for(g, std::chrono::seconds(30), [&] { return closed; });
+  }
+  shutdownAll();
   waitForLinkThreads(std::chrono::seconds(5));
   std::lock_guard g(m);
   return opened ? 0 : 2;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -140,9 +141,14 @@ public:
     }
     return u;
   }
-  // Reads until a unit matches; pings are answered on the way unless told otherwise.
-  std::optional<rawUnit> until(const std::function<bool(const rawUnit&)>& match, bool answerPings = true) {
-    while (auto u = next()) {
+  // Reads until a unit matches; pings are answered on the way unless told otherwise. Gives up
+  // after `limit`, since a live link sends pings for ever.
+  std::optional<rawUnit> until(const std::function<bool(const rawUnit&)>& match, bool answerPings = true,
+                               std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      auto u = next();
+      if (!u) break;
       if (answerPings && u->header == wire::pingHeader) send(wire::pingAnswerUnit());
       if (match(*u)) return u;
     }
@@ -168,13 +174,40 @@ public:
 // A child process with a bounded wait for its exit.
 class child {
 public:
-  explicit child(const std::vector<std::string>& args) {
+  // With `captureOutput`, the child's standard output can be read with readLine.
+  explicit child(const std::vector<std::string>& args, bool captureOutput = false) {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) throw std::runtime_error("spawn failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    int pipeFds[2] = {-1, -1};
+    if (captureOutput) {
+      if (::pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+      posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    }
+    const int r = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (captureOutput) {
+      ::close(pipeFds[1]);
+      out = pipeFds[0];
+    }
+    if (r != 0) throw std::runtime_error("spawn failed");
+  }
+  // One line of the child's output without its newline; nullopt on time-out or end.
+  std::optional<std::string> readLine(std::chrono::milliseconds timeout) {
+    std::string line;
+    for (;;) {
+      pollfd p{out, POLLIN, 0};
+      if (::poll(&p, 1, static_cast<int>(timeout.count())) != 1) return std::nullopt;
+      char c;
+      if (::read(out, &c, 1) != 1) return std::nullopt;
+      if (c == '\n') return line;
+      line += c;
+    }
   }
   ~child() {
+    if (out >= 0) ::close(out);
     if (pid > 0) {
       ::kill(pid, SIGKILL);
       ::waitpid(pid, nullptr, 0);
@@ -197,6 +230,7 @@ public:
 
 private:
   pid_t pid = -1;
+  int out = -1;
 };
 
 inline long maxRssKiB() {
