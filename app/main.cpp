@@ -1,21 +1,53 @@
-// The panel's executable. Until the engine loop exists it only waits for a quit signal.
+// The panel's executable: builds the scene and runs the engine loop until asked to quit.
+#include "engine/Engine.h"
+#include "engine/HeadlessPlatform.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
 
 #include <csignal>
-#include <unistd.h>
 
 namespace {
-volatile std::sig_atomic_t quitRequested = 0;
-void onSignal(int) { quitRequested = 1; }
+
+engine::Engine* runningEngine = nullptr;
+
+extern "C" void onQuitSignal(int)
+{
+    // Only an atomic store: nothing else is safe in a signal handler.
+    if (runningEngine)
+        runningEngine->requestQuit();
+}
+
+// The scene-wide managers live on root objects, made in one build so that their awake
+// runs once the whole scene stands.
+void buildScene(engine::Scene& scene)
+{
+    scene.build([&] {
+        // The work-queue manager (multiThreadManager) goes on this object.
+        scene.createObject("MultiThreadManagerGO");
+    });
+}
+
 } // namespace
 
 int main()
 {
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
+    engine::HeadlessPlatform platform;
+    engine::setLogSink([&](engine::LogLevel level, std::string_view line) { platform.writeLog(level, line); });
+    engine::Engine engine(platform);
+    runningEngine = &engine;
+
+    struct sigaction action {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+
     engine::logInfo("tarvic-panel started");
-    while (!quitRequested)
-        pause();
+    buildScene(engine.scene());
+    int code = engine.run();
+    runningEngine = nullptr;
     engine::logInfo("tarvic-panel quit");
-    return 0;
+    engine::setLogSink({});
+    return code;
 }

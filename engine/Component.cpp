@@ -1,0 +1,51 @@
+// Component accessors and the enable switch; the scene runs the callbacks.
+#include "engine/Component.h"
+
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+#include <typeinfo>
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return owner->transform(); }
+
+RectTransform* Component::rectTransform() const { return owner->rectTransform(); }
+
+Scene& Component::scene() const { return owner->scene(); }
+
+Engine* Component::engine() const { return owner->scene().engine(); }
+
+const std::string& Component::name() const { return owner->name(); }
+
+void Component::setEnabled(bool value)
+{
+    if (enabled_ == value)
+        return;
+    enabled_ = value;
+    if (owner)
+        owner->scene().componentEnabledChanged(*this);
+}
+
+void Component::destroy()
+{
+    if (destroyPending || destroyed || !owner)
+        return;
+    destroyPending = true;
+    owner->scene().queueDestroy(*this);
+}
+
+std::string Component::typeName() const
+{
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
+}
+
+} // namespace engine

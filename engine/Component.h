@@ -1,0 +1,122 @@
+// Base class of behaviour attached to a scene object, with the engine's lifecycle callbacks.
+#pragma once
+
+#include "engine/Handle.h"
+#include "engine/Trackable.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+class RectTransform;
+class Scene;
+class SceneObject;
+class Transform;
+
+// Lifecycle, as the scene runs it:
+// - awake, then onEnable, per component in pre-order of the tree and component order
+//   within an object, once the tree that holds it is built (see Scene::BuildScope) and
+//   its object is active in the hierarchy; an inactive object's components wait for its
+//   first activation. awake runs once; onEnable whenever the component becomes enabled
+//   on an object active in the hierarchy.
+// - start runs once, at the start of the next frame (or before any event reaches the
+//   component, whichever is first), before its first update, fixed tick or event.
+// - update, lateUpdate and fixedUpdate run only while enabled and active, after start.
+// - onDisable when it stops being enabled and active; onDestroy when it goes (only if it
+//   was awoken); onApplicationQuit on every component at quit, before the scene goes.
+// An exception that escapes a callback is logged and the frame goes on.
+class Component : public Trackable {
+public:
+    Component() = default;
+    ~Component() override;
+
+    SceneObject* object() const { return owner; }
+    Transform& transform() const;
+    RectTransform* rectTransform() const;
+    Scene& scene() const;
+    // The engine running the scene; null for a scene without one.
+    Engine* engine() const;
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool value);
+    // Enabled, on an object active in the hierarchy, and through awake and onEnable.
+    bool isActiveAndEnabled() const { return enableDelivered; }
+    bool isDestroyPending() const { return destroyPending; }
+    bool hasStarted() const { return started; }
+
+    // Removes the component at the end of the frame; removeImmediate on the object does it now.
+    void destroy();
+
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* getComponentInParent(bool includeInactive = false) const;
+
+    Handle<Component> handle() { return Handle<Component>(this); }
+
+    // The class name used in log lines; defaults to the demangled C++ type.
+    virtual std::string typeName() const;
+
+    virtual void awake() { }
+    virtual void onEnable() { }
+    virtual void start() { }
+    virtual void update() { }
+    virtual void lateUpdate() { }
+    virtual void fixedUpdate() { }
+    virtual void onDisable() { }
+    virtual void onDestroy() { }
+    virtual void onApplicationQuit() { }
+    // After the object's parent changed (setParent), on every component of the moved object.
+    virtual void onParentChanged() { }
+    // After the layout stage saw this object's rect change size.
+    virtual void onRectTransformDimensionsChange() { }
+
+protected:
+    // For engine components that bind themselves to their object (RectTransform).
+    virtual void onAttached() { }
+    virtual void onDetached() { }
+
+private:
+    friend class Scene;
+    friend class SceneObject;
+
+    SceneObject* owner { nullptr };
+    bool enabled_ { true };
+    bool awoken { false };
+    bool enableDelivered { false };
+    bool started { false };
+    bool startQueued { false };
+    bool destroyPending { false };
+    bool destroyed { false };
+};
+
+} // namespace engine
+
+#include "engine/SceneObject.h"
+
+namespace engine {
+
+template <class T>
+T* Component::getComponent() const
+{
+    return owner->getComponent<T>();
+}
+
+template <class T>
+T* Component::getComponentInChildren(bool includeInactive) const
+{
+    return owner->getComponentInChildren<T>(includeInactive);
+}
+
+template <class T>
+T* Component::getComponentInParent(bool includeInactive) const
+{
+    return owner->getComponentInParent<T>(includeInactive);
+}
+
+} // namespace engine

@@ -1,0 +1,193 @@
+// The frame loop's stages and its time keeping.
+#include "engine/Engine.h"
+
+#include "engine/Canvas.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+std::atomic<Engine*>& currentEngine()
+{
+    static std::atomic<Engine*> engine { nullptr };
+    return engine;
+}
+
+template <class F>
+void guardedPass(const char* name, F&& fn)
+{
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        logError(std::string("Exception in the ") + name + ": " + e.what());
+    } catch (...) {
+        logError(std::string("Exception in the ") + name + ": unknown exception");
+    }
+}
+
+} // namespace
+
+Engine::Engine(Platform& platform)
+    : platform_(platform)
+    , ownedClock(std::make_unique<SystemClock>())
+    , clock_(*ownedClock)
+    , input_(platform)
+    , pointers_(*this)
+    , scene_(this)
+{
+    startTime = clock_.now();
+    currentEngine().store(this);
+}
+
+Engine::Engine(Platform& platform, Clock& clock)
+    : platform_(platform)
+    , clock_(clock)
+    , input_(platform)
+    , pointers_(*this)
+    , scene_(this)
+{
+    startTime = clock_.now();
+    currentEngine().store(this);
+}
+
+Engine::~Engine()
+{
+    shutdown();
+    Engine* self = this;
+    currentEngine().compare_exchange_strong(self, nullptr);
+}
+
+Engine* Engine::current() { return currentEngine().load(); }
+
+bool Engine::quitRequested() const
+{
+    return quitFlag.load(std::memory_order_relaxed) || platform_.quitRequested();
+}
+
+void Engine::advanceTime(double dt)
+{
+    if (!std::isfinite(dt) || dt < 0.0)
+        dt = 0.0;
+    double capped = std::min(dt, time_.maximumDeltaTime_);
+    time_.unscaledDeltaTime_ = dt;
+    time_.deltaTime_ = capped * time_.timeScale_;
+    time_.smoothDeltaTime_ = time_.frameCount_ == 0 ? time_.deltaTime_
+                                                    : time_.smoothDeltaTime_ + (time_.deltaTime_ - time_.smoothDeltaTime_) * 0.2;
+    ++time_.frameCount_;
+    time_.time_ += time_.deltaTime_;
+    time_.unscaledTime_ += dt;
+    time_.realtime_ = clock_.now() - startTime;
+}
+
+void Engine::step(double dt)
+{
+    if (shutDown)
+        return;
+    advanceTime(dt);
+    scene_.runStarts();
+    runInputStage();
+    runFixedTicks();
+    scene_.runUpdate();
+    scene_.runLateUpdate();
+    scene_.runDeferredDestroys();
+    runLayoutStage();
+    if (renderPass)
+        guardedPass("render pass", [&] { renderPass(*this); });
+}
+
+void Engine::runInputStage()
+{
+    if (eventPump)
+        guardedPass("event pump", [&] { eventPump(*this); });
+    {
+        std::lock_guard lock(inputMutex);
+        inputScratch.swap(pendingInput);
+    }
+    input_.beginFrame();
+    for (auto& event : inputScratch) {
+        input_.apply(event);
+        guardedPass("pointer routing", [&] { pointers_.handle(event); });
+        guardedPass("input listeners", [&] { inputReceived.emit(event); });
+    }
+    inputScratch.clear();
+}
+
+void Engine::runFixedTicks()
+{
+    double step = time_.fixedDeltaTime_;
+    // Even with the frame capped, a tiny step could ask for thousands of ticks; past the
+    // cap the backlog is dropped rather than stalling the frame.
+    int cap = static_cast<int>(std::ceil(time_.maximumDeltaTime_ / step)) + 1;
+    int ran = 0;
+    while (time_.fixedTime_ + step <= time_.time_ + 1e-9) {
+        if (ran == cap) {
+            time_.fixedTime_ = time_.time_;
+            break;
+        }
+        time_.fixedTime_ += step;
+        time_.inFixedStep = true;
+        scene_.runFixedUpdate();
+        time_.inFixedStep = false;
+        ++ran;
+    }
+}
+
+void Engine::runLayoutStage()
+{
+    glm::vec2 screen(platform_.screenSize());
+    std::vector<Handle<Canvas>> roots;
+    scene_.forEachObject([&](SceneObject& o) {
+        if (!o.activeInHierarchy())
+            return;
+        if (auto* canvas = o.getComponent<Canvas>(); canvas && canvas->isActiveAndEnabled() && canvas->isRootCanvas())
+            roots.emplace_back(canvas);
+    });
+    for (auto& c : roots)
+        if (auto* canvas = c.get())
+            Scene::guarded(canvas, "applyScreen", [&] { canvas->applyScreen(screen); });
+    if (layoutPass)
+        guardedPass("layout pass", [&] { layoutPass(*this); });
+    scene_.runRectChanges();
+}
+
+void Engine::frame()
+{
+    double now = clock_.now();
+    double dt = haveLastFrame ? now - lastFrameTime : 0.0;
+    lastFrameTime = now;
+    haveLastFrame = true;
+    step(dt);
+}
+
+int Engine::run()
+{
+    while (!quitRequested()) {
+        double frameStart = clock_.now();
+        frame();
+        int fps = platform_.targetFrameRate();
+        if (fps > 0 && !quitRequested())
+            clock_.sleepUntil(frameStart + 1.0 / fps);
+    }
+    shutdown();
+    return 0;
+}
+
+void Engine::shutdown()
+{
+    if (shutDown)
+        return;
+    shutDown = true;
+    scene_.quit();
+}
+
+void Engine::pushInput(InputEvent event)
+{
+    std::lock_guard lock(inputMutex);
+    pendingInput.push_back(std::move(event));
+}
+
+} // namespace engine

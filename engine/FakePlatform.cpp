@@ -1,0 +1,92 @@
+// Recording fake of the platform services.
+#include "engine/FakePlatform.h"
+
+#include <exception>
+
+namespace engine {
+
+FakePlatform::FakePlatform()
+    : dataFolder_(std::filesystem::temp_directory_path() / "tarvic-test-data")
+{
+}
+
+void FakePlatform::setResolution(const Resolution& r)
+{
+    resolution_ = r;
+    screen = { r.width, r.height };
+}
+
+glm::vec3 FakePlatform::acceleration() const
+{
+    std::lock_guard lock(mutex);
+    return accel;
+}
+
+void FakePlatform::setAcceleration(glm::vec3 value)
+{
+    std::lock_guard lock(mutex);
+    accel = value;
+}
+
+void FakePlatform::openUrl(std::string_view url)
+{
+    std::lock_guard lock(mutex);
+    urls.emplace_back(url);
+}
+
+std::vector<std::string> FakePlatform::openedUrls() const
+{
+    std::lock_guard lock(mutex);
+    return urls;
+}
+
+void FakePlatform::queueWorkItem(std::function<void()> item)
+{
+    if (runInline) {
+        item();
+        return;
+    }
+    std::lock_guard lock(mutex);
+    work.push_back(std::move(item));
+}
+
+int FakePlatform::runQueuedWork()
+{
+    int ran = 0;
+    while (true) {
+        std::function<void()> item;
+        {
+            std::lock_guard lock(mutex);
+            if (work.empty())
+                return ran;
+            item = std::move(work.front());
+            work.pop_front();
+        }
+        try {
+            item();
+        } catch (const std::exception& e) {
+            logError(std::string("Exception in a work item: ") + e.what());
+        }
+        ++ran;
+    }
+}
+
+std::size_t FakePlatform::queuedWorkCount() const
+{
+    std::lock_guard lock(mutex);
+    return work.size();
+}
+
+void FakePlatform::writeLog(LogLevel level, std::string_view line)
+{
+    std::lock_guard lock(mutex);
+    lines.emplace_back(level, std::string(line));
+}
+
+std::vector<std::pair<LogLevel, std::string>> FakePlatform::logLines() const
+{
+    std::lock_guard lock(mutex);
+    return lines;
+}
+
+} // namespace engine

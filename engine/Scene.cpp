@@ -1,0 +1,516 @@
+// Lifecycle delivery: build scopes, activation cascades, start queue, stages, destroys.
+#include "engine/Scene.h"
+
+#include "engine/Component.h"
+#include "engine/Log.h"
+#include "engine/RectTransform.h"
+#include "engine/SceneObject.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Scene::Scene(Engine* engine)
+    : engine_(engine)
+{
+}
+
+Scene::~Scene() { clear(); }
+
+std::unique_ptr<SceneObject> Scene::makeObject(std::string name)
+{
+    return std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+}
+
+SceneObject* Scene::createObject(std::string name, SceneObject* parent)
+{
+    auto object = makeObject(std::move(name));
+    SceneObject* raw = object.get();
+    adopt(std::move(object), parent, -1);
+    if (building())
+        builtPending.emplace_back(raw);
+    return raw;
+}
+
+SceneObject* Scene::createUiObject(std::string name, SceneObject* parent)
+{
+    BuildScope scope(*this);
+    auto* object = createObject(std::move(name), parent);
+    object->addComponent<RectTransform>();
+    return object;
+}
+
+SceneObject* Scene::rootObject(int index) const
+{
+    if (index < 0 || index >= rootCount())
+        return nullptr;
+    return roots[static_cast<std::size_t>(index)].get();
+}
+
+std::vector<SceneObject*> Scene::rootObjects() const
+{
+    std::vector<SceneObject*> out;
+    for (auto& r : roots)
+        out.push_back(r.get());
+    return out;
+}
+
+std::vector<std::unique_ptr<SceneObject>>& Scene::siblingsOf(SceneObject& object)
+{
+    return object.parent_ ? object.parent_->children_ : roots;
+}
+
+void Scene::adopt(std::unique_ptr<SceneObject> object, SceneObject* parent, int index)
+{
+    SceneObject* raw = object.get();
+    raw->parent_ = parent;
+    auto& list = parent ? parent->children_ : roots;
+    if (index < 0 || index > static_cast<int>(list.size()))
+        list.push_back(std::move(object));
+    else
+        list.insert(list.begin() + index, std::move(object));
+    refreshHierarchyState(*raw, parent ? parent->activeInHierarchy_ : true);
+}
+
+std::unique_ptr<SceneObject> Scene::detach(SceneObject& object)
+{
+    auto& list = siblingsOf(object);
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &object; });
+    if (it == list.end())
+        return nullptr;
+    auto owned = std::move(*it);
+    list.erase(it);
+    owned->parent_ = nullptr;
+    return owned;
+}
+
+void Scene::refreshHierarchyState(SceneObject& root, bool parentActive)
+{
+    root.activeInHierarchy_ = parentActive && root.activeSelf_;
+    for (auto& c : root.children_)
+        refreshHierarchyState(*c, root.activeInHierarchy_);
+}
+
+Scene::BuildScope::BuildScope(Scene& scene)
+    : scene(scene)
+{
+    ++scene.buildDepth;
+}
+
+Scene::BuildScope::~BuildScope()
+{
+    if (--scene.buildDepth > 0)
+        return;
+    // Settling can build more (an awake that instantiates a template); keep going until
+    // nothing new is pending.
+    while (!scene.builtPending.empty()) {
+        auto pending = std::move(scene.builtPending);
+        scene.builtPending.clear();
+        for (auto& h : pending)
+            if (auto* o = h.get())
+                scene.settle(*o);
+    }
+}
+
+void Scene::reportException(const Component* component, const char* callback, const char* what)
+{
+    std::string where = component ? component->typeName() : std::string("engine");
+    if (component && component->object())
+        where += " on \"" + component->object()->name() + "\"";
+    logError("Exception in " + std::string(callback) + " of " + where + ": " + what);
+}
+
+void Scene::componentAdded(Component& component)
+{
+    if (building()) {
+        Handle<SceneObject> owner(component.owner);
+        if (builtPending.empty() || !(builtPending.back() == owner))
+            builtPending.push_back(owner);
+        return;
+    }
+    settleComponent(component);
+}
+
+void Scene::activeChanged(SceneObject& object)
+{
+    bool parentActive = object.parent_ ? object.parent_->activeInHierarchy_ : true;
+    refreshHierarchyState(object, parentActive);
+    if (object.activeInHierarchy_) {
+        if (building())
+            builtPending.emplace_back(&object);
+        else
+            settle(object);
+    } else {
+        disableSubtree(object);
+    }
+}
+
+void Scene::componentEnabledChanged(Component& component)
+{
+    if (component.enabled_)
+        settleComponent(component);
+    else if (component.enableDelivered)
+        disableComponent(component);
+}
+
+void Scene::settle(SceneObject& root)
+{
+    if (building()) {
+        builtPending.emplace_back(&root);
+        return;
+    }
+    if (!root.activeInHierarchy_)
+        return;
+    Handle<SceneObject> self(&root);
+    for (std::size_t i = 0; self && i < root.components_.size(); ++i)
+        settleComponent(*root.components_[i]);
+    if (!self)
+        return;
+    std::vector<Handle<SceneObject>> kids;
+    kids.reserve(root.children_.size());
+    for (auto& c : root.children_)
+        kids.emplace_back(c.get());
+    for (auto& k : kids)
+        if (auto* child = k.get(); child && child->parent_ == &root)
+            settle(*child);
+}
+
+void Scene::settleComponent(Component& component)
+{
+    if (building() || component.destroyed || !component.owner->activeInHierarchy_)
+        return;
+    Handle<Component> self(&component);
+    if (!component.awoken) {
+        component.awoken = true;
+        guarded(&component, "awake", [&] { component.awake(); });
+        if (!self)
+            return;
+    }
+    if (component.enabled_ && !component.enableDelivered && component.owner->activeInHierarchy_ && !component.destroyed) {
+        component.enableDelivered = true;
+        queueStart(component);
+        guarded(&component, "onEnable", [&] { component.onEnable(); });
+    }
+}
+
+void Scene::disableSubtree(SceneObject& root)
+{
+    Handle<SceneObject> self(&root);
+    for (std::size_t i = 0; self && i < root.components_.size(); ++i) {
+        auto& c = *root.components_[i];
+        if (c.enableDelivered && !root.activeInHierarchy_)
+            disableComponent(c);
+    }
+    if (!self)
+        return;
+    std::vector<Handle<SceneObject>> kids;
+    for (auto& c : root.children_)
+        kids.emplace_back(c.get());
+    for (auto& k : kids)
+        if (auto* child = k.get(); child && !child->activeInHierarchy_)
+            disableSubtree(*child);
+}
+
+void Scene::disableComponent(Component& component)
+{
+    component.enableDelivered = false;
+    guarded(&component, "onDisable", [&] { component.onDisable(); });
+}
+
+void Scene::queueStart(Component& component)
+{
+    if (component.started || component.startQueued)
+        return;
+    component.startQueued = true;
+    startQueue.emplace_back(&component);
+}
+
+bool Scene::prepareForEvent(Component& component)
+{
+    if (!component.enableDelivered)
+        return false;
+    if (!component.started) {
+        Handle<Component> self(&component);
+        component.started = true;
+        guarded(&component, "start", [&] { component.start(); });
+        if (!self)
+            return false;
+    }
+    return component.enableDelivered;
+}
+
+void Scene::runStarts()
+{
+    for (std::size_t i = 0; i < startQueue.size(); ++i) {
+        Handle<Component> h = startQueue[i];
+        auto* c = h.get();
+        if (!c)
+            continue;
+        c->startQueued = false;
+        if (c->started || !c->enableDelivered)
+            continue;
+        c->started = true;
+        guarded(c, "start", [&] { c->start(); });
+    }
+    startQueue.clear();
+}
+
+void Scene::collectLive(std::vector<Handle<Component>>& out) const
+{
+    out.clear();
+    forEachObject([&](SceneObject& o) {
+        for (auto& c : o.components_)
+            if (c->enableDelivered && c->started)
+                out.emplace_back(c.get());
+    });
+}
+
+void Scene::forEachObject(const std::function<void(SceneObject&)>& visit) const
+{
+    std::vector<SceneObject*> stack;
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        stack.push_back(it->get());
+    while (!stack.empty()) {
+        auto* o = stack.back();
+        stack.pop_back();
+        visit(*o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            stack.push_back(it->get());
+    }
+}
+
+namespace {
+
+template <class Call>
+void runStage(std::vector<Handle<Component>>& list, const char* name, Call call)
+{
+    for (auto& h : list)
+        if (auto* c = h.get(); c && c->isActiveAndEnabled())
+            Scene::guarded(c, name, [&] { call(*c); });
+    list.clear();
+}
+
+} // namespace
+
+void Scene::runFixedUpdate()
+{
+    auto list = std::move(stageScratch);
+    collectLive(list);
+    runStage(list, "fixedUpdate", [](Component& c) { c.fixedUpdate(); });
+    stageScratch = std::move(list);
+}
+
+void Scene::runUpdate()
+{
+    auto list = std::move(stageScratch);
+    collectLive(list);
+    runStage(list, "update", [](Component& c) { c.update(); });
+    stageScratch = std::move(list);
+}
+
+void Scene::runLateUpdate()
+{
+    auto list = std::move(stageScratch);
+    collectLive(list);
+    runStage(list, "lateUpdate", [](Component& c) { c.lateUpdate(); });
+    stageScratch = std::move(list);
+}
+
+void Scene::runRectChanges()
+{
+    std::vector<Handle<SceneObject>> changed;
+    forEachObject([&](SceneObject& o) {
+        if (!o.activeInHierarchy_)
+            return;
+        if (auto* rt = o.rectTransform(); rt && rt->takeSizeChange())
+            changed.emplace_back(&o);
+    });
+    for (auto& h : changed) {
+        auto* o = h.get();
+        if (!o)
+            continue;
+        std::vector<Handle<Component>> comps;
+        for (auto& c : o->components_)
+            comps.emplace_back(c.get());
+        for (auto& ch : comps)
+            if (auto* c = ch.get(); c && prepareForEvent(*c))
+                guarded(c, "onRectTransformDimensionsChange", [&] { c->onRectTransformDimensionsChange(); });
+        if (auto* live = h.get())
+            if (auto* rt = live->rectTransform())
+                rt->sizeChanged.emit();
+    }
+}
+
+void Scene::queueDestroy(SceneObject& object) { objectDestroys.emplace_back(&object); }
+
+void Scene::queueDestroy(Component& component) { componentDestroys.emplace_back(&component); }
+
+void Scene::runDeferredDestroys()
+{
+    // A destroy may queue further destroys (an onDestroy that removes a peer); they go too.
+    while (!objectDestroys.empty() || !componentDestroys.empty()) {
+        auto components = std::move(componentDestroys);
+        componentDestroys.clear();
+        for (auto& h : components)
+            if (auto* c = h.get())
+                destroyComponentNow(*c);
+        auto objects = std::move(objectDestroys);
+        objectDestroys.clear();
+        for (auto& h : objects)
+            if (auto* o = h.get())
+                destroyObjectNow(*o);
+    }
+}
+
+void Scene::destroyObjectNow(SceneObject& object)
+{
+    if (object.destroying_)
+        return;
+    Handle<SceneObject> self(&object);
+    std::vector<Handle<SceneObject>> subtree;
+    std::vector<SceneObject*> stack { &object };
+    while (!stack.empty()) {
+        auto* o = stack.back();
+        stack.pop_back();
+        o->destroying_ = true;
+        subtree.emplace_back(o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            stack.push_back(it->get());
+    }
+    std::vector<Handle<Component>> comps;
+    for (auto& h : subtree)
+        if (auto* o = h.get())
+            for (auto& c : o->components_)
+                comps.emplace_back(c.get());
+    for (auto& h : comps)
+        if (auto* c = h.get(); c && c->enableDelivered)
+            disableComponent(*c);
+    for (auto& h : comps)
+        if (auto* c = h.get(); c && !c->destroyed) {
+            c->destroyed = true;
+            if (c->awoken)
+                guarded(c, "onDestroy", [&] { c->onDestroy(); });
+        }
+    if (!self)
+        return;
+    // Every handle reads empty before any memory goes.
+    for (auto& h : comps)
+        if (auto* c = h.get())
+            c->markDead();
+    for (auto& h : subtree)
+        if (auto* o = h.get())
+            o->markDead();
+    auto owned = detach(object);
+    owned.reset();
+}
+
+void Scene::destroyComponentNow(Component& component)
+{
+    if (component.destroyed)
+        return;
+    Handle<Component> self(&component);
+    if (component.enableDelivered)
+        disableComponent(component);
+    if (!self || component.destroyed)
+        return;
+    component.destroyed = true;
+    if (component.awoken)
+        guarded(&component, "onDestroy", [&] { component.onDestroy(); });
+    if (!self)
+        return;
+    component.onDetached();
+    component.markDead();
+    auto& list = component.owner->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &component; });
+    if (it != list.end())
+        list.erase(it);
+}
+
+void Scene::quit()
+{
+    if (quitting)
+        return;
+    quitting = true;
+    std::vector<Handle<Component>> all;
+    forEachObject([&](SceneObject& o) {
+        for (auto& c : o.components_)
+            if (c->awoken)
+                all.emplace_back(c.get());
+    });
+    for (auto& h : all)
+        if (auto* c = h.get())
+            guarded(c, "onApplicationQuit", [&] { c->onApplicationQuit(); });
+    clear();
+}
+
+void Scene::clear()
+{
+    while (!roots.empty()) {
+        auto* last = roots.back().get();
+        destroyObjectNow(*last);
+        // An object whose onDestroy made it survive (cannot happen today) must not loop us.
+        if (!roots.empty() && roots.back().get() == last)
+            roots.pop_back();
+    }
+    startQueue.clear();
+    objectDestroys.clear();
+    componentDestroys.clear();
+    builtPending.clear();
+}
+
+namespace {
+
+bool matchesPath(const SceneObject& object, std::string_view path)
+{
+    bool absolute = !path.empty() && path.front() == '/';
+    if (absolute)
+        path.remove_prefix(1);
+    const SceneObject* at = &object;
+    while (true) {
+        auto slash = path.rfind('/');
+        auto part = slash == std::string_view::npos ? path : path.substr(slash + 1);
+        if (!at || at->name() != part)
+            return false;
+        if (slash == std::string_view::npos)
+            return !absolute || at->parent() == nullptr;
+        path = path.substr(0, slash);
+        at = at->parent();
+    }
+}
+
+} // namespace
+
+SceneObject* Scene::find(std::string_view nameOrPath) const
+{
+    SceneObject* found = nullptr;
+    bool isPath = nameOrPath.find('/') != std::string_view::npos;
+    forEachObject([&](SceneObject& o) {
+        if (found || !o.activeInHierarchy())
+            return;
+        if (isPath ? matchesPath(o, nameOrPath) : o.name() == nameOrPath)
+            found = &o;
+    });
+    return found;
+}
+
+SceneObject* Scene::findWithTag(std::string_view tag) const
+{
+    SceneObject* found = nullptr;
+    forEachObject([&](SceneObject& o) {
+        if (!found && o.activeInHierarchy() && o.tag() == tag)
+            found = &o;
+    });
+    return found;
+}
+
+std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const
+{
+    std::vector<SceneObject*> out;
+    forEachObject([&](SceneObject& o) {
+        if (o.activeInHierarchy() && o.tag() == tag)
+            out.push_back(&o);
+    });
+    return out;
+}
+
+} // namespace engine

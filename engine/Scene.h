@@ -1,0 +1,137 @@
+// The scene graph's roots and the lifecycle machinery that drives components.
+#pragma once
+
+#include "engine/Handle.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class Engine;
+class SceneObject;
+
+class Scene {
+public:
+    explicit Scene(Engine* engine = nullptr);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Engine* engine() const { return engine_; }
+
+    // An empty, active object; a root when parent is null, else the parent's last child.
+    SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
+    // Same, with a RectTransform (stretched over nothing: point anchors at the centre).
+    SceneObject* createUiObject(std::string name, SceneObject* parent = nullptr);
+
+    int rootCount() const { return static_cast<int>(roots.size()); }
+    SceneObject* rootObject(int index) const;
+    std::vector<SceneObject*> rootObjects() const;
+
+    // While a BuildScope is open, creating objects, adding components and activating
+    // runs no callback; closing the outermost scope delivers awake and onEnable to
+    // everything built, in pre-order. Object templates are builder functions run in one.
+    class BuildScope {
+    public:
+        explicit BuildScope(Scene& scene);
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        Scene& scene;
+    };
+    // Runs builder inside a BuildScope and returns what it returns.
+    template <class F>
+    auto build(F&& builder)
+    {
+        BuildScope scope(*this);
+        return std::forward<F>(builder)();
+    }
+    bool building() const { return buildDepth > 0; }
+
+    // The first active object, in pre-order, whose name is name; or, when name holds '/',
+    // whose chain of names ends with that path ("Panel/ApplyButton").
+    SceneObject* find(std::string_view nameOrPath) const;
+    SceneObject* findWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+
+    // Every object in pre-order (roots in order), inactive ones included.
+    void forEachObject(const std::function<void(SceneObject&)>& visit) const;
+
+    // Frame stages, run by the engine in this order.
+    void runStarts();
+    void runFixedUpdate();
+    void runUpdate();
+    void runLateUpdate();
+    void runDeferredDestroys();
+    // Fires size-changed callbacks for rects whose size differs from last frame.
+    void runRectChanges();
+    // onApplicationQuit to every component, then the whole scene goes (onDisable, onDestroy).
+    void quit();
+    // Destroys every root now.
+    void clear();
+
+    // Makes sure the component has had start before an event reaches it; false when it
+    // cannot receive anything (not active and enabled).
+    bool prepareForEvent(Component& component);
+
+    // Calls fn, logging anything it throws with the component and the callback's name.
+    template <class F>
+    static void guarded(const Component* component, const char* callback, F&& fn)
+    {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            reportException(component, callback, e.what());
+        } catch (...) {
+            reportException(component, callback, "unknown exception");
+        }
+    }
+    static void reportException(const Component* component, const char* callback, const char* what);
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    std::unique_ptr<SceneObject> makeObject(std::string name);
+    void adopt(std::unique_ptr<SceneObject> object, SceneObject* parent, int index);
+    std::unique_ptr<SceneObject> detach(SceneObject& object);
+    std::vector<std::unique_ptr<SceneObject>>& siblingsOf(SceneObject& object);
+
+    void objectAdded(SceneObject& object);
+    void componentAdded(Component& component);
+    void activeChanged(SceneObject& object);
+    void componentEnabledChanged(Component& component);
+    // Brings every component in the subtree in line with its enabled and active state.
+    void settle(SceneObject& root);
+    void settleComponent(Component& component);
+    void disableSubtree(SceneObject& root);
+    void disableComponent(Component& component);
+    void queueStart(Component& component);
+    void queueDestroy(SceneObject& object);
+    void queueDestroy(Component& component);
+    void destroyObjectNow(SceneObject& object);
+    void destroyComponentNow(Component& component);
+    void refreshHierarchyState(SceneObject& root, bool parentActive);
+    void collectLive(std::vector<Handle<Component>>& out) const;
+
+    Engine* engine_;
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    int buildDepth { 0 };
+    std::vector<Handle<SceneObject>> builtPending;
+    std::vector<Handle<Component>> startQueue;
+    std::vector<Handle<SceneObject>> objectDestroys;
+    std::vector<Handle<Component>> componentDestroys;
+    std::vector<Handle<Component>> stageScratch;
+    bool quitting { false };
+};
+
+} // namespace engine
