@@ -4,8 +4,11 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "engine/render/SdlFrontEnd.h"
 
 #include <csignal>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -30,12 +33,25 @@ void buildScene(engine::Scene& scene)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    engine::HeadlessPlatform platform;
+    // The window, unless --headless is given or no display can be opened.
+    bool headless = false;
+    for (int i = 1; i < argc; ++i)
+        headless = headless || std::strcmp(argv[i], "--headless") == 0;
+    std::unique_ptr<engine::render::SdlFrontEnd> window;
+    if (!headless) {
+        window = engine::render::SdlFrontEnd::create({});
+        if (!window)
+            engine::logWarning("no window could be opened; running headless");
+    }
+    engine::HeadlessPlatform headlessPlatform;
+    engine::Platform& platform = window ? static_cast<engine::Platform&>(window->platform()) : headlessPlatform;
     engine::setLogSink([&](engine::LogLevel level, std::string_view line) { platform.writeLog(level, line); });
     engine::Engine engine(platform);
     runningEngine = &engine;
+    if (window)
+        window->attach(engine);
 
     struct sigaction action {};
     action.sa_handler = onQuitSignal;
