@@ -1,6 +1,7 @@
 // The frame loop's stages and its time keeping.
 #include "engine/Engine.h"
 
+#include "engine/Canvas.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 
@@ -34,6 +35,8 @@ Engine::Engine(Platform& platform)
     : platform_(platform)
     , ownedClock(std::make_unique<SystemClock>())
     , clock_(*ownedClock)
+    , input_(platform)
+    , pointers_(*this)
     , scene_(this)
 {
     startTime = clock_.now();
@@ -43,6 +46,8 @@ Engine::Engine(Platform& platform)
 Engine::Engine(Platform& platform, Clock& clock)
     : platform_(platform)
     , clock_(clock)
+    , input_(platform)
+    , pointers_(*this)
     , scene_(this)
 {
     startTime = clock_.now();
@@ -102,8 +107,12 @@ void Engine::runInputStage()
         std::lock_guard lock(inputMutex);
         inputScratch.swap(pendingInput);
     }
-    for (auto& event : inputScratch)
-        inputReceived.emit(event);
+    input_.beginFrame();
+    for (auto& event : inputScratch) {
+        input_.apply(event);
+        guardedPass("pointer routing", [&] { pointers_.handle(event); });
+        guardedPass("input listeners", [&] { inputReceived.emit(event); });
+    }
     inputScratch.clear();
 }
 
@@ -129,6 +138,17 @@ void Engine::runFixedTicks()
 
 void Engine::runLayoutStage()
 {
+    glm::vec2 screen(platform_.screenSize());
+    std::vector<Handle<Canvas>> roots;
+    scene_.forEachObject([&](SceneObject& o) {
+        if (!o.activeInHierarchy())
+            return;
+        if (auto* canvas = o.getComponent<Canvas>(); canvas && canvas->isActiveAndEnabled() && canvas->isRootCanvas())
+            roots.emplace_back(canvas);
+    });
+    for (auto& c : roots)
+        if (auto* canvas = c.get())
+            Scene::guarded(canvas, "applyScreen", [&] { canvas->applyScreen(screen); });
     if (layoutPass)
         guardedPass("layout pass", [&] { layoutPass(*this); });
     scene_.runRectChanges();

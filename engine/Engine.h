@@ -2,7 +2,9 @@
 #pragma once
 
 #include "engine/Clock.h"
+#include "engine/Input.h"
 #include "engine/InputEvents.h"
+#include "engine/PointerRouter.h"
 #include "engine/Scene.h"
 #include "engine/Signal.h"
 #include "engine/Time.h"
@@ -49,6 +51,10 @@ public:
     Clock& clock() { return clock_; }
     Time& time() { return time_; }
     const Time& time() const { return time_; }
+    // Polled input state of the current frame.
+    const Input& input() const { return input_; }
+    // Pointer routing: drag threshold, selection, per-pointer state.
+    PointerRouter& pointers() { return pointers_; }
 
     // Runs one frame that advances real time by dt seconds (negative or NaN counts as 0).
     void step(double dt);
@@ -93,6 +99,8 @@ private:
     std::unique_ptr<Clock> ownedClock;
     Clock& clock_;
     Time time_;
+    Input input_;
+    PointerRouter pointers_;
     Scene scene_;
     double startTime { 0.0 };
     double lastFrameTime { 0.0 };

@@ -1,0 +1,63 @@
+// Screen fitting of root canvases.
+#include "engine/Canvas.h"
+
+#include "engine/Engine.h"
+#include "engine/Platform.h"
+#include "engine/RectTransform.h"
+#include "engine/SceneObject.h"
+
+#include <cmath>
+
+namespace engine {
+
+float Canvas::scaleFactor() const
+{
+    if (mode == ScaleMode::ConstantPixelSize || lastScreen.x <= 0.0f || lastScreen.y <= 0.0f || reference.x <= 0.0f
+        || reference.y <= 0.0f)
+        return constantScale;
+    float logWidth = std::log2(lastScreen.x / reference.x);
+    float logHeight = std::log2(lastScreen.y / reference.y);
+    return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+bool Canvas::isRootCanvas() const
+{
+    for (auto* o = object()->parent(); o; o = o->parent())
+        if (o->getComponent<Canvas>())
+            return false;
+    return true;
+}
+
+Canvas* Canvas::rootCanvas()
+{
+    Canvas* root = this;
+    for (auto* o = object()->parent(); o; o = o->parent())
+        if (auto* c = o->getComponent<Canvas>())
+            root = c;
+    return root;
+}
+
+void Canvas::applyScreen(glm::vec2 screenPixels)
+{
+    if (!isRootCanvas())
+        return;
+    auto* rect = rectTransform();
+    if (!rect)
+        rect = object()->addComponent<RectTransform>();
+    lastScreen = screenPixels;
+    float scale = scaleFactor();
+    rect->setAnchors(glm::vec2(0.0f), glm::vec2(0.0f));
+    rect->setPivot(glm::vec2(0.5f));
+    rect->setSizeDelta(screenPixels / scale);
+    transform().setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    transform().setLocalScale(glm::vec3(scale, scale, 1.0f));
+    rect->setAnchoredPosition(screenPixels * 0.5f);
+}
+
+void Canvas::awake()
+{
+    if (auto* e = engine())
+        applyScreen(glm::vec2(e->platform().screenSize()));
+}
+
+} // namespace engine

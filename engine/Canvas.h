@@ -1,0 +1,61 @@
+// The root of a UI tree: maps its layout units onto the screen's pixels.
+#pragma once
+
+#include "engine/Component.h"
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+// A root canvas (one with no canvas above it) covers the whole screen: each layout stage
+// sizes its RectTransform to screen / scaleFactor and scales it by scaleFactor, so world
+// space under it is backbuffer pixels and layouts do not change with the resolution or
+// the screen's density. A nested canvas only groups drawing (sorting order) and is laid
+// out like any rect.
+class Canvas : public Component {
+public:
+    enum class ScaleMode {
+        // scaleFactor as set.
+        ConstantPixelSize,
+        // Scaled so that referenceResolution fits the screen, blending the width and the
+        // height ratios by matchWidthOrHeight (0 width, 1 height) on a logarithmic scale.
+        ScaleWithScreenSize,
+    };
+
+    ScaleMode scaleMode() const { return mode; }
+    void setScaleMode(ScaleMode m) { mode = m; }
+    glm::vec2 referenceResolution() const { return reference; }
+    void setReferenceResolution(glm::vec2 r) { reference = r; }
+    float matchWidthOrHeight() const { return match; }
+    void setMatchWidthOrHeight(float m) { match = glm::clamp(m, 0.0f, 1.0f); }
+    // The factor set for ConstantPixelSize; scaleFactor() is the one in effect.
+    void setScaleFactor(float s) { constantScale = s > 0.0f ? s : 1.0f; }
+    float scaleFactor() const;
+
+    int sortingOrder() const { return sorting; }
+    void setSortingOrder(int order) { sorting = order; }
+    // A nested canvas that sorts by its own order instead of its place in the parent's.
+    bool overrideSorting() const { return overrideSorting_; }
+    void setOverrideSorting(bool value) { overrideSorting_ = value; }
+
+    bool isRootCanvas() const;
+    Canvas* rootCanvas();
+
+    // Lays a root canvas over a screen of the given size in pixels; the engine calls it
+    // each layout stage. Does nothing on a nested canvas.
+    void applyScreen(glm::vec2 screenPixels);
+    glm::vec2 screenSize() const { return lastScreen; }
+
+    void awake() override;
+
+private:
+    ScaleMode mode { ScaleMode::ConstantPixelSize };
+    glm::vec2 reference { 800.0f, 600.0f };
+    float match { 0.0f };
+    float constantScale { 1.0f };
+    int sorting { 0 };
+    bool overrideSorting_ { false };
+    glm::vec2 lastScreen { 0.0f };
+};
+
+} // namespace engine
