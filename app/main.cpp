@@ -4,6 +4,9 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "actions/controlManager.h"
+#include "connection/networkLayer.h"
+#include "link/multiThreadManager.h"
 
 #include <csignal>
 
@@ -23,8 +26,9 @@ extern "C" void onQuitSignal(int)
 void buildScene(engine::Scene& scene)
 {
     scene.build([&] {
-        // The work-queue manager (multiThreadManager) goes on this object.
-        scene.createObject("MultiThreadManagerGO");
+        scene.createObject("MultiThreadManagerGO")->addComponent<multiThreadManager>();
+        scene.createObject("netWorkLayerGO")->addComponent<networkLayer::Component>();
+        scene.createObject("controlManagerGO")->addComponent<controlManager>();
     });
 }
 

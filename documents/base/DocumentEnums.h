@@ -125,3 +125,23 @@ enum class particleType : std::int32_t {
 using networkLayer::ctrlType;
 using networkLayer::joyCtrlMode;
 using networkLayer::templateType;
+
+namespace networkLayer {
+
+// Style of a label's font.
+enum class FontStyle : std::int32_t {
+    Normal = 0,
+    Bold = 1,
+    Italic = 2,
+    BoldAndItalic = 3,
+};
+
+// Resolution level of the device settings, recorded in each project document.
+enum class resolutionSetting : std::int32_t {
+    HIGH = 0,
+    MEDIUM = 1,
+    LOW = 2,
+    VERY_LOW = 3,
+};
+
+} // namespace networkLayer
