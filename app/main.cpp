@@ -5,6 +5,11 @@
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/render/SdlFrontEnd.h"
+#include "engine/ui/CanvasSet.h"
+#include "engine/ui/UiPasses.h"
+#include "actions/controlManager.h"
+#include "connection/networkLayer.h"
+#include "link/multiThreadManager.h"
 
 #include <csignal>
 #include <cstring>
@@ -26,8 +31,9 @@ extern "C" void onQuitSignal(int)
 void buildScene(engine::Scene& scene)
 {
     scene.build([&] {
-        // The work-queue manager (multiThreadManager) goes on this object.
-        scene.createObject("MultiThreadManagerGO");
+        scene.createObject("MultiThreadManagerGO")->addComponent<multiThreadManager>();
+        scene.createObject("netWorkLayerGO")->addComponent<networkLayer::Component>();
+        scene.createObject("controlManagerGO")->addComponent<controlManager>();
     });
 }
 
@@ -50,8 +56,13 @@ int main(int argc, char** argv)
     engine::setLogSink([&](engine::LogLevel level, std::string_view line) { platform.writeLog(level, line); });
     engine::Engine engine(platform);
     runningEngine = &engine;
-    if (window)
+    engine::ui::installUiPasses(engine);
+    if (window) {
         window->attach(engine);
+        window->setPainter([&engine](engine::render::DrawList& list, glm::ivec2) {
+            engine::ui::collectDrawCommands(engine.scene(), list);
+        });
+    }
 
     struct sigaction action {};
     action.sa_handler = onQuitSignal;

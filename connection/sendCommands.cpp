@@ -1,0 +1,113 @@
+// Batch grouping and delivery of input commands to the server connections.
+#include "connection/sendCommands.h"
+
+#include "engine/Log.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace networkLayer {
+
+namespace {
+
+std::mutex& linkMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::shared_ptr<ICommandLink>& installedLink()
+{
+    static std::shared_ptr<ICommandLink> link;
+    return link;
+}
+
+// Set once input has been dropped for want of a server, cleared when a server takes input.
+std::atomic<bool> droppedReported{false};
+
+void noteDelivery(size_t connections)
+{
+    if (connections > 0) {
+        droppedReported.store(false);
+        return;
+    }
+    if (!droppedReported.exchange(true))
+        engine::logInfo("No server connection: input commands are dropped until a server is connected.");
+}
+
+} // namespace
+
+void setCommandLink(std::shared_ptr<ICommandLink> link)
+{
+    std::lock_guard lock(linkMutex());
+    installedLink() = std::move(link);
+}
+
+std::shared_ptr<ICommandLink> commandLink()
+{
+    std::lock_guard lock(linkMutex());
+    return installedLink();
+}
+
+std::vector<std::shared_ptr<commandDataBlock>> groupCommands(const std::vector<commandData>& batch)
+{
+    std::vector<std::shared_ptr<commandDataBlock>> blocks;
+    blocks.reserve(batch.size());
+    for (const commandData& command : batch) {
+        std::shared_ptr<commandDataBlock> block;
+        for (const auto& candidate : blocks)
+            if (candidate->sendingCtrlID == command.sendingCtrlID) {
+                block = candidate;
+                break;
+            }
+        if (!block) {
+            block = std::make_shared<commandDataBlock>();
+            block->sendingCtrlID = command.sendingCtrlID;
+            blocks.push_back(block);
+        }
+        block->absorb(command);
+    }
+    return blocks;
+}
+
+void offerItemsToServers(const SendQueueItems& items,
+                         const std::function<std::shared_ptr<TCPLayer::ISendQueue>(const TCPLayer::ISendQueue&)>& copy)
+{
+    std::shared_ptr<ICommandLink> link = commandLink();
+    size_t connections = 0;
+    if (link && !items.empty()) {
+        bool originalsGiven = false;
+        connections = link->offerToServers([&] {
+            // The first connection takes the items themselves, every further one copies.
+            if (!originalsGiven) {
+                originalsGiven = true;
+                return items;
+            }
+            SendQueueItems copies;
+            copies.reserve(items.size());
+            for (const auto& item : items)
+                copies.push_back(copy(*item));
+            return copies;
+        });
+    }
+    noteDelivery(connections);
+}
+
+void sendCommands(const std::vector<commandData>& batch)
+{
+    if (batch.empty())
+        return;
+    std::vector<std::shared_ptr<commandDataBlock>> blocks = groupCommands(batch);
+    SendQueueItems items(blocks.begin(), blocks.end());
+    offerItemsToServers(items, [](const TCPLayer::ISendQueue& item) -> std::shared_ptr<TCPLayer::ISendQueue> {
+        return std::make_shared<commandDataBlock>(static_cast<const commandDataBlock&>(item));
+    });
+}
+
+void sendBytesToServers(const std::vector<uint8_t>& bytes)
+{
+    std::shared_ptr<ICommandLink> link = commandLink();
+    noteDelivery(link ? link->sendBytesToServers(bytes) : 0);
+}
+
+} // namespace networkLayer

@@ -1,0 +1,111 @@
+// XML plumbing every document uses: creating, saving and loading documents, and writing and
+// reading attributes through the value forms (never pugixml's own typed accessors).
+#pragma once
+
+#include "documents/base/ValueForms.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <pugixml.hpp>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace documents {
+
+// ---- Documents ----
+
+// A new document holding only the declaration <?xml version="1.0" encoding="UTF-8"?>.
+std::unique_ptr<pugi::xml_document> newDocument();
+
+// The UTF-8 text of a document (or of one node and its subtree): no byte-order mark, no
+// indentation or line breaks added, attributes in the order they were appended. A document
+// without a declaration node is written without one.
+std::string saveRaw(const pugi::xml_node& node);
+
+// Parses `bytes` (UTF-8, a leading byte-order mark is accepted) keeping the declaration and the
+// comments. Returns nullptr, after one log line naming `what` and the parse error, when the
+// bytes are not a well-formed document.
+std::unique_ptr<pugi::xml_document> loadDocument(std::string_view bytes, std::string_view what = "document");
+
+// The document's root element when its name is exactly `name` (letter case included), else an
+// empty node.
+pugi::xml_node rootElement(const pugi::xml_document& document, std::string_view name);
+
+// True when `node` is an element named exactly `name`.
+bool isElement(const pugi::xml_node& node, std::string_view name);
+
+// ---- Text that stays well-formed ----
+
+// True when `text` is valid UTF-8 made only of characters an XML 1.0 document may hold
+// (no control characters other than tab, LF and CR, no U+FFFE / U+FFFF).
+bool isXmlSafe(std::string_view text);
+// `text` with every character that `isXmlSafe` refuses, and every byte of invalid UTF-8,
+// replaced by U+FFFD.
+std::string makeXmlSafe(std::string_view text);
+
+// ---- Writing attributes ----
+// Each appends one attribute, after those already on `element`, in the value form of its type.
+// The overloads take the exact field types; write literals through the typed forms.
+
+void addValue(pugi::xml_node element, const char* name, std::string_view text); // made XML-safe
+void addValue(pugi::xml_node element, const char* name, const std::optional<std::string>& text); // absent: ""
+void addValue(pugi::xml_node element, const char* name, std::int32_t value);
+void addValue(pugi::xml_node element, const char* name, float value);
+void addValue(pugi::xml_node element, const char* name, bool value);
+void addValue(pugi::xml_node element, const char* name, const Color& value);
+void addValue(pugi::xml_node element, const char* name, const Vector2& value);
+void addValue(pugi::xml_node element, const char* name, const Quaternion& value);
+void addBase64(pugi::xml_node element, const char* name, std::span<const std::uint8_t> bytes);
+
+template <class Enum>
+    requires std::is_enum_v<Enum>
+void addValue(pugi::xml_node element, const char* name, Enum value)
+{
+    addValue(element, name, static_cast<std::int32_t>(value));
+}
+
+// ---- Reading attributes ----
+
+inline std::string_view textOf(const pugi::xml_attribute& attribute)
+{
+    return attribute.value();
+}
+
+// A text field takes the value unchanged; an empty value gives an empty text, never an absent one.
+inline void readText(const pugi::xml_attribute& attribute, std::optional<std::string>& field)
+{
+    field.emplace(attribute.value());
+}
+
+// Guarded style: the field changes only when the whole value parses. Returns whether it did.
+bool readGuarded(const pugi::xml_attribute& attribute, std::int32_t& field);
+bool readGuarded(const pugi::xml_attribute& attribute, float& field);
+bool readGuarded(const pugi::xml_attribute& attribute, bool& field);
+bool readGuarded(const pugi::xml_attribute& attribute, Color& field);
+bool readGuarded(const pugi::xml_attribute& attribute, Vector2& field);
+bool readGuarded(const pugi::xml_attribute& attribute, Quaternion& field);
+
+// Enumerations are always read guarded; any integer is taken, named or not.
+template <class Enum>
+    requires std::is_enum_v<Enum>
+bool readGuarded(const pugi::xml_attribute& attribute, Enum& field)
+{
+    auto value = parseInt(attribute.value());
+    if (!value)
+        return false;
+    field = static_cast<Enum>(*value);
+    return true;
+}
+
+// Direct style: the field takes the parse result whatever it is, so a value that does not
+// parse sets 0, 0 or false. Such a value is logged (once, here) as a warning; the consumers
+// that cannot live with the 0 clamp it where they use it.
+void readDirect(const pugi::xml_attribute& attribute, std::int32_t& field);
+void readDirect(const pugi::xml_attribute& attribute, float& field);
+void readDirect(const pugi::xml_attribute& attribute, bool& field);
+
+} // namespace documents

@@ -1,0 +1,10 @@
+// The log line a worker thread writes for an exception it caught: message, "Stack: ", trace.
+#pragma once
+
+#include <exception>
+#include <string>
+
+// Builds "<message>Stack: <trace>" for the exception in `error` (the message directly
+// followed by "Stack: "). The trace is the calling thread's stack at the catch site,
+// one frame per line, since C++ keeps no trace of the throw site.
+std::string workerExceptionLine(const std::exception_ptr& error);

@@ -1,0 +1,258 @@
+// Writers of the test inputs: libpng, libjpeg, libwebp (still and animation) and OpenCTM.
+#include "tests/resources/Fixtures.h"
+
+#define OPENCTM_NO_CPP
+#include <openctm.h>
+#include <png.h>
+#include <webp/encode.h>
+#include <webp/mux.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <jpeglib.h>
+#include <stdexcept>
+
+namespace fixtures {
+
+Rgba patternPixel(int x, int y)
+{
+    return { static_cast<std::uint8_t>(x * 37 + y), static_cast<std::uint8_t>(y * 11), static_cast<std::uint8_t>(x ^ y),
+        static_cast<std::uint8_t>(255 - (x + y) % 7) };
+}
+
+namespace {
+
+std::vector<std::uint8_t> patternRgba(int width, int height)
+{
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Rgba p = patternPixel(x, y);
+            std::uint8_t* d = rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+            d[0] = p.r;
+            d[1] = p.g;
+            d[2] = p.b;
+            d[3] = p.a;
+        }
+    return rgba;
+}
+
+void appendBE32(Bytes& out, std::uint32_t v)
+{
+    out.push_back(static_cast<std::uint8_t>(v >> 24));
+    out.push_back(static_cast<std::uint8_t>(v >> 16));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+    out.push_back(static_cast<std::uint8_t>(v));
+}
+
+} // namespace
+
+Bytes png(int width, int height, int level)
+{
+    const auto rgba = patternRgba(width, height);
+    png_structp write = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(write);
+    Bytes out;
+    if (setjmp(png_jmpbuf(write))) {
+        png_destroy_write_struct(&write, &info);
+        throw std::runtime_error("png fixture failed");
+    }
+    png_set_write_fn(
+        write, &out,
+        [](png_structp p, png_bytep data, png_size_t length) {
+            auto* target = static_cast<Bytes*>(png_get_io_ptr(p));
+            target->insert(target->end(), data, data + length);
+        },
+        nullptr);
+    png_set_compression_level(write, level);
+    png_set_IHDR(write, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+        PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(write, info);
+    for (int y = 0; y < height; ++y)
+        png_write_row(write, rgba.data() + static_cast<std::size_t>(y) * width * 4);
+    png_write_end(write, nullptr);
+    png_destroy_write_struct(&write, &info);
+    return out;
+}
+
+Bytes pngHeaderOnly(std::uint32_t width, std::uint32_t height)
+{
+    Bytes out { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' };
+    Bytes chunk { 'I', 'H', 'D', 'R' };
+    appendBE32(chunk, width);
+    appendBE32(chunk, height);
+    chunk.insert(chunk.end(), { 8, 6, 0, 0, 0 });
+    appendBE32(out, 13);
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    appendBE32(out, static_cast<std::uint32_t>(crc32(0, chunk.data(), static_cast<uInt>(chunk.size()))));
+    return out;
+}
+
+Bytes jpeg(int width, int height, Rgba colour)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr err;
+    info.err = jpeg_std_error(&err);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
+    for (int x = 0; x < width; ++x) {
+        row[x * 3] = colour.r;
+        row[x * 3 + 1] = colour.g;
+        row[x * 3 + 2] = colour.b;
+    }
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&info, &r, 1);
+    }
+    jpeg_finish_compress(&info);
+    Bytes out(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return out;
+}
+
+Bytes webp(int width, int height)
+{
+    const auto rgba = patternRgba(width, height);
+    std::uint8_t* output = nullptr;
+    const std::size_t size = WebPEncodeLosslessRGBA(rgba.data(), width, height, width * 4, &output);
+    if (size == 0)
+        throw std::runtime_error("webp fixture failed");
+    Bytes out(output, output + size);
+    WebPFree(output);
+    return out;
+}
+
+Bytes animatedWebp(int width, int height, int frameCount)
+{
+    WebPAnimEncoderOptions options;
+    if (!WebPAnimEncoderOptionsInit(&options))
+        throw std::runtime_error("webp animation options");
+    WebPAnimEncoder* encoder = WebPAnimEncoderNew(width, height, &options);
+    WebPConfig config;
+    WebPConfigInit(&config);
+    config.lossless = 1;
+    int timestamp = 0;
+    for (int f = 0; f < frameCount; ++f) {
+        auto rgba = patternRgba(width, height);
+        for (std::size_t i = 0; i < rgba.size(); i += 4)
+            rgba[i] = static_cast<std::uint8_t>(rgba[i] + f * 40);
+        WebPPicture picture;
+        WebPPictureInit(&picture);
+        picture.width = width;
+        picture.height = height;
+        picture.use_argb = 1;
+        WebPPictureImportRGBA(&picture, rgba.data(), width * 4);
+        WebPAnimEncoderAdd(encoder, &picture, timestamp, &config);
+        WebPPictureFree(&picture);
+        timestamp += 100;
+    }
+    WebPAnimEncoderAdd(encoder, nullptr, timestamp, nullptr);
+    WebPData data;
+    WebPDataInit(&data);
+    WebPAnimEncoderAssemble(encoder, &data);
+    WebPAnimEncoderDelete(encoder);
+    Bytes out(data.bytes, data.bytes + data.size);
+    WebPDataClear(&data);
+    if (out.empty())
+        throw std::runtime_error("webp animation fixture failed");
+    return out;
+}
+
+Bytes ctm(int cells, const CtmOptions& options)
+{
+    const int side = cells + 1;
+    std::vector<CTMfloat> vertices;
+    std::vector<CTMfloat> normals;
+    for (int j = 0; j < side; ++j)
+        for (int i = 0; i < side; ++i) {
+            vertices.insert(vertices.end(), { static_cast<float>(i), static_cast<float>(j), 0.0f });
+            normals.insert(normals.end(), { 0.0f, 0.0f, 1.0f });
+        }
+    std::vector<CTMuint> indices;
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i) {
+            const CTMuint a = static_cast<CTMuint>(j * side + i);
+            indices.insert(indices.end(), { a, a + 1, a + side + 1, a, a + side + 1, a + side });
+        }
+    std::vector<std::vector<CTMfloat>> uvSets(options.uvSets);
+    for (int k = 0; k < options.uvSets; ++k)
+        for (int j = 0; j < side; ++j)
+            for (int i = 0; i < side; ++i)
+                uvSets[k].insert(uvSets[k].end(),
+                    { static_cast<float>(i + k) / cells, static_cast<float>(j - k) / cells });
+    std::vector<CTMfloat> attribs(static_cast<std::size_t>(side) * side * 4, 0.25f);
+
+    CTMcontext context = ctmNewContext(CTM_EXPORT);
+    ctmDefineMesh(context, vertices.data(), static_cast<CTMuint>(side * side), indices.data(),
+        static_cast<CTMuint>(indices.size() / 3), options.normals ? normals.data() : nullptr);
+    for (int k = 0; k < options.uvSets; ++k) {
+        const std::string name = "uv" + std::to_string(k);
+        ctmAddUVMap(context, uvSets[k].data(), name.c_str(), nullptr);
+    }
+    for (int k = 0; k < options.attribSets; ++k) {
+        const std::string name = "attr" + std::to_string(k);
+        ctmAddAttribMap(context, attribs.data(), name.c_str());
+    }
+    ctmFileComment(context, "fixture");
+    switch (options.method) {
+    case CtmMethod::Raw:
+        ctmCompressionMethod(context, CTM_METHOD_RAW);
+        break;
+    case CtmMethod::Mg1:
+        ctmCompressionMethod(context, CTM_METHOD_MG1);
+        break;
+    case CtmMethod::Mg2:
+        ctmCompressionMethod(context, CTM_METHOD_MG2);
+        ctmVertexPrecision(context, 0.001f);
+        break;
+    }
+    Bytes out;
+    ctmSaveCustom(
+        context,
+        [](const void* buffer, CTMuint count, void* user) -> CTMuint {
+            auto* target = static_cast<Bytes*>(user);
+            const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+            target->insert(target->end(), bytes, bytes + count);
+            return count;
+        },
+        &out);
+    const CTMenum status = ctmGetError(context);
+    ctmFreeContext(context);
+    if (status != CTM_NONE)
+        throw std::runtime_error(std::string("ctm fixture failed: ") + ctmErrorString(status));
+    return out;
+}
+
+std::string base64(const Bytes& bytes)
+{
+    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const std::uint32_t v = bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2];
+        out += { alphabet[v >> 18], alphabet[(v >> 12) & 63], alphabet[(v >> 6) & 63], alphabet[v & 63] };
+    }
+    if (i + 1 == bytes.size()) {
+        const std::uint32_t v = bytes[i] << 16;
+        out += { alphabet[v >> 18], alphabet[(v >> 12) & 63], '=', '=' };
+    } else if (i + 2 == bytes.size()) {
+        const std::uint32_t v = bytes[i] << 16 | bytes[i + 1] << 8;
+        out += { alphabet[v >> 18], alphabet[(v >> 12) & 63], alphabet[(v >> 6) & 63], '=' };
+    }
+    return out;
+}
+
+} // namespace fixtures

@@ -1,0 +1,81 @@
+// Image decoding: row order, format by signature, size caps and refusal of damaged files.
+#include "documents/resources/ImageDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/resources/Fixtures.h"
+
+using resources::loadImage;
+
+TEST(ImageDecoder, PngKeepsEveryPixelWithTheTopRowOnTop)
+{
+    const int w = 5, h = 3;
+    engine::Texture2D texture(4, 4);
+    std::string error;
+    ASSERT_TRUE(loadImage(fixtures::png(w, h), texture, &error)) << error;
+    ASSERT_EQ(texture.width(), w);
+    ASSERT_EQ(texture.height(), h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto expected = fixtures::patternPixel(x, h - 1 - y);
+            EXPECT_EQ(texture.getPixel(x, y), (engine::Color32 { expected.r, expected.g, expected.b, expected.a }))
+                << x << "," << y;
+        }
+}
+
+TEST(ImageDecoder, JpegDecodesToOpaqueRgba)
+{
+    engine::Texture2D texture;
+    std::string error;
+    ASSERT_TRUE(loadImage(fixtures::jpeg(16, 8, { 200, 40, 90, 255 }), texture, &error)) << error;
+    EXPECT_EQ(texture.width(), 16);
+    EXPECT_EQ(texture.height(), 8);
+    const auto p = texture.getPixel(3, 6);
+    EXPECT_NEAR(p.r, 200, 4);
+    EXPECT_NEAR(p.g, 40, 4);
+    EXPECT_NEAR(p.b, 90, 4);
+    EXPECT_EQ(p.a, 255);
+}
+
+TEST(ImageDecoder, RefusedInputLeavesTheTextureAsItWas)
+{
+    const auto goodPng = fixtures::png(8, 8);
+    const auto goodJpeg = fixtures::jpeg(8, 8, { 1, 2, 3, 255 });
+    struct Case {
+        const char* what;
+        fixtures::Bytes bytes;
+    };
+    const Case cases[] = {
+        { "empty", {} },
+        { "text", { 'h', 'e', 'l', 'l', 'o' } },
+        { "png signature only", fixtures::Bytes(goodPng.begin(), goodPng.begin() + 8) },
+        { "truncated png", fixtures::Bytes(goodPng.begin(), goodPng.begin() + goodPng.size() / 2) },
+        { "truncated jpeg", fixtures::Bytes(goodJpeg.begin(), goodJpeg.begin() + goodJpeg.size() / 2) },
+        { "png header of 30000x30000", fixtures::pngHeaderOnly(30000, 30000) },
+        { "png header of 0x10", fixtures::pngHeaderOnly(0, 10) },
+        { "jpeg signature only", { 0xff, 0xd8, 0xff } },
+    };
+    for (const auto& c : cases) {
+        engine::Texture2D texture(4, 4);
+        texture.setPixel(0, 0, { 9, 9, 9, 9 });
+        std::string error;
+        EXPECT_FALSE(loadImage(c.bytes, texture, &error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+        EXPECT_EQ(texture.width(), 4) << c.what;
+        EXPECT_EQ(texture.getPixel(0, 0), (engine::Color32 { 9, 9, 9, 9 })) << c.what;
+    }
+}
+
+TEST(ImageDecoder, SizeCapsApplyBeforeDecoding)
+{
+    resources::ImageLimits limits;
+    limits.maxSide = 64;
+    engine::Texture2D texture;
+    std::string error;
+    EXPECT_FALSE(loadImage(fixtures::png(65, 2), texture, &error, limits));
+    EXPECT_NE(error.find("65x2"), std::string::npos) << error;
+    EXPECT_FALSE(loadImage(fixtures::jpeg(8, 65, { 0, 0, 0, 255 }), texture, nullptr, limits));
+    limits.maxPixels = 63;
+    EXPECT_FALSE(loadImage(fixtures::png(8, 8), texture, nullptr, limits));
+    EXPECT_TRUE(loadImage(fixtures::png(64, 2), texture, nullptr, resources::ImageLimits { 64, 128 }));
+}
