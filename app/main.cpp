@@ -6,6 +6,7 @@
 #include "engine/SceneObject.h"
 #include "engine/render/SdlFrontEnd.h"
 #include "engine/ui/CanvasSet.h"
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/UiPasses.h"
 #include "actions/controlManager.h"
 #include "connection/networkLayer.h"
@@ -47,7 +48,9 @@ int main(int argc, char** argv)
         headless = headless || std::strcmp(argv[i], "--headless") == 0;
     std::unique_ptr<engine::render::SdlFrontEnd> window;
     if (!headless) {
-        window = engine::render::SdlFrontEnd::create({});
+        window = engine::render::SdlFrontEnd::create({}, [](std::string_view name, engine::render::FontStyle style, int size) {
+            return engine::ui::FontLibrary::instance().font(name, static_cast<engine::ui::FontStyle>(static_cast<int>(style)), size);
+        });
         if (!window)
             engine::logWarning("no window could be opened; running headless");
     }

@@ -106,9 +106,10 @@ GlyphAtlas::GlyphAtlas(int side, FontProvider provider) : GlyphAtlas(side, FontR
 
 GlyphAtlas::~GlyphAtlas()
 {
+    // SDL_ttf stays initialised: other font users (the UI's measuring) may have opened faces
+    // on the same library without a reference of their own, and a TTF_Quit here would free
+    // them underneath.
     faces_.clear();
-    if (ttfReady_)
-        TTF_Quit();
 }
 
 int GlyphAtlas::face(const std::string& font, int pixelSize, FontStyle style)

@@ -8,7 +8,7 @@
 
 namespace engine::render {
 
-std::unique_ptr<SdlFrontEnd> SdlFrontEnd::create(const WindowOptions& options)
+std::unique_ptr<SdlFrontEnd> SdlFrontEnd::create(const WindowOptions& options, FontProvider fonts)
 {
     // The app's own SIGINT/SIGTERM handlers end the loop, running the quit callbacks once.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -18,7 +18,8 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::create(const WindowOptions& options)
     front->window_ = GlWindow::create(options);
     if (!front->window_)
         return nullptr;
-    front->renderer_ = std::make_unique<GlRenderer>(front->window_->gl());
+    front->renderer_ = fonts ? std::make_unique<GlRenderer>(front->window_->gl(), std::move(fonts))
+                             : std::make_unique<GlRenderer>(front->window_->gl());
     if (!front->renderer_->ok())
         return nullptr;
     front->platform_ = std::make_unique<SdlPlatform>(*front->window_);

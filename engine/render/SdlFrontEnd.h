@@ -29,7 +29,9 @@ public:
     // installs its painter here; until then the empty canvas is drawn.
     using Painter = std::function<void(DrawList& list, glm::ivec2 size)>;
 
-    static std::unique_ptr<SdlFrontEnd> create(const WindowOptions& options);
+    // `fonts` hands the renderer the faces texts were measured with; without it the
+    // renderer opens its own by name.
+    static std::unique_ptr<SdlFrontEnd> create(const WindowOptions& options, FontProvider fonts = {});
     ~SdlFrontEnd();
 
     SdlPlatform& platform() { return *platform_; }
