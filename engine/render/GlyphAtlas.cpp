@@ -289,10 +289,12 @@ const UvRect* GlyphAtlas::image(std::uint64_t id, std::uint64_t revision, int wi
     return &images_.emplace(id, packed).first->second.uv;
 }
 
-void GlyphAtlas::reset()
+void GlyphAtlas::reset(int newSide)
 {
     glyphs_.clear();
     images_.clear();
+    if (newSide > 0 && newSide != pixels_.width())
+        pixels_ = Image(newSide, newSide);
     clearPixels();
     shelfX_ = shelfY_ = shelfHeight_ = 0;
     reserveWhite();
