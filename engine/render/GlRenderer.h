@@ -32,6 +32,10 @@ public:
     // The backbuffer as drawn so far (before the swap), row 0 at the bottom.
     Image readBackbuffer(glm::ivec2 size) const;
 
+    // The texture's own GL name (uploaded when new or changed), never a place in the shared
+    // page; for passes with texture coordinates of their own, such as meshes. 0 for none.
+    GLuint textureName(const TextureRef& ref);
+
     const FrameStats& lastFrame() const override { return stats_; }
     const GlyphAtlas& atlas() const { return atlas_; }
     std::size_t cachedTextures() const { return textures_.size(); }
