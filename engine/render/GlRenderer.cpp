@@ -1,7 +1,8 @@
-// Turning draw commands into vertex batches, then into one draw call per texture and clip change.
+// Turning draw commands into vertex batches, then into one draw call per change of texture.
 #include "engine/render/GlRenderer.h"
 
 #include "engine/Log.h"
+#include "engine/render/GlProgram.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -18,13 +19,16 @@ const char* const vertexBody = R"(
 in vec2 aPos;
 in vec2 aUv;
 in vec4 aColor;
+in vec4 aClip;
 uniform vec2 uViewport;
 out vec2 vUv;
 out vec4 vColor;
+flat out vec4 vClip;
 void main()
 {
     vUv = aUv;
     vColor = aColor;
+    vClip = aClip;
     gl_Position = vec4(aPos / uViewport * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -32,31 +36,16 @@ void main()
 const char* const fragmentBody = R"(
 in vec2 vUv;
 in vec4 vColor;
+flat in vec4 vClip;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main()
 {
+    if (gl_FragCoord.x < vClip.x || gl_FragCoord.y < vClip.y || gl_FragCoord.x > vClip.z || gl_FragCoord.y > vClip.w)
+        discard;
     fragColor = texture(uTexture, vUv) * vColor;
 }
 )";
-
-GLuint compile(const GlApi& gl, GLenum type, const char* body)
-{
-    const char* sources[] = {gl.shaderHeader(), body};
-    GLuint shader = gl.CreateShader(type);
-    gl.ShaderSource(shader, 2, sources, nullptr);
-    gl.CompileShader(shader);
-    GLint ok = 0;
-    gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
-        logError(std::string("shader does not compile: ") + log);
-        gl.DeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
 
 std::uint8_t channel(float value)
 {
@@ -80,39 +69,15 @@ std::array<glm::vec2, 4> uvCorners(const UvRect& uv)
 
 } // namespace
 
-GlRenderer::GlRenderer(const GlApi& gl, FontResolver fonts) : gl_(gl), atlas_(1024, std::move(fonts)) { setUp(); }
+GlRenderer::GlRenderer(const GlApi& gl, FontResolver fonts) : gl_(gl), atlas_(pageSide, std::move(fonts)) { setUp(); }
 
-GlRenderer::GlRenderer(const GlApi& gl, FontProvider fonts) : gl_(gl), atlas_(1024, std::move(fonts)) { setUp(); }
+GlRenderer::GlRenderer(const GlApi& gl, FontProvider fonts) : gl_(gl), atlas_(pageSide, std::move(fonts)) { setUp(); }
 
 void GlRenderer::setUp()
 {
-    GLuint vs = compile(gl_, GL_VERTEX_SHADER, vertexBody);
-    GLuint fs = compile(gl_, GL_FRAGMENT_SHADER, fragmentBody);
-    if (!vs || !fs) {
-        if (vs)
-            gl_.DeleteShader(vs);
-        if (fs)
-            gl_.DeleteShader(fs);
+    GLuint program = buildProgram(gl_, vertexBody, fragmentBody, {"aPos", "aUv", "aColor", "aClip"});
+    if (!program)
         return;
-    }
-    GLuint program = gl_.CreateProgram();
-    gl_.AttachShader(program, vs);
-    gl_.AttachShader(program, fs);
-    gl_.BindAttribLocation(program, 0, "aPos");
-    gl_.BindAttribLocation(program, 1, "aUv");
-    gl_.BindAttribLocation(program, 2, "aColor");
-    gl_.LinkProgram(program);
-    gl_.DeleteShader(vs);
-    gl_.DeleteShader(fs);
-    GLint linked = 0;
-    gl_.GetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[1024] = {};
-        gl_.GetProgramInfoLog(program, sizeof log, nullptr, log);
-        logError(std::string("shader program does not link: ") + log);
-        gl_.DeleteProgram(program);
-        return;
-    }
     program_ = program;
     viewportUniform_ = gl_.GetUniformLocation(program_, "uViewport");
     gl_.UseProgram(program_);
@@ -127,25 +92,21 @@ void GlRenderer::setUp()
     gl_.EnableVertexAttribArray(0);
     gl_.EnableVertexAttribArray(1);
     gl_.EnableVertexAttribArray(2);
+    gl_.EnableVertexAttribArray(3);
     gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
     gl_.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
     gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+    gl_.VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, clip)));
     gl_.BindVertexArray(0);
 
     gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
 
-    const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
-    gl_.GenTextures(1, &white_);
-    gl_.BindTexture(GL_TEXTURE_2D, white_);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-
     const Image& atlas = atlas_.pixels();
     gl_.GenTextures(1, &atlasTexture_);
     gl_.BindTexture(GL_TEXTURE_2D, atlasTexture_);
     gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.width(), atlas.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, atlas.data());
+    atlasTextureSide_ = atlas.width();
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -159,8 +120,6 @@ GlRenderer::~GlRenderer()
         gl_.DeleteTextures(1, &texture.name);
     if (atlasTexture_)
         gl_.DeleteTextures(1, &atlasTexture_);
-    if (white_)
-        gl_.DeleteTextures(1, &white_);
     if (ibo_)
         gl_.DeleteBuffers(1, &ibo_);
     if (vbo_)
@@ -187,16 +146,37 @@ void GlRenderer::renderTo(RenderTexture& target, const DrawList& list, std::opti
     target.markDrawn();
 }
 
-GLuint GlRenderer::textureFor(const TextureRef& ref)
+GlRenderer::Source GlRenderer::textureFor(const TextureRef& ref)
+{
+    if (ref.renderTexture)
+        return {ref.renderTexture->colorTexture(), nullptr};
+    if (ref.id == 0 || !ref.rgba)
+        return {};
+    if (ref.width <= 0 || ref.height <= 0 || ref.width > maxTextureSize_ || ref.height > maxTextureSize_) {
+        // Draws white rather than reading past the caller's pixels or failing in the driver.
+        return {};
+    }
+    // Small smooth images live in the shared page, so that whole screens draw in one call.
+    if (ref.smooth && ref.width <= GlyphAtlas::maxImageSide && ref.height <= GlyphAtlas::maxImageSide) {
+        if (const UvRect* where = atlas_.image(ref.id, ref.revision, ref.width, ref.height, ref.rgba))
+            return {atlasTexture_, where};
+        pageOverflowed_ = true; // drawn from its own texture this time; the page starts over
+    }
+    return {standaloneTexture(ref), nullptr};
+}
+
+GLuint GlRenderer::textureName(const TextureRef& ref)
 {
     if (ref.renderTexture)
         return ref.renderTexture->colorTexture();
-    if (ref.id == 0 || !ref.rgba)
-        return white_;
-    if (ref.width <= 0 || ref.height <= 0 || ref.width > maxTextureSize_ || ref.height > maxTextureSize_) {
-        // Draws white rather than reading past the caller's pixels or failing in the driver.
-        return white_;
-    }
+    if (ref.id == 0 || !ref.rgba || ref.width <= 0 || ref.height <= 0 || ref.width > maxTextureSize_ ||
+        ref.height > maxTextureSize_)
+        return 0;
+    return standaloneTexture(ref);
+}
+
+GLuint GlRenderer::standaloneTexture(const TextureRef& ref)
+{
     CachedTexture& cached = textures_[ref.id];
     cached.lastFrame = frame_;
     const bool fresh = cached.name == 0;
@@ -224,25 +204,38 @@ GLuint GlRenderer::textureFor(const TextureRef& ref)
     return cached.name;
 }
 
-void GlRenderer::addQuad(const std::array<glm::vec2, 4>& corners, const std::array<glm::vec2, 4>& uvs,
-                         const Color& color, GLuint texture)
+void GlRenderer::addQuad(const std::array<glm::vec2, 4>& corners, const std::array<glm::vec2, 4>& textureUvs,
+                         const Color& color, const Source& source)
 {
-    if (batches_.empty() || batches_.back().texture != texture || batches_.back().clipped != currentClipped_ ||
-        (currentClipped_ && batches_.back().scissor != currentScissor_)) {
-        batches_.push_back(Batch{texture, currentClipped_, currentScissor_, static_cast<GLsizei>(indices_.size()), 0});
+    // Untextured quads sample the page's white texel, so they share a batch with text; images
+    // in the page have their coordinates mapped into their place there.
+    std::array<glm::vec2, 4> uvs = textureUvs;
+    GLuint texture = source.texture;
+    if (!texture) {
+        texture = atlasTexture_;
+        uvs.fill(atlas_.whiteUv());
+    } else if (source.inPage) {
+        for (glm::vec2& uv : uvs)
+            uv = source.inPage->min + uv * (source.inPage->max - source.inPage->min);
     }
+    if (batches_.empty() || batches_.back().texture != texture)
+        batches_.push_back(Batch{texture, static_cast<GLsizei>(indices_.size()), 0});
     const std::uint8_t r = channel(color.r), g = channel(color.g), b = channel(color.b), a = channel(color.a);
     const auto base = static_cast<std::uint32_t>(vertices_.size());
     for (int i = 0; i < 4; ++i)
-        vertices_.push_back(Vertex{corners[static_cast<std::size_t>(i)].x, corners[static_cast<std::size_t>(i)].y,
-                                   uvs[static_cast<std::size_t>(i)].x, uvs[static_cast<std::size_t>(i)].y, r, g, b, a});
+        vertices_.push_back(Vertex{corners[static_cast<std::size_t>(i)].x,
+                                   corners[static_cast<std::size_t>(i)].y,
+                                   uvs[static_cast<std::size_t>(i)].x,
+                                   uvs[static_cast<std::size_t>(i)].y,
+                                   {currentClip_.x, currentClip_.y, currentClip_.z, currentClip_.w},
+                                   r, g, b, a});
     for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
         indices_.push_back(base + i);
     batches_.back().indexCount += 6;
     ++stats_.quads;
 }
 
-void GlRenderer::addSliced(const SlicedQuad& quad, GLuint texture)
+void GlRenderer::addSliced(const SlicedQuad& quad, const Source& texture)
 {
     const auto& c = quad.corners;
     const float width = glm::distance(c[0], c[1]);
@@ -283,11 +276,11 @@ void GlRenderer::addSliced(const SlicedQuad& quad, GLuint texture)
     }
 }
 
-bool GlRenderer::addText(const TextRun& run)
+void GlRenderer::addText(const TextRun& run)
 {
     const int face = atlas_.face(run.font, run.pixelSize, run.style);
     if (face < 0)
-        return true;
+        return;
     const bool rotated = run.rotation != 0.0f && std::isfinite(run.rotation);
     const float cosR = std::cos(run.rotation), sinR = std::sin(run.rotation);
     auto turn = [&](glm::vec2 p) {
@@ -303,38 +296,38 @@ bool GlRenderer::addText(const TextRun& run)
             pen.x += atlas_.kerning(face, previous, cp);
             previous = cp;
             const GlyphAtlas::Glyph* glyph = atlas_.glyph(face, cp);
-            if (!glyph)
-                return false;
+            if (!glyph) {
+                pageOverflowed_ = true;
+                return;
+            }
             if (glyph->size.x > 0.0f) {
                 const glm::vec2 lo = pen + glyph->offset;
                 const glm::vec2 hi = lo + glyph->size;
                 addQuad({turn(lo), turn({hi.x, lo.y}), turn(hi), turn({lo.x, hi.y})}, uvCorners(glyph->uv), run.color,
-                        atlasTexture_);
+                        Source{atlasTexture_, nullptr});
             }
             pen.x += glyph->advance;
         }
     }
-    return true;
 }
 
 bool GlRenderer::build(const DrawList& list)
 {
+    pageOverflowed_ = false;
     vertices_.clear();
     indices_.clear();
     batches_.clear();
     stats_.quads = 0;
     const auto& clips = list.clips();
     for (const DrawList::Command& cmd : list.sortedCommands()) {
-        currentClipped_ = cmd.clip >= 0;
-        if (currentClipped_) {
+        // Clips are whole pixels: a fragment's centre must lie inside, as with a scissor box.
+        currentClip_ = glm::vec4(-1e9f, -1e9f, 1e9f, 1e9f);
+        if (cmd.clip >= 0) {
             const Rect& clip = clips[static_cast<std::size_t>(cmd.clip)];
-            if (clip.empty())
+            const glm::vec2 lo = glm::round(clip.min), hi = glm::round(clip.max);
+            if (!(hi.x > lo.x && hi.y > lo.y))
                 continue;
-            const int x0 = static_cast<int>(std::lround(clip.min.x)), y0 = static_cast<int>(std::lround(clip.min.y));
-            const int x1 = static_cast<int>(std::lround(clip.max.x)), y1 = static_cast<int>(std::lround(clip.max.y));
-            if (x1 <= x0 || y1 <= y0)
-                continue;
-            currentScissor_ = {x0, y0, x1 - x0, y1 - y0};
+            currentClip_ = glm::vec4(lo, hi);
         }
         switch (cmd.kind) {
         case DrawList::Kind::Quad: {
@@ -348,12 +341,11 @@ bool GlRenderer::build(const DrawList& list)
             break;
         }
         case DrawList::Kind::Text:
-            if (!addText(list.texts()[cmd.index]))
-                return false;
+            addText(list.texts()[cmd.index]);
             break;
         }
     }
-    return true;
+    return !pageOverflowed_;
 }
 
 void GlRenderer::uploadAtlas()
@@ -361,8 +353,16 @@ void GlRenderer::uploadAtlas()
     if (!atlas_.dirty())
         return;
     const Image& pixels = atlas_.pixels();
-    const int y0 = atlas_.dirtyMinRow(), rows = atlas_.dirtyMaxRow() - y0;
     gl_.BindTexture(GL_TEXTURE_2D, atlasTexture_);
+    if (pixels.width() != atlasTextureSide_) {
+        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.width(), pixels.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                       pixels.data());
+        atlasTextureSide_ = pixels.width();
+        atlas_.markClean();
+        ++stats_.textureUploads;
+        return;
+    }
+    const int y0 = atlas_.dirtyMinRow(), rows = atlas_.dirtyMaxRow() - y0;
     gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, pixels.width(), rows, GL_RGBA, GL_UNSIGNED_BYTE,
                       pixels.data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(pixels.width()) * 4u);
     atlas_.markClean();
@@ -388,12 +388,19 @@ void GlRenderer::draw(GLuint framebuffer, const DrawList& list, glm::ivec2 viewp
     if (!ok() || viewport.x <= 0 || viewport.y <= 0)
         return;
     const std::uint64_t rasterisedBefore = atlas_.stats().glyphsRasterised;
-    // A full atlas starts over once; text that still does not fit is dropped for this frame.
+    // A full page grows once and otherwise starts over, keeping only what this frame draws.
+    // What still does not fit is drawn from textures of its own, or for text, dropped for
+    // this frame. A screen that overflows every frame logs now and then, not every frame.
     if (!build(list)) {
-        logWarning("glyph atlas full; starting it over");
-        atlas_.reset();
-        if (!build(list))
-            logWarning("text of this frame does not fit the glyph atlas");
+        const bool log = lastOverflowLog_ == 0 || frame_ - lastOverflowLog_ > 1000;
+        if (log) {
+            logWarning("texture page full; starting it over");
+            lastOverflowLog_ = frame_;
+        }
+        const int side = atlas_.pixels().width();
+        atlas_.reset(std::min(maxPageSide, std::min(static_cast<int>(maxTextureSize_), side * 2)));
+        if (!build(list) && log)
+            logWarning("this frame's text and images do not fit one texture page");
     }
     stats_.glyphsRasterised = static_cast<int>(atlas_.stats().glyphsRasterised - rasterisedBefore);
     uploadAtlas();
@@ -415,25 +422,26 @@ void GlRenderer::draw(GLuint framebuffer, const DrawList& list, glm::ivec2 viewp
         gl_.Uniform2f(viewportUniform_, static_cast<float>(viewport.x), static_cast<float>(viewport.y));
         gl_.BindVertexArray(vao_);
         gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-        gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                       GL_STREAM_DRAW);
-        gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
-                       indices_.data(), GL_STREAM_DRAW);
+        // The buffers keep their storage and only grow, so a steady screen reallocates nothing.
+        const std::size_t vertexBytes = vertices_.size() * sizeof(Vertex);
+        const std::size_t indexBytes = indices_.size() * sizeof(std::uint32_t);
+        if (vertexBytes > vertexCapacity_) {
+            vertexCapacity_ = std::max(vertexBytes, vertexCapacity_ * 2);
+            gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, GL_DYNAMIC_DRAW);
+        }
+        if (indexBytes > indexCapacity_) {
+            indexCapacity_ = std::max(indexBytes, indexCapacity_ * 2);
+            gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_), nullptr, GL_DYNAMIC_DRAW);
+        }
+        gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), vertices_.data());
+        gl_.BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), indices_.data());
         gl_.ActiveTexture(GL_TEXTURE0);
-        bool scissorOn = false;
         for (const Batch& batch : batches_) {
-            if (batch.clipped != scissorOn) {
-                scissorOn = batch.clipped;
-                scissorOn ? gl_.Enable(GL_SCISSOR_TEST) : gl_.Disable(GL_SCISSOR_TEST);
-            }
-            if (batch.clipped)
-                gl_.Scissor(batch.scissor.x, batch.scissor.y, batch.scissor.z, batch.scissor.w);
             gl_.BindTexture(GL_TEXTURE_2D, batch.texture);
             gl_.DrawElements(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT,
                              reinterpret_cast<void*>(static_cast<std::uintptr_t>(batch.firstIndex) * sizeof(std::uint32_t)));
             ++stats_.drawCalls;
         }
-        gl_.Disable(GL_SCISSOR_TEST);
         gl_.BindVertexArray(0);
     }
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);

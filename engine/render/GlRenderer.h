@@ -32,6 +32,10 @@ public:
     // The backbuffer as drawn so far (before the swap), row 0 at the bottom.
     Image readBackbuffer(glm::ivec2 size) const;
 
+    // The texture's own GL name (uploaded when new or changed), never a place in the shared
+    // page; for passes with texture coordinates of their own, such as meshes. 0 for none.
+    GLuint textureName(const TextureRef& ref);
+
     const FrameStats& lastFrame() const override { return stats_; }
     const GlyphAtlas& atlas() const { return atlas_; }
     std::size_t cachedTextures() const { return textures_.size(); }
@@ -42,16 +46,25 @@ public:
 private:
     void setUp();
 
+    // The shared page starts at the smaller side and grows once to the larger when full.
+    static constexpr int pageSide = 1024;
+    static constexpr int maxPageSide = 2048;
+
     struct Vertex {
         float x, y, u, v;
+        float clip[4]; // x0, y0, x1, y1 in target pixels; fragments outside are dropped
         std::uint8_t r, g, b, a;
     };
     struct Batch {
         GLuint texture;
-        bool clipped;
-        glm::ivec4 scissor; // x, y, width, height
         GLsizei firstIndex;
         GLsizei indexCount;
+    };
+    // Where a quad's texels come from: a texture (0: the page's white texel), and for
+    // images packed into the page, their place there.
+    struct Source {
+        GLuint texture = 0;
+        const UvRect* inPage = nullptr;
     };
     struct CachedTexture {
         GLuint name = 0;
@@ -63,26 +76,30 @@ private:
 
     void draw(GLuint framebuffer, const DrawList& list, glm::ivec2 viewport, std::optional<Color> clear);
     bool build(const DrawList& list);
-    GLuint textureFor(const TextureRef& ref);
+    Source textureFor(const TextureRef& ref);
+    GLuint standaloneTexture(const TextureRef& ref);
     void addQuad(const std::array<glm::vec2, 4>& corners, const std::array<glm::vec2, 4>& uvs, const Color& color,
-                 GLuint texture);
-    void addSliced(const SlicedQuad& quad, GLuint texture);
-    bool addText(const TextRun& run);
+                 const Source& source);
+    void addSliced(const SlicedQuad& quad, const Source& texture);
+    void addText(const TextRun& run);
     void uploadAtlas();
     void evictTextures();
 
     const GlApi& gl_;
     GlyphAtlas atlas_;
-    GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0, atlasTexture_ = 0;
+    int atlasTextureSide_ = 0;
+    GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, atlasTexture_ = 0;
     GLint viewportUniform_ = -1;
+    std::size_t vertexCapacity_ = 0, indexCapacity_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<Batch> batches_;
-    bool currentClipped_ = false;
-    glm::ivec4 currentScissor_{0};
+    glm::vec4 currentClip_{0.0f};
+    bool pageOverflowed_ = false;
     std::unordered_map<std::uint64_t, CachedTexture> textures_;
     std::uint64_t frame_ = 0;
     std::uint64_t evictAfter_ = 600;
+    std::uint64_t lastOverflowLog_ = 0;
     GLint maxTextureSize_ = 0;
     FrameStats stats_;
 };

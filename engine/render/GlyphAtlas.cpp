@@ -92,6 +92,7 @@ GlyphAtlas::GlyphAtlas(int side, FontResolver resolver)
     : resolver_(std::move(resolver)), pixels_(side, side)
 {
     clearPixels();
+    reserveWhite();
     dirtyMax_ = pixels_.height();
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_)
@@ -105,9 +106,10 @@ GlyphAtlas::GlyphAtlas(int side, FontProvider provider) : GlyphAtlas(side, FontR
 
 GlyphAtlas::~GlyphAtlas()
 {
+    // SDL_ttf stays initialised: other font users (the UI's measuring) may have opened faces
+    // on the same library without a reference of their own, and a TTF_Quit here would free
+    // them underneath.
     faces_.clear();
-    if (ttfReady_)
-        TTF_Quit();
 }
 
 int GlyphAtlas::face(const std::string& font, int pixelSize, FontStyle style)
@@ -216,8 +218,7 @@ const GlyphAtlas::Glyph* GlyphAtlas::glyph(int faceId, char32_t codepoint)
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
                     pixels_.set(ax + x, ay + (h - 1 - y), Rgba8{255, 255, 255, alphaAt(x0 + x, y0 + y)});
-            dirtyMin_ = dirty() ? std::min(dirtyMin_, ay) : ay;
-            dirtyMax_ = std::max(dirtyMax_, ay + h);
+            markDirty(ay, ay + h);
             const float side = static_cast<float>(pixels_.width());
             glyph.size = glm::vec2(static_cast<float>(w), static_cast<float>(h));
             // The surface's left edge sits at the pen unless the glyph reaches left of it.
@@ -241,11 +242,62 @@ float GlyphAtlas::kerning(int faceId, char32_t previous, char32_t codepoint)
     return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(faces_[static_cast<std::size_t>(faceId)]->font, previous, codepoint));
 }
 
-void GlyphAtlas::reset()
+void GlyphAtlas::markDirty(int y0, int y1)
+{
+    dirtyMin_ = dirty() ? std::min(dirtyMin_, y0) : y0;
+    dirtyMax_ = std::max(dirtyMax_, y1);
+}
+
+void GlyphAtlas::copyImage(const PackedImage& where, const std::uint8_t* rgba)
+{
+    // Rows and columns -1 and width/height repeat the edge texels.
+    for (int y = -1; y <= where.height; ++y) {
+        const int sy = std::clamp(y, 0, where.height - 1);
+        for (int x = -1; x <= where.width; ++x) {
+            const int sx = std::clamp(x, 0, where.width - 1);
+            const std::uint8_t* p = rgba + (static_cast<std::size_t>(sy) * static_cast<std::size_t>(where.width) + static_cast<std::size_t>(sx)) * 4u;
+            pixels_.set(where.x + x, where.y + y, Rgba8{p[0], p[1], p[2], p[3]});
+        }
+    }
+    markDirty(where.y - 1, where.y + where.height + 1);
+}
+
+const UvRect* GlyphAtlas::image(std::uint64_t id, std::uint64_t revision, int width, int height, const std::uint8_t* rgba)
+{
+    if (!rgba || width <= 0 || height <= 0 || width > maxImageSide || height > maxImageSide)
+        return nullptr;
+    if (auto it = images_.find(id); it != images_.end()) {
+        PackedImage& packed = it->second;
+        if (packed.width == width && packed.height == height) {
+            if (packed.revision != revision) {
+                packed.revision = revision;
+                copyImage(packed, rgba);
+            }
+            return &packed.uv;
+        }
+        images_.erase(it); // resized: its old place stays unused until the next reset
+    }
+    int x = 0, y = 0;
+    if (!pack(width + 2, height + 2, x, y))
+        return nullptr;
+    const float side = static_cast<float>(pixels_.width());
+    PackedImage packed{UvRect{glm::vec2(static_cast<float>(x + 1), static_cast<float>(y + 1)) / side,
+                              glm::vec2(static_cast<float>(x + 1 + width), static_cast<float>(y + 1 + height)) / side},
+                       x + 1, y + 1, width, height, revision};
+    copyImage(packed, rgba);
+    ++stats_.imagesPacked;
+    return &images_.emplace(id, packed).first->second.uv;
+}
+
+void GlyphAtlas::reset(int newSide)
 {
     glyphs_.clear();
+    images_.clear();
+    if (newSide > 0 && newSide != pixels_.width())
+        pixels_ = Image(newSide, newSide);
     clearPixels();
     shelfX_ = shelfY_ = shelfHeight_ = 0;
+    reserveWhite();
     dirtyMin_ = 0;
     dirtyMax_ = pixels_.height();
     ++generation_;
@@ -258,6 +310,17 @@ void GlyphAtlas::clearPixels()
     for (int y = 0; y < pixels_.height(); ++y)
         for (int x = 0; x < pixels_.width(); ++x)
             pixels_.set(x, y, Rgba8{255, 255, 255, 0});
+}
+
+void GlyphAtlas::reserveWhite()
+{
+    // 4x4 so that bilinear sampling at its centre reads white only.
+    int x = 0, y = 0;
+    pack(4, 4, x, y);
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i)
+            pixels_.set(x + i, y + j, Rgba8{255, 255, 255, 255});
+    whiteUv_ = (glm::vec2(static_cast<float>(x), static_cast<float>(y)) + 2.0f) / static_cast<float>(pixels_.width());
 }
 
 void GlyphAtlas::markClean() { dirtyMin_ = dirtyMax_ = 0; }

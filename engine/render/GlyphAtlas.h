@@ -1,4 +1,5 @@
-// Glyphs rasterised once with SDL2_ttf and packed into one texture that every text run shares.
+// One texture page shared by every text run and small image: glyphs rasterised once with
+// SDL2_ttf, small textures copied in, and a white texel for plain fills.
 #pragma once
 
 #include "engine/render/DrawList.h"
@@ -38,8 +39,12 @@ public:
 
     struct Stats {
         std::uint64_t glyphsRasterised = 0;
+        std::uint64_t imagesPacked = 0;
         std::uint64_t resets = 0;
     };
+
+    // Images with a larger side keep a texture of their own.
+    static constexpr int maxImageSide = 256;
 
     // Sizes outside these bounds are clamped, whatever a document asks for.
     static constexpr int minPixelSize = 1;
@@ -59,8 +64,15 @@ public:
     const Glyph* glyph(int face, char32_t codepoint);
     float kerning(int face, char32_t previous, char32_t codepoint);
 
-    // Forgets every packed glyph (faces stay open) and bumps generation().
-    void reset();
+    // Where image `id` lies in the page, copied in on first use and again when `revision`
+    // changes. A one-texel frame repeating the image's edges keeps filtering at its border
+    // from reading a neighbour. Null when it is too large or the page is full (then reset()
+    // and lay out again). `rgba` is width*height*4 bytes, row 0 at the bottom.
+    const UvRect* image(std::uint64_t id, std::uint64_t revision, int width, int height, const std::uint8_t* rgba);
+
+    // Forgets every packed glyph and image (faces stay open) and bumps generation(). With a
+    // side given, the page takes that size; it starts small and grows only when full.
+    void reset(int newSide = 0);
     std::uint64_t generation() const { return generation_; }
 
     // White pixels with coverage in alpha, row 0 at the bottom, and the rows changed since the
@@ -73,10 +85,14 @@ public:
 
     const Stats& stats() const { return stats_; }
 
+    // A texel that is always opaque white, so untextured fills batch together with text.
+    glm::vec2 whiteUv() const { return whiteUv_; }
+
 private:
     struct Face;
     bool pack(int width, int height, int& x, int& y);
     void clearPixels();
+    void reserveWhite();
 
     FontResolver resolver_;
     FontProvider provider_;
@@ -84,9 +100,18 @@ private:
     std::vector<std::unique_ptr<Face>> faces_;
     std::map<std::tuple<std::string, int, int>, int> faceIndex_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_; // (face << 32) | codepoint
+    struct PackedImage {
+        UvRect uv;
+        int x, y, width, height;
+        std::uint64_t revision;
+    };
+    std::unordered_map<std::uint64_t, PackedImage> images_;
+    void copyImage(const PackedImage& where, const std::uint8_t* rgba);
+    void markDirty(int y0, int y1);
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     int dirtyMin_ = 0, dirtyMax_ = 0;
     std::uint64_t generation_ = 0;
+    glm::vec2 whiteUv_{0.0f};
     Stats stats_;
     bool ttfReady_ = false;
 };

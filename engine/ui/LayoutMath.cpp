@@ -2,7 +2,6 @@
 #include "engine/ui/LayoutMath.h"
 
 #include <algorithm>
-#include <cfenv>
 #include <cmath>
 
 namespace engine::ui {
@@ -157,16 +156,5 @@ AnchorFold foldOffsetsIntoAnchors(glm::vec2 anchorMin, glm::vec2 anchorMax, glm:
     return f;
 }
 
-float roundHalfEven(float value)
-{
-    // nearbyint follows the current rounding mode, which is to-nearest-even unless changed.
-    const int previous = std::fegetround();
-    if (previous != FE_TONEAREST)
-        std::fesetround(FE_TONEAREST);
-    const float r = std::nearbyint(value);
-    if (previous != FE_TONEAREST)
-        std::fesetround(previous);
-    return r;
-}
 
 } // namespace engine::ui

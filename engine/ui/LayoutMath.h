@@ -72,7 +72,4 @@ struct AnchorFold {
 AnchorFold foldOffsetsIntoAnchors(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 offsetMin,
     glm::vec2 offsetMax, glm::vec2 parentSize);
 
-// The nearest integer, halves to the even neighbour.
-float roundHalfEven(float value);
-
 } // namespace engine::ui

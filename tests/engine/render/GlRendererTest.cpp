@@ -53,7 +53,7 @@ TEST_P(GlRendererTest, FillsTintsRotationsAndCanvasOrder)
     list.fillRect({{10, 10}, {60, 60}}, Color(1, 0, 0, 1));
     Quad tinted;
     tinted.corners = cornersOf({{100, 10}, {120, 30}});
-    tinted.texture = whiteTexture.ref();
+    tinted.texture = whiteTexture.ref(true);
     tinted.color = Color(0, 1, 0, 1);
     list.add(tinted);
     // A 40x10 bar around (150,50), turned a quarter: it now stands upright.
@@ -155,26 +155,29 @@ TEST_P(GlRendererTest, TextInksOnlyInsideItsClipAndIsRasterisedOnce)
 
 TEST_P(GlRendererTest, TexturesUploadOnceUntilTheirRevisionChanges)
 {
-    TestTexture texture(4, 4, 3001);
-    auto frame = [&] {
-        DrawList list;
-        Quad quad;
-        quad.corners = cornersOf({{0, 0}, {40, 40}});
-        quad.texture = texture.ref();
-        list.add(quad);
-        return capture(list, 40, 40);
-    };
-    EXPECT_TRUE(near(frame().at(20, 20), white));
-    EXPECT_EQ(renderer->lastFrame().textureUploads, 1);
-    EXPECT_TRUE(near(frame().at(20, 20), white));
-    EXPECT_EQ(renderer->lastFrame().textureUploads, 0);
+    for (bool smooth : {false, true}) { // own texture, or a place in the shared page
+        SCOPED_TRACE(smooth ? "in the page" : "own texture");
+        TestTexture texture(4, 4, smooth ? 3002 : 3001);
+        auto frame = [&] {
+            DrawList list;
+            Quad quad;
+            quad.corners = cornersOf({{0, 0}, {40, 40}});
+            quad.texture = texture.ref(smooth);
+            list.add(quad);
+            return capture(list, 40, 40);
+        };
+        EXPECT_TRUE(near(frame().at(20, 20), white));
+        EXPECT_EQ(renderer->lastFrame().textureUploads, 1);
+        EXPECT_TRUE(near(frame().at(20, 20), white));
+        EXPECT_EQ(renderer->lastFrame().textureUploads, 0);
 
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            texture.set(x, y, blue);
-    ++texture.revision;
-    EXPECT_TRUE(near(frame().at(20, 20), blue));
-    EXPECT_EQ(renderer->lastFrame().textureUploads, 1);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                texture.set(x, y, blue);
+        ++texture.revision;
+        EXPECT_TRUE(near(frame().at(20, 20), blue));
+        EXPECT_EQ(renderer->lastFrame().textureUploads, 1);
+    }
 
     // A texture left undrawn is freed after the eviction delay.
     renderer->setTextureEvictionFrames(2);
@@ -183,32 +186,65 @@ TEST_P(GlRendererTest, TexturesUploadOnceUntilTheirRevisionChanges)
     EXPECT_EQ(renderer->cachedTextures(), 0u);
 }
 
-TEST_P(GlRendererTest, BatchesBreakOnlyOnTextureOrClipChanges)
+TEST_P(GlRendererTest, SmallImagesTextFillsAndClipsShareOneDrawCall)
 {
-    TestTexture a(2, 2, 4001), b(2, 2, 4002);
+    auto shade = [](int i) { return Rgba8{std::uint8_t(i * 28), std::uint8_t(255 - i * 28), 128, 255}; };
+    std::vector<TestTexture> textures;
+    for (int i = 0; i < 9; ++i) {
+        textures.emplace_back(3, 3, 4001 + i);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 3; ++x)
+                textures.back().set(x, y, shade(i));
+    }
     auto quadWith = [](const TextureRef& ref, float x) {
         Quad quad;
-        quad.corners = cornersOf({{x, 0}, {x + 2, 2}});
+        quad.corners = cornersOf({{x, 0}, {x + 4, 4}});
         quad.texture = ref;
         return quad;
     };
-    DrawList same;
-    for (int i = 0; i < 50; ++i)
-        same.add(quadWith(a.ref(), float(i * 2)));
-    capture(same, 100, 4);
+    DrawList mixed;
+    mixed.fillRect({{0, 10}, {4, 14}}, Color(1));
+    mixed.pushClip({{0, 0}, {50, 20}});
+    for (int i = 0; i < 9; ++i)
+        mixed.add(quadWith(textures[std::size_t(i)].ref(true), float(i * 4)));
+    TextRun run;
+    run.lines.push_back({"ab", {40, 10}});
+    mixed.add(run);
+    mixed.popClip();
+    const Image image = capture(mixed, 100, 20);
     EXPECT_EQ(renderer->lastFrame().drawCalls, 1);
-    EXPECT_EQ(renderer->lastFrame().quads, 50);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_TRUE(near(image.at(i * 4 + 2, 2), shade(i))) << "quad " << i << " samples its own place in the page";
 
-    DrawList clipped;
-    clipped.add(quadWith(a.ref(), 0));
-    clipped.pushClip({{0, 0}, {50, 4}});
-    clipped.add(quadWith(a.ref(), 2));
-    clipped.add(quadWith(a.ref(), 4));
-    clipped.popClip();
-    clipped.add(quadWith(a.ref(), 6));
-    clipped.add(quadWith(b.ref(), 8));
-    capture(clipped, 100, 4);
-    EXPECT_EQ(renderer->lastFrame().drawCalls, 4);
+    // A nearest-filtered texture cannot share the page's filtering: it splits the batch.
+    mixed.add(quadWith(textures[0].ref(false), 60));
+    mixed.fillRect({{70, 0}, {74, 4}}, Color(1));
+    capture(mixed, 100, 20);
+    EXPECT_EQ(renderer->lastFrame().drawCalls, 3);
+}
+
+TEST_P(GlRendererTest, ImagesBeyondOnePageStillDraw)
+{
+    // Each image takes 258x258 of the 2048x2048 page, so 60 of them overflow it even after
+    // it starts over; the rest come from textures of their own.
+    std::vector<TestTexture> textures;
+    for (int i = 0; i < 60; ++i) {
+        textures.emplace_back(256, 256, 5001 + i);
+        textures.back().set(128, 128, Rgba8{std::uint8_t(i * 4), 0, 0, 255});
+    }
+    DrawList list;
+    for (int i = 0; i < 60; ++i) {
+        Quad quad;
+        quad.corners = cornersOf({{float(i * 4), 0}, {float(i * 4 + 4), 4}});
+        quad.texture = textures[std::size_t(i)].ref(true);
+        quad.uv = UvRect{{128.5f / 256, 128.5f / 256}, {128.5f / 256, 128.5f / 256}}; // the marked texel only
+        list.add(quad);
+    }
+    const Image image = capture(list, 240, 4);
+    EXPECT_GT(renderer->lastFrame().drawCalls, 1);
+    for (int i = 0; i < 60; ++i)
+        EXPECT_TRUE(near(image.at(i * 4 + 2, 2), Rgba8{std::uint8_t(i * 4), 0, 0, 255})) << "image " << i;
+    EXPECT_EQ(renderer->atlas().stats().resets, 1u);
 }
 
 struct TargetCase {

@@ -116,10 +116,3 @@ TEST(LayoutMath, FoldingOffsetsIntoAnchorsSkipsAZeroSizedAxis)
     EXPECT_FLOAT_EQ(f.anchorMin.y, 0) << "no height: the y axis stays as it was";
     EXPECT_FLOAT_EQ(f.offsetMin.y, 10);
 }
-
-TEST(LayoutMath, RoundsHalvesToEven)
-{
-    const std::pair<float, float> cases[] = { { 2.5f, 2 }, { 3.5f, 4 }, { -2.5f, -2 }, { 0.4f, 0 }, { 1.6f, 2 } };
-    for (auto [in, out] : cases)
-        EXPECT_EQ(roundHalfEven(in), out) << in;
-}

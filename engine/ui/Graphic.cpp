@@ -1,0 +1,58 @@
+// Colour, tint cross-fades and corner maths shared by the graphics.
+#include "engine/ui/Graphic.h"
+
+#include "engine/Engine.h"
+#include "engine/ui/CanvasSet.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::ui {
+
+void Graphic::crossFadeTint(glm::vec4 target, float duration)
+{
+    if (!std::isfinite(duration) || duration <= 0) {
+        tint_ = fadeTo_ = target;
+        fadeDuration_ = 0;
+        return;
+    }
+    fadeFrom_ = tint_;
+    fadeTo_ = target;
+    fadeDuration_ = duration;
+    fadeElapsed_ = 0;
+}
+
+glm::vec4 Graphic::drawnColor(const DrawContext& context) const
+{
+    glm::vec4 c = color_ * tint_;
+    c.a *= context.alpha;
+    return c;
+}
+
+bool Graphic::hitAt(glm::vec2) const { return true; }
+
+void Graphic::onEnable() { CanvasSet::invalidate(); }
+void Graphic::onDisable() { CanvasSet::invalidate(); }
+
+void Graphic::update()
+{
+    if (fadeDuration_ <= 0)
+        return;
+    const double dt = engine() ? engine()->time().unscaledDeltaTime() : 0.0;
+    fadeElapsed_ += static_cast<float>(dt);
+    const float t = std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f);
+    tint_ = fadeFrom_ + (fadeTo_ - fadeFrom_) * t;
+    if (t >= 1)
+        fadeDuration_ = 0;
+}
+
+std::array<glm::vec2, 4> Graphic::screenCorners(const engine::Rect& r) const
+{
+    const glm::mat4 m = object()->transform().localToWorld();
+    auto at = [&](float x, float y) { return glm::vec2(m * glm::vec4(x, y, 0, 1)); };
+    const glm::vec2 lo = r.min;
+    const glm::vec2 hi = r.max();
+    return { at(lo.x, lo.y), at(hi.x, lo.y), at(hi.x, hi.y), at(lo.x, hi.y) };
+}
+
+} // namespace engine::ui

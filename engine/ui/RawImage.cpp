@@ -1,0 +1,45 @@
+// Raw image drawing.
+#include "engine/ui/RawImage.h"
+
+#include "engine/ui/TextureIds.h"
+
+namespace engine::ui {
+
+void RawImage::setTexture(std::shared_ptr<engine::Texture2D> texture)
+{
+    texture_ = std::move(texture);
+    if (texture_)
+        renderTexture_.reset();
+}
+
+void RawImage::setRenderTexture(std::shared_ptr<engine::render::RenderTexture> texture)
+{
+    renderTexture_ = std::move(texture);
+    if (renderTexture_)
+        texture_.reset();
+}
+
+void RawImage::emit(engine::render::DrawList& list, const DrawContext& context)
+{
+    auto* rt = object()->rectTransform();
+    if (!rt)
+        return;
+    const engine::Rect r = rt->rect();
+    if (!(r.size.x > 0 && r.size.y > 0))
+        return;
+    engine::render::Quad q;
+    q.corners = screenCorners(r);
+    q.uv = uvRect_;
+    q.color = drawnColor(context);
+    if (renderTexture_) {
+        q.texture.id = renderTexture_->id();
+        q.texture.width = renderTexture_->width();
+        q.texture.height = renderTexture_->height();
+        q.texture.renderTexture = renderTexture_.get();
+    } else {
+        q.texture = textureRefOf(texture_);
+    }
+    list.add(q);
+}
+
+} // namespace engine::ui

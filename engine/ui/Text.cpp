@@ -1,0 +1,135 @@
+// Text settings, cached layout and drawing.
+#include "engine/ui/Text.h"
+
+#include "engine/ui/LayoutRebuilder.h"
+
+#include <cmath>
+
+namespace engine::ui {
+
+Text::Text() { setColor({ 0.196f, 0.196f, 0.196f, 1.0f }); }
+
+void Text::changed()
+{
+    layout_.reset();
+    preferredWidth_.reset();
+    preferredHeight_.reset();
+    if (object())
+        if (auto* rt = object()->rectTransform())
+            LayoutRebuilder::markLayoutForRebuild(*rt);
+}
+
+void Text::setText(std::string value)
+{
+    if (value == text_)
+        return;
+    text_ = std::move(value);
+    changed();
+}
+
+void Text::setSettings(const TextSettings& s)
+{
+    settings_ = s;
+    changed();
+}
+
+#define TARVIC_TEXT_SETTER(Name, field, Type)                                                                   \
+    void Text::Name(Type value)                                                                                \
+    {                                                                                                          \
+        if (settings_.field == value)                                                                          \
+            return;                                                                                            \
+        settings_.field = std::move(value);                                                                    \
+        changed();                                                                                             \
+    }
+TARVIC_TEXT_SETTER(setFont, font, std::string)
+TARVIC_TEXT_SETTER(setFontStyle, style, FontStyle)
+TARVIC_TEXT_SETTER(setFontSize, size, int32_t)
+TARVIC_TEXT_SETTER(setLineSpacing, lineSpacing, float)
+TARVIC_TEXT_SETTER(setSupportRichText, richText, bool)
+TARVIC_TEXT_SETTER(setAlignment, alignment, TextAnchor)
+TARVIC_TEXT_SETTER(setHorizontalOverflow, horizontalOverflow, HorizontalWrapMode)
+TARVIC_TEXT_SETTER(setVerticalOverflow, verticalOverflow, VerticalWrapMode)
+TARVIC_TEXT_SETTER(setResizeTextForBestFit, bestFit, bool)
+TARVIC_TEXT_SETTER(setResizeTextMinSize, bestFitMin, int32_t)
+TARVIC_TEXT_SETTER(setResizeTextMaxSize, bestFitMax, int32_t)
+#undef TARVIC_TEXT_SETTER
+
+const TextLayoutResult& Text::layout()
+{
+    auto* rt = object()->rectTransform();
+    const glm::vec2 size = rt ? rt->rect().size : glm::vec2(0);
+    if (!layout_ || size != layoutSize_) {
+        layout_ = layoutText(text_, settings_, size.x, size.y);
+        layoutSize_ = size;
+    }
+    return *layout_;
+}
+
+float Text::preferredWidth()
+{
+    if (!preferredWidth_)
+        preferredWidth_ = preferredTextWidth(text_, settings_);
+    return *preferredWidth_;
+}
+
+float Text::preferredHeight()
+{
+    auto* rt = object()->rectTransform();
+    const float width = rt ? rt->rect().size.x : 0;
+    if (!preferredHeight_ || preferredHeight_->first != width)
+        preferredHeight_ = std::make_pair(width, preferredTextHeight(text_, settings_, width));
+    return preferredHeight_->second;
+}
+
+void Text::emit(engine::render::DrawList& list, const DrawContext& context)
+{
+    auto* rt = object()->rectTransform();
+    if (!rt)
+        return;
+    const TextLayoutResult& l = layout();
+    if (l.lines.empty())
+        return;
+    const engine::Rect r = rt->rect();
+    const glm::mat4 m = object()->transform().localToWorld();
+    const glm::vec2 origin(m * glm::vec4(0, 0, 0, 1));
+    const glm::vec2 xAxis(m * glm::vec4(1, 0, 0, 0));
+    const float scale = glm::length(xAxis);
+    if (!std::isfinite(scale) || scale <= 0)
+        return;
+
+    engine::render::TextRun run;
+    run.font = settings_.font;
+    run.pixelSize = static_cast<int>(std::lround(static_cast<float>(l.fontSize) * scale));
+    run.style = static_cast<engine::render::FontStyle>(static_cast<int>(settings_.style));
+    run.color = drawnColor(context);
+    run.rotation = std::atan2(xAxis.y, xAxis.x);
+    run.pivot = origin;
+    for (const TextLine& line : l.lines) {
+        // Baselines are given unrotated about the pivot; the run turns them all at once.
+        const glm::vec2 local(r.min.x + line.x, r.max().y - line.y - l.ascent);
+        run.lines.push_back({ line.text, origin + local * scale });
+    }
+    list.add(std::move(run));
+}
+
+void Text::calculateLayoutInputHorizontal()
+{
+    horizontal_ = { 0, preferredWidth(), -1 };
+}
+
+void Text::calculateLayoutInputVertical()
+{
+    vertical_ = { 0, preferredHeight(), -1 };
+}
+
+LayoutSizes Text::layoutSizes(int axis) const { return axis == 0 ? horizontal_ : vertical_; }
+
+void Text::onEnable()
+{
+    Graphic::onEnable();
+    changed();
+}
+
+void Text::onRectTransformDimensionsChange() { layout_.reset(); }
+
+} // namespace engine::ui
