@@ -72,10 +72,12 @@ void CanvasSet::build(engine::Scene& scene)
         int32_t clip;
         bool raycastable;
         float alpha;
+        glm::mat4 world;
     };
     auto walk = [&](auto& self, engine::SceneObject& o, State s) -> void {
         if (!o.activeInHierarchy() || o.isDestroyPending())
             return;
+        s.world = s.world * o.transform().localMatrix();
         for (auto* g : o.getComponents<CanvasGroup>()) {
             if (!g->enabled())
                 continue;
@@ -106,15 +108,33 @@ void CanvasSet::build(engine::Scene& scene)
                 clips_.push_back(r);
                 s.clip = static_cast<int32_t>(clips_.size() - 1);
             }
-            for (auto* g : o.getComponents<Graphic>())
-                if (g->enabled())
-                    canvases_[static_cast<std::size_t>(s.canvas)].graphics.push_back({ g, s.clip, s.raycastable, s.alpha });
+            engine::render::Rect bounds;
+            bool haveBounds = false;
+            for (int i = 0; i < o.componentCount(); ++i) {
+                auto* g = dynamic_cast<Graphic*>(o.component(i));
+                if (!g || !g->enabled())
+                    continue;
+                if (!haveBounds && o.rectTransform()) {
+                    const engine::Rect r = o.rectTransform()->rect();
+                    const glm::vec2 lo = r.min;
+                    const glm::vec2 hi = r.max();
+                    bounds.min = bounds.max = glm::vec2(s.world * glm::vec4(lo, 0, 1));
+                    for (glm::vec2 c : { glm::vec2(hi.x, lo.y), hi, glm::vec2(lo.x, hi.y) }) {
+                        const glm::vec2 w(s.world * glm::vec4(c, 0, 1));
+                        bounds.min = glm::min(bounds.min, w);
+                        bounds.max = glm::max(bounds.max, w);
+                    }
+                    haveBounds = true;
+                }
+                canvases_[static_cast<std::size_t>(s.canvas)].graphics.push_back(
+                    { g, s.clip, s.raycastable, s.alpha, bounds });
+            }
         }
         for (int i = 0; i < o.childCount(); ++i)
             self(self, *o.child(i), s);
     };
     for (int i = 0; i < scene.rootCount(); ++i)
-        walk(walk, *scene.rootObject(i), State { -1, -1, true, 1.0f });
+        walk(walk, *scene.rootObject(i), State { -1, -1, true, 1.0f, glm::mat4(1.0f) });
     std::stable_sort(canvases_.begin(), canvases_.end(),
         [](const CanvasEntry& a, const CanvasEntry& b) { return a.sortingOrder < b.sortingOrder; });
 }
@@ -131,7 +151,9 @@ std::vector<RaycastResult> raycastAll(engine::Scene& scene, glm::vec2 p)
         for (int gi = static_cast<int>(entry.graphics.size()) - 1; gi >= 0; --gi) {
             const auto& ge = entry.graphics[static_cast<std::size_t>(gi)];
             Graphic* g = ge.graphic.get();
-            if (!g || !ge.raycastable || !g->raycastTarget() || !g->isActiveAndEnabled())
+            if (!ge.raycastable || !inside(ge.bounds, p))
+                continue;
+            if (!g || !g->raycastTarget() || !g->isActiveAndEnabled())
                 continue;
             auto* rt = g->object()->rectTransform();
             if (!rt)
