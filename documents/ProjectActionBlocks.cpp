@@ -1,18 +1,32 @@
-// Action blocks inside a project document, until the action model's records are linked in.
+// Action blocks inside a project document, read and written by the action model's records.
 #include "documents/ProjectActionBlocks.h"
 
-#include "engine/Log.h"
+#include "actions/model/actionBlock.h"
+#include "documents/base/ValueForms.h"
+
+#include <string_view>
 
 namespace networkLayer::projectActionBlocks {
 
-std::shared_ptr<actionBlock> read(const pugi::xml_node&)
+ReadResult read(const pugi::xml_node& element)
 {
-    engine::logWarning("template: action blocks cannot be read yet; the block is skipped");
-    return nullptr;
+    ReadResult result;
+    result.block = actionBlock::FromXml(element);
+    if (!result.block) {
+        // The block reader refuses a well-named element only for an ID that does not read or
+        // for a tree beyond its bounds; a readable or missing ID leaves the bounds.
+        result.beyondBounds = true;
+        for (const pugi::xml_attribute& a : element.attributes()) {
+            if (std::string_view(a.name()) == "ID" && !documents::parseInt(a.value()))
+                result.beyondBounds = false;
+        }
+    }
+    return result;
 }
 
-void append(const actionBlock&, pugi::xml_node&)
+void append(const actionBlock& block, pugi::xml_node& projectElement)
 {
+    block.AppendToXmlNode(projectElement);
 }
 
 } // namespace networkLayer::projectActionBlocks

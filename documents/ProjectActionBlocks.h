@@ -1,4 +1,5 @@
-// The project document's access to the action-block records, which the action model owns.
+// The project document's access to the action-block records, which the action model owns;
+// kept in one place so that the project reader and writer do not depend on their details.
 #pragma once
 
 #include <memory>
@@ -10,8 +11,16 @@ class actionBlock;
 
 namespace projectActionBlocks {
 
-// Reads one `actionBlock` child of a project; null when the block's reader refuses it.
-std::shared_ptr<actionBlock> read(const pugi::xml_node& element);
+struct ReadResult {
+    // Null when the block's reader refused the element.
+    std::shared_ptr<actionBlock> block;
+    // The refusal was for the size or depth of the block, not for a bad value: the project
+    // holding it must be refused whole rather than read without it.
+    bool beyondBounds { false };
+};
+
+// Reads one `actionBlock` child of a project.
+ReadResult read(const pugi::xml_node& element);
 // Appends `block` as an `actionBlock` element to the project element.
 void append(const actionBlock& block, pugi::xml_node& projectElement);
 

@@ -227,7 +227,12 @@ std::unique_ptr<template_> template_::FromXml(const pugi::xml_node& node, ReadRe
             withinBounds = appendBounded<templateCtrl>(
                 r->controlList, templateCtrl::FromXml(child), skipped.skippedControls, kMaxControls, "controls");
         } else if (n == "actionBlock") {
-            withinBounds = appendBounded<actionBlock>(r->actionBlockList, projectActionBlocks::read(child),
+            auto block = projectActionBlocks::read(child);
+            if (block.beyondBounds) {
+                engine::logError("template: an action block is too large or too deep; the project is not read");
+                return nullptr;
+            }
+            withinBounds = appendBounded<actionBlock>(r->actionBlockList, std::move(block.block),
                 skipped.skippedActionBlocks, kMaxActionBlocks, "action blocks");
         } else if (n == "EMAdditionnalInfos") {
             withinBounds = appendBounded<EMAdditionnalInfos>(r->EMDescriptor, EMAdditionnalInfos::FromXml(child),

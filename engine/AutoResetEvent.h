@@ -13,8 +13,7 @@ class AutoResetEvent {
 public:
     explicit AutoResetEvent(bool initiallySet = false)
         : signalled(initiallySet)
-    {
-    }
+    { }
 
     void set()
     {
@@ -36,8 +35,7 @@ public:
         signalled = false;
     }
     // False when the time ran out first.
-    template <class Rep, class Period>
-    bool waitFor(std::chrono::duration<Rep, Period> timeout)
+    template <class Rep, class Period> bool waitFor(std::chrono::duration<Rep, Period> timeout)
     {
         std::unique_lock lock(mutex);
         if (!changed.wait_for(lock, timeout, [&] { return signalled; }))

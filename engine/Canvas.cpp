@@ -12,8 +12,8 @@ namespace engine {
 
 float Canvas::scaleFactor() const
 {
-    if (mode == ScaleMode::ConstantPixelSize || lastScreen.x <= 0.0f || lastScreen.y <= 0.0f || reference.x <= 0.0f
-        || reference.y <= 0.0f)
+    if (mode == ScaleMode::ConstantPixelSize || lastScreen.x <= 0.0f || lastScreen.y <= 0.0f
+        || reference.x <= 0.0f || reference.y <= 0.0f)
         return constantScale;
     float logWidth = std::log2(lastScreen.x / reference.x);
     float logHeight = std::log2(lastScreen.y / reference.y);

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "engine/Handle.h"
+#include "engine/Routine.h"
+#include "engine/RoutineScheduler.h"
 #include "engine/Trackable.h"
 
 #include <string>
@@ -50,14 +52,17 @@ public:
     // Removes the component at the end of the frame; removeImmediate on the object does it now.
     void destroy();
 
-    template <class T>
-    T* getComponent() const;
-    template <class T>
-    T* getComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    T* getComponentInParent(bool includeInactive = false) const;
+    template <class T> T* getComponent() const;
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* getComponentInParent(bool includeInactive = false) const;
 
     Handle<Component> handle() { return Handle<Component>(this); }
+
+    // Routines owned by this component (see Routine.h); they end with it. Starting one
+    // needs an engine and an active object; 0 means it did not start or already ended.
+    RoutineId startRoutine(Routine routine);
+    void stopRoutine(RoutineId id);
+    void stopAllRoutines();
 
     // The class name used in log lines; defaults to the demangled C++ type.
     virtual std::string typeName() const;
@@ -101,20 +106,17 @@ private:
 
 namespace engine {
 
-template <class T>
-T* Component::getComponent() const
+template <class T> T* Component::getComponent() const
 {
     return owner->getComponent<T>();
 }
 
-template <class T>
-T* Component::getComponentInChildren(bool includeInactive) const
+template <class T> T* Component::getComponentInChildren(bool includeInactive) const
 {
     return owner->getComponentInChildren<T>(includeInactive);
 }
 
-template <class T>
-T* Component::getComponentInParent(bool includeInactive) const
+template <class T> T* Component::getComponentInParent(bool includeInactive) const
 {
     return owner->getComponentInParent<T>(includeInactive);
 }

@@ -17,8 +17,7 @@ std::atomic<Engine*>& currentEngine()
     return engine;
 }
 
-template <class F>
-void guardedPass(const char* name, F&& fn)
+template <class F> void guardedPass(const char* name, F&& fn)
 {
     try {
         fn();
@@ -61,7 +60,10 @@ Engine::~Engine()
     currentEngine().compare_exchange_strong(self, nullptr);
 }
 
-Engine* Engine::current() { return currentEngine().load(); }
+Engine* Engine::current()
+{
+    return currentEngine().load();
+}
 
 bool Engine::quitRequested() const
 {
@@ -75,23 +77,35 @@ void Engine::advanceTime(double dt)
     double capped = std::min(dt, time_.maximumDeltaTime_);
     time_.unscaledDeltaTime_ = dt;
     time_.deltaTime_ = capped * time_.timeScale_;
-    time_.smoothDeltaTime_ = time_.frameCount_ == 0 ? time_.deltaTime_
-                                                    : time_.smoothDeltaTime_ + (time_.deltaTime_ - time_.smoothDeltaTime_) * 0.2;
+    time_.smoothDeltaTime_ = time_.frameCount_ == 0
+        ? time_.deltaTime_
+        : time_.smoothDeltaTime_ + (time_.deltaTime_ - time_.smoothDeltaTime_) * 0.2;
     ++time_.frameCount_;
     time_.time_ += time_.deltaTime_;
     time_.unscaledTime_ += dt;
     time_.realtime_ = clock_.now() - startTime;
+    routines_.setFrame(time_.time_, time_.frameCount_);
 }
 
 void Engine::step(double dt)
 {
     if (shutDown)
         return;
+    if (inStep) {
+        logError("Engine::step called from inside a frame; ignored");
+        return;
+    }
+    inStep = true;
+    struct Leave {
+        bool& flag;
+        ~Leave() { flag = false; }
+    } leave { inStep };
     advanceTime(dt);
     scene_.runStarts();
     runInputStage();
     runFixedTicks();
     scene_.runUpdate();
+    routines_.runFrame();
     scene_.runLateUpdate();
     scene_.runDeferredDestroys();
     runLayoutStage();
@@ -130,7 +144,9 @@ void Engine::runFixedTicks()
         }
         time_.fixedTime_ += step;
         time_.inFixedStep = true;
+        routines_.setFixedTick(++fixedTicks);
         scene_.runFixedUpdate();
+        routines_.runFixedTick();
         time_.inFixedStep = false;
         ++ran;
     }
@@ -143,7 +159,8 @@ void Engine::runLayoutStage()
     scene_.forEachObject([&](SceneObject& o) {
         if (!o.activeInHierarchy())
             return;
-        if (auto* canvas = o.getComponent<Canvas>(); canvas && canvas->isActiveAndEnabled() && canvas->isRootCanvas())
+        if (auto* canvas = o.getComponent<Canvas>();
+            canvas && canvas->isActiveAndEnabled() && canvas->isRootCanvas())
             roots.emplace_back(canvas);
     });
     for (auto& c : roots)
@@ -182,6 +199,7 @@ void Engine::shutdown()
         return;
     shutDown = true;
     scene_.quit();
+    routines_.stopEverything();
 }
 
 void Engine::pushInput(InputEvent event)

@@ -1,10 +1,12 @@
 // The frame loop: runs the scene's stages in order, owns time, input and the hooks.
 #pragma once
 
+#include "engine/AssetCatalogue.h"
 #include "engine/Clock.h"
 #include "engine/Input.h"
 #include "engine/InputEvents.h"
 #include "engine/PointerRouter.h"
+#include "engine/RoutineScheduler.h"
 #include "engine/Scene.h"
 #include "engine/Signal.h"
 #include "engine/Time.h"
@@ -55,6 +57,10 @@ public:
     const Input& input() const { return input_; }
     // Pointer routing: drag threshold, selection, per-pointer state.
     PointerRouter& pointers() { return pointers_; }
+    // Built-in and loaded assets by kind and name.
+    AssetCatalogue& assets() { return assets_; }
+    // The started routines (Component::startRoutine is the usual way in).
+    RoutineScheduler& routines() { return routines_; }
 
     // Runs one frame that advances real time by dt seconds (negative or NaN counts as 0).
     void step(double dt);
@@ -101,12 +107,16 @@ private:
     Time time_;
     Input input_;
     PointerRouter pointers_;
+    RoutineScheduler routines_;
+    AssetCatalogue assets_;
     Scene scene_;
     double startTime { 0.0 };
+    long long fixedTicks { 0 };
     double lastFrameTime { 0.0 };
     bool haveLastFrame { false };
     std::atomic<bool> quitFlag { false };
     bool shutDown { false };
+    bool inStep { false };
 
     std::mutex inputMutex;
     std::vector<InputEvent> pendingInput;

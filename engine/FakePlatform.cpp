@@ -1,13 +1,51 @@
 // Recording fake of the platform services.
 #include "engine/FakePlatform.h"
 
+#include <atomic>
 #include <exception>
+#include <string>
+#include <unistd.h>
 
 namespace engine {
 
-FakePlatform::FakePlatform()
-    : dataFolder_(std::filesystem::temp_directory_path() / "tarvic-test-data")
+namespace {
+
+std::filesystem::path freshFolderName()
 {
+    static std::atomic<int> counter { 0 };
+    return std::filesystem::temp_directory_path()
+        / ("tarvic-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)));
+}
+
+} // namespace
+
+FakePlatform::FakePlatform()
+    : dataFolder_(freshFolderName())
+    , ownFolder(dataFolder_)
+{ }
+
+FakePlatform::~FakePlatform()
+{
+    if (ownFolderMade) {
+        std::error_code ignored;
+        std::filesystem::remove_all(ownFolder, ignored);
+    }
+}
+
+std::filesystem::path FakePlatform::dataFolder() const
+{
+    std::lock_guard lock(mutex);
+    std::error_code ignored;
+    if (dataFolder_ == ownFolder)
+        ownFolderMade = true;
+    std::filesystem::create_directories(dataFolder_, ignored);
+    return dataFolder_;
+}
+
+void FakePlatform::setDataFolder(const std::filesystem::path& folder)
+{
+    std::lock_guard lock(mutex);
+    dataFolder_ = folder;
 }
 
 void FakePlatform::setResolution(const Resolution& r)

@@ -13,10 +13,13 @@ namespace engine {
 
 // Work items wait in a queue until the test runs them with runQueuedWork() (on the
 // test's thread), unless setRunWorkInline(true) makes queueWorkItem run them at once.
-// Log lines given to writeLog are recorded.
+// Log lines given to writeLog are recorded. The data folder is a fresh temporary folder
+// of this fake (tests run in parallel must not share one), made on first use and removed
+// with the fake; one set with setDataFolder is the test's own and is left alone.
 class FakePlatform : public Platform {
 public:
     FakePlatform();
+    ~FakePlatform() override;
 
     PlatformKind kind() const override { return kind_; }
     void setKind(PlatformKind kind) { kind_ = kind; }
@@ -39,8 +42,8 @@ public:
     AutoRotation autoRotation() const override { return rotation; }
     void setAutoRotation(const AutoRotation& allowed) override { rotation = allowed; }
 
-    std::filesystem::path dataFolder() const override { return dataFolder_; }
-    void setDataFolder(const std::filesystem::path& folder) override { dataFolder_ = folder; }
+    std::filesystem::path dataFolder() const override;
+    void setDataFolder(const std::filesystem::path& folder) override;
 
     std::string deviceName() const override { return name; }
     void setDeviceName(std::string value) { name = std::move(value); }
@@ -79,6 +82,8 @@ private:
     ScreenOrientation orientation_ { ScreenOrientation::LandscapeLeft };
     AutoRotation rotation;
     std::filesystem::path dataFolder_;
+    std::filesystem::path ownFolder;
+    mutable bool ownFolderMade { false };
     std::string name { "test-device" };
     std::string uniqueId { "test-device-id" };
     int graphicsMemory { 1024 };

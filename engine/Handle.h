@@ -11,8 +11,7 @@ namespace engine {
 // A handle reads empty (get() returns null, bool false) once its target has been
 // destroyed. Copy it freely, queue it to other threads, keep it in statics; only
 // dereference it on the main thread, where objects are destroyed.
-template <class T>
-class Handle {
+template <class T> class Handle {
 public:
     Handle() = default;
     Handle(std::nullptr_t) { }
@@ -25,8 +24,7 @@ public:
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Handle(const Handle<U>& other)
         : Handle(other.get())
-    {
-    }
+    { }
 
     T* get() const { return token && token->alive.load(std::memory_order_acquire) ? ptr : nullptr; }
     T* operator->() const { return get(); }
@@ -46,8 +44,7 @@ private:
 };
 
 // Narrows a handle to a derived type; empty when the target is of another type.
-template <class To, class From>
-Handle<To> handleCast(const Handle<From>& from)
+template <class To, class From> Handle<To> handleCast(const Handle<From>& from)
 {
     return Handle<To>(dynamic_cast<To*>(from.get()));
 }

@@ -25,8 +25,7 @@ std::filesystem::path defaultDataFolder()
 HeadlessPlatform::HeadlessPlatform(glm::ivec2 screenSize)
     : resolution_ { screenSize.x, screenSize.y, 60, false }
     , dataFolder_(defaultDataFolder())
-{
-}
+{ }
 
 HeadlessPlatform::~HeadlessPlatform() = default;
 

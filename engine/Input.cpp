@@ -27,8 +27,7 @@ int mouseButtonOf(int pointerId)
 
 Input::Input(const Platform& platform)
     : platform(platform)
-{
-}
+{ }
 
 bool Input::keyBit(const KeyBits& bits, KeyCode key)
 {
@@ -42,14 +41,20 @@ bool Input::anyKey() const
         || std::any_of(mouseHeld.begin(), mouseHeld.end(), [](bool b) { return b; });
 }
 
-bool Input::getMouseButton(int button) const { return button >= 0 && button < 3 && mouseHeld[static_cast<std::size_t>(button)]; }
+bool Input::getMouseButton(int button) const
+{
+    return button >= 0 && button < 3 && mouseHeld[static_cast<std::size_t>(button)];
+}
 
 bool Input::getMouseButtonDown(int button) const
 {
     return button >= 0 && button < 3 && mouseDown[static_cast<std::size_t>(button)];
 }
 
-bool Input::getMouseButtonUp(int button) const { return button >= 0 && button < 3 && mouseUp[static_cast<std::size_t>(button)]; }
+bool Input::getMouseButtonUp(int button) const
+{
+    return button >= 0 && button < 3 && mouseUp[static_cast<std::size_t>(button)];
+}
 
 const Touch* Input::touch(int fingerId) const
 {
@@ -59,9 +64,15 @@ const Touch* Input::touch(int fingerId) const
     return nullptr;
 }
 
-bool Input::isHandheld() const { return platform.isHandheld(); }
+bool Input::isHandheld() const
+{
+    return platform.isHandheld();
+}
 
-glm::vec3 Input::acceleration() const { return platform.acceleration(); }
+glm::vec3 Input::acceleration() const
+{
+    return platform.acceleration();
+}
 
 void Input::beginFrame()
 {
@@ -72,7 +83,8 @@ void Input::beginFrame()
     mouseDown.fill(false);
     mouseUp.fill(false);
     scroll = glm::vec2(0.0f);
-    std::erase_if(touchList, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touchList,
+        [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : touchList) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = glm::vec2(0.0f);
@@ -116,7 +128,8 @@ void Input::apply(const InputEvent& event)
                     mouse = e.position;
                 } else {
                     for (auto& t : touchList)
-                        if (t.fingerId == e.pointerId && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) {
+                        if (t.fingerId == e.pointerId && t.phase != TouchPhase::Ended
+                            && t.phase != TouchPhase::Canceled) {
                             t.deltaPosition += e.position - t.position;
                             t.position = e.position;
                             if (t.phase != TouchPhase::Began)

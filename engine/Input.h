@@ -3,9 +3,8 @@
 
 #include "engine/InputEvents.h"
 
-#include <glm/glm.hpp>
-
 #include <array>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 

@@ -1,9 +1,8 @@
 // Raw input as the platform delivers it to the frame loop (Engine::pushInput).
 #pragma once
 
-#include <glm/glm.hpp>
-
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <variant>
 
@@ -13,20 +12,117 @@ namespace engine {
 constexpr int mouseLeftPointer = -1;
 constexpr int mouseRightPointer = -2;
 constexpr int mouseMiddlePointer = -3;
-inline bool isMousePointer(int pointerId) { return pointerId < 0; }
+inline bool isMousePointer(int pointerId)
+{
+    return pointerId < 0;
+}
 
 enum class KeyCode : std::uint16_t {
     None = 0,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    Enter, Escape, Backspace, Tab, Space, Delete, Insert, Home, End, PageUp, PageDown,
-    LeftArrow, RightArrow, UpArrow, DownArrow,
-    LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt, LeftMeta, RightMeta,
-    Minus, Equals, LeftBracket, RightBracket, Backslash, Semicolon, Quote, Comma, Period, Slash, BackQuote,
-    CapsLock, PrintScreen, ScrollLock, Pause, NumLock,
-    Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
-    KeypadPeriod, KeypadDivide, KeypadMultiply, KeypadMinus, KeypadPlus, KeypadEnter, KeypadEquals,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Digit0,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    Enter,
+    Escape,
+    Backspace,
+    Tab,
+    Space,
+    Delete,
+    Insert,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    RightControl,
+    LeftAlt,
+    RightAlt,
+    LeftMeta,
+    RightMeta,
+    Minus,
+    Equals,
+    LeftBracket,
+    RightBracket,
+    Backslash,
+    Semicolon,
+    Quote,
+    Comma,
+    Period,
+    Slash,
+    BackQuote,
+    CapsLock,
+    PrintScreen,
+    ScrollLock,
+    Pause,
+    NumLock,
+    Keypad0,
+    Keypad1,
+    Keypad2,
+    Keypad3,
+    Keypad4,
+    Keypad5,
+    Keypad6,
+    Keypad7,
+    Keypad8,
+    Keypad9,
+    KeypadPeriod,
+    KeypadDivide,
+    KeypadMultiply,
+    KeypadMinus,
+    KeypadPlus,
+    KeypadEnter,
+    KeypadEquals,
     Menu,
     // The Android back key arrives as Escape; this is its own code for platforms that tell them apart.
     Back,
@@ -91,6 +187,7 @@ struct TextInput {
 // The window lost input focus: every held pointer is cancelled and every held key released.
 struct FocusLost { };
 
-using InputEvent = std::variant<PointerDown, PointerMove, PointerUp, PointerCancel, Scroll, KeyDown, KeyUp, TextInput, FocusLost>;
+using InputEvent = std::variant<PointerDown, PointerMove, PointerUp, PointerCancel, Scroll, KeyDown, KeyUp,
+    TextInput, FocusLost>;
 
 } // namespace engine

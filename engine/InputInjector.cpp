@@ -7,8 +7,7 @@ namespace engine {
 
 InputInjector::InputInjector(Engine& engine)
     : engine(engine)
-{
-}
+{ }
 
 void InputInjector::press(glm::vec2 position, int pointerId)
 {
@@ -22,7 +21,10 @@ void InputInjector::move(glm::vec2 position, int pointerId)
     engine.pushInput(PointerMove { pointerId, position });
 }
 
-void InputInjector::release(int pointerId) { release(lastPosition[pointerId], pointerId); }
+void InputInjector::release(int pointerId)
+{
+    release(lastPosition[pointerId], pointerId);
+}
 
 void InputInjector::release(glm::vec2 position, int pointerId)
 {
@@ -30,7 +32,10 @@ void InputInjector::release(glm::vec2 position, int pointerId)
     engine.pushInput(PointerUp { pointerId, position });
 }
 
-void InputInjector::cancel(int pointerId) { engine.pushInput(PointerCancel { pointerId }); }
+void InputInjector::cancel(int pointerId)
+{
+    engine.pushInput(PointerCancel { pointerId });
+}
 
 void InputInjector::scroll(glm::vec2 delta, glm::vec2 at)
 {
@@ -38,13 +43,25 @@ void InputInjector::scroll(glm::vec2 delta, glm::vec2 at)
     engine.pushInput(Scroll { delta });
 }
 
-void InputInjector::keyDown(KeyCode key, std::uint8_t modifiers) { engine.pushInput(KeyDown { key, modifiers, false }); }
+void InputInjector::keyDown(KeyCode key, std::uint8_t modifiers)
+{
+    engine.pushInput(KeyDown { key, modifiers, false });
+}
 
-void InputInjector::keyUp(KeyCode key, std::uint8_t modifiers) { engine.pushInput(KeyUp { key, modifiers }); }
+void InputInjector::keyUp(KeyCode key, std::uint8_t modifiers)
+{
+    engine.pushInput(KeyUp { key, modifiers });
+}
 
-void InputInjector::text(std::string utf8) { engine.pushInput(TextInput { std::move(utf8) }); }
+void InputInjector::text(std::string utf8)
+{
+    engine.pushInput(TextInput { std::move(utf8) });
+}
 
-void InputInjector::focusLost() { engine.pushInput(FocusLost {}); }
+void InputInjector::focusLost()
+{
+    engine.pushInput(FocusLost {});
+}
 
 void InputInjector::tap(glm::vec2 position, int pointerId, double frameSeconds)
 {

@@ -4,7 +4,6 @@
 #include "engine/InputEvents.h"
 
 #include <glm/glm.hpp>
-
 #include <map>
 #include <string>
 
@@ -34,7 +33,8 @@ public:
     // Conveniences that also step the engine, one frame per stage.
     void tap(glm::vec2 position, int pointerId = 0, double frameSeconds = 1.0 / 60.0);
     // Press at from, move in equal steps to to (one frame each), release there.
-    void drag(glm::vec2 from, glm::vec2 to, int steps = 4, int pointerId = 0, double frameSeconds = 1.0 / 60.0);
+    void drag(
+        glm::vec2 from, glm::vec2 to, int steps = 4, int pointerId = 0, double frameSeconds = 1.0 / 60.0);
     void keyPress(KeyCode key, double frameSeconds = 1.0 / 60.0);
 
 private:

@@ -3,10 +3,9 @@
 
 #include "engine/Log.h"
 
-#include <glm/glm.hpp>
-
 #include <filesystem>
 #include <functional>
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
 
@@ -14,7 +13,14 @@ namespace engine {
 
 enum class PlatformKind { Desktop, Android, IOS };
 
-enum class ScreenOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
+enum class ScreenOrientation {
+    Unknown,
+    Portrait,
+    PortraitUpsideDown,
+    LandscapeLeft,
+    LandscapeRight,
+    AutoRotation
+};
 
 // Which orientations AutoRotation may turn to.
 struct AutoRotation {

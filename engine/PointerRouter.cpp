@@ -13,8 +13,7 @@ namespace engine {
 namespace {
 
 // The active and enabled components of object that implement Handler.
-template <class Handler>
-std::vector<Handle<Component>> handlersOn(SceneObject* object)
+template <class Handler> std::vector<Handle<Component>> handlersOn(SceneObject* object)
 {
     std::vector<Handle<Component>> out;
     if (!object || !object->activeInHierarchy())
@@ -27,8 +26,7 @@ std::vector<Handle<Component>> handlersOn(SceneObject* object)
     return out;
 }
 
-template <class Handler>
-SceneObject* nearestWith(SceneObject* from)
+template <class Handler> SceneObject* nearestWith(SceneObject* from)
 {
     for (auto* o = from; o; o = o->parent())
         if (!handlersOn<Handler>(o).empty())
@@ -37,8 +35,7 @@ SceneObject* nearestWith(SceneObject* from)
 }
 
 // Calls fn(handler, event) on every Handler component of object; each gets its start first.
-template <class Handler, class Fn>
-void deliver(SceneObject* object, const char* name, Fn fn)
+template <class Handler, class Fn> void deliver(SceneObject* object, const char* name, Fn fn)
 {
     for (auto& h : handlersOn<Handler>(object)) {
         Component* c = h.get();
@@ -50,7 +47,10 @@ void deliver(SceneObject* object, const char* name, Fn fn)
 
 // The right and middle mouse buttons share the mouse with the left one, which alone
 // tracks hovering so that enter and exit come once.
-bool tracksHover(int pointerId) { return pointerId >= 0 || pointerId == mouseLeftPointer; }
+bool tracksHover(int pointerId)
+{
+    return pointerId >= 0 || pointerId == mouseLeftPointer;
+}
 
 PointerButton buttonOf(int pointerId)
 {
@@ -65,8 +65,7 @@ PointerButton buttonOf(int pointerId)
 
 PointerRouter::PointerRouter(Engine& engine)
     : engine(engine)
-{
-}
+{ }
 
 PointerRouter::State& PointerRouter::stateFor(int pointerId)
 {
@@ -173,13 +172,18 @@ void PointerRouter::updateHover(State& state, SceneObject* hit)
     PointerEvent event = state.data;
     for (auto& h : old)
         if (auto* o = h.get(); o && !contains(chain, h))
-            deliver<PointerExitHandler>(o, "onPointerExit", [&](PointerExitHandler& x) { x.onPointerExit(event); });
+            deliver<PointerExitHandler>(
+                o, "onPointerExit", [&](PointerExitHandler& x) { x.onPointerExit(event); });
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         if (auto* o = it->get(); o && !contains(old, *it))
-            deliver<PointerEnterHandler>(o, "onPointerEnter", [&](PointerEnterHandler& x) { x.onPointerEnter(event); });
+            deliver<PointerEnterHandler>(
+                o, "onPointerEnter", [&](PointerEnterHandler& x) { x.onPointerEnter(event); });
 }
 
-void PointerRouter::exitAll(State& state) { updateHover(state, nullptr); }
+void PointerRouter::exitAll(State& state)
+{
+    updateHover(state, nullptr);
+}
 
 void PointerRouter::down(int pointerId, glm::vec2 position)
 {
@@ -217,14 +221,15 @@ void PointerRouter::down(int pointerId, glm::vec2 position)
     state.eligibleForClick = true;
     if (press) {
         PointerEvent event = d;
-        deliver<PointerDownHandler>(press, "onPointerDown", [&](PointerDownHandler& h) { h.onPointerDown(event); });
+        deliver<PointerDownHandler>(
+            press, "onPointerDown", [&](PointerDownHandler& h) { h.onPointerDown(event); });
     }
     SceneObject* drag = nearestWith<DragHandler>(hitHandle.get());
     d.pointerDrag = Handle<SceneObject>(drag);
     if (drag) {
         PointerEvent event = d;
-        deliver<InitializePotentialDragHandler>(
-            drag, "onInitializePotentialDrag", [&](InitializePotentialDragHandler& h) { h.onInitializePotentialDrag(event); });
+        deliver<InitializePotentialDragHandler>(drag, "onInitializePotentialDrag",
+            [&](InitializePotentialDragHandler& h) { h.onInitializePotentialDrag(event); });
     }
 }
 
@@ -242,7 +247,8 @@ void PointerRouter::move(State& state, glm::vec2 position)
     if (drag && !d.dragging && glm::length(position - d.pressPosition) >= threshold) {
         if (auto* press = d.pointerPress.get(); press && press != drag) {
             PointerEvent event = d;
-            deliver<PointerUpHandler>(press, "onPointerUp", [&](PointerUpHandler& h) { h.onPointerUp(event); });
+            deliver<PointerUpHandler>(
+                press, "onPointerUp", [&](PointerUpHandler& h) { h.onPointerUp(event); });
             d.pointerPress.reset();
             state.eligibleForClick = false;
         }
@@ -273,7 +279,8 @@ void PointerRouter::up(State& state, glm::vec2 position)
         deliver<PointerUpHandler>(press, "onPointerUp", [&](PointerUpHandler& h) { h.onPointerUp(event); });
         SceneObject* clickTarget = nearestWith<PointerClickHandler>(hitHandle.get());
         if (state.eligibleForClick && clickTarget && clickTarget == d.pointerPress.get())
-            deliver<PointerClickHandler>(clickTarget, "onPointerClick", [&](PointerClickHandler& h) { h.onPointerClick(event); });
+            deliver<PointerClickHandler>(
+                clickTarget, "onPointerClick", [&](PointerClickHandler& h) { h.onPointerClick(event); });
     }
     if (d.dragging) {
         if (auto* drop = nearestWith<DropHandler>(hitHandle.get()))

@@ -1,6 +1,7 @@
 // Anchor arithmetic and the screen-to-rect projection.
 #include "engine/RectTransform.h"
 
+#include "engine/Log.h"
 #include "engine/SceneObject.h"
 
 #include <cmath>
@@ -30,7 +31,10 @@ glm::vec2 RectTransform::anchorReference() const
     return parent.min + parent.size * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
 }
 
-glm::vec2 RectTransform::offsetMin() const { return anchoredPosition_ - sizeDelta_ * pivot_; }
+glm::vec2 RectTransform::offsetMin() const
+{
+    return anchoredPosition_ - sizeDelta_ * pivot_;
+}
 
 void RectTransform::setOffsetMin(glm::vec2 v)
 {
@@ -39,7 +43,10 @@ void RectTransform::setOffsetMin(glm::vec2 v)
     anchoredPosition_ += offset * (glm::vec2(1.0f) - pivot_);
 }
 
-glm::vec2 RectTransform::offsetMax() const { return anchoredPosition_ + sizeDelta_ * (glm::vec2(1.0f) - pivot_); }
+glm::vec2 RectTransform::offsetMax() const
+{
+    return anchoredPosition_ + sizeDelta_ * (glm::vec2(1.0f) - pivot_);
+}
 
 void RectTransform::setOffsetMax(glm::vec2 v)
 {
@@ -123,6 +130,11 @@ bool RectTransform::takeSizeChange()
 void RectTransform::onAttached()
 {
     auto& t = object()->transform();
+    if (t.rect_) {
+        logWarning(
+            "\"" + object()->name() + "\" already has a RectTransform; the second one lays out nothing");
+        return;
+    }
     // Keep the object where it was: its current local x/y becomes the anchored position.
     glm::vec3 p = t.position_;
     t.rect_ = this;

@@ -19,7 +19,10 @@ struct Rect {
     glm::vec2 center() const { return min + size * 0.5f; }
     float width() const { return size.x; }
     float height() const { return size.y; }
-    bool contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
+    bool contains(glm::vec2 p) const
+    {
+        return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+    }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 

@@ -7,8 +7,14 @@
 namespace engine {
 
 // Uses the default floating-point rounding mode, which nothing in the panel changes.
-inline double roundHalfEven(double value) { return std::nearbyint(value); }
-inline float roundHalfEven(float value) { return std::nearbyint(value); }
+inline double roundHalfEven(double value)
+{
+    return std::nearbyint(value);
+}
+inline float roundHalfEven(float value)
+{
+    return std::nearbyint(value);
+}
 
 // The same as an int; NaN gives 0 and values out of range are clamped.
 inline int roundHalfEvenToInt(double value)

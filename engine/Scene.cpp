@@ -2,6 +2,7 @@
 #include "engine/Scene.h"
 
 #include "engine/Component.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
@@ -12,10 +13,12 @@ namespace engine {
 
 Scene::Scene(Engine* engine)
     : engine_(engine)
-{
-}
+{ }
 
-Scene::~Scene() { clear(); }
+Scene::~Scene()
+{
+    clear();
+}
 
 std::unique_ptr<SceneObject> Scene::makeObject(std::string name)
 {
@@ -147,7 +150,9 @@ void Scene::activeChanged(SceneObject& object)
 
 void Scene::componentEnabledChanged(Component& component)
 {
-    if (component.enabled_)
+    if (component.enabled_ && building())
+        builtPending.emplace_back(component.owner);
+    else if (component.enabled_)
         settleComponent(component);
     else if (component.enableDelivered)
         disableComponent(component);
@@ -186,7 +191,8 @@ void Scene::settleComponent(Component& component)
         if (!self)
             return;
     }
-    if (component.enabled_ && !component.enableDelivered && component.owner->activeInHierarchy_ && !component.destroyed) {
+    if (component.enabled_ && !component.enableDelivered && component.owner->activeInHierarchy_
+        && !component.destroyed) {
         component.enableDelivered = true;
         queueStart(component);
         guarded(&component, "onEnable", [&] { component.onEnable(); });
@@ -198,6 +204,8 @@ void Scene::disableSubtree(SceneObject& root)
     Handle<SceneObject> self(&root);
     for (std::size_t i = 0; self && i < root.components_.size(); ++i) {
         auto& c = *root.components_[i];
+        if (engine_ && !root.activeInHierarchy_)
+            engine_->routines().stopAll(&c);
         if (c.enableDelivered && !root.activeInHierarchy_)
             disableComponent(c);
     }
@@ -281,8 +289,7 @@ void Scene::forEachObject(const std::function<void(SceneObject&)>& visit) const
 
 namespace {
 
-template <class Call>
-void runStage(std::vector<Handle<Component>>& list, const char* name, Call call)
+template <class Call> void runStage(std::vector<Handle<Component>>& list, const char* name, Call call)
 {
     for (auto& h : list)
         if (auto* c = h.get(); c && c->isActiveAndEnabled())
@@ -341,9 +348,15 @@ void Scene::runRectChanges()
     }
 }
 
-void Scene::queueDestroy(SceneObject& object) { objectDestroys.emplace_back(&object); }
+void Scene::queueDestroy(SceneObject& object)
+{
+    objectDestroys.emplace_back(&object);
+}
 
-void Scene::queueDestroy(Component& component) { componentDestroys.emplace_back(&component); }
+void Scene::queueDestroy(Component& component)
+{
+    componentDestroys.emplace_back(&component);
+}
 
 void Scene::runDeferredDestroys()
 {
@@ -390,6 +403,8 @@ void Scene::destroyObjectNow(SceneObject& object)
             c->destroyed = true;
             if (c->awoken)
                 guarded(c, "onDestroy", [&] { c->onDestroy(); });
+            if (engine_)
+                engine_->routines().stopAll(c);
         }
     if (!self)
         return;
@@ -418,6 +433,8 @@ void Scene::destroyComponentNow(Component& component)
         guarded(&component, "onDestroy", [&] { component.onDestroy(); });
     if (!self)
         return;
+    if (engine_)
+        engine_->routines().stopAll(&component);
     component.onDetached();
     component.markDead();
     auto& list = component.owner->components_;

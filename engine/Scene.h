@@ -49,8 +49,7 @@ public:
         Scene& scene;
     };
     // Runs builder inside a BuildScope and returns what it returns.
-    template <class F>
-    auto build(F&& builder)
+    template <class F> auto build(F&& builder)
     {
         BuildScope scope(*this);
         return std::forward<F>(builder)();
@@ -84,8 +83,7 @@ public:
     bool prepareForEvent(Component& component);
 
     // Calls fn, logging anything it throws with the component and the callback's name.
-    template <class F>
-    static void guarded(const Component* component, const char* callback, F&& fn)
+    template <class F> static void guarded(const Component* component, const char* callback, F&& fn)
     {
         try {
             fn();

@@ -14,8 +14,7 @@ namespace engine {
 SceneObject::SceneObject(Scene& scene, std::string name)
     : scene_(scene)
     , name_(std::move(name))
-{
-}
+{ }
 
 SceneObject::~SceneObject()
 {
@@ -68,8 +67,13 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPosition)
 {
     if (parent == parent_)
         return;
+    if (parent && &parent->scene_ != &scene_) {
+        logError("setParent: \"" + name_ + "\" and \"" + parent->name_ + "\" belong to different scenes");
+        return;
+    }
     if (parent && parent->isChildOf(this)) {
-        logError("setParent: \"" + name_ + "\" cannot become a child of its own descendant \"" + parent->name_ + "\"");
+        logError("setParent: \"" + name_ + "\" cannot become a child of its own descendant \"" + parent->name_
+            + "\"");
         return;
     }
     glm::vec3 worldPosition = transform_.position();
@@ -129,7 +133,10 @@ void SceneObject::setSiblingIndex(int index)
     list.insert(list.begin() + to, std::move(self));
 }
 
-void SceneObject::setAsLastSibling() { setSiblingIndex(static_cast<int>(scene_.siblingsOf(*this).size()) - 1); }
+void SceneObject::setAsLastSibling()
+{
+    setSiblingIndex(static_cast<int>(scene_.siblingsOf(*this).size()) - 1);
+}
 
 SceneObject* SceneObject::findPart(std::string_view name)
 {
@@ -174,7 +181,10 @@ void SceneObject::destroy()
     scene_.queueDestroy(*this);
 }
 
-void SceneObject::destroyImmediate() { scene_.destroyObjectNow(*this); }
+void SceneObject::destroyImmediate()
+{
+    scene_.destroyObjectNow(*this);
+}
 
 Component* SceneObject::attach(std::unique_ptr<Component> component)
 {

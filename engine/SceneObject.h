@@ -76,28 +76,21 @@ public:
 
     // Adds a component of type T, built from args. Outside a build scope an active
     // object's new component gets awake and onEnable before this returns.
-    template <class T, class... Args>
-    T* addComponent(Args&&... args);
+    template <class T, class... Args> T* addComponent(Args&&... args);
     // Removes a component now, with onDisable and onDestroy.
     void removeComponentImmediate(Component* component);
 
     int componentCount() const { return static_cast<int>(components_.size()); }
     Component* component(int index) const { return components_.at(static_cast<std::size_t>(index)).get(); }
 
-    template <class T>
-    T* getComponent() const;
-    template <class T>
-    std::vector<T*> getComponents() const;
+    template <class T> T* getComponent() const;
+    template <class T> std::vector<T*> getComponents() const;
     // Self first, then the descendants depth-first in pre-order.
-    template <class T>
-    T* getComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
     // Self first, then each ancestor.
-    template <class T>
-    T* getComponentInParent(bool includeInactive = false) const;
-    template <class T>
-    std::vector<T*> getComponentsInParent(bool includeInactive = false) const;
+    template <class T> T* getComponentInParent(bool includeInactive = false) const;
+    template <class T> std::vector<T*> getComponentsInParent(bool includeInactive = false) const;
 
 private:
     friend class Scene;
@@ -137,8 +130,7 @@ private:
     Transform transform_ { *this };
 };
 
-template <class T, class... Args>
-T* SceneObject::addComponent(Args&&... args)
+template <class T, class... Args> T* SceneObject::addComponent(Args&&... args)
 {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
@@ -147,8 +139,7 @@ T* SceneObject::addComponent(Args&&... args)
     return raw;
 }
 
-template <class T>
-T* SceneObject::getComponent() const
+template <class T> T* SceneObject::getComponent() const
 {
     for (auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get()))
@@ -156,8 +147,7 @@ T* SceneObject::getComponent() const
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> SceneObject::getComponents() const
+template <class T> std::vector<T*> SceneObject::getComponents() const
 {
     std::vector<T*> out;
     for (auto& c : components_)
@@ -166,24 +156,21 @@ std::vector<T*> SceneObject::getComponents() const
     return out;
 }
 
-template <class T>
-T* SceneObject::getComponentInChildren(bool includeInactive) const
+template <class T> T* SceneObject::getComponentInChildren(bool includeInactive) const
 {
     std::vector<T*> out;
     collectInChildren<T>(includeInactive, true, out);
     return out.empty() ? nullptr : out.front();
 }
 
-template <class T>
-std::vector<T*> SceneObject::getComponentsInChildren(bool includeInactive) const
+template <class T> std::vector<T*> SceneObject::getComponentsInChildren(bool includeInactive) const
 {
     std::vector<T*> out;
     collectInChildren<T>(includeInactive, false, out);
     return out;
 }
 
-template <class T>
-T* SceneObject::getComponentInParent(bool includeInactive) const
+template <class T> T* SceneObject::getComponentInParent(bool includeInactive) const
 {
     for (auto* o = this; o; o = o->parent_) {
         if (!includeInactive && !o->activeInHierarchy_)
@@ -194,8 +181,7 @@ T* SceneObject::getComponentInParent(bool includeInactive) const
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> SceneObject::getComponentsInParent(bool includeInactive) const
+template <class T> std::vector<T*> SceneObject::getComponentsInParent(bool includeInactive) const
 {
     std::vector<T*> out;
     for (auto* o = this; o; o = o->parent_) {

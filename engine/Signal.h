@@ -34,8 +34,7 @@ public:
     Connection(std::weak_ptr<detail::SlotList> list, std::uint64_t id)
         : list(std::move(list))
         , id(id)
-    {
-    }
+    { }
 
     void disconnect()
     {
@@ -60,12 +59,10 @@ public:
     ScopedConnection() = default;
     ScopedConnection(Connection c)
         : connection(std::move(c))
-    {
-    }
+    { }
     ScopedConnection(ScopedConnection&& other) noexcept
         : connection(std::exchange(other.connection, Connection()))
-    {
-    }
+    { }
     ScopedConnection& operator=(ScopedConnection&& other) noexcept
     {
         if (this != &other) {
@@ -91,8 +88,7 @@ private:
 // owner (a component or scene object) is dropped once the owner is destroyed. Slots may
 // be connected and disconnected from any thread; emit() calls the slots on its own
 // thread, without holding the lock, so slots may touch the signal.
-template <class... Args>
-class Signal {
+template <class... Args> class Signal {
 public:
     using Slot = std::function<void(Args...)>;
 

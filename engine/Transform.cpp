@@ -4,16 +4,14 @@
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
 
 Transform::Transform(SceneObject& owner)
     : owner(owner)
-{
-}
+{ }
 
 Transform* Transform::parent() const
 {
@@ -37,7 +35,11 @@ void Transform::setLocalPosition(glm::vec3 position)
 
 void Transform::setLocalRotation(glm::quat rotation)
 {
-    rotation_ = glm::normalize(rotation);
+    // A zero or non-finite quaternion has no direction; it leaves the rotation as it was.
+    float length = glm::length(rotation);
+    if (!std::isfinite(length) || length < 1e-6f)
+        return;
+    rotation_ = rotation / length;
 }
 
 glm::quat Transform::eulerToQuat(glm::vec3 degrees)
@@ -85,9 +87,15 @@ glm::vec3 Transform::quatToEuler(glm::quat rotation)
     return { wrapDegrees(d.x), wrapDegrees(d.y), wrapDegrees(d.z) };
 }
 
-glm::vec3 Transform::localEulerAngles() const { return quatToEuler(rotation_); }
+glm::vec3 Transform::localEulerAngles() const
+{
+    return quatToEuler(rotation_);
+}
 
-void Transform::setLocalEulerAngles(glm::vec3 degrees) { rotation_ = eulerToQuat(degrees); }
+void Transform::setLocalEulerAngles(glm::vec3 degrees)
+{
+    rotation_ = eulerToQuat(degrees);
+}
 
 glm::mat4 Transform::localMatrix() const
 {
@@ -104,7 +112,10 @@ glm::mat4 Transform::localToWorld() const
     return m;
 }
 
-glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+glm::mat4 Transform::worldToLocal() const
+{
+    return glm::inverse(localToWorld());
+}
 
 glm::vec3 Transform::position() const
 {
@@ -140,16 +151,25 @@ glm::vec3 Transform::lossyScale() const
     return s;
 }
 
-glm::vec3 Transform::transformPoint(glm::vec3 local) const { return glm::vec3(localToWorld() * glm::vec4(local, 1.0f)); }
+glm::vec3 Transform::transformPoint(glm::vec3 local) const
+{
+    return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
+}
 
 glm::vec3 Transform::inverseTransformPoint(glm::vec3 world) const
 {
     return glm::vec3(worldToLocal() * glm::vec4(world, 1.0f));
 }
 
-glm::vec3 Transform::transformDirection(glm::vec3 local) const { return rotation() * local; }
+glm::vec3 Transform::transformDirection(glm::vec3 local) const
+{
+    return rotation() * local;
+}
 
-glm::vec3 Transform::transformVector(glm::vec3 local) const { return glm::vec3(localToWorld() * glm::vec4(local, 0.0f)); }
+glm::vec3 Transform::transformVector(glm::vec3 local) const
+{
+    return glm::vec3(localToWorld() * glm::vec4(local, 0.0f));
+}
 
 glm::vec3 Transform::inverseTransformVector(glm::vec3 world) const
 {

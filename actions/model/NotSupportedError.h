@@ -7,7 +7,7 @@ namespace networkLayer {
 
 class NotSupportedError : public std::runtime_error {
 public:
-  using std::runtime_error::runtime_error;
+    using std::runtime_error::runtime_error;
 };
 
 } // namespace networkLayer

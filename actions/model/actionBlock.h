@@ -1,16 +1,15 @@
 // A control's behaviour: axis curves, a tree of action nodes and setters, with its element.
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <vector>
-
-#include <pugixml.hpp>
-
 #include "actions/model/IValueModifier.h"
 #include "actions/model/action.h"
 #include "actions/model/actionNode.h"
 #include "actions/model/setter.h"
+
+#include <cstdint>
+#include <memory>
+#include <pugixml.hpp>
+#include <vector>
 
 namespace networkLayer {
 
@@ -21,61 +20,70 @@ class triggerArgs;
 // walks a tree that no other thread changes.
 class actionBlock : public std::enable_shared_from_this<actionBlock> {
 public:
-  static constexpr std::size_t maxModifiersPerAxis = 1000;
-  static constexpr std::size_t maxSetters = 10000;
+    static constexpr std::size_t maxModifiersPerAxis = 1000;
+    static constexpr std::size_t maxSetters = 10000;
 
-  actionBlock() = default;
-  ~actionBlock();
-  actionBlock(const actionBlock&) = delete;
-  actionBlock& operator=(const actionBlock&) = delete;
+    actionBlock() = default;
+    ~actionBlock();
+    actionBlock(const actionBlock&) = delete;
+    actionBlock& operator=(const actionBlock&) = delete;
 
-  std::int32_t ID = -1;
-  std::vector<std::unique_ptr<IValueModifier>> modifiersAxis1;
-  std::vector<std::unique_ptr<IValueModifier>> modifiersAxis2;
-  std::vector<std::unique_ptr<IValueModifier>> modifiersAxis3;
-  std::vector<std::unique_ptr<actionNode>> children;
-  std::vector<setter> setters;
+    std::int32_t ID = -1;
+    std::vector<std::unique_ptr<IValueModifier>> modifiersAxis1;
+    std::vector<std::unique_ptr<IValueModifier>> modifiersAxis2;
+    std::vector<std::unique_ptr<IValueModifier>> modifiersAxis3;
+    std::vector<std::unique_ptr<actionNode>> children;
+    std::vector<setter> setters;
 
-  // A document with the declaration and one "actionBlock" root element.
-  std::unique_ptr<pugi::xml_document> ToXml() const;
-  // Writes "ID", the three modifier lists (always, also when empty), the root nodes and the
-  // setters into the existing element xn.
-  void ToXmlNode(pugi::xml_node xn) const;
-  void AppendToXmlNode(pugi::xml_node xn) const;
+    // A document with the declaration and one "actionBlock" root element.
+    std::unique_ptr<pugi::xml_document> ToXml() const;
+    // Writes "ID", the three modifier lists (always, also when empty), the root nodes and the
+    // setters into the existing element xn.
+    void ToXmlNode(pugi::xml_node xn) const;
+    void AppendToXmlNode(pugi::xml_node xn) const;
 
-  // None for no document or a root element of another name.
-  static std::shared_ptr<actionBlock> FromXml(const pugi::xml_document* XD);
-  // None for no node, another name, an "ID" that does not read, or a tree beyond the depth
-  // and count caps (logged). Never throws. Sets parentAN throughout the tree.
-  static std::shared_ptr<actionBlock> FromXml(pugi::xml_node xn);
+    // None for no document or a root element of another name.
+    static std::shared_ptr<actionBlock> FromXml(const pugi::xml_document* XD);
+    // None for no node, another name, an "ID" that does not read, or a tree beyond the depth
+    // and count caps (logged). Never throws. Sets parentAN throughout the tree.
+    static std::shared_ptr<actionBlock> FromXml(pugi::xml_node xn);
 
-  // A deep copy made through the document form.
-  std::shared_ptr<actionBlock> copy() const;
+    // Runs the block for one event (defined by the action engine, tarvic_actions). While edit
+    // mode is on the run is put back by 10 fixed ticks; waits schedule re-runs on the fixed-tick
+    // queue, which keep this block alive. An error inside the run is logged and ends the run;
+    // it never leaves this function.
+    void execute(actionTrigger trigger, const std::shared_ptr<triggerArgs>& args) const;
+    void execute(
+        actionTrigger trigger, const std::shared_ptr<triggerArgs>& args, std::int32_t startTickCount) const;
 
-  // Sets every non-root node's parentAN to the node that lists it (breadth first).
-  void resetActionNodeParentHood();
+    // A deep copy made through the document form.
+    std::shared_ptr<actionBlock> copy() const;
 
-  // Appends every action of the tree, depth first, a node before its children, skipping
-  // actions the list already holds.
-  void getAllActions(std::vector<action*>& list);
-  void getAllActions(std::vector<const action*>& list) const;
+    // Sets every non-root node's parentAN to the node that lists it (breadth first).
+    void resetActionNodeParentHood();
 
-  // x through the axis's curves, first curve first.
-  float modifyValueAxis1(float x) const;
-  float modifyValueAxis2(float x) const;
-  float modifyValueAxis3(float x) const;
+    // Appends every action of the tree, depth first, a node before its children, skipping
+    // actions the list already holds.
+    void getAllActions(std::vector<action*>& list);
+    void getAllActions(std::vector<const action*>& list) const;
 
-  // The input of the axis's chain that yields modifiedValue, by a six-step halving search.
-  float estimateOriginalValueOnAxis1(float modifiedValue) const;
-  float estimateOriginalValueOnAxis2(float modifiedValue) const;
-  float estimateOriginalValueOnAxis3(float modifiedValue) const;
+    // x through the axis's curves, first curve first.
+    float modifyValueAxis1(float x) const;
+    float modifyValueAxis2(float x) const;
+    float modifyValueAxis3(float x) const;
 
-  // Same ID, curves, trees and setters.
-  bool sameBlock(const actionBlock& other) const;
+    // The input of the axis's chain that yields modifiedValue, by a six-step halving search.
+    float estimateOriginalValueOnAxis1(float modifiedValue) const;
+    float estimateOriginalValueOnAxis2(float modifiedValue) const;
+    float estimateOriginalValueOnAxis3(float modifiedValue) const;
+
+    // Same ID, curves, trees and setters.
+    bool sameBlock(const actionBlock& other) const;
 };
 
 // The chain and search behind modifyValueAxisN and estimateOriginalValueOnAxisN.
 float applyModifiers(const std::vector<std::unique_ptr<IValueModifier>>& modifiers, float x);
-float estimateOriginalValue(const std::vector<std::unique_ptr<IValueModifier>>& modifiers, float modifiedValue);
+float estimateOriginalValue(
+    const std::vector<std::unique_ptr<IValueModifier>>& modifiers, float modifiedValue);
 
 } // namespace networkLayer

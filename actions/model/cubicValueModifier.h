@@ -7,11 +7,11 @@ namespace networkLayer {
 
 class cubicValueModifier : public storedValueModifier {
 public:
-  cubicValueModifier();
+    cubicValueModifier();
 
-  std::string_view valueModifierType() const override { return "cubicValueModifier"; }
-  float modify(float input) const override;
-  std::unique_ptr<IValueModifier> clone() const override;
+    std::string_view valueModifierType() const override { return "cubicValueModifier"; }
+    float modify(float input) const override;
+    std::unique_ptr<IValueModifier> clone() const override;
 };
 
 } // namespace networkLayer

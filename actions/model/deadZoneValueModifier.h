@@ -7,11 +7,11 @@ namespace networkLayer {
 
 class deadZoneValueModifier : public storedValueModifier {
 public:
-  deadZoneValueModifier();
+    deadZoneValueModifier();
 
-  std::string_view valueModifierType() const override { return "deadZoneValueModifier"; }
-  float modify(float input) const override;
-  std::unique_ptr<IValueModifier> clone() const override;
+    std::string_view valueModifierType() const override { return "deadZoneValueModifier"; }
+    float modify(float input) const override;
+    std::unique_ptr<IValueModifier> clone() const override;
 };
 
 } // namespace networkLayer

@@ -8,11 +8,11 @@ namespace networkLayer {
 // deadValue is stored and written but not used by this curve.
 class invertAxisZoneValueModifier : public storedValueModifier {
 public:
-  invertAxisZoneValueModifier();
+    invertAxisZoneValueModifier();
 
-  std::string_view valueModifierType() const override { return "invertAxisZoneValueModifier"; }
-  float modify(float input) const override;
-  std::unique_ptr<IValueModifier> clone() const override;
+    std::string_view valueModifierType() const override { return "invertAxisZoneValueModifier"; }
+    float modify(float input) const override;
+    std::unique_ptr<IValueModifier> clone() const override;
 };
 
 } // namespace networkLayer

@@ -1,120 +1,155 @@
 // The "setter" element and the editor's comparison of setters.
 #include "actions/model/setter.h"
 
-#include <string_view>
-
 #include "actions/model/NotSupportedError.h"
 #include "actions/model/actionXml.h"
+
+#include <string_view>
 
 namespace networkLayer {
 
 using namespace actionXml;
 
-std::unique_ptr<pugi::xml_document> setter::ToXml() const {
-  std::unique_ptr<pugi::xml_document> document = newDocument();
-  ToXmlNode(document->append_child("setter"));
-  return document;
+std::unique_ptr<pugi::xml_document> setter::ToXml() const
+{
+    std::unique_ptr<pugi::xml_document> document = newDocument();
+    ToXmlNode(document->append_child("setter"));
+    return document;
 }
 
-void setter::AppendToXmlNode(pugi::xml_node xn) const { ToXmlNode(xn.append_child("setter")); }
-
-void setter::ToXmlNode(pugi::xml_node xn) const {
-  writeEnum(xn, "type", type);
-  writeInt(xn, "joyid1", joyid1);
-  writeInt(xn, "joyid2", joyid2);
-  writeInt(xn, "joyid3", joyid3);
-  writeInt(xn, "jbutton", jbutton);
-  writeInt(xn, "povid", povid);
-  writeEnum(xn, "jaxis1", jaxis1);
-  writeEnum(xn, "jaxis2", jaxis2);
-  writeEnum(xn, "jaxis3", jaxis3);
-  writeText(xn, "EMTag1", EMTag1);
-  writeText(xn, "EMTag2", EMTag2);
-  writeText(xn, "EMTag3", EMTag3);
-  writeEnum(xn, "key", key);
-  writeEnum(xn, "modifier1", modifier1);
-  writeEnum(xn, "modifier2", modifier2);
-  writeEnum(xn, "modifier3", modifier3);
-  writeEnum(xn, "modifier4", modifier4);
-  writeText(xn, "inputText", inputText);
-  writeBool(xn, "inputTextEOL", inputTextEOL);
-  writeBool(xn, "enableSetter", enableSetter);
-  writeBool(xn, "useOriginalValue1", useOriginalValue1);
-  writeBool(xn, "useOriginalValue2", useOriginalValue2);
-  writeBool(xn, "useOriginalValue3", useOriginalValue3);
+void setter::AppendToXmlNode(pugi::xml_node xn) const
+{
+    ToXmlNode(xn.append_child("setter"));
 }
 
-std::unique_ptr<setter> setter::FromXml(const pugi::xml_document* XD) {
-  if (!XD) return nullptr;
-  return FromXml(XD->child("setter"));
+void setter::ToXmlNode(pugi::xml_node xn) const
+{
+    writeEnum(xn, "type", type);
+    writeInt(xn, "joyid1", joyid1);
+    writeInt(xn, "joyid2", joyid2);
+    writeInt(xn, "joyid3", joyid3);
+    writeInt(xn, "jbutton", jbutton);
+    writeInt(xn, "povid", povid);
+    writeEnum(xn, "jaxis1", jaxis1);
+    writeEnum(xn, "jaxis2", jaxis2);
+    writeEnum(xn, "jaxis3", jaxis3);
+    writeText(xn, "EMTag1", EMTag1);
+    writeText(xn, "EMTag2", EMTag2);
+    writeText(xn, "EMTag3", EMTag3);
+    writeEnum(xn, "key", key);
+    writeEnum(xn, "modifier1", modifier1);
+    writeEnum(xn, "modifier2", modifier2);
+    writeEnum(xn, "modifier3", modifier3);
+    writeEnum(xn, "modifier4", modifier4);
+    writeText(xn, "inputText", inputText);
+    writeBool(xn, "inputTextEOL", inputTextEOL);
+    writeBool(xn, "enableSetter", enableSetter);
+    writeBool(xn, "useOriginalValue1", useOriginalValue1);
+    writeBool(xn, "useOriginalValue2", useOriginalValue2);
+    writeBool(xn, "useOriginalValue3", useOriginalValue3);
 }
 
-std::unique_ptr<setter> setter::FromXml(pugi::xml_node xn) {
-  if (!isElement(xn, "setter")) return nullptr;
-  auto result = std::make_unique<setter>();
-  setter& s = *result;
-  for (pugi::xml_attribute attribute : xn.attributes()) {
-    const std::string_view name = attribute.name();
-    const char* value = attribute.value();
-    if (name == "type") readInto(s.type, value);
-    else if (name == "joyid1") readInto(s.joyid1, value);
-    else if (name == "joyid2") readInto(s.joyid2, value);
-    else if (name == "joyid3") readInto(s.joyid3, value);
-    else if (name == "jbutton") readInto(s.jbutton, value);
-    else if (name == "povid") readInto(s.povid, value);
-    else if (name == "jaxis1") readInto(s.jaxis1, value);
-    else if (name == "jaxis2") readInto(s.jaxis2, value);
-    else if (name == "jaxis3") readInto(s.jaxis3, value);
-    else if (name == "EMTag1") s.EMTag1 = value;
-    else if (name == "EMTag2") s.EMTag2 = value;
-    else if (name == "EMTag3") s.EMTag3 = value;
-    else if (name == "key") readInto(s.key, value);
-    else if (name == "modifier1") readInto(s.modifier1, value);
-    else if (name == "modifier2") readInto(s.modifier2, value);
-    else if (name == "modifier3") readInto(s.modifier3, value);
-    else if (name == "modifier4") readInto(s.modifier4, value);
-    else if (name == "inputText") s.inputText = value;
-    else if (name == "inputTextEOL") readInto(s.inputTextEOL, value);
-    else if (name == "enableSetter") readInto(s.enableSetter, value);
-    else if (name == "useOriginalValue1") readInto(s.useOriginalValue1, value);
-    else if (name == "useOriginalValue2") readInto(s.useOriginalValue2, value);
-    else if (name == "useOriginalValue3") readInto(s.useOriginalValue3, value);
-  }
-  return result;
+std::unique_ptr<setter> setter::FromXml(const pugi::xml_document* XD)
+{
+    if (!XD)
+        return nullptr;
+    return FromXml(XD->child("setter"));
 }
 
-bool setter::Equals(const setter* arg) const {
-  if (!arg) return false;
-  const setter& o = *arg;
-  if (type != o.type || enableSetter != o.enableSetter) return false;
-  switch (type) {
-  case setterType::NEVER:
-    return true;
-  case setterType::SET_VALUE_BUTTON:
-    return joyid1 == o.joyid1 && jbutton == o.jbutton;
-  case setterType::SET_VALUE_AXIS:
-    return joyid1 == o.joyid1 && joyid2 == o.joyid2 && joyid3 == o.joyid3 && jaxis1 == o.jaxis1 &&
-           jaxis2 == o.jaxis2 && jaxis3 == o.jaxis3 && useOriginalValue1 == o.useOriginalValue1 &&
-           useOriginalValue2 == o.useOriginalValue2 && useOriginalValue3 == o.useOriginalValue3;
-  case setterType::SET_VALUE_POV:
-    return joyid1 == o.joyid1 && povid == o.povid;
-  case setterType::TARVIC_SET_VALUE_BUTTON:
-  case setterType::TARVIC_SET_VALUE_POV:
-  case setterType::INVENTORY_BLOCKS:
-    return EMTag1 == o.EMTag1;
-  case setterType::TARVIC_SET_VALUE_AXIS:
-    return EMTag1 == o.EMTag1 && EMTag2 == o.EMTag2 && EMTag3 == o.EMTag3 &&
-           useOriginalValue1 == o.useOriginalValue1 && useOriginalValue2 == o.useOriginalValue2 &&
-           useOriginalValue3 == o.useOriginalValue3;
-  case setterType::KEYBOARD_KEY:
-    return key == o.key;
-  case setterType::KEYBOARD_TEXT:
-    return inputText == o.inputText;
-  case setterType::KEYBOARD_MODIFIED_KEY:
-    return key == o.key && modifier1 == o.modifier1 && modifier2 == o.modifier2 && modifier3 == o.modifier3 &&
-           modifier4 == o.modifier4;
-  }
-  throw NotSupportedError("Setter type not supported.");
+std::unique_ptr<setter> setter::FromXml(pugi::xml_node xn)
+{
+    if (!isElement(xn, "setter"))
+        return nullptr;
+    auto result = std::make_unique<setter>();
+    setter& s = *result;
+    for (pugi::xml_attribute attribute : xn.attributes()) {
+        const std::string_view name = attribute.name();
+        const char* value = attribute.value();
+        if (name == "type")
+            readInto(s.type, value);
+        else if (name == "joyid1")
+            readInto(s.joyid1, value);
+        else if (name == "joyid2")
+            readInto(s.joyid2, value);
+        else if (name == "joyid3")
+            readInto(s.joyid3, value);
+        else if (name == "jbutton")
+            readInto(s.jbutton, value);
+        else if (name == "povid")
+            readInto(s.povid, value);
+        else if (name == "jaxis1")
+            readInto(s.jaxis1, value);
+        else if (name == "jaxis2")
+            readInto(s.jaxis2, value);
+        else if (name == "jaxis3")
+            readInto(s.jaxis3, value);
+        else if (name == "EMTag1")
+            s.EMTag1 = value;
+        else if (name == "EMTag2")
+            s.EMTag2 = value;
+        else if (name == "EMTag3")
+            s.EMTag3 = value;
+        else if (name == "key")
+            readInto(s.key, value);
+        else if (name == "modifier1")
+            readInto(s.modifier1, value);
+        else if (name == "modifier2")
+            readInto(s.modifier2, value);
+        else if (name == "modifier3")
+            readInto(s.modifier3, value);
+        else if (name == "modifier4")
+            readInto(s.modifier4, value);
+        else if (name == "inputText")
+            s.inputText = value;
+        else if (name == "inputTextEOL")
+            readInto(s.inputTextEOL, value);
+        else if (name == "enableSetter")
+            readInto(s.enableSetter, value);
+        else if (name == "useOriginalValue1")
+            readInto(s.useOriginalValue1, value);
+        else if (name == "useOriginalValue2")
+            readInto(s.useOriginalValue2, value);
+        else if (name == "useOriginalValue3")
+            readInto(s.useOriginalValue3, value);
+    }
+    return result;
+}
+
+bool setter::Equals(const setter* arg) const
+{
+    if (!arg)
+        return false;
+    const setter& o = *arg;
+    if (type != o.type || enableSetter != o.enableSetter)
+        return false;
+    switch (type) {
+    case setterType::NEVER:
+        return true;
+    case setterType::SET_VALUE_BUTTON:
+        return joyid1 == o.joyid1 && jbutton == o.jbutton;
+    case setterType::SET_VALUE_AXIS:
+        return joyid1 == o.joyid1 && joyid2 == o.joyid2 && joyid3 == o.joyid3 && jaxis1 == o.jaxis1
+            && jaxis2 == o.jaxis2 && jaxis3 == o.jaxis3 && useOriginalValue1 == o.useOriginalValue1
+            && useOriginalValue2 == o.useOriginalValue2 && useOriginalValue3 == o.useOriginalValue3;
+    case setterType::SET_VALUE_POV:
+        return joyid1 == o.joyid1 && povid == o.povid;
+    case setterType::TARVIC_SET_VALUE_BUTTON:
+    case setterType::TARVIC_SET_VALUE_POV:
+    case setterType::INVENTORY_BLOCKS:
+        return EMTag1 == o.EMTag1;
+    case setterType::TARVIC_SET_VALUE_AXIS:
+        return EMTag1 == o.EMTag1 && EMTag2 == o.EMTag2 && EMTag3 == o.EMTag3
+            && useOriginalValue1 == o.useOriginalValue1 && useOriginalValue2 == o.useOriginalValue2
+            && useOriginalValue3 == o.useOriginalValue3;
+    case setterType::KEYBOARD_KEY:
+        return key == o.key;
+    case setterType::KEYBOARD_TEXT:
+        return inputText == o.inputText;
+    case setterType::KEYBOARD_MODIFIED_KEY:
+        return key == o.key && modifier1 == o.modifier1 && modifier2 == o.modifier2
+            && modifier3 == o.modifier3 && modifier4 == o.modifier4;
+    }
+    throw NotSupportedError("Setter type not supported.");
 }
 
 } // namespace networkLayer

@@ -1,58 +1,57 @@
 // A rule of an action block that makes its controls follow one kind of server feedback.
 #pragma once
 
+#include "actions/model/actionEnums.h"
+
 #include <cstdint>
 #include <memory>
-#include <string>
-
 #include <pugixml.hpp>
-
-#include "actions/model/actionEnums.h"
+#include <string>
 
 namespace networkLayer {
 
 class setter {
 public:
-  setterType type = setterType::NEVER;
-  std::int32_t joyid1 = 0;
-  std::int32_t joyid2 = 0;
-  std::int32_t joyid3 = 0;
-  std::int32_t jbutton = 0;
-  axis jaxis1 = axis::NULL_;
-  axis jaxis2 = axis::NULL_;
-  axis jaxis3 = axis::NULL_;
-  std::int32_t povid = 0;
-  std::string EMTag1;
-  std::string EMTag2;
-  std::string EMTag3;
-  Keys key = Keys::None;
-  Keys modifier1 = Keys::None;
-  Keys modifier2 = Keys::None;
-  Keys modifier3 = Keys::None;
-  Keys modifier4 = Keys::None;
-  std::string inputText;
-  bool inputTextEOL = false;
-  bool enableSetter = false;
-  bool useOriginalValue1 = false;
-  bool useOriginalValue2 = false;
-  bool useOriginalValue3 = false;
+    setterType type = setterType::NEVER;
+    std::int32_t joyid1 = 0;
+    std::int32_t joyid2 = 0;
+    std::int32_t joyid3 = 0;
+    std::int32_t jbutton = 0;
+    axis jaxis1 = axis::NULL_;
+    axis jaxis2 = axis::NULL_;
+    axis jaxis3 = axis::NULL_;
+    std::int32_t povid = 0;
+    std::string EMTag1;
+    std::string EMTag2;
+    std::string EMTag3;
+    Keys key = Keys::None;
+    Keys modifier1 = Keys::None;
+    Keys modifier2 = Keys::None;
+    Keys modifier3 = Keys::None;
+    Keys modifier4 = Keys::None;
+    std::string inputText;
+    bool inputTextEOL = false;
+    bool enableSetter = false;
+    bool useOriginalValue1 = false;
+    bool useOriginalValue2 = false;
+    bool useOriginalValue3 = false;
 
-  std::unique_ptr<pugi::xml_document> ToXml() const;
-  void ToXmlNode(pugi::xml_node xn) const;
-  void AppendToXmlNode(pugi::xml_node xn) const;
+    std::unique_ptr<pugi::xml_document> ToXml() const;
+    void ToXmlNode(pugi::xml_node xn) const;
+    void AppendToXmlNode(pugi::xml_node xn) const;
 
-  // None for no node or another name; integers that do not parse keep the constructor's value,
-  // booleans that do not parse read false.
-  static std::unique_ptr<setter> FromXml(pugi::xml_node xn);
-  // Reads the document's "setter" root element; none for no document or another root.
-  static std::unique_ptr<setter> FromXml(const pugi::xml_document* XD);
+    // None for no node or another name; integers that do not parse keep the constructor's value,
+    // booleans that do not parse read false.
+    static std::unique_ptr<setter> FromXml(pugi::xml_node xn);
+    // Reads the document's "setter" root element; none for no document or another root.
+    static std::unique_ptr<setter> FromXml(const pugi::xml_document* XD);
 
-  // The editor's comparison: only the fields that the setter's type uses, plus enableSetter.
-  // Throws NotSupportedError("Setter type not supported.") for a type outside setterType.
-  bool Equals(const setter* arg) const;
+    // The editor's comparison: only the fields that the setter's type uses, plus enableSetter.
+    // Throws NotSupportedError("Setter type not supported.") for a type outside setterType.
+    bool Equals(const setter* arg) const;
 
-  // Every field equal: what a write and a read must keep.
-  bool operator==(const setter&) const = default;
+    // Every field equal: what a write and a read must keep.
+    bool operator==(const setter&) const = default;
 };
 
 } // namespace networkLayer

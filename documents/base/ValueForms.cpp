@@ -43,48 +43,60 @@ struct SevenDigits {
     int exponent;
 };
 
-// Reads "d.ddd...e[+-]xx" as written by std::to_chars in scientific form.
-void splitScientific(const char* first, const char* last, std::string& digits, int& exponent)
-{
-    digits.clear();
-    const char* p = first;
-    for (; p != last && *p != 'e'; ++p) {
-        if (*p != '.')
-            digits.push_back(*p);
+// Scientific digits as std::to_chars writes them ("d.ddd...e[+-]xx"), split into the digits
+// and the decimal exponent.
+struct ScientificDigits {
+    char digits[160];
+    std::size_t count;
+    int exponent;
+
+    // True when every digit from `from` on is `c`.
+    bool restIs(std::size_t from, char c) const
+    {
+        for (std::size_t i = from; i < count; ++i) {
+            if (digits[i] != c)
+                return false;
+        }
+        return true;
     }
-    exponent = 0;
-    if (p != last) {
+};
+
+template <class T>
+ScientificDigits scientific(T value, int precision)
+{
+    char buffer[192];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, precision).ptr;
+    ScientificDigits result {};
+    const char* p = buffer;
+    for (; p != end && *p != 'e'; ++p) {
+        if (*p != '.')
+            result.digits[result.count++] = *p;
+    }
+    if (p != end) {
         ++p;
         bool negative = *p == '-';
         if (*p == '-' || *p == '+')
             ++p;
-        std::from_chars(p, last, exponent);
+        std::from_chars(p, end, result.exponent);
         if (negative)
-            exponent = -exponent;
+            result.exponent = -result.exponent;
     }
+    return result;
 }
 
 SevenDigits roundToSevenDigits(float magnitude)
 {
     // 17 correctly rounded digits decide the rounding unless the tail sits right at the half-way
     // point; then the exact decimal expansion of the float (at most 112 significant digits) does.
-    char buffer[160];
-    std::string digits;
-    int exponent = 0;
-    auto fast = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(magnitude),
-        std::chars_format::scientific, 16);
-    splitScientific(buffer, fast.ptr, digits, exponent);
-    bool nearTie = (digits[7] == '5' && digits.find_first_not_of('0', 8) == std::string::npos)
-        || (digits[7] == '4' && digits.find_first_not_of('9', 8) == std::string::npos);
-    if (nearTie) {
-        auto exact = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 130);
-        splitScientific(buffer, exact.ptr, digits, exponent);
-    }
+    ScientificDigits d = scientific(static_cast<double>(magnitude), 16);
+    bool nearTie = (d.digits[7] == '5' && d.restIs(8, '0')) || (d.digits[7] == '4' && d.restIs(8, '9'));
+    if (nearTie)
+        d = scientific(magnitude, 130);
 
     SevenDigits result {};
-    std::memcpy(result.digits.data(), digits.data(), 7);
-    result.exponent = exponent;
-    if (digits[7] >= '5') {
+    std::memcpy(result.digits.data(), d.digits, 7);
+    result.exponent = d.exponent;
+    if (d.digits[7] >= '5') {
         int i = 6;
         for (; i >= 0; --i) {
             if (result.digits[i] == '9') {

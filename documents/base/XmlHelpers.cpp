@@ -92,9 +92,14 @@ std::unique_ptr<pugi::xml_document> newDocument()
 
 std::string saveRaw(const pugi::xml_node& node)
 {
+    // Documents a thread writes tend to have similar sizes (the same project saved again), so
+    // the last size spares the string most of its regrowth.
+    static thread_local std::size_t lastSize = 0;
     std::string out;
+    out.reserve(lastSize + lastSize / 8);
     StringWriter writer(out);
     node.print(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    lastSize = out.size();
     return out;
 }
 
@@ -161,6 +166,16 @@ void addValue(pugi::xml_node element, const char* name, std::string_view text)
     } else {
         setValue(element, name, makeXmlSafe(text));
     }
+}
+
+void addValue(pugi::xml_node element, const char* name, const std::string& text)
+{
+    addValue(element, name, std::string_view(text));
+}
+
+void addValue(pugi::xml_node element, const char* name, const char* text)
+{
+    addValue(element, name, std::string_view(text ? text : ""));
 }
 
 void addValue(pugi::xml_node element, const char* name, const std::optional<std::string>& text)

@@ -52,6 +52,9 @@ std::string makeXmlSafe(std::string_view text);
 // The overloads take the exact field types; write literals through the typed forms.
 
 void addValue(pugi::xml_node element, const char* name, std::string_view text); // made XML-safe
+void addValue(pugi::xml_node element, const char* name, const std::string& text); // made XML-safe
+// Without this overload a string literal would convert to bool and be written "True".
+void addValue(pugi::xml_node element, const char* name, const char* text); // made XML-safe
 void addValue(pugi::xml_node element, const char* name, const std::optional<std::string>& text); // absent: ""
 void addValue(pugi::xml_node element, const char* name, std::int32_t value);
 void addValue(pugi::xml_node element, const char* name, float value);

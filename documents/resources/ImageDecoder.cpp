@@ -115,7 +115,11 @@ bool decodeJpegInto(std::span<const std::uint8_t> bytes, const ImageLimits& limi
         jpeg_destroy_decompress(&info);
         return false;
     }
-    info.out_color_space = JCS_EXT_RGBA;
+    // Grey and colour files convert to RGBA inside libjpeg; four-channel print files come
+    // out as CMYK and are converted below.
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    const bool inverted = info.saw_Adobe_marker;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
     width = static_cast<int>(info.output_width);
     height = static_cast<int>(info.output_height);
@@ -134,6 +138,23 @@ bool decodeJpegInto(std::span<const std::uint8_t> bytes, const ImageLimits& limi
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
+    if (cmyk) {
+        // Files with an Adobe marker store CMYK inverted (255 is no ink), as Photoshop
+        // writes them; the others store ink amounts.
+        for (std::size_t i = 0; i < pixels.size(); i += 4) {
+            unsigned c = pixels[i], m = pixels[i + 1], y = pixels[i + 2], k = pixels[i + 3];
+            if (!inverted) {
+                c = 255 - c;
+                m = 255 - m;
+                y = 255 - y;
+                k = 255 - k;
+            }
+            pixels[i] = static_cast<std::uint8_t>(c * k / 255);
+            pixels[i + 1] = static_cast<std::uint8_t>(m * k / 255);
+            pixels[i + 2] = static_cast<std::uint8_t>(y * k / 255);
+            pixels[i + 3] = 255;
+        }
+    }
     return true;
 }
 

@@ -80,9 +80,18 @@ void splitTokens(std::string_view line, std::vector<std::string_view>& tokens)
     }
 }
 
-[[noreturn]] void fail(std::size_t lineNumber, const std::string& what)
+// The message is built by appending, which also keeps GCC's -Wrestrict quiet about
+// literal-plus-string concatenation at -O3.
+[[noreturn]] void fail(std::size_t lineNumber, std::string_view what, std::string_view quoted = {},
+    std::string_view after = {})
 {
-    throw Error("OBJ line " + std::to_string(lineNumber) + ": " + what);
+    std::string message = "OBJ line ";
+    message += std::to_string(lineNumber);
+    message += ": ";
+    message += what;
+    message += quoted;
+    message += after;
+    throw Error(message);
 }
 
 // "." is the decimal point whatever the device's language; a leading "+" is allowed.
@@ -117,7 +126,7 @@ glm::vec3 readVector(const std::vector<std::string_view>& tokens, std::size_t li
     for (std::size_t i = 1; i < tokens.size(); ++i) {
         float v = 0;
         if (!parseFloat(tokens[i], v))
-            fail(lineNumber, "'" + std::string(tokens[i]) + "' is not a number");
+            fail(lineNumber, "not a number: ", tokens[i]);
         if (i <= 3)
             values[i - 1] = v;
     }
@@ -196,7 +205,7 @@ private:
     {
         std::int64_t value = 0;
         if (!parseInt(part, value))
-            fail(lineNumber, "face index '" + std::string(part) + "' is not a whole number");
+            fail(lineNumber, "face index is not a whole number: ", part);
         return value - 1;
     }
 
@@ -233,7 +242,7 @@ private:
         if (found != unified_.end())
             return found->second;
         if (key.position < 0 || key.position >= static_cast<std::int64_t>(positions.size()))
-            fail(lineNumber, "position index " + std::to_string(key.position + 1) + " is not defined above");
+            fail(lineNumber, "position index ", std::to_string(key.position + 1), " is not defined above");
         const auto index = static_cast<std::uint32_t>(unifiedPositions_.size());
         unifiedPositions_.push_back(positions[static_cast<std::size_t>(key.position)]);
         const bool hasNormal = key.normal >= 0 && key.normal < static_cast<std::int64_t>(normals.size());

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "documents/base/XmlHelpers.h"
+#include "documents/resources/Base64.h"
 #include "documents/resources/CtmReader.h"
 #include "documents/resources/ImageDecoder.h"
 #include "documents/resources/OBJLoader.h"
@@ -95,7 +96,7 @@ std::unique_ptr<resource> resource::FromXml(const pugi::xml_node& node)
         } else if (key == "description") {
             documents::readText(attribute, record->description);
         } else if (key == "data") {
-            auto bytes = documents::decodeBase64(attribute.value());
+            auto bytes = resources::decodeBase64(attribute.value());
             if (!bytes) {
                 engine::logWarning("resource: data is not Base64; the record is dropped");
                 return nullptr;

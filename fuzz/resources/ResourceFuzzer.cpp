@@ -11,7 +11,9 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "documents/base/ValueForms.h"
 #include "documents/base/XmlHelpers.h"
+#include "documents/resources/Base64.h"
 #include "documents/resources/resource.h"
 #include "engine/Log.h"
 
@@ -71,6 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)quiet;
     if (size < 1)
         return 0;
+    // The record reads its bytes with the fast decoder; it must agree with the documents'.
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (resources::decodeBase64(text) != documents::decodeBase64(text))
+        std::abort();
     if ((data[0] & 1) == 0) {
         const std::string_view xml(reinterpret_cast<const char*>(data + 1), size - 1);
         auto document = documents::loadDocument(xml, "fuzz");

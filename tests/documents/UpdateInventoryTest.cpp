@@ -83,8 +83,35 @@ TEST(UpdateInventory, TheTypeChoosesTheForm)
         EXPECT_FALSE(bare.first_child());
     }
 
-    EXPECT_EQ(attributeNames(root(everything(UpdateInventoryType::ADD_ITEM, false), document)).size(), 29u);
-    EXPECT_EQ(attributeNames(root(everything(UpdateInventoryType::ADD_ITEM, true), document)).size(), 42u);
+    const Names full { "inventoryName", "type", "quantity", "displayQuantity", "displayQuantitySize",
+        "displayQuantityVertical", "displayQuantityHorizontal", "quantityMaxValue", "displayQuantityColor",
+        "displayQuantityColorZero", "displaySliderColor", "displaySliderBackgroundColor", "spriteSlider",
+        "spriteBackgroundSlider", "displayPaddingLeftRight", "displayPaddingTopBottom", "itemEMTag", "spriteName",
+        "spriteColor", "itemTab", "cellWidth", "cellHeight", "spacing", "padding", "spriteActiveName",
+        "spriteInactiveName", "spriteBackgroundName", "spriteTabsBackgroundName", "spriteInventoryBackgroundName",
+        "spriteScrollHandleName", "spriteScrollZoneName", "spriteEmptySlotName", "spriteActiveColor",
+        "spriteInactiveColor", "spriteBackgroundColor", "spriteTabsBackgroundColor", "spriteInventoryBackgroundColor",
+        "spriteScrollHandleColor", "spriteScrollZoneColor", "spriteEmptySlotColor", "dragAllowed", "notFilteredTab" };
+    EXPECT_EQ(attributeNames(root(everything(UpdateInventoryType::ADD_ITEM, true), document)), full);
+    Names withoutColours;
+    for (const std::string& name : full) {
+        if (name.find("Color") == std::string::npos)
+            withoutColours.push_back(name);
+    }
+    ASSERT_EQ(withoutColours.size(), 29u);
+    EXPECT_EQ(attributeNames(root(everything(UpdateInventoryType::ADD_ITEM, false), document)), withoutColours);
+
+    // Children of the full form: slots, then images, then tab filters.
+    pugi::xml_node fullElement = root(everything(UpdateInventoryType::ADD_ITEM, false), document);
+    Names children;
+    for (const pugi::xml_node& child : fullElement.children())
+        children.emplace_back(child.name());
+    EXPECT_EQ(children,
+        (Names { "itemOrderData", "itemOrderData", "inventoryTextureData", "inventoryTextureData", "tabFilter" }));
+    EXPECT_EQ(attributeNames(fullElement.first_child()),
+        (Names { "type", "EMTag", "spriteName", "spriteColor", "quantity", "displayQuantity", "displayQuantitySize",
+            "displayQuantityVertical", "displayQuantityHorizontal", "quantityMaxValue", "spriteSlider",
+            "spriteBackgroundSlider", "displayPaddingLeftRight", "displayPaddingTopBottom" }));
 }
 
 TEST(UpdateInventory, FullFormReadsBackEqual)
@@ -102,6 +129,19 @@ TEST(UpdateInventory, FullFormReadsBackEqual)
         EXPECT_EQ((*back->itemsOrdered)[0].tabFilters, (std::vector<std::string> { "Drinks", "All" }));
         EXPECT_FALSE((*back->textures)[1].data);
     }
+}
+
+TEST(UpdateInventory, EveryWrittenAttributeReachesItsOwnFieldAndBack)
+{
+    auto document = everything(UpdateInventoryType::ADD_ITEM, true).ToXml();
+    pugi::xml_node root = document->document_element();
+    auto expected = documents::test::giveDistinctValues(root, { "type" });
+    auto slotExpected = documents::test::giveDistinctValues(root.child("itemOrderData"), { "type" });
+    auto back = UpdateInventory::FromXml(document.get());
+    ASSERT_TRUE(back);
+    auto written = back->ToXml();
+    EXPECT_EQ(documents::test::attributeValues(written->document_element()), expected);
+    EXPECT_EQ(documents::test::attributeValues(written->document_element().child("itemOrderData")), slotExpected);
 }
 
 TEST(UpdateInventory, ChildrenDecideWhichListsArePresent)

@@ -18,8 +18,11 @@ TEST(XmlHelpers, NewDocumentSavesDeclarationAndAttributesInAppendOrder)
     addValue(root, "m", true);
     addValue(root, "t", std::optional<std::string> {});
     addValue(root, "c", Color::white());
+    addValue(root, "l", "literal");
+    addValue(root, "s", std::string("string"));
     EXPECT_EQ(saveRaw(*document),
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r z=\"3\" a=\"0.5\" m=\"True\" t=\"\" c=\"1;1;1;1\"/>");
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r z=\"3\" a=\"0.5\" m=\"True\" t=\"\" c=\"1;1;1;1\" "
+        "l=\"literal\" s=\"string\"/>");
 }
 
 TEST(XmlHelpers, TextsThatWouldBreakTheDocumentAreReplacedWhenWritten)

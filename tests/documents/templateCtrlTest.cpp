@@ -9,6 +9,7 @@
 using namespace networkLayer;
 using documents::Color;
 using documents::test::attributeNames;
+using documents::test::attributeValues;
 using documents::test::parse;
 
 namespace {
@@ -112,7 +113,22 @@ TEST(templateCtrl, AttributeGroupsFollowTheType)
     EXPECT_EQ(writtenNames(ctrlType::NULL_), base);
     EXPECT_EQ(writtenNames(static_cast<ctrlType>(42)), base);
     EXPECT_EQ(writtenNames(static_cast<ctrlType>(-3)), base);
-    EXPECT_EQ(writtenNames(ctrlType::BUTTON).size(), 68u);
+    const std::vector<std::string> button { "ID", "name", "type", "subType", "description", "gameName", "text",
+        "anchMin", "anchMax", "ScreenNavToggle", "ToScreen", "repeatPressedTrigger", "repeatPressedTriggerDelay",
+        "fontColor", "fontName", "fontSize", "fontStyle", "autoresize", "backgroundColor", "rotation", "screen",
+        "onPanelID", "childPos", "onSlider2DID", "onMeshRenderer3DID", "onMultiSwitchRendererID", "actionBlockID",
+        "toggleActiveText", "toggleActiveColor", "toggleActiveTextStr", "toggleActiveFontColor",
+        "toggleActiveFontName", "toggleActiveFontSize", "toggleActiveFontStyle", "toggleActiveAutoresize",
+        "toggleNormallyOn", "activeColor", "templateRatio", "lockRatio", "autoresizeChildren", "pressedVideoClip",
+        "releasedVideoClip", "activatedLoopVideoClip", "deactivatedLoopVideoClip", "randomStartVideoClip",
+        "pressedVideoClipColor", "releasedVideoClipColor", "activatedLoopVideoClipColor",
+        "deactivatedLoopVideoClipColor", "leftVideoPos", "centreVideoPos", "rightVideoPos", "strechVideoPos",
+        "activeIntroWebpClip", "inactiveIntroWebpClip", "activeLoopWebpClip", "inactiveLoopWebpClip",
+        "randomStartWebpClip", "activeIntroWebpClipColor", "inactiveIntroWebpClipColor", "activeLoopWebpClipColor",
+        "inactiveLoopWebpClipColor", "leftWebpPos", "centreWebpPos", "rightWebpPos", "strechWebpPos",
+        "AlphaHitTestActivated", "alphaHitTestThreshold" };
+    ASSERT_EQ(button.size(), 68u);
+    EXPECT_EQ(writtenNames(ctrlType::BUTTON), button);
     EXPECT_EQ(writtenNames(ctrlType::PANEL).size(), 26u);
 
     struct Case {
@@ -167,6 +183,19 @@ TEST(templateCtrl, ACopyThroughXmlKeepsExactlyWhatTheWriterWrites)
     auto absentCopy = templateCtrl::FromXml(absent.ToXml().get());
     ASSERT_TRUE(absentCopy);
     EXPECT_EQ(absentCopy->name, std::string()); // absent texts come back empty
+}
+
+TEST(templateCtrl, EveryWrittenAttributeReachesItsOwnFieldAndBack)
+{
+    for (int t = 0; t <= 20; ++t) {
+        templateCtrl record;
+        record.type = static_cast<ctrlType>(t);
+        auto document = record.ToXml();
+        auto expected = documents::test::giveDistinctValues(document->document_element(), { "type" });
+        auto back = templateCtrl::FromXml(document.get());
+        ASSERT_TRUE(back) << t;
+        EXPECT_EQ(documents::test::attributeValues(back->ToXml()->document_element()), expected) << "type " << t;
+    }
 }
 
 TEST(templateCtrl, ReadStylesOfBadAndMissingValues)

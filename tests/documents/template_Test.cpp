@@ -1,6 +1,8 @@
 // Tests of the project document: attributes, children in order, skipped children and bounds.
 #include "documents/template_.h"
 
+#include "actions/model/actionBlock.h"
+
 #include "DocumentTestUtil.h"
 #include "engine/Log.h"
 
@@ -27,6 +29,30 @@ std::shared_ptr<templateCtrl> control(std::int32_t id, ctrlType type)
     return c;
 }
 
+std::shared_ptr<actionBlock> block(std::int32_t id)
+{
+    std::string xml = "<actionBlock ID='" + std::to_string(id)
+        + "'><actionNode trigger='1' triggerComments='press'><actionNode trigger='2' waitTicks='3'>"
+          "<action type='1' targetID='3;7;' stringLiteral='a&amp;b'/></actionNode>"
+          "<action type='2' valueLiteral1='0.5'/></actionNode><actionNode trigger='4'/></actionBlock>";
+    pugi::xml_document document;
+    document.load_string(xml.c_str());
+    auto b = actionBlock::FromXml(document.document_element());
+    EXPECT_TRUE(b) << xml;
+    return b;
+}
+
+// A block whose chain of nodes is `depth` deep.
+std::string chainBlock(std::size_t depth)
+{
+    std::string xml = "<actionBlock ID='9'>";
+    for (std::size_t i = 0; i < depth; ++i)
+        xml += "<actionNode trigger='1'>";
+    for (std::size_t i = 0; i < depth; ++i)
+        xml += "</actionNode>";
+    return xml + "</actionBlock>";
+}
+
 template_ sampleProject()
 {
     template_ p;
@@ -50,6 +76,8 @@ template_ sampleProject()
         ctrlType::INVENTORY_BLOCKS, ctrlType::MOUSE_PAD, ctrlType::MESH_HOLDER, ctrlType::NULL_ };
     for (std::int32_t i = 0; i < 8; ++i)
         p.controlList.push_back(control(i, types[i]));
+    for (std::int32_t i = 0; i < 4; ++i)
+        p.actionBlockList.push_back(block(i));
     for (int i = 0; i < 3; ++i) {
         auto tag = std::make_shared<EMAdditionnalInfos>();
         tag->type = static_cast<EMType>(i + 1);
@@ -79,19 +107,53 @@ TEST(template_, RoundTripKeepsEveryFieldAndTheDocumentOrder)
     ASSERT_EQ(copy->controlList.size(), 8u);
     EXPECT_EQ(copy->controlList[4]->type, ctrlType::INVENTORY_BLOCKS);
     EXPECT_EQ(copy->EMDescriptor[2]->EMTag, "tag2");
+    ASSERT_EQ(copy->actionBlockList.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(copy->actionBlockList[i]->sameBlock(*source.actionBlockList[i])) << i;
+    const actionNode& root = *copy->actionBlockList[2]->children[0];
+    EXPECT_EQ(root.children[0]->parentAN, &root);
+    EXPECT_EQ(root.children[0]->actions[0]->targetID, (std::vector<std::int32_t> { 3, 7 }));
     EXPECT_EQ(copy->type, templateType::VIRTUAL_JOYSTICK | templateType::KEYBOARD);
     EXPECT_EQ(copy->gridStep, 2.5f);
     EXPECT_FALSE(copy->gridOn);
     EXPECT_EQ(copy->editButtonBackgroundColor, (documents::Color { 1, 0, 0, 0.5f }));
 
     // Attribute order is the writer's, not the field order.
-    auto names = attributeNames(document->document_element());
-    ASSERT_EQ(names.size(), 29u);
-    EXPECT_EQ(names[8], "screenRatio");
-    EXPECT_EQ(names[10], "gridStep");
-    EXPECT_EQ(names[12], "editFontName");
-    EXPECT_EQ(names[13], "editButtonText");
-    EXPECT_EQ(names[21], "ShowTopBarFontName");
+    EXPECT_EQ(attributeNames(document->document_element()),
+        (std::vector<std::string> { "ID", "type", "readOnly", "name", "gameName", "description", "resolution",
+            "gridOn", "screenRatio", "orientationDropDownValue", "gridStep", "editCustomButton", "editFontName",
+            "editButtonText", "editButtonFontSize", "editButtonFontStyle", "editButtonFontAutoresize",
+            "editButtonBackgroundColor", "editButtonFontColor", "editButtonTexture", "ShowTopBarCustomButton",
+            "ShowTopBarFontName", "ShowTopBarText", "ShowTopBarButtonFontSize", "ShowTopBarButtonFontStyle",
+            "ShowTopBarButtonFontAutoresize", "ShowTopBarButtonBackgroundColor", "ShowTopBarButtonFontColor",
+            "ShowTopBarButtonTexture" }));
+    std::vector<std::string> children;
+    for (const pugi::xml_node& child : document->document_element().children())
+        children.emplace_back(child.name());
+    ASSERT_EQ(children.size(), 8u + 4u + 3u + 8u);
+    EXPECT_EQ(children[7], "templateCtrl");
+    EXPECT_EQ(children[8], "actionBlock");
+    EXPECT_EQ(children[12], "EMAdditionnalInfos");
+    EXPECT_EQ(children[15], "screenData");
+}
+
+TEST(template_, EveryWrittenAttributeReachesItsOwnFieldAndBack)
+{
+    template_ project;
+    project.screenDataList.push_back(screenData::GetDefaultScreen(1));
+    project.EMDescriptor.push_back(std::make_shared<EMAdditionnalInfos>());
+    auto document = project.ToXml();
+    pugi::xml_node root = document->document_element();
+    auto expected = documents::test::giveDistinctValues(root, {});
+    auto screenExpected = documents::test::giveDistinctValues(root.child("screenData"), {});
+    auto tagExpected = documents::test::giveDistinctValues(root.child("EMAdditionnalInfos"), {});
+    auto back = template_::FromXml(document.get());
+    ASSERT_TRUE(back);
+    auto written = back->ToXml();
+    pugi::xml_node again = written->document_element();
+    EXPECT_EQ(documents::test::attributeValues(again), expected);
+    EXPECT_EQ(documents::test::attributeValues(again.child("screenData")), screenExpected);
+    EXPECT_EQ(documents::test::attributeValues(again.child("EMAdditionnalInfos")), tagExpected);
 }
 
 TEST(template_, DefaultsAndReadStyles)
@@ -141,6 +203,7 @@ TEST(template_, RefusedChildrenAreSkippedAndCounted)
         "<screenData screenID='x'/><screenData screenID='2'/>"
         "<EMAdditionnalInfos type='AXIS' EMTag='t' category='c' description='d'/>"
         "<templateCtrl ID='3'/>"
+        "<actionBlock ID='zz'/><actionBlock ID='4'/><actionBlock/>"
         "</template>");
     std::vector<std::string> lines;
     auto previous = engine::setLogSink([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
@@ -152,7 +215,10 @@ TEST(template_, RefusedChildrenAreSkippedAndCounted)
     EXPECT_EQ(p->controlList[1]->ID, 3);
     EXPECT_EQ(report.skippedControls, 2);
     EXPECT_EQ(report.skippedScreens, 1);
-    EXPECT_EQ(report.skippedChildren(), 3);
+    EXPECT_EQ(report.skippedActionBlocks, 1);
+    EXPECT_EQ(report.skippedChildren(), 4);
+    ASSERT_EQ(p->actionBlockList.size(), 2u);
+    EXPECT_EQ(p->actionBlockList[1]->ID, -1);
     ASSERT_EQ(p->EMDescriptor.size(), 1u);
     EXPECT_EQ(p->EMDescriptor[0]->type, EMType::NONE);
     EXPECT_EQ(p->EMDescriptor[0]->description, "d");
@@ -174,6 +240,18 @@ TEST(template_, DocumentsBeyondTheBoundsAreRefusedWhole)
     EXPECT_TRUE(template_::FromXml(parse(within, nested(template_::kMaxDepth))));
     pugi::xml_document beyond;
     EXPECT_FALSE(template_::FromXml(parse(beyond, nested(template_::kMaxDepth + 1))));
+
+    // A chain of action nodes as deep as the macro editor may build reads; one level more
+    // refuses the whole project instead of dropping the block.
+    pugi::xml_document deepChain;
+    auto deep = template_::FromXml(parse(deepChain, "<template>" + chainBlock(actionNode::maxDepth) + "</template>"));
+    ASSERT_TRUE(deep);
+    EXPECT_EQ(deep->actionBlockList.size(), 1u);
+    std::string rewritten = documents::saveRaw(*deep->ToXml());
+    EXPECT_NE(rewritten.find("<actionNode trigger=\"1\""), std::string::npos);
+    pugi::xml_document tooDeep;
+    EXPECT_FALSE(template_::FromXml(
+        parse(tooDeep, "<template><templateCtrl ID='1'/>" + chainBlock(actionNode::maxDepth + 1) + "</template>")));
 
     std::string many = "<template>";
     for (std::size_t i = 0; i <= template_::kMaxScreens; ++i)

@@ -6,7 +6,6 @@
 #include "engine/SceneObject.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -54,8 +53,7 @@ public:
         : journal(journal)
         , label(std::move(label))
         , hover(hover)
-    {
-    }
+    { }
     void onPointerDown(PointerEvent& e) override { note("down", e); }
     void onPointerUp(PointerEvent& e) override { note("up", e); }
     void onPointerClick(PointerEvent& e) override
@@ -82,7 +80,10 @@ public:
     int lastClickCount = 0;
 
 private:
-    void note(const char* what, const PointerEvent& e) { journal.push_back(label + "." + what + (e.cancelled ? "!" : "")); }
+    void note(const char* what, const PointerEvent& e)
+    {
+        journal.push_back(label + "." + what + (e.cancelled ? "!" : ""));
+    }
     Journal& journal;
     std::string label;
     bool hover;
@@ -93,10 +94,12 @@ class UpOnly : public Component, public PointerDownHandler, public PointerUpHand
 public:
     explicit UpOnly(Journal& journal)
         : journal(journal)
-    {
-    }
+    { }
     void onPointerDown(PointerEvent&) override { journal.push_back("button.down"); }
-    void onPointerUp(PointerEvent& e) override { journal.push_back(std::string("button.up") + (e.cancelled ? "!" : "")); }
+    void onPointerUp(PointerEvent& e) override
+    {
+        journal.push_back(std::string("button.up") + (e.cancelled ? "!" : ""));
+    }
 
 private:
     Journal& journal;
@@ -107,11 +110,13 @@ class DragOnly : public Component, public BeginDragHandler, public DragHandler, 
 public:
     explicit DragOnly(Journal& journal)
         : journal(journal)
-    {
-    }
+    { }
     void onBeginDrag(PointerEvent&) override { journal.push_back("view.beginDrag"); }
     void onDrag(PointerEvent&) override { journal.push_back("view.drag"); }
-    void onEndDrag(PointerEvent& e) override { journal.push_back(std::string("view.endDrag") + (e.cancelled ? "!" : "")); }
+    void onEndDrag(PointerEvent& e) override
+    {
+        journal.push_back(std::string("view.endDrag") + (e.cancelled ? "!" : ""));
+    }
 
 private:
     Journal& journal;
@@ -156,7 +161,8 @@ TEST_F(RoutingTest, ReleaseGoesToThePressedObjectAfterThePointerLeftIt)
     input.release({ 250, 50 });
     frame();
     // A drag began (a handles drags) and stayed with a; no click, since the pointer left.
-    EXPECT_EQ(journal, (Journal { "a.select", "a.down", "a.beginDrag", "a.drag", "a.up", "b.drop", "a.endDrag" }));
+    EXPECT_EQ(
+        journal, (Journal { "a.select", "a.down", "a.beginDrag", "a.drag", "a.up", "b.drop", "a.endDrag" }));
 }
 
 TEST_F(RoutingTest, DragStartsAtTheThresholdAndEndsAfterUpAndClick)
@@ -172,7 +178,9 @@ TEST_F(RoutingTest, DragStartsAtTheThresholdAndEndsAfterUpAndClick)
     input.move({ 70, 50 });
     input.release({ 70, 50 });
     frame();
-    EXPECT_EQ(journal, (Journal { "a.select", "a.down", "a.beginDrag", "a.drag", "a.drag", "a.up", "a.click", "a.drop", "a.endDrag" }));
+    EXPECT_EQ(journal,
+        (Journal { "a.select", "a.down", "a.beginDrag", "a.drag", "a.drag", "a.up", "a.click", "a.drop",
+            "a.endDrag" }));
 }
 
 TEST_F(RoutingTest, DragOfAnEnclosingViewTakesThePressFromAButton)
@@ -183,7 +191,8 @@ TEST_F(RoutingTest, DragOfAnEnclosingViewTakesThePressFromAButton)
     button->addComponent<UpOnly>(journal);
     hits.add(button, { { 400, 0 }, { 100, 100 } });
     input.drag({ 410, 50 }, { 410, 90 }, 2);
-    EXPECT_EQ(journal, (Journal { "button.down", "button.up", "view.beginDrag", "view.drag", "view.drag", "view.endDrag" }));
+    EXPECT_EQ(journal,
+        (Journal { "button.down", "button.up", "view.beginDrag", "view.drag", "view.drag", "view.endDrag" }));
 }
 
 TEST_F(RoutingTest, FocusLossCancelsWithUpAndEndDragButNoClick)
@@ -198,7 +207,9 @@ TEST_F(RoutingTest, FocusLossCancelsWithUpAndEndDragButNoClick)
     frame();
     input.focusLost();
     frame();
-    EXPECT_EQ(journal, (Journal { "button.down", "a.select", "a.down", "a.beginDrag", "a.drag", "a.up!", "a.endDrag!", "button.up!" }));
+    EXPECT_EQ(journal,
+        (Journal { "button.down", "a.select", "a.down", "a.beginDrag", "a.drag", "a.up!", "a.endDrag!",
+            "button.up!" }));
     // Nothing is left held: a later release reports nothing.
     journal.clear();
     input.release(0);
@@ -216,7 +227,9 @@ TEST_F(RoutingTest, TwoTouchesAtOnceArePairedByPointer)
     frame();
     input.release({ 10, 10 }, 0);
     frame();
-    EXPECT_EQ(journal, (Journal { "a.select", "a.down", "a.deselect", "b.select", "b.down", "b.up", "b.click", "a.up", "a.click" }));
+    EXPECT_EQ(journal,
+        (Journal { "a.select", "a.down", "a.deselect", "b.select", "b.down", "b.up", "b.click", "a.up",
+            "a.click" }));
 }
 
 TEST_F(RoutingTest, SelectionMovesWithPressesAndClearsOnEmptySpace)
@@ -266,6 +279,37 @@ TEST_F(RoutingTest, EnterAndExitFollowThePointerDuringDragsAndTouches)
         if (e.find("enter") != std::string::npos || e.find("exit") != std::string::npos)
             hover.push_back(e);
     EXPECT_EQ(hover, (Journal { "ha.enter", "ha.exit", "hb.enter", "hb.exit" }));
+}
+
+// Shows a hidden panel when pressed.
+class Opener : public Component, public PointerDownHandler {
+public:
+    SceneObject* panel = nullptr;
+    void onPointerDown(PointerEvent&) override { panel->setActive(true); }
+};
+
+class StartWatcher : public Everything {
+public:
+    using Everything::Everything;
+    Journal* log = nullptr;
+    void start() override { log->push_back("panel.start"); }
+};
+
+TEST_F(RoutingTest, ComponentShownDuringInputGetsStartBeforeItsFirstEvent)
+{
+    auto* opener = scene.createObject("opener");
+    opener->addComponent<Opener>();
+    auto* panel = scene.createObject("panel");
+    panel->setActive(false);
+    auto* watcher = panel->addComponent<StartWatcher>(journal, "panel");
+    watcher->log = &journal;
+    opener->getComponent<Opener>()->panel = panel;
+    hits.add(opener, { { 400, 0 }, { 10, 10 } });
+    hits.add(panel, { { 500, 0 }, { 10, 10 } });
+    input.press({ 405, 5 }, 0);
+    input.press({ 505, 5 }, 1);
+    frame();
+    EXPECT_EQ(journal, (Journal { "panel.start", "panel.select", "panel.down" }));
 }
 
 TEST_F(RoutingTest, QuickSecondClickCountsTwo)

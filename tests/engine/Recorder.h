@@ -17,8 +17,7 @@ public:
     Recorder(Journal& journal, std::string label)
         : journal(journal)
         , label(std::move(label))
-    {
-    }
+    { }
 
     void awake() override { note("awake"); }
     void onEnable() override { note("onEnable"); }
@@ -54,7 +53,8 @@ inline Journal only(const Journal& journal, const std::string& callback)
 {
     Journal out;
     for (auto& e : journal)
-        if (e.size() > callback.size() && e.compare(e.size() - callback.size(), callback.size(), callback) == 0
+        if (e.size() > callback.size()
+            && e.compare(e.size() - callback.size(), callback.size(), callback) == 0
             && e[e.size() - callback.size() - 1] == '.')
             out.push_back(e);
     return out;

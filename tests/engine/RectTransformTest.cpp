@@ -1,13 +1,13 @@
+#include "engine/RectTransform.h"
+
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/FakePlatform.h"
-#include "engine/RectTransform.h"
 #include "engine/Rounding.h"
 #include "engine/SceneObject.h"
 
-#include <gtest/gtest.h>
-
 #include <glm/gtc/epsilon.hpp>
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -17,15 +17,16 @@ namespace {
 {
     if (glm::all(glm::epsilonEqual(a, b, 1e-3f)))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ") vs (" << b.x << ", " << b.y << ")";
+    return ::testing::AssertionFailure()
+        << "(" << a.x << ", " << a.y << ") vs (" << b.x << ", " << b.y << ")";
 }
 
 ::testing::AssertionResult near(glm::vec3 a, glm::vec3 b)
 {
     if (glm::all(glm::epsilonEqual(a, b, 1e-3f)))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", "
-                                         << b.z << ")";
+    return ::testing::AssertionFailure()
+        << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z << ")";
 }
 
 // A 200 x 100 parent rect with its pivot at its centre, sitting at the origin.
@@ -161,11 +162,12 @@ TEST_F(RectTest, SizeWithCurrentAnchors)
 
 TEST(RectTransformEuler, RoundTripsComposeZThenXThenY)
 {
-    const glm::vec3 cases[] = { { 0, 0, 0 }, { 30, 0, 0 }, { 0, 45, 0 }, { 0, 0, 60 }, { 10, 20, 30 }, { 350, 200, 100 },
-        { 80, 300, 5 } };
+    const glm::vec3 cases[] = { { 0, 0, 0 }, { 30, 0, 0 }, { 0, 45, 0 }, { 0, 0, 60 }, { 10, 20, 30 },
+        { 350, 200, 100 }, { 80, 300, 5 } };
     for (auto d : cases) {
         glm::vec3 back = Transform::quatToEuler(Transform::eulerToQuat(d));
-        EXPECT_TRUE(near(glm::vec3(Transform::eulerToQuat(back) * glm::vec3(1, 2, 3)), Transform::eulerToQuat(d) * glm::vec3(1, 2, 3)));
+        EXPECT_TRUE(near(glm::vec3(Transform::eulerToQuat(back) * glm::vec3(1, 2, 3)),
+            Transform::eulerToQuat(d) * glm::vec3(1, 2, 3)));
         // Angles inside the range with x in (-90, 90) come back unchanged.
         if (d.x < 90 || d.x > 270) {
             EXPECT_TRUE(near(back, d)) << d.x << " " << d.y << " " << d.z;
@@ -177,12 +179,14 @@ TEST(RectTransformEuler, RoundTripsComposeZThenXThenY)
     EXPECT_TRUE(near(Transform::eulerToQuat({ 90, 0, 90 }) * glm::vec3(1, 0, 0), { 0, 0, 1 }));
     // Straight up: only the sum of the other two is defined, and it survives.
     glm::quat up = Transform::eulerToQuat({ 90, 30, 0 });
-    EXPECT_TRUE(near(Transform::eulerToQuat(Transform::quatToEuler(up)) * glm::vec3(1, 2, 3), up * glm::vec3(1, 2, 3)));
+    EXPECT_TRUE(near(
+        Transform::eulerToQuat(Transform::quatToEuler(up)) * glm::vec3(1, 2, 3), up * glm::vec3(1, 2, 3)));
 }
 
 TEST(Rounding, HalvesGoToTheEvenNeighbour)
 {
-    const std::pair<double, int> cases[] = { { 0.5, 0 }, { 1.5, 2 }, { 2.5, 2 }, { -0.5, 0 }, { -1.5, -2 }, { 2.4, 2 }, { 2.6, 3 } };
+    const std::pair<double, int> cases[]
+        = { { 0.5, 0 }, { 1.5, 2 }, { 2.5, 2 }, { -0.5, 0 }, { -1.5, -2 }, { 2.4, 2 }, { 2.6, 3 } };
     for (auto [in, out] : cases)
         EXPECT_EQ(roundHalfEvenToInt(in), out) << in;
     EXPECT_EQ(roundHalfEvenToInt(std::nan("")), 0);

@@ -1,12 +1,10 @@
 #include "Recorder.h"
-
 #include "engine/Engine.h"
 #include "engine/FakePlatform.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
 using namespace engine;
@@ -24,7 +22,10 @@ struct LifecycleTest : ::testing::Test {
     Engine engine { platform, clock };
     Scene& scene = engine.scene();
 
-    Recorder* rec(SceneObject* o, const std::string& label) { return o->addComponent<Recorder>(journal, label); }
+    Recorder* rec(SceneObject* o, const std::string& label)
+    {
+        return o->addComponent<Recorder>(journal, label);
+    }
 };
 
 TEST_F(LifecycleTest, BuiltTreeWakesOnlyWhenCompleteInPreOrder)
@@ -40,8 +41,9 @@ TEST_F(LifecycleTest, BuiltTreeWakesOnlyWhenCompleteInPreOrder)
         rec(root, "root2");
         EXPECT_TRUE(journal.empty());
     });
-    EXPECT_EQ(journal, (Journal { "root1.awake", "root1.onEnable", "root2.awake", "root2.onEnable", "a.awake", "a.onEnable",
-                           "a1.awake", "a1.onEnable", "b.awake", "b.onEnable" }));
+    EXPECT_EQ(journal,
+        (Journal { "root1.awake", "root1.onEnable", "root2.awake", "root2.onEnable", "a.awake", "a.onEnable",
+            "a1.awake", "a1.onEnable", "b.awake", "b.onEnable" }));
 }
 
 TEST_F(LifecycleTest, NestedBuildsWaitForTheOutermost)
@@ -53,6 +55,18 @@ TEST_F(LifecycleTest, NestedBuildsWaitForTheOutermost)
         rec(root, "root");
     });
     EXPECT_EQ(journal, (Journal { "root.awake", "root.onEnable", "inner.awake", "inner.onEnable" }));
+}
+
+TEST_F(LifecycleTest, ReenablingDuringABuildEnablesWhenTheBuildEnds)
+{
+    auto* r = rec(scene.createObject("o"), "r");
+    journal.clear();
+    scene.build([&] {
+        r->setEnabled(false);
+        r->setEnabled(true);
+        EXPECT_EQ(journal, (Journal { "r.onDisable" }));
+    });
+    EXPECT_EQ(journal, (Journal { "r.onDisable", "r.onEnable" }));
 }
 
 TEST_F(LifecycleTest, AddingToALiveObjectWakesAtOnce)
@@ -88,7 +102,8 @@ TEST_F(LifecycleTest, StartRunsOnceBeforeFirstUpdateAndFixedTick)
     journal.clear();
     engine.step(0.02);
     engine.step(0.01);
-    EXPECT_EQ(journal, (Journal { "a.start", "a.fixedUpdate", "a.update", "a.lateUpdate", "a.update", "a.lateUpdate" }));
+    EXPECT_EQ(journal,
+        (Journal { "a.start", "a.fixedUpdate", "a.update", "a.lateUpdate", "a.update", "a.lateUpdate" }));
 }
 
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame)
@@ -106,7 +121,9 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame)
     };
     engine.step(0.01);
     engine.step(0.01);
-    EXPECT_EQ(journal, (Journal { "spawner.update", "late.awake", "late.onEnable", "late.start", "spawner.update", "late.update" }));
+    EXPECT_EQ(journal,
+        (Journal { "spawner.update", "late.awake", "late.onEnable", "late.start", "spawner.update",
+            "late.update" }));
 }
 
 TEST_F(LifecycleTest, DeactivationCascadesToActiveDescendantsOnly)
@@ -174,8 +191,41 @@ TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrame)
     EXPECT_FALSE(victimHandle);
     EXPECT_EQ(scene.rootCount(), 0);
     // Everything still updated this frame, then went after late update.
-    EXPECT_EQ(journal, (Journal { "killer.update", "victim.update", "killer.lateUpdate", "victim.lateUpdate", "killer.onDisable",
-                           "victim.onDisable", "killer.onDestroy", "victim.onDestroy" }));
+    EXPECT_EQ(journal,
+        (Journal { "killer.update", "victim.update", "killer.lateUpdate", "victim.lateUpdate",
+            "killer.onDisable", "victim.onDisable", "killer.onDestroy", "victim.onDestroy" }));
+}
+
+TEST_F(LifecycleTest, DestroyedWindowIsNotDrawnInTheSameFrame)
+{
+    auto* window = scene.createObject("window");
+    auto* closer = rec(scene.createObject("closer"), "closer");
+    closer->hook = [&](const std::string& cb) {
+        if (cb == "update")
+            window->destroy();
+    };
+    std::vector<std::string> drawn;
+    engine.setRenderPass(
+        [&](Engine& e) { e.scene().forEachObject([&](SceneObject& o) { drawn.push_back(o.name()); }); });
+    engine.step(0.01);
+    EXPECT_EQ(drawn, (std::vector<std::string> { "closer" }));
+}
+
+TEST_F(LifecycleTest, NestedStepIsRefused)
+{
+    int frames = 0;
+    auto* r = rec(scene.createObject("o"), "r");
+    r->hook = [&](const std::string& cb) {
+        if (cb == "update") {
+            ++frames;
+            engine.step(0.01);
+        }
+    };
+    auto previous = setLogSink([](LogLevel, std::string_view) {});
+    engine.step(0.01);
+    setLogSink(std::move(previous));
+    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(engine.time().frameCount(), 1);
 }
 
 TEST_F(LifecycleTest, ImmediateDestroyAndRemoval)
@@ -240,8 +290,9 @@ TEST_F(LifecycleTest, QuitDeliversApplicationQuitThenTearsDown)
     });
     journal.clear();
     engine.shutdown();
-    EXPECT_EQ(journal, (Journal { "root.onApplicationQuit", "child.onApplicationQuit", "root.onDisable", "child.onDisable",
-                           "root.onDestroy", "child.onDestroy" }));
+    EXPECT_EQ(journal,
+        (Journal { "root.onApplicationQuit", "child.onApplicationQuit", "root.onDisable", "child.onDisable",
+            "root.onDestroy", "child.onDestroy" }));
     EXPECT_EQ(scene.rootCount(), 0);
 }
 
@@ -269,7 +320,8 @@ TEST_F(LifecycleTest, FixedTicksCatchUpWithGameTimeUpToTheCap)
         int ticks;
     };
     // 0.05 s is two 0.02 s ticks with 0.01 s left over, which the next 0.01 s completes.
-    for (Case c : { Case { 0.05, 2 }, Case { 0.01, 1 }, Case { 0.005, 0 }, Case { 0.015, 1 }, Case { 10.0, 16 } }) {
+    for (Case c :
+        { Case { 0.05, 2 }, Case { 0.01, 1 }, Case { 0.005, 0 }, Case { 0.015, 1 }, Case { 10.0, 16 } }) {
         ticks = 0;
         engine.step(c.dt);
         EXPECT_EQ(ticks, c.ticks) << "dt " << c.dt;

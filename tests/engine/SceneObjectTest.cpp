@@ -1,11 +1,10 @@
-#include "Recorder.h"
-
-#include "engine/Scene.h"
 #include "engine/SceneObject.h"
 
-#include <gtest/gtest.h>
+#include "Recorder.h"
+#include "engine/Scene.h"
 
 #include <glm/gtc/epsilon.hpp>
+#include <gtest/gtest.h>
 
 using namespace engine;
 using enginetest::Journal;
@@ -17,8 +16,7 @@ class Marker : public Component {
 public:
     explicit Marker(int id = 0)
         : id(id)
-    {
-    }
+    { }
     int id;
 };
 
@@ -52,8 +50,9 @@ TEST_F(TreeTest, FindPartIsBreadthFirstAndSeesInactiveObjects)
         const char* name;
         SceneObject* expected;
     };
-    for (Case c : { Case { root, "x", shallow }, Case { root, "root", root }, Case { a, "x", deep }, Case { a, "a", a },
-             Case { root, "a1", a1 }, Case { root, "X", nullptr }, Case { b, "a1", nullptr } })
+    for (Case c :
+        { Case { root, "x", shallow }, Case { root, "root", root }, Case { a, "x", deep }, Case { a, "a", a },
+            Case { root, "a1", a1 }, Case { root, "X", nullptr }, Case { b, "a1", nullptr } })
         EXPECT_EQ(c.from->findPart(c.name), c.expected) << c.from->name() << " / " << c.name;
 }
 
@@ -164,7 +163,8 @@ TEST(SceneObject, ReparentingUnderAnInactiveParentDisablesAndTellsTheMovedTree)
     EXPECT_EQ(journal, (Journal { "moved.onDisable", "child.onDisable" }));
     journal.clear();
     moved->setParent(nullptr);
-    EXPECT_EQ(journal, (Journal { "moved.onEnable", "child.onEnable", "moved.onParentChanged", "child.onParentChanged" }));
+    EXPECT_EQ(journal,
+        (Journal { "moved.onEnable", "child.onEnable", "moved.onParentChanged", "child.onParentChanged" }));
 }
 
 TEST(SceneObject, HandlesReadEmptyOnceTheObjectGoes)

@@ -1,9 +1,9 @@
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
 #include "engine/Signal.h"
 
-#include <gtest/gtest.h>
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,7 +30,7 @@ TEST(Signal, ConnectionReadsDisconnectedOnceTheSignalGoes)
     Connection c;
     {
         Signal<> signal;
-        c = signal.connect([] { });
+        c = signal.connect([] {});
         EXPECT_TRUE(c.connected());
     }
     EXPECT_FALSE(c.connected());

@@ -8,6 +8,7 @@
 #include <webp/mux.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <jpeglib.h>
@@ -48,9 +49,46 @@ void appendBE32(Bytes& out, std::uint32_t v)
 
 } // namespace
 
+namespace {
+
+std::uint32_t noise(std::uint32_t x)
+{
+    x ^= x >> 16;
+    x *= 0x7feb352du;
+    x ^= x >> 15;
+    x *= 0x846ca68bu;
+    x ^= x >> 16;
+    return x;
+}
+
+Bytes encodePng(const std::vector<std::uint8_t>& rgba, int width, int height, int level);
+
+} // namespace
+
 Bytes png(int width, int height, int level)
 {
-    const auto rgba = patternRgba(width, height);
+    return encodePng(patternRgba(width, height), width, height, level);
+}
+
+Bytes photoPng(int width, int height)
+{
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* d = rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+            const std::uint32_t n = noise(static_cast<std::uint32_t>(y * width + x));
+            d[0] = static_cast<std::uint8_t>(x * 255 / width + (n & 15));
+            d[1] = static_cast<std::uint8_t>(y * 255 / height + ((n >> 4) & 15));
+            d[2] = static_cast<std::uint8_t>((x + y) * 127 / (width + height) + ((n >> 8) & 15));
+            d[3] = 255;
+        }
+    return encodePng(rgba, width, height, 6);
+}
+
+namespace {
+
+Bytes encodePng(const std::vector<std::uint8_t>& rgba, int width, int height, int level)
+{
     png_structp write = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(write);
     Bytes out;
@@ -76,6 +114,8 @@ Bytes png(int width, int height, int level)
     return out;
 }
 
+} // namespace
+
 Bytes pngHeaderOnly(std::uint32_t width, std::uint32_t height)
 {
     Bytes out { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' };
@@ -89,7 +129,7 @@ Bytes pngHeaderOnly(std::uint32_t width, std::uint32_t height)
     return out;
 }
 
-Bytes jpeg(int width, int height, Rgba colour)
+Bytes jpeg(int width, int height, Rgba colour, JpegKind kind)
 {
     jpeg_compress_struct info;
     jpeg_error_mgr err;
@@ -100,17 +140,18 @@ Bytes jpeg(int width, int height, Rgba colour)
     jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
+    const int components = kind == JpegKind::Grey ? 1 : kind == JpegKind::Cmyk ? 4 : 3;
+    info.input_components = components;
+    info.in_color_space = kind == JpegKind::Grey ? JCS_GRAYSCALE : kind == JpegKind::Cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 95, TRUE);
     jpeg_start_compress(&info, TRUE);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
-    for (int x = 0; x < width; ++x) {
-        row[x * 3] = colour.r;
-        row[x * 3 + 1] = colour.g;
-        row[x * 3 + 2] = colour.b;
-    }
+    // Adobe CMYK is stored inverted: no black ink is 255, and cyan ink 255 - r.
+    const std::uint8_t pixel[4] = { colour.r, colour.g, colour.b, 255 };
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * components);
+    for (int x = 0; x < width; ++x)
+        for (int c = 0; c < components; ++c)
+            row[x * components + c] = pixel[c];
     while (info.next_scanline < info.image_height) {
         JSAMPROW r = row.data();
         jpeg_write_scanlines(&info, &r, 1);
@@ -177,7 +218,15 @@ Bytes ctm(int cells, const CtmOptions& options)
     std::vector<CTMfloat> normals;
     for (int j = 0; j < side; ++j)
         for (int i = 0; i < side; ++i) {
-            vertices.insert(vertices.end(), { static_cast<float>(i), static_cast<float>(j), 0.0f });
+            float dx = 0, dy = 0, dz = 0;
+            if (options.jitter) {
+                // A smooth height field with a sixteenth of a cell of noise across it.
+                const std::uint32_t n = noise(static_cast<std::uint32_t>(j * side + i));
+                dx = static_cast<float>(n & 0xf) / 256.0f;
+                dy = static_cast<float>((n >> 4) & 0xf) / 256.0f;
+                dz = 2.0f * std::sin(0.15f * static_cast<float>(i)) * std::cos(0.11f * static_cast<float>(j));
+            }
+            vertices.insert(vertices.end(), { static_cast<float>(i) + dx, static_cast<float>(j) + dy, dz });
             normals.insert(normals.end(), { 0.0f, 0.0f, 1.0f });
         }
     std::vector<CTMuint> indices;

@@ -17,10 +17,14 @@ Rgba patternPixel(int x, int y);
 
 // A width x height PNG of patternPixel; level is the zlib compression level.
 Bytes png(int width, int height, int level = 6);
+// A photo-like PNG: smooth gradients under pixel noise, which compresses about as poorly
+// as a real picture.
+Bytes photoPng(int width, int height);
 // A PNG whose header claims the size but that carries no image data.
 Bytes pngHeaderOnly(std::uint32_t width, std::uint32_t height);
-// A solid-colour JPEG.
-Bytes jpeg(int width, int height, Rgba colour);
+// A solid-colour JPEG, in colour, in grey (the red channel) or in Adobe CMYK.
+enum class JpegKind { Colour, Grey, Cmyk };
+Bytes jpeg(int width, int height, Rgba colour, JpegKind kind = JpegKind::Colour);
 // A still lossless WebP, and an animation of frameCount frames.
 Bytes webp(int width, int height);
 Bytes animatedWebp(int width, int height, int frameCount);
@@ -31,6 +35,9 @@ struct CtmOptions {
     int uvSets { 0 };
     bool normals { false };
     int attribSets { 0 };
+    // Bends the grid into a smooth surface and moves each vertex by a little noise, so that
+    // the file compresses like a real model rather than a perfect grid.
+    bool jitter { false };
 };
 // A grid of (cells + 1)^2 vertices in the z = 0 plane and 2 * cells^2 triangles; texture
 // set k maps vertex (i, j) to (i + k, j - k) / cells.

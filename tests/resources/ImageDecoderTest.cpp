@@ -25,16 +25,28 @@ TEST(ImageDecoder, PngKeepsEveryPixelWithTheTopRowOnTop)
 
 TEST(ImageDecoder, JpegDecodesToOpaqueRgba)
 {
-    engine::Texture2D texture;
-    std::string error;
-    ASSERT_TRUE(loadImage(fixtures::jpeg(16, 8, { 200, 40, 90, 255 }), texture, &error)) << error;
-    EXPECT_EQ(texture.width(), 16);
-    EXPECT_EQ(texture.height(), 8);
-    const auto p = texture.getPixel(3, 6);
-    EXPECT_NEAR(p.r, 200, 4);
-    EXPECT_NEAR(p.g, 40, 4);
-    EXPECT_NEAR(p.b, 90, 4);
-    EXPECT_EQ(p.a, 255);
+    using fixtures::JpegKind;
+    struct Case {
+        JpegKind kind;
+        engine::Color32 expected;
+    };
+    const Case cases[] = {
+        { JpegKind::Colour, { 200, 40, 90, 255 } },
+        { JpegKind::Grey, { 200, 200, 200, 255 } },
+        { JpegKind::Cmyk, { 200, 40, 90, 255 } },
+    };
+    for (const auto& c : cases) {
+        engine::Texture2D texture;
+        std::string error;
+        ASSERT_TRUE(loadImage(fixtures::jpeg(16, 8, { 200, 40, 90, 255 }, c.kind), texture, &error)) << error;
+        EXPECT_EQ(texture.width(), 16);
+        EXPECT_EQ(texture.height(), 8);
+        const auto p = texture.getPixel(3, 6);
+        EXPECT_NEAR(p.r, c.expected.r, 4) << static_cast<int>(c.kind);
+        EXPECT_NEAR(p.g, c.expected.g, 4) << static_cast<int>(c.kind);
+        EXPECT_NEAR(p.b, c.expected.b, 4) << static_cast<int>(c.kind);
+        EXPECT_EQ(p.a, 255);
+    }
 }
 
 TEST(ImageDecoder, RefusedInputLeavesTheTextureAsItWas)

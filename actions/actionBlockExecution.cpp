@@ -1,0 +1,302 @@
+// Running an action block for one event: curves, node matching, value gates and waits.
+#include "actions/InputCommand.h"
+#include "actions/actionServices.h"
+#include "actions/model/actionBlock.h"
+#include "actions/triggerArgs.h"
+#include "controls/Edit.h"
+#include "engine/Log.h"
+#include "link/multiThreadManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <string>
+
+namespace networkLayer {
+
+namespace {
+
+// Edit mode puts a run back by this many fixed ticks, again and again until it ends.
+constexpr std::int32_t editModeRecheckTicks = 10;
+
+std::int32_t clampedWait(const actionNode& node)
+{
+    return std::max<std::int32_t>(0, node.waitTicks);
+}
+
+std::int32_t saturatedSum(std::int32_t a, std::int32_t b)
+{
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    return static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max()));
+}
+
+struct axisGate {
+    bool compared;
+    float value;
+    float minimum;
+    float maximum;
+    std::int32_t equals;
+};
+
+template <class Test> bool gate(const actionNode& n, const triggerArgs& a, Test test)
+{
+    const axisGate axes[] = {
+        { n.compareValue1, n.useOriginalValue1 ? a.originalValueFloat1() : a.valueFloat1(), n.minValue1,
+            n.maxValue1, n.equalsValue1 },
+        { n.compareValue2, n.useOriginalValue2 ? a.originalValueFloat2() : a.valueFloat2(), n.minValue2,
+            n.maxValue2, n.equalsValue2 },
+        { n.compareValue3, n.useOriginalValue3 ? a.originalValueFloat3() : a.valueFloat3(), n.minValue3,
+            n.maxValue3, n.equalsValue3 },
+    };
+    bool any = false;
+    bool all = true;
+    bool anyCompared = false;
+    for (const axisGate& g : axes) {
+        if (!g.compared)
+            continue;
+        anyCompared = true;
+        const bool pass = test(g);
+        any = any || pass;
+        all = all && pass;
+    }
+    if (!anyCompared)
+        return false;
+    switch (n.valueCompareGateType) {
+    case valueComparerGateType::AND:
+        return all;
+    case valueComparerGateType::OR:
+        return any;
+    }
+    return false;
+}
+
+bool matches(const actionNode& n, actionTrigger event, const triggerArgs& a)
+{
+    const actionTrigger t = n.trigger;
+    if (t == actionTrigger::NONE)
+        return false;
+    if (t == actionTrigger::ALWAYS)
+        return true;
+    if (event == actionTrigger::VALUE_CHANGED) {
+        switch (t) {
+        case actionTrigger::VALUE_CHANGED:
+            return true;
+        case actionTrigger::VALUE_MORE_THAN:
+            return n.checkMinTrigger(a);
+        case actionTrigger::VALUE_LESS_THAN:
+            return n.checkMaxTrigger(a);
+        case actionTrigger::VALUE_BETWEEN:
+            return n.checkBetweenTrigger(a);
+        case actionTrigger::VALUE_EQUALS_INT:
+            return n.checkEqualsTrigger(a);
+        default:
+            return false;
+        }
+    }
+    if (t != event)
+        return false;
+    const bool mouse = a.type() == ctrlType::MOUSE_PAD;
+    switch (event) {
+    case actionTrigger::POV_CENTER_CLICK:
+        return true;
+    case actionTrigger::PRESSED:
+        return mouse
+            ? a.mouseType() == mouseEventType::BUTTON_CLICK || a.mouseType() == mouseEventType::BUTTON_DOWN
+            : a.pressed();
+    case actionTrigger::RELEASED:
+        return mouse ? a.mouseType() == mouseEventType::BUTTON_UP : !a.pressed();
+    default:
+        return false;
+    }
+}
+
+void append(std::vector<InputCommand>& to, std::vector<InputCommand>&& from)
+{
+    if (to.empty()) {
+        to = std::move(from);
+        return;
+    }
+    to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
+
+// The children step for one node that matched at due tick `due`: collects the wait of a
+// delayed leaf or a delayed inner node, or queues the children for the walk. The parent is
+// the one the walk came from, so the rule holds whether or not parentAN was kept up to date.
+template <class Push>
+void childrenStep(const actionNode& node, const actionNode* parent, std::int32_t due, std::int32_t start,
+    std::vector<std::int32_t>& waits, Push push)
+{
+    if (node.children.empty()) {
+        if (parent) {
+            const std::int32_t parentWait = clampedWait(*parent);
+            if (parentWait > 0 && due == saturatedSum(start, parentWait))
+                waits.push_back(parentWait);
+        }
+        return;
+    }
+    if (due > start) {
+        if (parent)
+            waits.push_back(clampedWait(*parent));
+        return;
+    }
+    const std::int32_t childDue = saturatedSum(due, clampedWait(node));
+    for (auto it = node.children.rbegin(); it != node.children.rend(); ++it)
+        push(it->get(), &node, childDue);
+}
+
+// The walk of one subtree, depth first, a node's commands before its children's, without
+// recursion.
+std::vector<InputCommand> walk(const actionNode& start, const actionNode* parent, actionTrigger event,
+    triggerArgs& args, std::vector<std::int32_t>& waits, std::int32_t due, std::int32_t startTick)
+{
+    std::vector<InputCommand> out;
+    struct step {
+        const actionNode* node;
+        const actionNode* parent;
+        actionTrigger trigger;
+        std::int32_t due;
+    };
+    std::vector<step> stack { { &start, parent, event, due } };
+    while (!stack.empty()) {
+        const step s = stack.back();
+        stack.pop_back();
+        if (!matches(*s.node, s.trigger, args))
+            continue;
+        if (s.due == startTick)
+            append(out, s.node->executeActions(args));
+        childrenStep(*s.node, s.parent, s.due, startTick, waits,
+            [&](const actionNode* child, const actionNode* childParent, std::int32_t childDue) {
+                stack.push_back({ child, childParent, actionTrigger::ALWAYS, childDue });
+            });
+    }
+    return out;
+}
+
+bool modifiedKind(ctrlType type)
+{
+    return type == ctrlType::SLIDER_1D || type == ctrlType::SLIDER_2D || type == ctrlType::ACCELERO;
+}
+
+} // namespace
+
+bool actionNode::checkMinTrigger(const triggerArgs& args) const
+{
+    return gate(*this, args, [](const axisGate& g) { return g.value >= g.minimum; });
+}
+
+bool actionNode::checkMaxTrigger(const triggerArgs& args) const
+{
+    return gate(*this, args, [](const axisGate& g) { return g.value < g.maximum; });
+}
+
+bool actionNode::checkBetweenTrigger(const triggerArgs& args) const
+{
+    return gate(*this, args, [](const axisGate& g) { return g.minimum <= g.value && g.value < g.maximum; });
+}
+
+bool actionNode::checkEqualsTrigger(const triggerArgs& args) const
+{
+    // nearbyint rounds halves to the even neighbour in the default rounding mode; NaN never
+    // equals a target.
+    return gate(*this, args,
+        [](const axisGate& g) { return std::nearbyint(static_cast<double>(g.value)) == g.equals; });
+}
+
+std::vector<InputCommand> actionNode::executeActions(triggerArgs& args) const
+{
+    std::vector<InputCommand> out;
+    for (const auto& a : actions)
+        append(out, a->execute(args));
+    return out;
+}
+
+std::vector<InputCommand> actionNode::execute(actionTrigger triggerArg, triggerArgs& args,
+    std::vector<std::int32_t>& reExecutionTickCount, std::int32_t curTickCount,
+    std::int32_t startTickCount) const
+{
+    return walk(*this, parentAN, triggerArg, args, reExecutionTickCount, curTickCount, startTickCount);
+}
+
+std::vector<InputCommand> actionNode::executeChildrenNodes(actionTrigger triggerArg, triggerArgs& args,
+    std::vector<std::int32_t>& reExecutionTickCount, std::int32_t curTickCount,
+    std::int32_t startTickCount) const
+{
+    std::vector<InputCommand> out;
+    std::vector<std::pair<const actionNode*, std::int32_t>> children;
+    childrenStep(*this, parentAN, curTickCount, startTickCount, reExecutionTickCount,
+        [&](const actionNode* child, const actionNode*, std::int32_t due) {
+            children.emplace_back(child, due);
+        });
+    // childrenStep hands the children over last first.
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        append(
+            out, walk(*it->first, this, triggerArg, args, reExecutionTickCount, it->second, startTickCount));
+    return out;
+}
+
+void actionBlock::execute(actionTrigger trigger, const std::shared_ptr<triggerArgs>& args) const
+{
+    execute(trigger, args, 0);
+}
+
+void actionBlock::execute(
+    actionTrigger trigger, const std::shared_ptr<triggerArgs>& args, std::int32_t startTickCount) const
+{
+    if (!args)
+        return;
+    // Queued runs hold the block itself, so they run on it even after the project dropped it.
+    auto schedule = [&](std::int32_t ticks, std::int32_t start) {
+        std::shared_ptr<const actionBlock> self = weak_from_this().lock();
+        multiThreadManager* queues = actionServices::workQueues();
+        if (!self || !queues) {
+            engine::logWarning(
+                "actionBlock " + std::to_string(ID) + ": no fixed-tick queue for a later run; dropped");
+            return;
+        }
+        queues->enqueueActionOnFixedUpdate(
+            [self, trigger, args, start] { self->execute(trigger, args, start); }, ticks);
+    };
+    try {
+        if (Edit::editMode.load(std::memory_order_acquire)) {
+            schedule(editModeRecheckTicks, startTickCount);
+            return;
+        }
+        triggerArgs& record = *args;
+        if (startTickCount == 0 && modifiedKind(record.type())) {
+            record.changeSliderValue1(modifyValueAxis1(record.valueFloat1()));
+            if (record.type() == ctrlType::ACCELERO) {
+                record.changeSliderValue2(modifyValueAxis2(record.valueFloat2()));
+            } else if (record.type() == ctrlType::SLIDER_2D) {
+                record.changeSliderValue2(modifyValueAxis2(record.valueFloat2()));
+                record.changeSliderValue3(modifyValueAxis3(record.valueFloat3()));
+            }
+        }
+        std::shared_ptr<IInputCommandSink> sink;
+        for (const auto& root : children) {
+            std::vector<std::int32_t> waits;
+            std::vector<InputCommand> cmds = walk(*root, nullptr, trigger, record, waits, 0, startTickCount);
+            if (!cmds.empty()) {
+                if (!sink)
+                    sink = actionServices::commandSink();
+                if (sink)
+                    sink->appendCommand(std::move(cmds));
+                else
+                    engine::logWarning(
+                        "actionBlock " + std::to_string(ID) + ": no command queue; commands dropped");
+            }
+            if (!waits.empty()) {
+                const std::int32_t w = *std::min_element(waits.begin(), waits.end());
+                if (w > 0)
+                    schedule(w, saturatedSum(startTickCount, w));
+            }
+        }
+    } catch (const std::exception& e) {
+        engine::logError("actionBlock " + std::to_string(ID) + ": run stopped: " + e.what());
+    } catch (...) {
+        engine::logError("actionBlock " + std::to_string(ID) + ": run stopped by an unknown error");
+    }
+}
+
+} // namespace networkLayer

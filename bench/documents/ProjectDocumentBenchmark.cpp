@@ -1,0 +1,110 @@
+// Read and write times and peak memory of a large project: 500 controls of mixed types,
+// 500 action blocks and six screens.
+#include "actions/model/actionBlock.h"
+#include "documents/base/XmlHelpers.h"
+#include "documents/template_.h"
+#include "HeapCounter.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
+
+namespace {
+
+std::shared_ptr<networkLayer::actionBlock> makeBlock(std::int32_t id)
+{
+    std::string xml = "<actionBlock ID='" + std::to_string(id)
+        + "'><actionNode trigger='1' minValue1='0.25' maxValue1='0.75'><action type='1' targetID='"
+        + std::to_string(id) + ";' jctrlMode='1' joyid1='1' jbutton='" + std::to_string(id % 128)
+        + "'/><actionNode trigger='2' waitTicks='5'><action type='5' EMTag1='tag" + std::to_string(id)
+        + "' valueLiteral1='0.3333333'/></actionNode></actionNode><actionNode trigger='3'>"
+          "<action type='2' key='65' modifier1='16'/></actionNode></actionBlock>";
+    pugi::xml_document document;
+    document.load_string(xml.c_str());
+    return networkLayer::actionBlock::FromXml(document.document_element());
+}
+
+networkLayer::template_ makeProject()
+{
+    using namespace networkLayer;
+    template_ p;
+    p.ID = 1;
+    p.name = "Benchmark";
+    p.gameName = "Game";
+    for (std::int32_t i = 0; i < 500; ++i) {
+        auto c = std::make_shared<templateCtrl>();
+        c->ID = i;
+        c->type = static_cast<ctrlType>(1 + i % 19);
+        c->name = "control " + std::to_string(i);
+        c->text = "Label " + std::to_string(i);
+        c->screen = 1 + i % 6;
+        c->anchMin = { 0.01f * (i % 100), 0.013f * (i % 70) };
+        c->anchMax = { c->anchMin.x + 0.1f, c->anchMin.y + 0.05f };
+        c->backgroundColor = { 0.2f, 0.4f, 0.6f, 1 };
+        c->fontColor = { 1.0f / 3.0f, 0.5f, 0.25f, 1 };
+        c->actionBlockID = i;
+        c->textures[texturetype::BACKGROUND] = textureData("bg" + std::to_string(i % 17), false);
+        c->textures[texturetype::HANDLE_1] = textureData("knob", true);
+        p.controlList.push_back(c);
+        p.actionBlockList.push_back(makeBlock(i));
+    }
+    for (std::int32_t n = 1; n <= 6; ++n)
+        p.screenDataList.push_back(screenData::GetDefaultScreen(n));
+    return p;
+}
+
+void BM_WriteProject(benchmark::State& state)
+{
+    const networkLayer::template_ project = makeProject();
+    std::size_t bytes = 0;
+    std::size_t base = heapCounter::liveBytes();
+    heapCounter::resetPeak();
+    for (auto _ : state) {
+        std::string text = documents::saveRaw(*project.ToXml());
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["document_bytes"] = static_cast<double>(bytes);
+    state.counters["peak_over_document"] = static_cast<double>(heapCounter::peakBytes() - base) / static_cast<double>(bytes);
+}
+BENCHMARK(BM_WriteProject)->Unit(benchmark::kMillisecond);
+
+// The two halves of a write: building the element tree, and turning it into text.
+void BM_WriteProjectTreeOnly(benchmark::State& state)
+{
+    const networkLayer::template_ project = makeProject();
+    for (auto _ : state) {
+        auto document = project.ToXml();
+        benchmark::DoNotOptimize(document.get());
+    }
+}
+BENCHMARK(BM_WriteProjectTreeOnly)->Unit(benchmark::kMillisecond);
+
+void BM_WriteProjectTextOnly(benchmark::State& state)
+{
+    const auto document = makeProject().ToXml();
+    for (auto _ : state) {
+        std::string text = documents::saveRaw(*document);
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK(BM_WriteProjectTextOnly)->Unit(benchmark::kMillisecond);
+
+void BM_ReadProject(benchmark::State& state)
+{
+    const std::string text = documents::saveRaw(*makeProject().ToXml());
+    std::size_t base = heapCounter::liveBytes();
+    heapCounter::resetPeak();
+    for (auto _ : state) {
+        auto document = documents::loadDocument(text);
+        auto project = networkLayer::template_::FromXml(document.get());
+        if (!project || project->controlList.size() != 500 || project->actionBlockList.size() != 500)
+            state.SkipWithError("the generated project did not read back");
+        benchmark::DoNotOptimize(project.get());
+    }
+    state.counters["document_bytes"] = static_cast<double>(text.size());
+    state.counters["peak_over_document"]
+        = static_cast<double>(heapCounter::peakBytes() - base) / static_cast<double>(text.size());
+}
+BENCHMARK(BM_ReadProject)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,63 @@
+// Keeps the started routines and resumes each when what it waits for has come.
+#pragma once
+
+#include "engine/Handle.h"
+#include "engine/Routine.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Component;
+
+using RoutineId = std::uint64_t;
+
+// A routine belongs to a component and ends with it: it is dropped, unresumed, when the
+// component is destroyed or its object leaves the active hierarchy. Disabling the
+// component alone does not stop it.
+class RoutineScheduler {
+public:
+    RoutineScheduler();
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // Runs routine at once up to its first wait; returns 0 when it already finished.
+    RoutineId start(Component* owner, Routine routine);
+    // Ends a routine without resuming it; its frame (and locals) go at once, or, when it
+    // is the one running, as soon as it suspends.
+    void stop(RoutineId id);
+    void stopAll(const Component* owner);
+    bool isRunning(RoutineId id) const;
+    std::size_t count() const { return entries.size(); }
+
+    // Engine side: the clocks at the start of each frame and fixed tick, the routines
+    // stage of a frame, and the pass after each fixed tick.
+    void setFrame(double gameTime, long long frame);
+    void setFixedTick(long long fixedTick) { clocks.fixedTick = fixedTick; }
+    void runFrame();
+    void runFixedTick();
+    void stopEverything();
+
+private:
+    struct Entry {
+        RoutineId id;
+        Handle<Component> owner;
+        Routine::Handle root;
+        std::shared_ptr<RoutineChain> chain;
+        bool stopped { false };
+        bool running { false };
+    };
+
+    bool due(const Entry& entry, bool fixedPass) const;
+    void resume(Entry& entry);
+    void sweep();
+
+    RoutineClocks clocks;
+    std::vector<std::unique_ptr<Entry>> entries;
+    RoutineId lastId { 0 };
+};
+
+} // namespace engine

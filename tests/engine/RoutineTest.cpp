@@ -1,0 +1,200 @@
+#include "engine/Engine.h"
+#include "engine/FakePlatform.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+using Journal = std::vector<std::string>;
+
+struct Host : Component {
+    Journal* journal = nullptr;
+    void note(std::string s) { journal->push_back(std::move(s)); }
+    void update() override { note("update"); }
+    void fixedUpdate() override { note("fixed"); }
+    void lateUpdate() override { note("late"); }
+};
+
+struct RoutineTest : ::testing::Test {
+    Journal journal;
+    FakePlatform platform;
+    ManualClock clock;
+    Engine engine { platform, clock };
+    Host* host = nullptr;
+
+    void SetUp() override
+    {
+        host = engine.scene().createObject("host")->addComponent<Host>();
+        host->journal = &journal;
+        engine.step(0.001);
+        journal.clear();
+    }
+};
+
+TEST_F(RoutineTest, RunsToTheFirstWaitAtOnceThenOncePerFrameBetweenUpdateAndLateUpdate)
+{
+    auto routine = [](Host* h) -> Routine {
+        h->note("r0");
+        co_await nextFrame();
+        h->note("r1");
+        co_await nextFrame();
+        h->note("r2");
+    };
+    RoutineId id = host->startRoutine(routine(host));
+    EXPECT_EQ(journal, (Journal { "r0" }));
+    EXPECT_TRUE(engine.routines().isRunning(id));
+    engine.step(0.001);
+    engine.step(0.001);
+    EXPECT_EQ(journal, (Journal { "r0", "update", "r1", "late", "update", "r2", "late" }));
+    EXPECT_FALSE(engine.routines().isRunning(id));
+    EXPECT_EQ(engine.routines().count(), 0u);
+}
+
+TEST_F(RoutineTest, WaitSecondsCountsGameTime)
+{
+    int resumed = 0;
+    auto routine = [&]() -> Routine {
+        co_await waitSeconds(0.4);
+        ++resumed;
+    };
+    engine.time().setTimeScale(0.5);
+    host->startRoutine(routine());
+    // Each frame is 0.125 s of game time: 0.375 s after three, 0.5 s after four.
+    for (int i = 0; i < 3; ++i)
+        engine.step(0.25);
+    EXPECT_EQ(resumed, 0);
+    engine.step(0.25);
+    EXPECT_EQ(resumed, 1);
+}
+
+TEST_F(RoutineTest, FixedTickWaitResumesAfterEachFixedPass)
+{
+    auto routine = [](Host* h) -> Routine {
+        for (int i = 0; i < 3; ++i) {
+            co_await nextFixedTick();
+            h->note("tick" + std::to_string(i));
+        }
+    };
+    host->startRoutine(routine(host));
+    engine.step(0.04);
+    EXPECT_EQ(journal, (Journal { "fixed", "tick0", "fixed", "tick1", "update", "late" }));
+}
+
+TEST_F(RoutineTest, WaitsForAJobOnThePool)
+{
+    bool after = false;
+    Job job = Job::run(platform, [] {});
+    auto routine = [&](Job j) -> Routine {
+        co_await waitForJob(j);
+        after = true;
+    };
+    host->startRoutine(routine(job));
+    engine.step(0.01);
+    EXPECT_FALSE(after);
+    EXPECT_EQ(platform.runQueuedWork(), 1);
+    EXPECT_TRUE(job.isDone());
+    engine.step(0.01);
+    EXPECT_TRUE(after);
+}
+
+TEST_F(RoutineTest, StoppedDestroyedOrDeactivatedRoutinesResumeNoMore)
+{
+    int ticks = 0;
+    auto forever = [&]() -> Routine {
+        while (true) {
+            co_await nextFrame();
+            ++ticks;
+        }
+    };
+    RoutineId stopped = host->startRoutine(forever());
+    engine.step(0.01);
+    host->stopRoutine(stopped);
+    engine.step(0.01);
+    EXPECT_EQ(ticks, 1);
+
+    ticks = 0;
+    host->startRoutine(forever());
+    host->setEnabled(false);
+    engine.step(0.01);
+    EXPECT_EQ(ticks, 1) << "disabling the component does not stop it";
+    host->object()->setActive(false);
+    host->object()->setActive(true);
+    engine.step(0.01);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(engine.routines().count(), 0u);
+
+    host->object()->setActive(false);
+    EXPECT_EQ(host->startRoutine(forever()), 0u) << "no routine on an inactive object";
+    host->object()->setActive(true);
+    host->startRoutine(forever());
+    host->object()->destroy();
+    engine.step(0.01);
+    EXPECT_EQ(engine.routines().count(), 0u);
+}
+
+TEST_F(RoutineTest, NestedRoutineRunsInPlaceAndItsExceptionReachesTheCaller)
+{
+    auto inner = [](Host* h, bool fail) -> Routine {
+        h->note("inner");
+        co_await nextFrame();
+        if (fail)
+            throw std::runtime_error("inner failed");
+        h->note("inner done");
+    };
+    auto outer = [&](Host* h) -> Routine {
+        co_await inner(h, false);
+        h->note("outer");
+        try {
+            co_await inner(h, true);
+        } catch (const std::exception& e) {
+            h->note(std::string("caught ") + e.what());
+        }
+        co_await inner(h, true);
+        h->note("not reached");
+    };
+    std::vector<std::string> lines;
+    auto previous = setLogSink([&](LogLevel, std::string_view l) { lines.emplace_back(l); });
+    RoutineId id = host->startRoutine(outer(host));
+    for (int i = 0; i < 4; ++i)
+        engine.step(0.001);
+    setLogSink(std::move(previous));
+    Journal routineOnly;
+    for (auto& e : journal)
+        if (e != "update" && e != "late")
+            routineOnly.push_back(e);
+    EXPECT_EQ(
+        routineOnly, (Journal { "inner", "inner done", "outer", "inner", "caught inner failed", "inner" }));
+    EXPECT_FALSE(engine.routines().isRunning(id));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("inner failed"), std::string::npos);
+}
+
+TEST_F(RoutineTest, ConditionWaitChecksOncePerFrame)
+{
+    int checks = 0;
+    bool open = false;
+    bool through = false;
+    auto routine = [&]() -> Routine {
+        co_await waitUntil([&] {
+            ++checks;
+            return open;
+        });
+        through = true;
+    };
+    host->startRoutine(routine());
+    engine.step(0.01);
+    engine.step(0.01);
+    open = true;
+    engine.step(0.01);
+    EXPECT_TRUE(through);
+    EXPECT_EQ(checks, 3);
+}
+
+} // namespace
