@@ -4,11 +4,17 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "engine/render/SdlFrontEnd.h"
+#include "engine/ui/CanvasSet.h"
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/UiPasses.h"
 #include "actions/controlManager.h"
 #include "connection/networkLayer.h"
 #include "link/multiThreadManager.h"
 
 #include <csignal>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -34,12 +40,32 @@ void buildScene(engine::Scene& scene)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    engine::HeadlessPlatform platform;
+    // The window, unless --headless is given or no display can be opened.
+    bool headless = false;
+    for (int i = 1; i < argc; ++i)
+        headless = headless || std::strcmp(argv[i], "--headless") == 0;
+    std::unique_ptr<engine::render::SdlFrontEnd> window;
+    if (!headless) {
+        window = engine::render::SdlFrontEnd::create({}, [](std::string_view name, engine::render::FontStyle style, int size) {
+            return engine::ui::FontLibrary::instance().font(name, static_cast<engine::ui::FontStyle>(static_cast<int>(style)), size);
+        });
+        if (!window)
+            engine::logWarning("no window could be opened; running headless");
+    }
+    engine::HeadlessPlatform headlessPlatform;
+    engine::Platform& platform = window ? static_cast<engine::Platform&>(window->platform()) : headlessPlatform;
     engine::setLogSink([&](engine::LogLevel level, std::string_view line) { platform.writeLog(level, line); });
     engine::Engine engine(platform);
     runningEngine = &engine;
+    engine::ui::installUiPasses(engine);
+    if (window) {
+        window->attach(engine);
+        window->setPainter([&engine](engine::render::DrawList& list, glm::ivec2) {
+            engine::ui::collectDrawCommands(engine.scene(), list);
+        });
+    }
 
     struct sigaction action {};
     action.sa_handler = onQuitSignal;

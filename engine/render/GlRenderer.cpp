@@ -148,6 +148,7 @@ void GlRenderer::setUp()
     gl_.GenTextures(1, &atlasTexture_);
     gl_.BindTexture(GL_TEXTURE_2D, atlasTexture_);
     gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.width(), atlas.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, atlas.data());
+    atlasTextureSide_ = atlas.width();
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -384,8 +385,16 @@ void GlRenderer::uploadAtlas()
     if (!atlas_.dirty())
         return;
     const Image& pixels = atlas_.pixels();
-    const int y0 = atlas_.dirtyMinRow(), rows = atlas_.dirtyMaxRow() - y0;
     gl_.BindTexture(GL_TEXTURE_2D, atlasTexture_);
+    if (pixels.width() != atlasTextureSide_) {
+        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.width(), pixels.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                       pixels.data());
+        atlasTextureSide_ = pixels.width();
+        atlas_.markClean();
+        ++stats_.textureUploads;
+        return;
+    }
+    const int y0 = atlas_.dirtyMinRow(), rows = atlas_.dirtyMaxRow() - y0;
     gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, pixels.width(), rows, GL_RGBA, GL_UNSIGNED_BYTE,
                       pixels.data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(pixels.width()) * 4u);
     atlas_.markClean();
@@ -411,12 +420,18 @@ void GlRenderer::draw(GLuint framebuffer, const DrawList& list, glm::ivec2 viewp
     if (!ok() || viewport.x <= 0 || viewport.y <= 0)
         return;
     const std::uint64_t rasterisedBefore = atlas_.stats().glyphsRasterised;
-    // A full page starts over once, keeping only what this frame draws. What still does not
-    // fit then is drawn from textures of its own, or for text, dropped for this frame.
+    // A full page grows once and otherwise starts over, keeping only what this frame draws.
+    // What still does not fit is drawn from textures of its own, or for text, dropped for
+    // this frame. A screen that overflows every frame logs now and then, not every frame.
     if (!build(list)) {
-        logWarning("texture page full; starting it over");
-        atlas_.reset();
-        if (!build(list))
+        const bool log = lastOverflowLog_ == 0 || frame_ - lastOverflowLog_ > 1000;
+        if (log) {
+            logWarning("texture page full; starting it over");
+            lastOverflowLog_ = frame_;
+        }
+        const int side = atlas_.pixels().width();
+        atlas_.reset(std::min(maxPageSide, std::min(static_cast<int>(maxTextureSize_), side * 2)));
+        if (!build(list) && log)
             logWarning("this frame's text and images do not fit one texture page");
     }
     stats_.glyphsRasterised = static_cast<int>(atlas_.stats().glyphsRasterised - rasterisedBefore);

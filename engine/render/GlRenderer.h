@@ -42,7 +42,9 @@ public:
 private:
     void setUp();
 
-    static constexpr int pageSide = 2048;
+    // The shared page starts at the smaller side and grows once to the larger when full.
+    static constexpr int pageSide = 1024;
+    static constexpr int maxPageSide = 2048;
 
     struct Vertex {
         float x, y, u, v;
@@ -81,6 +83,7 @@ private:
 
     const GlApi& gl_;
     GlyphAtlas atlas_;
+    int atlasTextureSide_ = 0;
     GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, atlasTexture_ = 0;
     GLint viewportUniform_ = -1;
     std::size_t vertexCapacity_ = 0, indexCapacity_ = 0;
@@ -92,6 +95,7 @@ private:
     std::unordered_map<std::uint64_t, CachedTexture> textures_;
     std::uint64_t frame_ = 0;
     std::uint64_t evictAfter_ = 600;
+    std::uint64_t lastOverflowLog_ = 0;
     GLint maxTextureSize_ = 0;
     FrameStats stats_;
 };

@@ -106,9 +106,10 @@ GlyphAtlas::GlyphAtlas(int side, FontProvider provider) : GlyphAtlas(side, FontR
 
 GlyphAtlas::~GlyphAtlas()
 {
+    // SDL_ttf stays initialised: other font users (the UI's measuring) may have opened faces
+    // on the same library without a reference of their own, and a TTF_Quit here would free
+    // them underneath.
     faces_.clear();
-    if (ttfReady_)
-        TTF_Quit();
 }
 
 int GlyphAtlas::face(const std::string& font, int pixelSize, FontStyle style)
@@ -288,10 +289,12 @@ const UvRect* GlyphAtlas::image(std::uint64_t id, std::uint64_t revision, int wi
     return &images_.emplace(id, packed).first->second.uv;
 }
 
-void GlyphAtlas::reset()
+void GlyphAtlas::reset(int newSide)
 {
     glyphs_.clear();
     images_.clear();
+    if (newSide > 0 && newSide != pixels_.width())
+        pixels_ = Image(newSide, newSide);
     clearPixels();
     shelfX_ = shelfY_ = shelfHeight_ = 0;
     reserveWhite();

@@ -50,7 +50,7 @@ public:
     static constexpr int minPixelSize = 1;
     static constexpr int maxPixelSize = 512;
 
-    explicit GlyphAtlas(int side = 2048, FontResolver resolver = defaultFontFile);
+    explicit GlyphAtlas(int side = 1024, FontResolver resolver = defaultFontFile);
     GlyphAtlas(int side, FontProvider provider);
     ~GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
@@ -70,8 +70,9 @@ public:
     // and lay out again). `rgba` is width*height*4 bytes, row 0 at the bottom.
     const UvRect* image(std::uint64_t id, std::uint64_t revision, int width, int height, const std::uint8_t* rgba);
 
-    // Forgets every packed glyph (faces stay open) and bumps generation().
-    void reset();
+    // Forgets every packed glyph and image (faces stay open) and bumps generation(). With a
+    // side given, the page takes that size; it starts small and grows only when full.
+    void reset(int newSide = 0);
     std::uint64_t generation() const { return generation_; }
 
     // White pixels with coverage in alpha, row 0 at the bottom, and the rows changed since the

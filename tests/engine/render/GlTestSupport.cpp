@@ -17,8 +17,6 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace engine::render::testing {
 
-namespace {
-
 // SDL and EGL unload the GL driver when the last window closes; the leak checker then sees
 // the driver's lifetime allocations without a module to match them against. Pinning the
 // driver libraries keeps them loaded, so their frames resolve and the suppressions apply.
@@ -33,8 +31,6 @@ void pinGlDrivers()
     }();
     (void)pinned;
 }
-
-} // namespace
 
 void GlTest::SetUp()
 {

@@ -11,6 +11,10 @@
 
 namespace engine::render::testing {
 
+// Keeps the GL driver libraries loaded for the life of the test process, so the leak
+// checker can tell their lifetime allocations apart. Call before the first window.
+void pinGlDrivers();
+
 class GlTest : public ::testing::TestWithParam<GlFlavor> {
 protected:
     void SetUp() override;

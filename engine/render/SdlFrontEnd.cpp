@@ -1,0 +1,105 @@
+// Pumping SDL's events into the engine and drawing each frame, at the render scale when below 1.
+#include "engine/render/SdlFrontEnd.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+#include <SDL.h>
+
+namespace engine::render {
+
+std::unique_ptr<SdlFrontEnd> SdlFrontEnd::create(const WindowOptions& options, FontProvider fonts)
+{
+    // The app's own SIGINT/SIGTERM handlers end the loop, running the quit callbacks once.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    SdlInput::configureHints();
+    std::unique_ptr<SdlFrontEnd> front(new SdlFrontEnd);
+    front->window_ = GlWindow::create(options);
+    if (!front->window_)
+        return nullptr;
+    front->renderer_ = fonts ? std::make_unique<GlRenderer>(front->window_->gl(), std::move(fonts))
+                             : std::make_unique<GlRenderer>(front->window_->gl());
+    if (!front->renderer_->ok())
+        return nullptr;
+    front->platform_ = std::make_unique<SdlPlatform>(*front->window_);
+    front->platform_->setScreenSleep(false); // a control panel in use never dims
+    SDL_StartTextInput();
+    return front;
+}
+
+SdlFrontEnd::~SdlFrontEnd()
+{
+    // GL objects go while the context still exists.
+    scaled_.reset();
+    renderer_.reset();
+    platform_.reset();
+    window_.reset();
+}
+
+void SdlFrontEnd::attach(Engine& engine)
+{
+    engine.setEventPump([this](Engine& e) { pump(e); });
+    engine.setRenderPass([this](Engine&) { draw(); });
+}
+
+void SdlFrontEnd::pump(Engine& engine)
+{
+    input_.setSizes(window_->windowSize(), platform_->screenSize());
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT ||
+            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+            platform_->requestQuit();
+            continue;
+        }
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            input_.setSizes(window_->windowSize(), platform_->screenSize());
+            continue;
+        }
+        input_.translate(event, [&](InputEvent e) { engine.pushInput(std::move(e)); });
+    }
+}
+
+void SdlFrontEnd::draw()
+{
+    const glm::ivec2 size = platform_->screenSize();
+    const glm::ivec2 backbuffer = window_->drawableSize();
+    list_.clear();
+    if (painter_)
+        painter_(list_, size);
+    if (size == backbuffer) {
+        scaled_.reset();
+        renderer_->render(list_, backbuffer, canvasColor);
+    } else {
+        // Lower resolution levels draw fewer pixels and stretch them over the window.
+        if (!scaled_ || scaled_->width() != size.x || scaled_->height() != size.y)
+            scaled_ = renderer_->createRenderTexture({size.x, size.y, false, 1});
+        if (scaled_) {
+            renderer_->renderTo(*scaled_, list_, canvasColor);
+            DrawList stretch;
+            Quad quad;
+            quad.corners = cornersOf({{0, 0}, glm::vec2(backbuffer)});
+            quad.texture.renderTexture = scaled_.get();
+            stretch.add(quad);
+            renderer_->render(stretch, backbuffer, canvasColor);
+        }
+    }
+    window_->swap();
+}
+
+Image SdlFrontEnd::captureScreen()
+{
+    // Painted afresh: last frame's list may point at textures destroyed since.
+    const glm::ivec2 size = platform_->screenSize();
+    list_.clear();
+    if (painter_)
+        painter_(list_, size);
+    auto target = renderer_->createRenderTexture({size.x, size.y, false, 1});
+    if (!target)
+        return {};
+    renderer_->renderTo(*target, list_, canvasColor);
+    return target->readPixels();
+}
+
+} // namespace engine::render
