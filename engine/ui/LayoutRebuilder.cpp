@@ -37,6 +37,28 @@ struct ObjectLayout {
     bool ignore { false };
 };
 
+// The layout roles of a component, cast once for its life: a component's roles never
+// change, and the handle tells a new component at a reused address from the old one.
+struct Roles {
+    engine::Handle<engine::Component> owner;
+    LayoutSource* source { nullptr };
+    LayoutController* controller { nullptr };
+    LayoutElement* element { nullptr };
+};
+
+const Roles& rolesOf(engine::Component* c)
+{
+    static std::unordered_map<const engine::Component*, Roles> cache;
+    auto it = cache.find(c);
+    if (it != cache.end() && it->second.owner.get() == c)
+        return it->second;
+    if (cache.size() > 65536)
+        std::erase_if(cache, [](const auto& e) { return !e.second.owner; });
+    Roles r { engine::Handle<engine::Component>(c), dynamic_cast<LayoutSource*>(c), dynamic_cast<LayoutController*>(c),
+        dynamic_cast<LayoutElement*>(c) };
+    return cache.insert_or_assign(c, std::move(r)).first->second;
+}
+
 ObjectLayout inspect(const engine::SceneObject& o)
 {
     ObjectLayout l;
@@ -44,13 +66,13 @@ ObjectLayout inspect(const engine::SceneObject& o)
         engine::Component* c = o.component(i);
         if (!c->enabled())
             continue;
-        if (auto* s = dynamic_cast<LayoutSource*>(c)) {
-            l.sources.push_back(s);
-            if (auto* e = dynamic_cast<LayoutElement*>(c); e && e->ignoreLayout())
-                l.ignore = true;
-        }
-        if (auto* ctl = dynamic_cast<LayoutController*>(c))
-            l.controllers.push_back(ctl);
+        const Roles& r = rolesOf(c);
+        if (r.source)
+            l.sources.push_back(r.source);
+        if (r.element && r.element->ignoreLayout())
+            l.ignore = true;
+        if (r.controller)
+            l.controllers.push_back(r.controller);
     }
     return l;
 }
@@ -78,24 +100,35 @@ void collect(engine::SceneObject& o, std::vector<engine::SceneObject*>& order,
         collect(*o.child(i), order, map);
 }
 
+std::vector<const ObjectLayout*> inOrder(const std::vector<engine::SceneObject*>& order,
+    const std::unordered_map<const engine::SceneObject*, ObjectLayout>& map)
+{
+    std::vector<const ObjectLayout*> out;
+    out.reserve(order.size());
+    for (auto* o : order)
+        out.push_back(&map.at(o));
+    return out;
+}
+
 void rebuild(engine::RectTransform& root)
 {
     std::unordered_map<const engine::SceneObject*, ObjectLayout> map;
     std::vector<engine::SceneObject*> order; // pre-order
     collect(*root.object(), order, map);
+    const auto layouts = inOrder(order, map);
     rebuildContext = &map;
-    // Post-order is enough as reversed pre-order: every child comes before its parent.
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-        for (auto* s : map[*it].sources)
+    // Reversed pre-order serves as post-order: every child comes before its parent.
+    for (auto it = layouts.rbegin(); it != layouts.rend(); ++it)
+        for (auto* s : (*it)->sources)
             s->calculateLayoutInputHorizontal();
-    for (auto* o : order)
-        for (auto* c : map[o].controllers)
+    for (auto* l : layouts)
+        for (auto* c : l->controllers)
             c->setLayoutHorizontal();
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-        for (auto* s : map[*it].sources)
+    for (auto it = layouts.rbegin(); it != layouts.rend(); ++it)
+        for (auto* s : (*it)->sources)
             s->calculateLayoutInputVertical();
-    for (auto* o : order)
-        for (auto* c : map[o].controllers)
+    for (auto* l : layouts)
+        for (auto* c : l->controllers)
             c->setLayoutVertical();
     rebuildContext = nullptr;
 }
