@@ -129,3 +129,22 @@ void BM_TenRaycastsInAFreshFrame(benchmark::State& state)
 BENCHMARK(BM_TenRaycastsInAFreshFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+namespace {
+
+void BM_CollectDrawCommands(benchmark::State& state)
+{
+    // What the render pass pays each frame: gathering the canvases again after layout and
+    // emitting every widget.
+    Panel panel;
+    engine::render::DrawList list;
+    for (auto _ : state) {
+        CanvasSet::invalidate();
+        list.clear();
+        collectDrawCommands(panel.engine.scene(), list);
+        benchmark::DoNotOptimize(list.commands().data());
+    }
+}
+BENCHMARK(BM_CollectDrawCommands)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ComponentRoles.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
 
@@ -78,17 +79,33 @@ void CanvasSet::build(engine::Scene& scene)
         if (!o.activeInHierarchy() || o.isDestroyPending())
             return;
         s.world = s.world * o.transform().localMatrix();
-        for (auto* g : o.getComponents<CanvasGroup>()) {
-            if (!g->enabled())
+        // One pass over the components, through the role cache.
+        engine::Canvas* canvas = nullptr;
+        RectMask2D* mask = nullptr;
+        // Filled and used before the walk goes down to the children, so one list serves all.
+        static std::vector<Graphic*> graphics;
+        graphics.clear();
+        for (int i = 0; i < o.componentCount(); ++i) {
+            engine::Component* c = o.component(i);
+            if (!c->enabled())
                 continue;
-            if (g->ignoreParentGroups) {
-                s.alpha = 1;
-                s.raycastable = true;
+            const ComponentRoles& r = rolesOf(c);
+            if (auto* g = r.canvasGroup) {
+                if (g->ignoreParentGroups) {
+                    s.alpha = 1;
+                    s.raycastable = true;
+                }
+                s.alpha *= std::isfinite(g->alpha) ? std::clamp(g->alpha, 0.0f, 1.0f) : 1.0f;
+                s.raycastable = s.raycastable && g->blocksRaycasts;
             }
-            s.alpha *= std::isfinite(g->alpha) ? std::clamp(g->alpha, 0.0f, 1.0f) : 1.0f;
-            s.raycastable = s.raycastable && g->blocksRaycasts;
+            if (r.canvas && !canvas)
+                canvas = r.canvas;
+            if (r.mask && !mask)
+                mask = r.mask;
+            if (r.graphic)
+                graphics.push_back(r.graphic);
         }
-        if (auto* canvas = o.getComponent<engine::Canvas>(); canvas && canvas->enabled()) {
+        if (canvas) {
             const bool root = s.canvas < 0;
             if (root)
                 roots_.emplace_back(canvas);
@@ -98,7 +115,7 @@ void CanvasSet::build(engine::Scene& scene)
             }
         }
         if (s.canvas >= 0) {
-            if (auto* mask = o.getComponent<RectMask2D>(); mask && mask->enabled() && o.rectTransform()) {
+            if (mask && o.rectTransform()) {
                 engine::render::Rect r = screenBounds(*o.rectTransform());
                 if (s.clip >= 0) {
                     const auto& outer = clips_[static_cast<std::size_t>(s.clip)];
@@ -108,13 +125,9 @@ void CanvasSet::build(engine::Scene& scene)
                 clips_.push_back(r);
                 s.clip = static_cast<int32_t>(clips_.size() - 1);
             }
-            engine::render::Rect bounds;
-            bool haveBounds = false;
-            for (int i = 0; i < o.componentCount(); ++i) {
-                auto* g = dynamic_cast<Graphic*>(o.component(i));
-                if (!g || !g->enabled())
-                    continue;
-                if (!haveBounds && o.rectTransform()) {
+            if (!graphics.empty()) {
+                engine::render::Rect bounds;
+                if (o.rectTransform()) {
                     const engine::Rect r = o.rectTransform()->rect();
                     const glm::vec2 lo = r.min;
                     const glm::vec2 hi = r.max();
@@ -124,10 +137,10 @@ void CanvasSet::build(engine::Scene& scene)
                         bounds.min = glm::min(bounds.min, w);
                         bounds.max = glm::max(bounds.max, w);
                     }
-                    haveBounds = true;
                 }
-                canvases_[static_cast<std::size_t>(s.canvas)].graphics.push_back(
-                    { g, s.clip, s.raycastable, s.alpha, bounds });
+                for (Graphic* g : graphics)
+                    canvases_[static_cast<std::size_t>(s.canvas)].graphics.push_back(
+                        { g, s.clip, s.raycastable, s.alpha, bounds });
             }
         }
         for (int i = 0; i < o.childCount(); ++i)

@@ -1,6 +1,7 @@
 // Dirty roots and the four sweeps of a rebuild.
 #include "engine/ui/LayoutRebuilder.h"
 
+#include "engine/ui/ComponentRoles.h"
 #include "engine/ui/LayoutController.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
@@ -37,28 +38,6 @@ struct ObjectLayout {
     bool ignore { false };
 };
 
-// The layout roles of a component, cast once for its life: a component's roles never
-// change, and the handle tells a new component at a reused address from the old one.
-struct Roles {
-    engine::Handle<engine::Component> owner;
-    LayoutSource* source { nullptr };
-    LayoutController* controller { nullptr };
-    LayoutElement* element { nullptr };
-};
-
-const Roles& rolesOf(engine::Component* c)
-{
-    static std::unordered_map<const engine::Component*, Roles> cache;
-    auto it = cache.find(c);
-    if (it != cache.end() && it->second.owner.get() == c)
-        return it->second;
-    if (cache.size() > 65536)
-        std::erase_if(cache, [](const auto& e) { return !e.second.owner; });
-    Roles r { engine::Handle<engine::Component>(c), dynamic_cast<LayoutSource*>(c), dynamic_cast<LayoutController*>(c),
-        dynamic_cast<LayoutElement*>(c) };
-    return cache.insert_or_assign(c, std::move(r)).first->second;
-}
-
 ObjectLayout inspect(const engine::SceneObject& o)
 {
     ObjectLayout l;
@@ -66,13 +45,13 @@ ObjectLayout inspect(const engine::SceneObject& o)
         engine::Component* c = o.component(i);
         if (!c->enabled())
             continue;
-        const Roles& r = rolesOf(c);
-        if (r.source)
-            l.sources.push_back(r.source);
-        if (r.element && r.element->ignoreLayout())
+        const ComponentRoles& r = rolesOf(c);
+        if (r.layoutSource)
+            l.sources.push_back(r.layoutSource);
+        if (r.layoutElement && r.layoutElement->ignoreLayout())
             l.ignore = true;
-        if (r.controller)
-            l.controllers.push_back(r.controller);
+        if (r.layoutController)
+            l.controllers.push_back(r.layoutController);
     }
     return l;
 }
