@@ -11,6 +11,7 @@
 #include "actions/controlManager.h"
 #include "connection/networkLayer.h"
 #include "link/multiThreadManager.h"
+#include "shell/ShellSetup.h"
 
 #include <csignal>
 #include <cstring>
@@ -35,7 +36,9 @@ void buildScene(engine::Scene& scene)
         scene.createObject("MultiThreadManagerGO")->addComponent<multiThreadManager>();
         scene.createObject("netWorkLayerGO")->addComponent<networkLayer::Component>();
         scene.createObject("controlManagerGO")->addComponent<controlManager>();
+        shell::buildShellObjects(scene);
     });
+    shell::connectWarningBox(scene);
 }
 
 } // namespace

@@ -13,8 +13,9 @@ void forGroupsAbove(const engine::SceneObject* object, F&& visit)
 {
     for (auto* o = object; o; o = o->parent()) {
         bool stop = false;
-        for (auto* g : o->getComponents<CanvasGroup>()) {
-            if (!g->enabled())
+        for (int i = 0; i < o->componentCount(); ++i) {
+            auto* g = dynamic_cast<CanvasGroup*>(o->component(i));
+            if (!g || !g->enabled())
                 continue;
             if (!visit(*g))
                 return;
@@ -29,6 +30,8 @@ void forGroupsAbove(const engine::SceneObject* object, F&& visit)
 
 bool CanvasGroup::allowsInteraction(const engine::SceneObject* object)
 {
+    if (liveGroups <= 0)
+        return true;
     bool allowed = true;
     forGroupsAbove(object, [&](const CanvasGroup& g) { return allowed = g.interactable; });
     return allowed;
@@ -36,6 +39,8 @@ bool CanvasGroup::allowsInteraction(const engine::SceneObject* object)
 
 bool CanvasGroup::allowsRaycasts(const engine::SceneObject* object)
 {
+    if (liveGroups <= 0)
+        return true;
     bool allowed = true;
     forGroupsAbove(object, [&](const CanvasGroup& g) { return allowed = g.blocksRaycasts; });
     return allowed;
@@ -43,6 +48,8 @@ bool CanvasGroup::allowsRaycasts(const engine::SceneObject* object)
 
 float CanvasGroup::alphaAt(const engine::SceneObject* object)
 {
+    if (liveGroups <= 0)
+        return 1.0f;
     float alpha = 1.0f;
     forGroupsAbove(object, [&](const CanvasGroup& g) {
         alpha *= std::isfinite(g.alpha) ? std::clamp(g.alpha, 0.0f, 1.0f) : 1.0f;

@@ -18,6 +18,13 @@ public:
     static bool allowsInteraction(const engine::SceneObject* object);
     static bool allowsRaycasts(const engine::SceneObject* object);
     static float alphaAt(const engine::SceneObject* object);
+
+    void onEnable() override { ++liveGroups; }
+    void onDisable() override { --liveGroups; }
+
+private:
+    // With no group enabled anywhere, the walks above are skipped.
+    static inline int liveGroups = 0;
 };
 
 } // namespace engine::ui

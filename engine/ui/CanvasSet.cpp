@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ComponentRoles.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
 
@@ -72,21 +73,39 @@ void CanvasSet::build(engine::Scene& scene)
         int32_t clip;
         bool raycastable;
         float alpha;
+        glm::mat4 world;
     };
     auto walk = [&](auto& self, engine::SceneObject& o, State s) -> void {
         if (!o.activeInHierarchy() || o.isDestroyPending())
             return;
-        for (auto* g : o.getComponents<CanvasGroup>()) {
-            if (!g->enabled())
+        s.world = s.world * o.transform().localMatrix();
+        // One pass over the components, through the role cache.
+        engine::Canvas* canvas = nullptr;
+        RectMask2D* mask = nullptr;
+        // Filled and used before the walk goes down to the children, so one list serves all.
+        static std::vector<Graphic*> graphics;
+        graphics.clear();
+        for (int i = 0; i < o.componentCount(); ++i) {
+            engine::Component* c = o.component(i);
+            if (!c->enabled())
                 continue;
-            if (g->ignoreParentGroups) {
-                s.alpha = 1;
-                s.raycastable = true;
+            const ComponentRoles& r = rolesOf(c);
+            if (auto* g = r.canvasGroup) {
+                if (g->ignoreParentGroups) {
+                    s.alpha = 1;
+                    s.raycastable = true;
+                }
+                s.alpha *= std::isfinite(g->alpha) ? std::clamp(g->alpha, 0.0f, 1.0f) : 1.0f;
+                s.raycastable = s.raycastable && g->blocksRaycasts;
             }
-            s.alpha *= std::isfinite(g->alpha) ? std::clamp(g->alpha, 0.0f, 1.0f) : 1.0f;
-            s.raycastable = s.raycastable && g->blocksRaycasts;
+            if (r.canvas && !canvas)
+                canvas = r.canvas;
+            if (r.mask && !mask)
+                mask = r.mask;
+            if (r.graphic)
+                graphics.push_back(r.graphic);
         }
-        if (auto* canvas = o.getComponent<engine::Canvas>(); canvas && canvas->enabled()) {
+        if (canvas) {
             const bool root = s.canvas < 0;
             if (root)
                 roots_.emplace_back(canvas);
@@ -96,7 +115,7 @@ void CanvasSet::build(engine::Scene& scene)
             }
         }
         if (s.canvas >= 0) {
-            if (auto* mask = o.getComponent<RectMask2D>(); mask && mask->enabled() && o.rectTransform()) {
+            if (mask && o.rectTransform()) {
                 engine::render::Rect r = screenBounds(*o.rectTransform());
                 if (s.clip >= 0) {
                     const auto& outer = clips_[static_cast<std::size_t>(s.clip)];
@@ -106,15 +125,29 @@ void CanvasSet::build(engine::Scene& scene)
                 clips_.push_back(r);
                 s.clip = static_cast<int32_t>(clips_.size() - 1);
             }
-            for (auto* g : o.getComponents<Graphic>())
-                if (g->enabled())
-                    canvases_[static_cast<std::size_t>(s.canvas)].graphics.push_back({ g, s.clip, s.raycastable, s.alpha });
+            if (!graphics.empty()) {
+                engine::render::Rect bounds;
+                if (o.rectTransform()) {
+                    const engine::Rect r = o.rectTransform()->rect();
+                    const glm::vec2 lo = r.min;
+                    const glm::vec2 hi = r.max();
+                    bounds.min = bounds.max = glm::vec2(s.world * glm::vec4(lo, 0, 1));
+                    for (glm::vec2 c : { glm::vec2(hi.x, lo.y), hi, glm::vec2(lo.x, hi.y) }) {
+                        const glm::vec2 w(s.world * glm::vec4(c, 0, 1));
+                        bounds.min = glm::min(bounds.min, w);
+                        bounds.max = glm::max(bounds.max, w);
+                    }
+                }
+                for (Graphic* g : graphics)
+                    canvases_[static_cast<std::size_t>(s.canvas)].graphics.push_back(
+                        { g, s.clip, s.raycastable, s.alpha, bounds });
+            }
         }
         for (int i = 0; i < o.childCount(); ++i)
             self(self, *o.child(i), s);
     };
     for (int i = 0; i < scene.rootCount(); ++i)
-        walk(walk, *scene.rootObject(i), State { -1, -1, true, 1.0f });
+        walk(walk, *scene.rootObject(i), State { -1, -1, true, 1.0f, glm::mat4(1.0f) });
     std::stable_sort(canvases_.begin(), canvases_.end(),
         [](const CanvasEntry& a, const CanvasEntry& b) { return a.sortingOrder < b.sortingOrder; });
 }
@@ -131,7 +164,9 @@ std::vector<RaycastResult> raycastAll(engine::Scene& scene, glm::vec2 p)
         for (int gi = static_cast<int>(entry.graphics.size()) - 1; gi >= 0; --gi) {
             const auto& ge = entry.graphics[static_cast<std::size_t>(gi)];
             Graphic* g = ge.graphic.get();
-            if (!g || !ge.raycastable || !g->raycastTarget() || !g->isActiveAndEnabled())
+            if (!ge.raycastable || !inside(ge.bounds, p))
+                continue;
+            if (!g || !g->raycastTarget() || !g->isActiveAndEnabled())
                 continue;
             auto* rt = g->object()->rectTransform();
             if (!rt)

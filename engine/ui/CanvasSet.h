@@ -29,9 +29,10 @@ struct RaycastResult {
     int depth { 0 };
 };
 
-// Built from the scene when first needed in a frame, or again after a canvas, graphic or
-// mask was enabled, disabled or moved. Positions are read when drawing or hit testing,
-// so a layout change needs no rebuild. Main thread only.
+// Built from the scene when first needed in a frame, and again after a graphic or mask
+// was enabled or disabled and after each layout pass, so its bounds match what is on the
+// screen: input, early in the frame, sees the previous frame's layout, as drawn. Main
+// thread only.
 class CanvasSet {
 public:
     struct GraphicEntry {
@@ -39,6 +40,8 @@ public:
         int32_t clip { -1 };
         bool raycastable { true };
         float alpha { 1.0f };
+        // Screen bounds of the graphic's rect when the set was built, for a quick reject.
+        engine::render::Rect bounds;
     };
     struct CanvasEntry {
         engine::Handle<engine::Canvas> canvas;

@@ -1,12 +1,14 @@
 // Dirty roots and the four sweeps of a rebuild.
 #include "engine/ui/LayoutRebuilder.h"
 
+#include "engine/ui/ComponentRoles.h"
 #include "engine/ui/LayoutController.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutSource.h"
 
 #include <climits>
+#include <unordered_map>
 #include <vector>
 
 namespace engine::ui {
@@ -29,53 +31,85 @@ bool hasEnabledGroup(const engine::SceneObject* o)
     return false;
 }
 
-template <class F>
-void postOrder(engine::SceneObject& o, F&& visit)
-{
-    if (!o.activeInHierarchy())
-        return;
-    for (int i = 0; i < o.childCount(); ++i)
-        postOrder(*o.child(i), visit);
-    visit(o);
-}
+// What layout needs of one object, found with one pass of casts over its components.
+struct ObjectLayout {
+    std::vector<LayoutSource*> sources;
+    std::vector<LayoutController*> controllers;
+    bool ignore { false };
+};
 
-template <class F>
-void preOrder(engine::SceneObject& o, F&& visit)
+ObjectLayout inspect(const engine::SceneObject& o)
 {
-    if (!o.activeInHierarchy())
-        return;
-    visit(o);
-    for (int i = 0; i < o.childCount(); ++i)
-        preOrder(*o.child(i), visit);
-}
-
-template <class I, class F>
-void forEnabled(engine::SceneObject& o, F&& f)
-{
+    ObjectLayout l;
     for (int i = 0; i < o.componentCount(); ++i) {
         engine::Component* c = o.component(i);
         if (!c->enabled())
             continue;
-        if (auto* t = dynamic_cast<I*>(c))
-            f(*t);
+        const ComponentRoles& r = rolesOf(c);
+        if (r.layoutSource)
+            l.sources.push_back(r.layoutSource);
+        if (r.layoutElement && r.layoutElement->ignoreLayout())
+            l.ignore = true;
+        if (r.layoutController)
+            l.controllers.push_back(r.layoutController);
     }
+    return l;
+}
+
+// Filled for the length of one rebuild so the sweeps and the groups' size queries do not
+// cast again; a rebuild runs no user code that could add or remove components.
+std::unordered_map<const engine::SceneObject*, ObjectLayout>* rebuildContext = nullptr;
+
+const ObjectLayout* cachedLayoutOf(const engine::SceneObject& o)
+{
+    if (!rebuildContext)
+        return nullptr;
+    auto it = rebuildContext->find(&o);
+    return it == rebuildContext->end() ? nullptr : &it->second;
+}
+
+void collect(engine::SceneObject& o, std::vector<engine::SceneObject*>& order,
+    std::unordered_map<const engine::SceneObject*, ObjectLayout>& map)
+{
+    if (!o.activeInHierarchy())
+        return;
+    order.push_back(&o);
+    map.emplace(&o, inspect(o));
+    for (int i = 0; i < o.childCount(); ++i)
+        collect(*o.child(i), order, map);
+}
+
+std::vector<const ObjectLayout*> inOrder(const std::vector<engine::SceneObject*>& order,
+    const std::unordered_map<const engine::SceneObject*, ObjectLayout>& map)
+{
+    std::vector<const ObjectLayout*> out;
+    out.reserve(order.size());
+    for (auto* o : order)
+        out.push_back(&map.at(o));
+    return out;
 }
 
 void rebuild(engine::RectTransform& root)
 {
-    engine::SceneObject& top = *root.object();
-    postOrder(top, [](engine::SceneObject& o) {
-        forEnabled<LayoutSource>(o, [](LayoutSource& s) { s.calculateLayoutInputHorizontal(); });
-    });
-    preOrder(top, [](engine::SceneObject& o) {
-        forEnabled<LayoutController>(o, [](LayoutController& c) { c.setLayoutHorizontal(); });
-    });
-    postOrder(top, [](engine::SceneObject& o) {
-        forEnabled<LayoutSource>(o, [](LayoutSource& s) { s.calculateLayoutInputVertical(); });
-    });
-    preOrder(top, [](engine::SceneObject& o) {
-        forEnabled<LayoutController>(o, [](LayoutController& c) { c.setLayoutVertical(); });
-    });
+    std::unordered_map<const engine::SceneObject*, ObjectLayout> map;
+    std::vector<engine::SceneObject*> order; // pre-order
+    collect(*root.object(), order, map);
+    const auto layouts = inOrder(order, map);
+    rebuildContext = &map;
+    // Reversed pre-order serves as post-order: every child comes before its parent.
+    for (auto it = layouts.rbegin(); it != layouts.rend(); ++it)
+        for (auto* s : (*it)->sources)
+            s->calculateLayoutInputHorizontal();
+    for (auto* l : layouts)
+        for (auto* c : l->controllers)
+            c->setLayoutHorizontal();
+    for (auto it = layouts.rbegin(); it != layouts.rend(); ++it)
+        for (auto* s : (*it)->sources)
+            s->calculateLayoutInputVertical();
+    for (auto* l : layouts)
+        for (auto* c : l->controllers)
+            c->setLayoutVertical();
+    rebuildContext = nullptr;
 }
 
 } // namespace
@@ -134,8 +168,11 @@ LayoutSizes LayoutRebuilder::sizesOf(const engine::RectTransform& rect, int axis
 {
     float values[3] = { 0, 0, 0 };
     int priorities[3] = { INT_MIN, INT_MIN, INT_MIN };
-    engine::SceneObject& o = *rect.object();
-    forEnabled<LayoutSource>(o, [&](LayoutSource& s) {
+    const engine::SceneObject& o = *rect.object();
+    const ObjectLayout* cached = cachedLayoutOf(o);
+    const ObjectLayout fresh = cached ? ObjectLayout {} : inspect(o);
+    for (LayoutSource* source : (cached ? cached : &fresh)->sources) {
+        LayoutSource& s = *source;
         const LayoutSizes sizes = s.layoutSizes(axis);
         const float got[3] = { sizes.min, sizes.preferred, sizes.flexible };
         const int priority = s.layoutPriority();
@@ -149,7 +186,7 @@ LayoutSizes LayoutRebuilder::sizesOf(const engine::RectTransform& rect, int axis
                 values[i] = got[i];
             }
         }
-    });
+    }
     LayoutSizes out { values[0], values[1], values[2] };
     if (out.preferred < out.min)
         out.preferred = out.min;
@@ -158,10 +195,9 @@ LayoutSizes LayoutRebuilder::sizesOf(const engine::RectTransform& rect, int axis
 
 bool LayoutRebuilder::ignoresLayout(const engine::RectTransform& rect)
 {
-    for (auto* e : rect.object()->getComponents<LayoutElement>())
-        if (e->enabled() && e->ignoreLayout())
-            return true;
-    return false;
+    if (const ObjectLayout* cached = cachedLayoutOf(*rect.object()))
+        return cached->ignore;
+    return inspect(*rect.object()).ignore;
 }
 
 } // namespace engine::ui

@@ -10,6 +10,8 @@ void runUiLayoutPass(engine::Engine& engine)
 {
     (void)engine;
     LayoutRebuilder::runPass();
+    // Rects may have moved; the next raycast or drawing gathers the canvases again.
+    CanvasSet::invalidate();
 }
 
 void installUiPasses(engine::Engine& engine)

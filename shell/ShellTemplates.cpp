@@ -1,0 +1,176 @@
+// Builders of the shell's window and row templates.
+#include "shell/ShellTemplates.h"
+
+#include "engine/Canvas.h"
+#include "engine/RectTransform.h"
+#include "engine/ui/LayoutGroup.h"
+#include "shell/InputWindowScript.h"
+#include "shell/MessageBoxScript.h"
+#include "shell/ToggleSelectorScript.h"
+#include "shell/WidgetBuilders.h"
+#include "shell/quantityWindowScript.h"
+
+namespace shell {
+
+namespace {
+
+using engine::ui::TextAnchor;
+using Kind = TemplatePart::Kind;
+
+constexpr glm::vec4 kShade { 0, 0, 0, 0.6f };
+constexpr glm::vec4 kWindow { 0.95f, 0.95f, 0.95f, 1 };
+constexpr int32_t kWindowSortingOrder = 100;
+
+// The root of a window: stretched over the canvas, with its own canvas and a shading
+// image that takes every press outside the window itself.
+engine::SceneObject* windowRoot(engine::Scene& scene, std::string name)
+{
+    engine::SceneObject* root = widgets::panel(scene, std::move(name), nullptr, glm::vec2(0), glm::vec2(1));
+    auto* canvas = root->addComponent<engine::Canvas>();
+    canvas->setSortingOrder(kWindowSortingOrder);
+    root->addComponent<engine::ui::Image>()->setColor(kShade);
+    return root;
+}
+
+engine::SceneObject* windowPanel(engine::Scene& scene, engine::SceneObject* root)
+{
+    engine::SceneObject* window = widgets::panel(scene, "Window", root, { 0.2f, 0.25f }, { 0.8f, 0.75f });
+    window->addComponent<engine::ui::Image>()->setColor(kWindow);
+    return window;
+}
+
+// A row of buttons along the bottom of a window.
+engine::SceneObject* buttonRow(engine::Scene& scene, engine::SceneObject* window)
+{
+    engine::SceneObject* row = widgets::panel(scene, "Buttons", window, { 0, 0 }, { 1, 0 }, { 20, 20 }, { -20, 90 });
+    auto* group = row->addComponent<engine::ui::HorizontalLayoutGroup>();
+    group->setSpacing(20);
+    group->setChildAlignment(TextAnchor::MiddleCenter);
+    group->setChildForceExpandWidth(false);
+    group->setChildControlWidth(false);
+    return row;
+}
+
+} // namespace
+
+ObjectTemplate messageBoxTemplate()
+{
+    ObjectTemplate t;
+    t.name = "MessageBoxShadingPanel";
+    t.parts = { { "TextMessage", Kind::Text }, { "OKButton", Kind::Button }, { "YesButton", Kind::Button },
+        { "NoButton", Kind::Button } };
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = windowRoot(scene, "MessageBoxShadingPanel");
+        root->addComponent<MessageBoxScript>();
+        engine::SceneObject* window = windowPanel(scene, root);
+        auto* message = widgets::text(scene, "TextMessage", window, "", 28, TextAnchor::MiddleCenter);
+        message->object()->rectTransform()->setOffsetMin({ 20, 110 });
+        message->object()->rectTransform()->setOffsetMax({ -20, -20 });
+        message->setResizeTextForBestFit(true);
+        message->setResizeTextMinSize(12);
+        message->setResizeTextMaxSize(28);
+        engine::SceneObject* row = buttonRow(scene, window);
+        widgets::button(scene, "OKButton", row, "OK");
+        widgets::button(scene, "YesButton", row, "Yes");
+        widgets::button(scene, "NoButton", row, "No");
+        return root;
+    };
+    return t;
+}
+
+ObjectTemplate inputWindowTemplate()
+{
+    ObjectTemplate t;
+    t.name = "InputShadingPanel";
+    t.parts = { { "InputField", Kind::InputField }, { "WindowTitle", Kind::Text }, { "messageText", Kind::Text },
+        { "OKButton", Kind::Button }, { "CancelButton", Kind::Button } };
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = windowRoot(scene, "InputShadingPanel");
+        root->addComponent<InputWindowScript>();
+        engine::SceneObject* window = windowPanel(scene, root);
+        auto* title = widgets::text(scene, "WindowTitle", window, "", 30, TextAnchor::MiddleCenter);
+        title->object()->rectTransform()->setAnchors({ 0, 1 }, { 1, 1 });
+        title->object()->rectTransform()->setOffsetMin({ 20, -60 });
+        title->object()->rectTransform()->setOffsetMax({ -20, -10 });
+        auto* prompt = widgets::text(scene, "messageText", window, "", 24, TextAnchor::MiddleLeft);
+        prompt->object()->rectTransform()->setAnchors({ 0, 1 }, { 1, 1 });
+        prompt->object()->rectTransform()->setOffsetMin({ 20, -120 });
+        prompt->object()->rectTransform()->setOffsetMax({ -20, -70 });
+        auto* field = widgets::inputField(scene, "InputField", window);
+        auto* frt = field->object()->rectTransform();
+        frt->setAnchors({ 0, 0.5f }, { 1, 0.5f });
+        frt->setOffsetMin({ 20, -40 });
+        frt->setOffsetMax({ -20, 20 });
+        engine::SceneObject* row = buttonRow(scene, window);
+        widgets::button(scene, "OKButton", row, "OK");
+        widgets::button(scene, "CancelButton", row, "Cancel");
+        return root;
+    };
+    return t;
+}
+
+ObjectTemplate quantityWindowTemplate()
+{
+    ObjectTemplate t;
+    t.name = "quantityShadingPanel";
+    t.parts = { { "InputField", Kind::InputField }, { "WindowTitle", Kind::Text }, { "SliderQuantity", Kind::Slider },
+        { "OKButton", Kind::Button }, { "CancelButton", Kind::Button } };
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = windowRoot(scene, "quantityShadingPanel");
+        root->addComponent<quantityWindowScript>();
+        engine::SceneObject* window = windowPanel(scene, root);
+        auto* title = widgets::text(scene, "WindowTitle", window, "", 30, TextAnchor::MiddleCenter);
+        title->object()->rectTransform()->setAnchors({ 0, 1 }, { 1, 1 });
+        title->object()->rectTransform()->setOffsetMin({ 20, -60 });
+        title->object()->rectTransform()->setOffsetMax({ -20, -10 });
+        auto* field = widgets::inputField(scene, "InputField", window);
+        field->setContentType(engine::ui::ContentType::IntegerNumber);
+        auto* frt = field->object()->rectTransform();
+        frt->setAnchors({ 0, 1 }, { 1, 1 });
+        frt->setOffsetMin({ 20, -140 });
+        frt->setOffsetMax({ -20, -80 });
+        auto* slider = widgets::slider(scene, "SliderQuantity", window);
+        slider->setMinValue(1);
+        slider->setWholeNumbers(true);
+        slider->setValueWithoutNotify(1);
+        auto* srt = slider->object()->rectTransform();
+        srt->setAnchors({ 0, 0.5f }, { 1, 0.5f });
+        srt->setOffsetMin({ 20, -40 });
+        srt->setOffsetMax({ -20, 0 });
+        engine::SceneObject* row = buttonRow(scene, window);
+        widgets::button(scene, "OKButton", row, "OK");
+        widgets::button(scene, "CancelButton", row, "Cancel");
+        return root;
+    };
+    return t;
+}
+
+ObjectTemplate toggleSelectorTemplate()
+{
+    ObjectTemplate t;
+    t.name = "ToggleSelector";
+    t.parts = { { "Label", Kind::Text } };
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = scene.createUiObject("ToggleSelector");
+        root->rectTransform()->setSizeDelta({ 400, 60 });
+        auto* background = root->addComponent<engine::ui::Image>();
+        auto* toggle = root->addComponent<engine::ui::Toggle>();
+        root->addComponent<ToggleSelectorScript>();
+        toggle->setTargetGraphic(background);
+        engine::SceneObject* check
+            = widgets::panel(scene, "Checkmark", root, glm::vec2(0), glm::vec2(1));
+        auto* checkImage = check->addComponent<engine::ui::Image>();
+        checkImage->setColor({ 0.3f, 0.6f, 1, 0.5f });
+        checkImage->setRaycastTarget(false);
+        toggle->setGraphic(checkImage);
+        auto* label = widgets::text(scene, "Label", root, "", 24, TextAnchor::MiddleLeft);
+        // Rows show names that come from the server; tags in them are shown as typed.
+        label->setSupportRichText(false);
+        label->object()->rectTransform()->setOffsetMin({ 12, 0 });
+        label->object()->rectTransform()->setOffsetMax({ -12, 0 });
+        return root;
+    };
+    return t;
+}
+
+} // namespace shell
