@@ -21,6 +21,9 @@ void releaseIteratively(std::vector<std::unique_ptr<actionNode>>& roots)
     while (!pending.empty()) {
         std::unique_ptr<actionNode> node = std::move(pending.back());
         pending.pop_back();
+        // An editor that moves a node into another tree leaves an empty slot behind.
+        if (!node)
+            continue;
         for (auto& child : node->children)
             pending.push_back(std::move(child));
         node->children.clear();
