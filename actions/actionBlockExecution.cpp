@@ -244,23 +244,35 @@ void actionBlock::execute(actionTrigger trigger, const std::shared_ptr<triggerAr
 void actionBlock::execute(
     actionTrigger trigger, const std::shared_ptr<triggerArgs>& args, std::int32_t startTickCount) const
 {
+    run(trigger, args, startTickCount, allRoots);
+}
+
+// A re-run walks only the root whose waits scheduled it. Were it to walk every root, two roots
+// acting on one event with delayed nodes due at the same tick would each schedule a re-run at
+// that tick, and every node due then would act once per re-run, repeating its commands; the
+// other roots would also collect waits relative to a start that is none of theirs. A block
+// with one root behaves the same either way.
+void actionBlock::run(actionTrigger trigger, const std::shared_ptr<triggerArgs>& args,
+    std::int32_t startTickCount, std::size_t onlyRoot) const
+{
     if (!args)
         return;
     // Queued runs hold the block itself, so they run on it even after the project dropped it.
-    auto schedule = [&](std::int32_t ticks, std::int32_t start) {
+    // The block is never edited in place, so the root index stays valid for that object.
+    auto schedule = [&](std::int32_t ticks, std::int32_t start, std::size_t root) {
         std::shared_ptr<const actionBlock> self = weak_from_this().lock();
         multiThreadManager* queues = actionServices::workQueues();
         if (!self || !queues) {
-            engine::logWarning(
-                "actionBlock " + std::to_string(ID) + ": no fixed-tick queue for a later run; dropped");
+            engine::logWarning("actionBlock " + std::to_string(ID)
+                + (self ? ": no fixed-tick queue" : ": not shared-owned") + " for a later run; dropped");
             return;
         }
         queues->enqueueActionOnFixedUpdate(
-            [self, trigger, args, start] { self->execute(trigger, args, start); }, ticks);
+            [self, trigger, args, start, root] { self->run(trigger, args, start, root); }, ticks);
     };
     try {
         if (Edit::editMode.load(std::memory_order_acquire)) {
-            schedule(editModeRecheckTicks, startTickCount);
+            schedule(editModeRecheckTicks, startTickCount, onlyRoot);
             return;
         }
         triggerArgs& record = *args;
@@ -274,7 +286,12 @@ void actionBlock::execute(
             }
         }
         std::shared_ptr<IInputCommandSink> sink;
-        for (const auto& root : children) {
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            if (onlyRoot != allRoots && i != onlyRoot)
+                continue;
+            const actionNode* root = children[i].get();
+            if (!root)
+                continue;
             std::vector<std::int32_t> waits;
             std::vector<commandData> cmds = walk(*root, nullptr, trigger, record, waits, 0, startTickCount);
             if (!cmds.empty()) {
@@ -289,7 +306,7 @@ void actionBlock::execute(
             if (!waits.empty()) {
                 const std::int32_t w = *std::min_element(waits.begin(), waits.end());
                 if (w > 0)
-                    schedule(w, saturatedSum(startTickCount, w));
+                    schedule(w, saturatedSum(startTickCount, w), i);
             }
         }
     } catch (const std::exception& e) {

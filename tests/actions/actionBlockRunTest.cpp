@@ -4,6 +4,7 @@
 #include "actions/model/linearValueModifier.h"
 #include "tests/actions/engineFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace engineTest;
@@ -93,6 +94,44 @@ TEST_F(BlockRun, ChainsActAtTheirDueTicksExactlyOnce)
     ASSERT_EQ(sink->count(), 1u);
     EXPECT_EQ(sink->snapshot()[0].commands.size(), 2u);
     EXPECT_EQ(sink->snapshot()[0].commands[0].sendingCtrlID, 3);
+}
+
+TEST_F(BlockRun, SeveralActingRootsRunEachNodeOnceAtItsDueTick)
+{
+    // Each chain is one root with ALWAYS descendants; buttons are numbered across the block.
+    struct row {
+        const char* what;
+        std::vector<std::vector<int>> chains;
+        std::vector<std::pair<int, int>> expected;
+    } rows[] = {
+        { "two roots with equal waits", { { 5, 0 }, { 5, 0 } }, { { 0, 1 }, { 0, 3 }, { 5, 2 }, { 5, 4 } } },
+        { "a longer chain beside a short one", { { 5, 5, 0 }, { 5, 0 } },
+            { { 0, 1 }, { 0, 4 }, { 5, 2 }, { 5, 5 }, { 10, 3 } } },
+        { "different waits", { { 3, 0 }, { 5, 0 } }, { { 0, 1 }, { 0, 3 }, { 3, 2 }, { 5, 4 } } },
+        { "a delayed root beside an immediate one", { { 0, 0 }, { 4, 2, 0 } },
+            { { 0, 1 }, { 0, 2 }, { 0, 3 }, { 4, 4 }, { 6, 5 } } },
+    };
+    for (const row& r : rows) {
+        sink->calls.clear();
+        auto block = std::make_shared<actionBlock>();
+        int button = 0;
+        for (const auto& waits : r.chains) {
+            auto one = chain(actionTrigger::VALUE_CHANGED, waits);
+            // Renumber so that every node of the block has its own button.
+            std::vector<actionNode*> nodes { one->children[0].get() };
+            while (!nodes.back()->children.empty())
+                nodes.push_back(nodes.back()->children[0].get());
+            for (actionNode* n : nodes)
+                n->actions[0]->joyid1 = ++button;
+            block->children.push_back(std::move(one->children[0]));
+        }
+        block->resetActionNodeParentHood();
+        runAtTickZero(block, actionTrigger::VALUE_CHANGED, triggerArgs::getSliderArgs(0.5f, 1));
+        advance(30);
+        auto got = buttonsByTick(*sink);
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, r.expected) << r.what;
+    }
 }
 
 TEST_F(BlockRun, TriggersMatchTheirEvents)
