@@ -308,6 +308,23 @@ TEST_F(BlockRun, EditModePostponesTheRunInStepsOfTenTicks)
     EXPECT_TRUE(sink->snapshot()[0].commands[0].status); // the event's own values
     advance(30);
     EXPECT_EQ(sink->count(), 1u);
+
+    // A re-run falling due in edit mode waits too, and then runs its node once.
+    sink->calls.clear();
+    auto delayed = chain(actionTrigger::PRESSED, { 3, 0 });
+    delayed->children.push_back(node(actionTrigger::PRESSED, 0, 7));
+    delayed->resetActionNodeParentHood();
+    runAtTickZero(delayed, actionTrigger::PRESSED, triggerArgs::getButtonArgs(true, 1));
+    Edit::editMode = true;
+    advance(25);
+    EXPECT_EQ(buttonsByTick(*sink), (std::vector<std::pair<int, int>> { { 0, 1 }, { 0, 7 } }));
+    Edit::editMode = false;
+    const int reRunEndedAt = sink->tick;
+    advance(40);
+    auto got = buttonsByTick(*sink);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[2].second, 2);
+    EXPECT_LE(got[2].first - reRunEndedAt, 11);
 }
 
 TEST_F(BlockRun, QueuedRunsKeepTheirBlockAlive)
