@@ -85,9 +85,11 @@ public:
 
 private:
     static constexpr std::size_t allRoots = static_cast<std::size_t>(-1);
-    // The run behind execute: every root, or only the root at index onlyRoot (a re-run).
+    struct reRunPlan;
+    // The run behind execute: every root, or only the root at index onlyRoot (a re-run, with the
+    // plan of start ticks its event has scheduled so far).
     void run(actionTrigger trigger, const std::shared_ptr<triggerArgs>& args, std::int32_t startTickCount,
-        std::size_t onlyRoot) const;
+        std::size_t onlyRoot, const std::shared_ptr<reRunPlan>& plan) const;
 };
 
 // The chain and search behind modifyValueAxisN and estimateOriginalValueOnAxisN.

@@ -134,6 +134,51 @@ TEST_F(BlockRun, SeveralActingRootsRunEachNodeOnceAtItsDueTick)
     }
 }
 
+// A tree by waits; buttons are numbered in document order (a node before its children).
+struct treeShape {
+    int wait;
+    std::vector<treeShape> children;
+};
+
+std::unique_ptr<actionNode> build(const treeShape& shape, actionTrigger trigger, int& button)
+{
+    auto n = node(trigger, shape.wait, ++button);
+    for (const treeShape& child : shape.children)
+        n->children.push_back(build(child, actionTrigger::ALWAYS, button));
+    return n;
+}
+
+TEST_F(BlockRun, BranchedTreesRunEachNodeOnceAtItsDueTick)
+{
+    struct row {
+        const char* what;
+        treeShape root;
+        std::vector<std::pair<int, int>> expected;
+    } rows[] = {
+        { "two branches with different waits", { 0, { { 5, { { 0, {} } } }, { 3, { { 0, {} } } } } },
+            { { 0, 1 }, { 0, 2 }, { 0, 4 }, { 3, 5 }, { 5, 3 } } },
+        { "branches that fall due at the same tick by different paths",
+            { 0, { { 5, { { 0, {} } } }, { 2, { { 3, { { 0, {} } } } } } } },
+            { { 0, 1 }, { 0, 2 }, { 0, 4 }, { 2, 5 }, { 5, 3 }, { 5, 6 } } },
+        { "a delayed root with an immediate and a delayed child", { 4, { { 0, {} }, { 6, { { 0, {} } } } } },
+            { { 0, 1 }, { 4, 2 }, { 4, 3 }, { 10, 4 } } },
+        { "siblings with equal waits", { 0, { { 5, { { 0, {} } } }, { 5, { { 0, {} } } } } },
+            { { 0, 1 }, { 0, 2 }, { 0, 4 }, { 5, 3 }, { 5, 5 } } },
+    };
+    for (const row& r : rows) {
+        sink->calls.clear();
+        auto block = std::make_shared<actionBlock>();
+        int button = 0;
+        block->children.push_back(build(r.root, actionTrigger::PRESSED, button));
+        block->resetActionNodeParentHood();
+        runAtTickZero(block, actionTrigger::PRESSED, triggerArgs::getButtonArgs(true, 1));
+        advance(30);
+        auto got = buttonsByTick(*sink);
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, r.expected) << r.what;
+    }
+}
+
 TEST_F(BlockRun, TriggersMatchTheirEvents)
 {
     auto block = std::make_shared<actionBlock>();
