@@ -132,8 +132,14 @@ void append(std::vector<commandData>& to, std::vector<commandData>&& from)
 void collectWait(const actionNode& node, std::vector<std::int32_t>& waits)
 {
     const std::int32_t wait = clampedWait(node);
-    if (wait > 0 && !node.children.empty())
-        waits.push_back(wait);
+    if (wait <= 0)
+        return;
+    // Children are matched against ALWAYS; when none can act there is nothing to wait for.
+    for (const auto& child : node.children)
+        if (child && child->trigger == actionTrigger::ALWAYS) {
+            waits.push_back(wait);
+            return;
+        }
 }
 
 // The children step for one node that matched at due tick `due`: its children are walked when

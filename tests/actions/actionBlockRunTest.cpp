@@ -165,6 +165,18 @@ TEST_F(BlockRun, BranchedTreesRunEachNodeOnceAtItsDueTick)
         { "siblings with equal waits", { 0, { { 5, { { 0, {} } } }, { 5, { { 0, {} } } } } },
             { { 0, 1 }, { 0, 2 }, { 0, 4 }, { 5, 3 }, { 5, 5 } } },
     };
+    // A wait before children that can never act schedules nothing.
+    {
+        auto block = std::make_shared<actionBlock>();
+        block->children.push_back(node(actionTrigger::PRESSED, 5, 1));
+        block->children[0]->children.push_back(node(actionTrigger::PRESSED, 0, 2));
+        block->resetActionNodeParentHood();
+        block->execute(actionTrigger::PRESSED, triggerArgs::getButtonArgs(true, 1));
+        EXPECT_EQ(buttonsByTick(*sink).size(), 1u);
+        std::weak_ptr<actionBlock> weak = block;
+        block.reset();
+        EXPECT_TRUE(weak.expired()); // no re-run holds it
+    }
     for (const row& r : rows) {
         sink->calls.clear();
         auto block = std::make_shared<actionBlock>();
