@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <mutex>
+#include <set>
 #include <string>
 
 namespace networkLayer {
@@ -121,55 +123,61 @@ void append(std::vector<commandData>& to, std::vector<commandData>&& from)
     to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
 }
 
-// The children step for one node that matched at due tick `due`: collects the wait of a
-// delayed leaf or a delayed inner node, or queues the children for the walk. The parent is
-// the one the walk came from, so the rule holds whether or not parentAN was kept up to date.
-template <class Push>
-void childrenStep(const actionNode& node, const actionNode* parent, std::int32_t due, std::int32_t start,
-    std::vector<std::int32_t>& waits, Push push)
+// Waits: a node that acts in this run and has children names the tick at which they fall due,
+// its own due tick plus its wait, and the block schedules a re-run starting there. In a chain
+// this is the tick the next node acts at, so each node acts once, at its due tick, and the
+// next re-run exists only once the previous node has acted (edit mode keeps them in order).
+// A branched tree gets one re-run per distinct tick its branches name, so no branch is left
+// unrun for want of the smallest wait alone.
+void collectWait(const actionNode& node, std::vector<std::int32_t>& waits)
 {
-    if (node.children.empty()) {
-        if (parent) {
-            const std::int32_t parentWait = clampedWait(*parent);
-            if (parentWait > 0 && due == saturatedSum(start, parentWait))
-                waits.push_back(parentWait);
+    const std::int32_t wait = clampedWait(node);
+    if (wait <= 0)
+        return;
+    // Children are matched against ALWAYS; when none can act there is nothing to wait for.
+    for (const auto& child : node.children)
+        if (child && child->trigger == actionTrigger::ALWAYS) {
+            waits.push_back(wait);
+            return;
         }
+}
+
+// The children step for one node that matched at due tick `due`: its children are walked when
+// the node is due at or before the run's start; later ones are reached by a later re-run.
+template <class Push>
+void childrenStep(const actionNode& node, std::int32_t due, std::int32_t start, Push push)
+{
+    if (node.children.empty() || due > start)
         return;
-    }
-    if (due > start) {
-        if (parent)
-            waits.push_back(clampedWait(*parent));
-        return;
-    }
     const std::int32_t childDue = saturatedSum(due, clampedWait(node));
     for (auto it = node.children.rbegin(); it != node.children.rend(); ++it)
-        push(it->get(), &node, childDue);
+        push(it->get(), childDue);
 }
 
 // The walk of one subtree, depth first, a node's commands before its children's, without
 // recursion.
-std::vector<commandData> walk(const actionNode& start, const actionNode* parent, actionTrigger event,
-    triggerArgs& args, std::vector<std::int32_t>& waits, std::int32_t due, std::int32_t startTick)
+std::vector<commandData> walk(const actionNode& start, actionTrigger event, triggerArgs& args,
+    std::vector<std::int32_t>& waits, std::int32_t due, std::int32_t startTick)
 {
     std::vector<commandData> out;
     struct step {
         const actionNode* node;
-        const actionNode* parent;
         actionTrigger trigger;
         std::int32_t due;
     };
-    std::vector<step> stack { { &start, parent, event, due } };
+    std::vector<step> stack { { &start, event, due } };
     while (!stack.empty()) {
         const step s = stack.back();
         stack.pop_back();
-        if (!matches(*s.node, s.trigger, args))
+        if (!s.node || !matches(*s.node, s.trigger, args))
             continue;
-        if (s.due == startTick)
+        if (s.due == startTick) {
             append(out, s.node->executeActions(args));
-        childrenStep(*s.node, s.parent, s.due, startTick, waits,
-            [&](const actionNode* child, const actionNode* childParent, std::int32_t childDue) {
-                stack.push_back({ child, childParent, actionTrigger::ALWAYS, childDue });
-            });
+            collectWait(*s.node, waits);
+        }
+        childrenStep(*s.node, s.due, startTick, [&](const actionNode* child, std::int32_t childDue) {
+            stack.push_back({ child, actionTrigger::ALWAYS, childDue });
+        });
     }
     return out;
 }
@@ -216,7 +224,7 @@ std::vector<commandData> actionNode::execute(actionTrigger triggerArg, triggerAr
     std::vector<std::int32_t>& reExecutionTickCount, std::int32_t curTickCount,
     std::int32_t startTickCount) const
 {
-    return walk(*this, parentAN, triggerArg, args, reExecutionTickCount, curTickCount, startTickCount);
+    return walk(*this, triggerArg, args, reExecutionTickCount, curTickCount, startTickCount);
 }
 
 std::vector<commandData> actionNode::executeChildrenNodes(actionTrigger triggerArg, triggerArgs& args,
@@ -224,17 +232,29 @@ std::vector<commandData> actionNode::executeChildrenNodes(actionTrigger triggerA
     std::int32_t startTickCount) const
 {
     std::vector<commandData> out;
+    if (curTickCount == startTickCount)
+        collectWait(*this, reExecutionTickCount);
     std::vector<std::pair<const actionNode*, std::int32_t>> children;
-    childrenStep(*this, parentAN, curTickCount, startTickCount, reExecutionTickCount,
-        [&](const actionNode* child, const actionNode*, std::int32_t due) {
-            children.emplace_back(child, due);
-        });
+    childrenStep(*this, curTickCount, startTickCount,
+        [&](const actionNode* child, std::int32_t due) { children.emplace_back(child, due); });
     // childrenStep hands the children over last first.
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        append(
-            out, walk(*it->first, this, triggerArg, args, reExecutionTickCount, it->second, startTickCount));
+        append(out, walk(*it->first, triggerArg, args, reExecutionTickCount, it->second, startTickCount));
     return out;
 }
+
+// The start ticks already scheduled for one root's event, shared by its re-runs: a tick that
+// two branches name (by different paths) is run once.
+struct actionBlock::reRunPlan {
+    std::mutex lock;
+    std::set<std::int32_t> starts;
+
+    bool claim(std::int32_t start)
+    {
+        std::lock_guard guard(lock);
+        return starts.insert(start).second;
+    }
+};
 
 void actionBlock::execute(actionTrigger trigger, const std::shared_ptr<triggerArgs>& args) const
 {
@@ -244,23 +264,37 @@ void actionBlock::execute(actionTrigger trigger, const std::shared_ptr<triggerAr
 void actionBlock::execute(
     actionTrigger trigger, const std::shared_ptr<triggerArgs>& args, std::int32_t startTickCount) const
 {
+    run(trigger, args, startTickCount, allRoots, nullptr);
+}
+
+// A re-run walks only the root whose waits scheduled it. Were it to walk every root, two roots
+// acting on one event with delayed nodes due at the same tick would each schedule a re-run at
+// that tick, and every node due then would act once per re-run, repeating its commands; the
+// other roots would also collect waits relative to a start that is none of theirs. A block
+// with one root behaves the same either way.
+void actionBlock::run(actionTrigger trigger, const std::shared_ptr<triggerArgs>& args,
+    std::int32_t startTickCount, std::size_t onlyRoot, const std::shared_ptr<reRunPlan>& plan) const
+{
     if (!args)
         return;
     // Queued runs hold the block itself, so they run on it even after the project dropped it.
-    auto schedule = [&](std::int32_t ticks, std::int32_t start) {
+    // The block is never edited in place, so the root index stays valid for that object.
+    auto schedule = [&](std::int32_t ticks, std::int32_t start, std::size_t root,
+                        const std::shared_ptr<reRunPlan>& rootPlan) {
         std::shared_ptr<const actionBlock> self = weak_from_this().lock();
         multiThreadManager* queues = actionServices::workQueues();
         if (!self || !queues) {
-            engine::logWarning(
-                "actionBlock " + std::to_string(ID) + ": no fixed-tick queue for a later run; dropped");
+            engine::logWarning("actionBlock " + std::to_string(ID)
+                + (self ? ": no fixed-tick queue" : ": not shared-owned") + " for a later run; dropped");
             return;
         }
         queues->enqueueActionOnFixedUpdate(
-            [self, trigger, args, start] { self->execute(trigger, args, start); }, ticks);
+            [self, trigger, args, start, root, rootPlan] { self->run(trigger, args, start, root, rootPlan); },
+            ticks);
     };
     try {
         if (Edit::editMode.load(std::memory_order_acquire)) {
-            schedule(editModeRecheckTicks, startTickCount);
+            schedule(editModeRecheckTicks, startTickCount, onlyRoot, plan);
             return;
         }
         triggerArgs& record = *args;
@@ -274,9 +308,14 @@ void actionBlock::execute(
             }
         }
         std::shared_ptr<IInputCommandSink> sink;
-        for (const auto& root : children) {
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            if (onlyRoot != allRoots && i != onlyRoot)
+                continue;
+            const actionNode* root = children[i].get();
+            if (!root)
+                continue;
             std::vector<std::int32_t> waits;
-            std::vector<commandData> cmds = walk(*root, nullptr, trigger, record, waits, 0, startTickCount);
+            std::vector<commandData> cmds = walk(*root, trigger, record, waits, 0, startTickCount);
             if (!cmds.empty()) {
                 if (!sink)
                     sink = actionServices::commandSink();
@@ -287,9 +326,14 @@ void actionBlock::execute(
                         "actionBlock " + std::to_string(ID) + ": no command queue; commands dropped");
             }
             if (!waits.empty()) {
-                const std::int32_t w = *std::min_element(waits.begin(), waits.end());
-                if (w > 0)
-                    schedule(w, saturatedSum(startTickCount, w));
+                std::sort(waits.begin(), waits.end());
+                waits.erase(std::unique(waits.begin(), waits.end()), waits.end());
+                std::shared_ptr<reRunPlan> rootPlan = plan ? plan : std::make_shared<reRunPlan>();
+                for (std::int32_t w : waits) {
+                    const std::int32_t start = saturatedSum(startTickCount, w);
+                    if (rootPlan->claim(start))
+                        schedule(w, start, i, rootPlan);
+                }
             }
         }
     } catch (const std::exception& e) {

@@ -53,7 +53,7 @@ public:
 
     // Runs the block for one event (defined by the action engine, tarvic_actions). While edit
     // mode is on the run is put back by 10 fixed ticks; waits schedule re-runs on the fixed-tick
-    // queue, which keep this block alive. An error inside the run is logged and ends the run;
+    // queue, which keep this block alive. A re-run walks only the root that scheduled it. An error inside the run is logged and ends the run;
     // it never leaves this function.
     void execute(actionTrigger trigger, const std::shared_ptr<triggerArgs>& args) const;
     void execute(
@@ -82,6 +82,14 @@ public:
 
     // Same ID, curves, trees and setters.
     bool sameBlock(const actionBlock& other) const;
+
+private:
+    static constexpr std::size_t allRoots = static_cast<std::size_t>(-1);
+    struct reRunPlan;
+    // The run behind execute: every root, or only the root at index onlyRoot (a re-run, with the
+    // plan of start ticks its event has scheduled so far).
+    void run(actionTrigger trigger, const std::shared_ptr<triggerArgs>& args, std::int32_t startTickCount,
+        std::size_t onlyRoot, const std::shared_ptr<reRunPlan>& plan) const;
 };
 
 // The chain and search behind modifyValueAxisN and estimateOriginalValueOnAxisN.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 namespace networkLayer {
@@ -21,6 +22,9 @@ void releaseIteratively(std::vector<std::unique_ptr<actionNode>>& roots)
     while (!pending.empty()) {
         std::unique_ptr<actionNode> node = std::move(pending.back());
         pending.pop_back();
+        // An editor that moves a node into another tree leaves an empty slot behind.
+        if (!node)
+            continue;
         for (auto& child : node->children)
             pending.push_back(std::move(child));
         node->children.clear();
@@ -266,12 +270,14 @@ namespace networkLayer {
 
 void actionNode::getAllActions(std::vector<action*>& list)
 {
+    // A set of what the list holds, so that a large tree is not searched once per action.
+    std::unordered_set<const action*> seen(list.begin(), list.end());
     std::vector<actionNode*> stack { this };
     while (!stack.empty()) {
         actionNode* node = stack.back();
         stack.pop_back();
         for (const auto& a : node->actions)
-            if (std::find(list.begin(), list.end(), a.get()) == list.end())
+            if (seen.insert(a.get()).second)
                 list.push_back(a.get());
         for (auto it = node->children.rbegin(); it != node->children.rend(); ++it)
             stack.push_back(it->get());

@@ -66,8 +66,10 @@ public:
     static std::unique_ptr<actionNode> FromXml(pugi::xml_node xn);
 
     // Execution, defined by the action engine (tarvic_actions). curTickCount is the node's due
-    // tick, startTickCount the run's start tick; waits that fall due later are added to
-    // reExecutionTickCount. Walks the subtree without recursion. Negative waits count as 0.
+    // tick, startTickCount the run's start tick. Every node that acts in this run and has
+    // children adds its wait to reExecutionTickCount: its children fall due that many ticks
+    // after the start, where the block schedules a re-run. Walks the subtree without recursion.
+    // Negative waits count as 0.
     std::vector<commandData> execute(actionTrigger triggerArg, triggerArgs& args,
         std::vector<std::int32_t>& reExecutionTickCount, std::int32_t curTickCount,
         std::int32_t startTickCount) const;

@@ -4,6 +4,7 @@
 #include "actions/model/linearValueModifier.h"
 #include "tests/actions/engineFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace engineTest;
@@ -93,6 +94,101 @@ TEST_F(BlockRun, ChainsActAtTheirDueTicksExactlyOnce)
     ASSERT_EQ(sink->count(), 1u);
     EXPECT_EQ(sink->snapshot()[0].commands.size(), 2u);
     EXPECT_EQ(sink->snapshot()[0].commands[0].sendingCtrlID, 3);
+}
+
+TEST_F(BlockRun, SeveralActingRootsRunEachNodeOnceAtItsDueTick)
+{
+    // Each chain is one root with ALWAYS descendants; buttons are numbered across the block.
+    struct row {
+        const char* what;
+        std::vector<std::vector<int>> chains;
+        std::vector<std::pair<int, int>> expected;
+    } rows[] = {
+        { "two roots with equal waits", { { 5, 0 }, { 5, 0 } }, { { 0, 1 }, { 0, 3 }, { 5, 2 }, { 5, 4 } } },
+        { "a longer chain beside a short one", { { 5, 5, 0 }, { 5, 0 } },
+            { { 0, 1 }, { 0, 4 }, { 5, 2 }, { 5, 5 }, { 10, 3 } } },
+        { "different waits", { { 3, 0 }, { 5, 0 } }, { { 0, 1 }, { 0, 3 }, { 3, 2 }, { 5, 4 } } },
+        { "a delayed root beside an immediate one", { { 0, 0 }, { 4, 2, 0 } },
+            { { 0, 1 }, { 0, 2 }, { 0, 3 }, { 4, 4 }, { 6, 5 } } },
+    };
+    for (const row& r : rows) {
+        sink->calls.clear();
+        auto block = std::make_shared<actionBlock>();
+        int button = 0;
+        for (const auto& waits : r.chains) {
+            auto one = chain(actionTrigger::VALUE_CHANGED, waits);
+            // Renumber so that every node of the block has its own button.
+            std::vector<actionNode*> nodes { one->children[0].get() };
+            while (!nodes.back()->children.empty())
+                nodes.push_back(nodes.back()->children[0].get());
+            for (actionNode* n : nodes)
+                n->actions[0]->joyid1 = ++button;
+            block->children.push_back(std::move(one->children[0]));
+        }
+        block->resetActionNodeParentHood();
+        runAtTickZero(block, actionTrigger::VALUE_CHANGED, triggerArgs::getSliderArgs(0.5f, 1));
+        advance(30);
+        auto got = buttonsByTick(*sink);
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, r.expected) << r.what;
+    }
+}
+
+// A tree by waits; buttons are numbered in document order (a node before its children).
+struct treeShape {
+    int wait;
+    std::vector<treeShape> children;
+};
+
+std::unique_ptr<actionNode> build(const treeShape& shape, actionTrigger trigger, int& button)
+{
+    auto n = node(trigger, shape.wait, ++button);
+    for (const treeShape& child : shape.children)
+        n->children.push_back(build(child, actionTrigger::ALWAYS, button));
+    return n;
+}
+
+TEST_F(BlockRun, BranchedTreesRunEachNodeOnceAtItsDueTick)
+{
+    struct row {
+        const char* what;
+        treeShape root;
+        std::vector<std::pair<int, int>> expected;
+    } rows[] = {
+        { "two branches with different waits", { 0, { { 5, { { 0, {} } } }, { 3, { { 0, {} } } } } },
+            { { 0, 1 }, { 0, 2 }, { 0, 4 }, { 3, 5 }, { 5, 3 } } },
+        { "branches that fall due at the same tick by different paths",
+            { 0, { { 5, { { 0, {} } } }, { 2, { { 3, { { 0, {} } } } } } } },
+            { { 0, 1 }, { 0, 2 }, { 0, 4 }, { 2, 5 }, { 5, 3 }, { 5, 6 } } },
+        { "a delayed root with an immediate and a delayed child", { 4, { { 0, {} }, { 6, { { 0, {} } } } } },
+            { { 0, 1 }, { 4, 2 }, { 4, 3 }, { 10, 4 } } },
+        { "siblings with equal waits", { 0, { { 5, { { 0, {} } } }, { 5, { { 0, {} } } } } },
+            { { 0, 1 }, { 0, 2 }, { 0, 4 }, { 5, 3 }, { 5, 5 } } },
+    };
+    // A wait before children that can never act schedules nothing.
+    {
+        auto block = std::make_shared<actionBlock>();
+        block->children.push_back(node(actionTrigger::PRESSED, 5, 1));
+        block->children[0]->children.push_back(node(actionTrigger::PRESSED, 0, 2));
+        block->resetActionNodeParentHood();
+        block->execute(actionTrigger::PRESSED, triggerArgs::getButtonArgs(true, 1));
+        EXPECT_EQ(buttonsByTick(*sink).size(), 1u);
+        std::weak_ptr<actionBlock> weak = block;
+        block.reset();
+        EXPECT_TRUE(weak.expired()); // no re-run holds it
+    }
+    for (const row& r : rows) {
+        sink->calls.clear();
+        auto block = std::make_shared<actionBlock>();
+        int button = 0;
+        block->children.push_back(build(r.root, actionTrigger::PRESSED, button));
+        block->resetActionNodeParentHood();
+        runAtTickZero(block, actionTrigger::PRESSED, triggerArgs::getButtonArgs(true, 1));
+        advance(30);
+        auto got = buttonsByTick(*sink);
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, r.expected) << r.what;
+    }
 }
 
 TEST_F(BlockRun, TriggersMatchTheirEvents)
@@ -269,6 +365,23 @@ TEST_F(BlockRun, EditModePostponesTheRunInStepsOfTenTicks)
     EXPECT_TRUE(sink->snapshot()[0].commands[0].status); // the event's own values
     advance(30);
     EXPECT_EQ(sink->count(), 1u);
+
+    // A re-run falling due in edit mode waits too, and then runs its node once.
+    sink->calls.clear();
+    auto delayed = chain(actionTrigger::PRESSED, { 3, 0 });
+    delayed->children.push_back(node(actionTrigger::PRESSED, 0, 7));
+    delayed->resetActionNodeParentHood();
+    runAtTickZero(delayed, actionTrigger::PRESSED, triggerArgs::getButtonArgs(true, 1));
+    Edit::editMode = true;
+    advance(25);
+    EXPECT_EQ(buttonsByTick(*sink), (std::vector<std::pair<int, int>> { { 0, 1 }, { 0, 7 } }));
+    Edit::editMode = false;
+    const int reRunEndedAt = sink->tick;
+    advance(40);
+    auto got = buttonsByTick(*sink);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[2].second, 2);
+    EXPECT_LE(got[2].first - reRunEndedAt, 11);
 }
 
 TEST_F(BlockRun, QueuedRunsKeepTheirBlockAlive)

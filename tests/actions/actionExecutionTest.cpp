@@ -131,6 +131,12 @@ TEST(ActionCommands, DecisionTable)
     auto wheel = triggerArgs::getMouseScrollArgs(-1);
     auto move = triggerArgs::getMouseMoveArgs(0.5f, 0.25f, false);
     auto pad8 = triggerArgs::getPad8Args(3, id);
+    auto hatCentre = triggerArgs::getPOVCenterArgs(id);
+    auto hatCentred = triggerArgs::getPOVArgs(-1, false, id);
+    auto absoluteMove = triggerArgs::getMouseMoveArgs(120, -3.5f, true);
+    auto shaped2D = triggerArgs::getSlider2DArgs(0.1f, 0.2f, id);
+    shaped2D->changeSliderValue1(0.9f);
+    shaped2D->changeSliderValue2(0.8f);
 
     struct row {
         const char* what;
@@ -263,6 +269,80 @@ TEST(ActionCommands, DecisionTable)
         { "text tarvic, only the second tag", onlyTag2, buttonDown, { tag("t2", EMType::TEXT, "hi", id) } },
         { "text tarvic, no tag", noTags, buttonDown, {} },
         { "text in mode NULL", configured(A::SEND_TEXT_INPUT, M::NULL_), buttonDown, {} },
+        { "text in vjoy", configured(A::SEND_TEXT_INPUT, M::VJOY), buttonDown, {} },
+        { "text in mouse mode", configured(A::SEND_TEXT_INPUT, M::MOUSE), buttonDown, {} },
+
+        // Presses and releases of the other record kinds, and of the mouse pad in other modes.
+        { "press vjoy on a hat-centre record", configured(A::SEND_PRESSED, M::VJOY), hatCentre,
+            { button(1, 9, true, id) } },
+        { "release tarvic on a toggle switched off", configured(A::SEND_RELEASED, M::TARVIC), buttonUp,
+            { tag("t1", EMType::BUTTON, "False", id) } },
+        { "release keyboard on an 8-way step", configured(A::SEND_RELEASED, M::KEYBOARD), pad8,
+            { command(T::VIRTUAL_KEYBOARD_SIMULATE_KEY, id,
+                [](commandData& c) { c.key = static_cast<Keys>(65); }) } },
+        { "mouse release tag", configured(A::SEND_RELEASED, M::TARVIC), mouseUp,
+            { tag("t1", EMType::MOUSE_BUTTON, "4;2097152", 0) } },
+        { "mouse press tag on a move", configured(A::SEND_PRESSED, M::TARVIC), move,
+            { tag("t1", EMType::MOUSE_BUTTON, "1;0", 0) } },
+        { "mouse button in keyboard mode", configured(A::SEND_RELEASED, M::KEYBOARD), mouseUp, {} },
+        { "mouse button in vjoy, release", configured(A::SEND_RELEASED, M::VJOY), mouseUp, {} },
+        { "mouse button in mode NULL", configured(A::SEND_PRESSED, M::NULL_), mouseDown, {} },
+
+        // Values of every axis kind in both joystick and tag modes.
+        { "2D tarvic with third axis", configured(A::SEND_VALUE, M::TARVIC), pad3D,
+            { tag("t1", EMType::AXIS, "0.1;0.1", id), tag("t2", EMType::AXIS, "0.2;0.2", id),
+                tag("t3", EMType::AXIS, "0.3;0.3", id) } },
+        { "multi-axis vjoy", configured(A::SEND_VALUE, M::VJOY), multi,
+            { joyAxis(1, axis::X, 0.1f, 0.1f, id), joyAxis(2, axis::Y, 0.2f, 0.2f, id),
+                joyAxis(3, axis::SL0, 0.3f, 0.3f, id) } },
+        { "tilt tarvic", configured(A::SEND_VALUE, M::TARVIC), tilt,
+            { tag("t1", EMType::AXIS, "0.4;0.4", id), tag("t2", EMType::AXIS, "0.6;0.6", id) } },
+        { "2D shaped values with their originals", configured(A::SEND_VALUE, M::VJOY), shaped2D,
+            { joyAxis(1, axis::X, 0.9f, 0.1f, id), joyAxis(2, axis::Y, 0.8f, 0.2f, id) } },
+        { "hat vjoy, inner ring, centred", configured(A::SEND_VALUE, M::VJOY), hatCentred,
+            { button(2, 9, false, id),
+                command(T::VJOY_SET_HAT, id,
+                    [](commandData& c) {
+                        c.joyid = 1;
+                        c.povid = 4;
+                        c.pov = -1;
+                    }) } },
+        { "hat tarvic, inner ring, centred", configured(A::SEND_VALUE, M::TARVIC), hatCentred,
+            { tag("t1", EMType::BUTTON, "False", id), tag("t2", EMType::POV, "-1", id) } },
+        { "hat in keyboard mode", configured(A::SEND_VALUE, M::KEYBOARD), hat, {} },
+        { "hat in mouse mode", configured(A::SEND_VALUE, M::MOUSE), hat, {} },
+        { "slider in mode NULL", configured(A::SEND_VALUE, M::NULL_), shapedSlider(), {} },
+        { "mouse button value in tarvic", configured(A::SEND_VALUE, M::TARVIC), mouseDown, {} },
+        { "mouse button value in mouse mode", configured(A::SEND_VALUE, M::MOUSE), mouseDown, {} },
+        { "wheel in vjoy", configured(A::SEND_VALUE, M::VJOY), wheel, {} },
+        { "move in keyboard mode", configured(A::SEND_VALUE, M::KEYBOARD), move, {} },
+        { "absolute move tarvic", configured(A::SEND_VALUE, M::TARVIC), absoluteMove,
+            { tag("t1", EMType::MOUSE_COORDINATES, "120;-3.5;True", 0) } },
+        { "absolute move mouse", configured(A::SEND_VALUE, M::MOUSE), absoluteMove,
+            { command(T::VIRTUAL_MOUSE_SIMULATE_EVENT, 0,
+                [](commandData& c) {
+                    c.mouseType = mouseEventType::MOVE;
+                    c.mouseX = 120;
+                    c.mouseY = -3.5f;
+                    c.absolute = true;
+                }) } },
+
+        // Literal values, modified keys and set types in the modes that build nothing.
+        { "literal keyboard", configured(A::SEND_LITERAL_VALUE, M::KEYBOARD), buttonDown, {} },
+        { "literal mouse", configured(A::SEND_LITERAL_VALUE, M::MOUSE), wheel, {} },
+        { "literal vjoy from a mouse record", configured(A::SEND_LITERAL_VALUE, M::VJOY), wheel,
+            { joyAxis(1, axis::X, 0.25f, 0.25f, 0) } },
+        { "modified key in tarvic", configured(A::SEND_MODIFIED_KEY_RELEASED, M::TARVIC), buttonDown, {} },
+        { "modified key in mode NULL", configured(A::SEND_MODIFIED_KEY_PRESSED, M::NULL_), buttonDown, {} },
+        { "none in tarvic", configured(A::NONE, M::TARVIC), hat, {} },
+        { "none in keyboard", configured(A::NONE, M::KEYBOARD), buttonDown, {} },
+        { "none in mouse mode", configured(A::NONE, M::MOUSE), mouseDown, {} },
+        { "set pressed builds no command", configured(A::SET_PRESSED, M::VJOY), buttonDown, {} },
+        { "set released builds no command", configured(A::SET_RELEASED, M::TARVIC), buttonDown, {} },
+        { "set literal builds no command", configured(A::SET_VALUE_LITERAL, M::VJOY), shapedSlider(), {} },
+        { "set from control builds no command", configured(A::SET_VALUE_OF_CONTROL, M::VJOY), buttonDown,
+            {} },
+        { "set text builds no command", configured(A::SET_TEXT_LITERAL, M::KEYBOARD), buttonDown, {} },
     };
     for (const row& r : rows)
         EXPECT_EQ(r.a.execute(*r.args), r.expected) << r.what;

@@ -400,4 +400,26 @@ TEST(ActionBlockDocument, GetAllActionsVisitsNodesBeforeChildrenAndSkipsListed)
     EXPECT_EQ(list[0], block->children[0]->actions[1].get());
     EXPECT_EQ(list[1], block->children[0]->actions[0].get());
     EXPECT_EQ(list[2], block->children[0]->children[0]->actions[0].get());
+
+    // The same walk from one node: its own actions, then its subtree's, skipping what is listed.
+    actionNode& root = *block->children[0];
+    std::vector<action*> fromNode { root.children[0]->actions[0].get() };
+    root.getAllActions(fromNode);
+    EXPECT_EQ(fromNode,
+        (std::vector<action*> {
+            root.children[0]->actions[0].get(), root.actions[0].get(), root.actions[1].get() }));
+}
+
+TEST(ActionBlockDocument, TreesWithEmptySlotsAreFreed)
+{
+    // A node moved into another tree leaves an empty slot in its old list.
+    auto source = std::make_shared<actionBlock>();
+    source->children.push_back(node(actionTrigger::PRESSED, 0));
+    source->children[0]->children.push_back(node(actionTrigger::ALWAYS, 0));
+    source->children[0]->children.push_back(node(actionTrigger::ALWAYS, 0));
+    auto target = std::make_shared<actionBlock>();
+    target->children.push_back(std::move(source->children[0]->children[1]));
+    target->children.push_back(std::move(source->children[0]));
+    source.reset();
+    target.reset();
 }
