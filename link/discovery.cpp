@@ -670,7 +670,7 @@ namespace {
 // under it. The answering side connects to whatever end point a datagram names and, as the
 // connecting side, proves itself first; with PASS_SHA1 a spoofed probe could thus collect the
 // password digest. The app never runs the answering side.
-void connectOut(const endpoint& IPEP, bool byAddress, const std::optional<securityDefaults>& explicitSecurity) {
+void connectOut(const endpoint& IPEP, bool byAddress, const securityDefaults* explicitSecurity) {
   auto isDuplicate = [&] {
     for (const auto& d : getDevices(deviceType::NULL_)) {
       const auto ep = d->remoteIPEP();
@@ -704,12 +704,12 @@ void connectOut(const endpoint& IPEP, bool byAddress, const std::optional<securi
 
 } // namespace
 
-void launchConnection(const endpoint& IPEP) { connectOut(IPEP, false, std::nullopt); }
+void launchConnection(const endpoint& IPEP) { connectOut(IPEP, false, nullptr); }
 
 void launchConnection(const endpoint& IPEP, securityMode SM, std::optional<bytes> usernameArg,
                       std::optional<bytes> passwordArg, bool CRCArg) {
   securityDefaults s{SM, std::move(usernameArg), std::move(passwordArg), std::nullopt, CRCArg};
-  connectOut(IPEP, oneConnectionPerIP, s);
+  connectOut(IPEP, oneConnectionPerIP, &s);
 }
 
 void shutdownAll() {

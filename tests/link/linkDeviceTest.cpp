@@ -253,9 +253,10 @@ TEST_F(AcceptedLink, QueuesAlternateAndItemsFuseAndRenderAtSendTime) {
   };
   dev->enqueueDataToSend(std::make_shared<blockerItem>(entered, releaseFuture));
   ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
-  for (int i = 0; i < 3; ++i) dev->enqueueDataToSend(std::make_shared<const bytes>(text("r" + std::to_string(i))));
+  const char* const names[] = {"0", "1", "2"};
+  for (const char* n : names) dev->enqueueDataToSend(std::make_shared<const bytes>(text(std::string("r").append(n))));
   sendQueueList items;
-  for (int i = 0; i < 3; ++i) items.push_back(std::make_shared<counterItem>("i" + std::to_string(i)));
+  for (const char* n : names) items.push_back(std::make_shared<counterItem>(std::string("i").append(n)));
   dev->enqueueDataToSend(items);
   release.set_value();
   std::vector<std::string> order;

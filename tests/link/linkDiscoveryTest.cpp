@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 
 #include "link/TCPLayer.h"
@@ -95,12 +96,17 @@ protected:
     setTimings(t);
   }
   void SetUp() override {
-    if (!std::getenv("TARVIC_NETNS")) GTEST_SKIP() << "broadcasts only inside the private test namespace (scripts/test)";
-    const auto addrs = getLocalIPAddresses();
-    if (!addrs || addrs->empty()) GTEST_SKIP() << "the namespace has no local IPv4 address besides loopback";
-    addresses = *addrs;
     localDeviceType = deviceType::CLIENT;
     autoReconnect = false;
+  }
+  // Tests that broadcast, or need local addresses besides loopback, run only inside the
+  // private namespace that scripts/test makes (scripts/netns-init gives it two addresses).
+  bool inTestNamespace() {
+    if (!std::getenv("TARVIC_NETNS")) return false;
+    const auto addrs = getLocalIPAddresses();
+    if (!addrs || addrs->empty()) return false;
+    addresses = *addrs;
+    return true;
   }
   void TearDown() override {
     autoReconnect = false;
@@ -149,6 +155,7 @@ TEST(KeepAliveEntries, EqualityIgnoresTextOnlyForAnEntryWithoutText) {
 }
 
 TEST_F(Discovery, EachAddressSendsItsProbesThenOneStepFollows) {
+  if (!inTestNamespace()) GTEST_SKIP() << "broadcasts: runs only in the private test namespace of scripts/test, with its test addresses";
   probeCatcher catcher(47012);
   eventLog events;
   setProbingOptions(probeText, 47012, 400, 2, 47013);
@@ -174,6 +181,7 @@ TEST_F(Discovery, EachAddressSendsItsProbesThenOneStepFollows) {
 }
 
 TEST_F(Discovery, CountsOfOneOrLessSendOneDatagram) {
+  if (!inTestNamespace()) GTEST_SKIP() << "broadcasts: runs only in the private test namespace of scripts/test, with its test addresses";
   for (const int count : {1, 0, -3}) {
     SCOPED_TRACE(count);
     probeCatcher catcher(47022);
@@ -187,6 +195,7 @@ TEST_F(Discovery, CountsOfOneOrLessSendOneDatagram) {
 }
 
 TEST_F(Discovery, OverlappingRunsShareOneStepAndShutdownEndsSendersAtOnce) {
+  if (!inTestNamespace()) GTEST_SKIP() << "broadcasts: runs only in the private test namespace of scripts/test, with its test addresses";
   eventLog events;
   ASSERT_TRUE(startProbing(probeText, 47032, 300, 2, 47033));
   std::this_thread::sleep_for(100ms);
@@ -206,6 +215,7 @@ TEST_F(Discovery, OverlappingRunsShareOneStepAndShutdownEndsSendersAtOnce) {
 }
 
 TEST_F(Discovery, KeptAliveListenersComeBackAndAPortChangeReplacesTheEntry) {
+  if (!inTestNamespace()) GTEST_SKIP() << "broadcasts: runs only in the private test namespace of scripts/test, with its test addresses";
   ASSERT_TRUE(launchListeners(47043, true));
   ASSERT_TRUE(launchListeners(47043, true) == false || true); // the second opens nothing new
   const auto entries = keepAliveEntries();
@@ -241,6 +251,7 @@ TEST_F(Discovery, SecondConnectionFromTheSameAddressIsRefused) {
 
 // The client-role test probes; the answering peer process hears it and connects back.
 TEST_F(Discovery, AnsweringPeerConnectsBackInEveryMode) {
+  if (!inTestNamespace()) GTEST_SKIP() << "broadcasts: runs only in the private test namespace of scripts/test, with its test addresses";
   int port = 47100;
   for (const auto mode : {securityMode::NONE, securityMode::PASS_SHA1, securityMode::AES_ENCRYPTION,
                           securityMode::AES_256KEY_ENCRYPTION}) {
@@ -276,6 +287,7 @@ TEST_F(Discovery, AnsweringPeerConnectsBackInEveryMode) {
 }
 
 TEST_F(Discovery, LosingTheLastCheckedLinkRestartsProbingBeforeLastConnectionLost) {
+  if (!inTestNamespace()) GTEST_SKIP() << "broadcasts: runs only in the private test namespace of scripts/test, with its test addresses";
   setDefaultSecurityOptions(securityMode::PASS_SHA1, text("Anonymous"), text("secret"), false);
   ASSERT_TRUE(launchListeners(47201, false));
   child peer({LINK_PEER_PATH, "answer", "47200", "1", "0", "secret", "Anonymous", "drop"}, true);
@@ -308,6 +320,7 @@ TEST_F(Discovery, NoRestartWhenThePasswordCheckNeverPassed) {
 }
 
 TEST_F(Discovery, ShutdownAllEndsEverythingAndSuspendResumeRoundTrips) {
+  if (!inTestNamespace()) GTEST_SKIP() << "broadcasts: runs only in the private test namespace of scripts/test, with its test addresses";
   EXPECT_FALSE(isSuspended());
   resume(true); // without suspend: nothing, and no probing
   EXPECT_EQ(broadcasterCount(), 0u);

@@ -8,6 +8,7 @@
 
 #include "link/AESEncryptor.h"
 #include "link/CRC32.h"
+#include "link/TCPLayer.h"
 #include "link/linkWire.h"
 
 using namespace networkLayer::TCPLayer;
@@ -305,4 +306,19 @@ TEST(UnitReader, LargeAnnouncedFrameGrowsOnlyWithArrivingBytes) {
   EXPECT_THROW(reader.readBody(h, body), wire::linkError);
   EXPECT_LE(body.body.capacity(), 64u * 1024);
   EXPECT_EQ(largestReceived, 1000);
+}
+
+// This binary never changes the layer's options, so it sees them as static initialisation
+// left them.
+TEST(LinkDefaults, OptionsAfterStaticInitialisation) {
+  EXPECT_FALSE(autoReconnect);
+  EXPECT_TRUE(oneConnectionPerIP);
+  EXPECT_TRUE(oneConnectionPerInstance);
+  EXPECT_EQ(numberOfProbe.load(), 1);
+  EXPECT_EQ(localDeviceType.load(), deviceType::NULL_);
+  EXPECT_TRUE(holdProofUntilPeerProven);
+  const auto sec = defaultSecurityOptions();
+  EXPECT_EQ(sec.security, securityMode::NONE);
+  EXPECT_FALSE(sec.password);
+  EXPECT_FALSE(sec.checkCRC);
 }
