@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace networkLayer {
 
@@ -35,6 +36,9 @@ public:
     virtual std::optional<bool> toggleState(std::int32_t ID) = 0;
     // The slider's originalValueOfSlider (NaN when the control holds no slider).
     virtual std::optional<float> sliderValue(std::int32_t ID) = 0;
+    // The IDs of the live controls whose actionBlockID is that block's, in registration order
+    // (the setters apply a batch to them).
+    virtual std::vector<std::int32_t> controlsUsingActionBlock(std::int32_t actionBlockID) = 0;
     // positionX, positionY, positionZ of the Slider2D in the control's tree.
     virtual std::optional<std::array<float, 3>> slider2DPosition(std::int32_t ID) = 0;
 };

@@ -1,7 +1,7 @@
 // Where an action block hands the input commands of one root: the command queue.
 #pragma once
 
-#include "actions/InputCommand.h"
+#include "connection/commandData.h"
 
 #include <vector>
 
@@ -11,7 +11,7 @@ namespace networkLayer {
 class IInputCommandSink {
 public:
     virtual ~IInputCommandSink() = default;
-    virtual void appendCommand(std::vector<InputCommand> CDList) = 0;
+    virtual void appendCommand(std::vector<commandData> CDList) = 0;
 };
 
 } // namespace networkLayer

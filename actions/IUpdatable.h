@@ -1,7 +1,7 @@
 // The update contract of live controls that setters and set actions call.
 #pragma once
 
-#include "actions/UpdatableArgs.h"
+#include "documents/UpdatableArgs.h"
 
 namespace networkLayer {
 

@@ -1,8 +1,8 @@
 // Running an action block for one event: curves, node matching, value gates and waits.
-#include "actions/InputCommand.h"
 #include "actions/actionServices.h"
 #include "actions/model/actionBlock.h"
 #include "actions/triggerArgs.h"
+#include "connection/commandData.h"
 #include "controls/Edit.h"
 #include "engine/Log.h"
 #include "link/multiThreadManager.h"
@@ -112,7 +112,7 @@ bool matches(const actionNode& n, actionTrigger event, const triggerArgs& a)
     }
 }
 
-void append(std::vector<InputCommand>& to, std::vector<InputCommand>&& from)
+void append(std::vector<commandData>& to, std::vector<commandData>&& from)
 {
     if (to.empty()) {
         to = std::move(from);
@@ -148,10 +148,10 @@ void childrenStep(const actionNode& node, const actionNode* parent, std::int32_t
 
 // The walk of one subtree, depth first, a node's commands before its children's, without
 // recursion.
-std::vector<InputCommand> walk(const actionNode& start, const actionNode* parent, actionTrigger event,
+std::vector<commandData> walk(const actionNode& start, const actionNode* parent, actionTrigger event,
     triggerArgs& args, std::vector<std::int32_t>& waits, std::int32_t due, std::int32_t startTick)
 {
-    std::vector<InputCommand> out;
+    std::vector<commandData> out;
     struct step {
         const actionNode* node;
         const actionNode* parent;
@@ -204,26 +204,26 @@ bool actionNode::checkEqualsTrigger(const triggerArgs& args) const
         [](const axisGate& g) { return std::nearbyint(static_cast<double>(g.value)) == g.equals; });
 }
 
-std::vector<InputCommand> actionNode::executeActions(triggerArgs& args) const
+std::vector<commandData> actionNode::executeActions(triggerArgs& args) const
 {
-    std::vector<InputCommand> out;
+    std::vector<commandData> out;
     for (const auto& a : actions)
         append(out, a->execute(args));
     return out;
 }
 
-std::vector<InputCommand> actionNode::execute(actionTrigger triggerArg, triggerArgs& args,
+std::vector<commandData> actionNode::execute(actionTrigger triggerArg, triggerArgs& args,
     std::vector<std::int32_t>& reExecutionTickCount, std::int32_t curTickCount,
     std::int32_t startTickCount) const
 {
     return walk(*this, parentAN, triggerArg, args, reExecutionTickCount, curTickCount, startTickCount);
 }
 
-std::vector<InputCommand> actionNode::executeChildrenNodes(actionTrigger triggerArg, triggerArgs& args,
+std::vector<commandData> actionNode::executeChildrenNodes(actionTrigger triggerArg, triggerArgs& args,
     std::vector<std::int32_t>& reExecutionTickCount, std::int32_t curTickCount,
     std::int32_t startTickCount) const
 {
-    std::vector<InputCommand> out;
+    std::vector<commandData> out;
     std::vector<std::pair<const actionNode*, std::int32_t>> children;
     childrenStep(*this, parentAN, curTickCount, startTickCount, reExecutionTickCount,
         [&](const actionNode* child, const actionNode*, std::int32_t due) {
@@ -276,7 +276,7 @@ void actionBlock::execute(
         std::shared_ptr<IInputCommandSink> sink;
         for (const auto& root : children) {
             std::vector<std::int32_t> waits;
-            std::vector<InputCommand> cmds = walk(*root, nullptr, trigger, record, waits, 0, startTickCount);
+            std::vector<commandData> cmds = walk(*root, nullptr, trigger, record, waits, 0, startTickCount);
             if (!cmds.empty()) {
                 if (!sink)
                     sink = actionServices::commandSink();

@@ -1,8 +1,8 @@
 // What one action does for an event: the input commands by type, mode and control kind, and
 // the set steps that change other controls on the main thread.
 #include "actions/IUpdatable.h"
-#include "actions/InputCommandBuilders.h"
 #include "actions/actionServices.h"
+#include "actions/controlManager.h"
 #include "actions/model/NotSupportedError.h"
 #include "actions/model/action.h"
 #include "actions/triggerArgs.h"
@@ -15,8 +15,8 @@ namespace networkLayer {
 
 namespace {
 
-using namespace inputCommands;
-using commands = std::vector<InputCommand>;
+using commandList = std::vector<commandData>;
+using cm = controlManager;
 
 // Set steps that run inline can bounce between controls that set each other (a slider that
 // sets a slider that sets the first one); a chain deeper than this is cut.
@@ -30,7 +30,7 @@ struct depthGuard {
     depthGuard& operator=(const depthGuard&) = delete;
 };
 
-void axes(commands& out, const action& a, const triggerArgs& r, int count)
+void axes(commandList& out, const action& a, const triggerArgs& r, int count)
 {
     const std::int32_t id = r.ctrlID();
     const float values[] = { r.valueFloat1(), r.valueFloat2(), r.valueFloat3() };
@@ -39,11 +39,11 @@ void axes(commands& out, const action& a, const triggerArgs& r, int count)
         const std::int32_t joys[] = { a.joyid1, a.joyid2, a.joyid3 };
         const axis axisIds[] = { a.jaxis1, a.jaxis2, a.jaxis3 };
         for (int i = 0; i < count; ++i)
-            out.push_back(joyAxis(joys[i], axisIds[i], values[i], originals[i], id));
+            out.push_back(cm::getControlChange(joys[i], axisIds[i], values[i], originals[i], id));
     } else {
         const std::string* tags[] = { &a.EMTag1, &a.EMTag2, &a.EMTag3 };
         for (int i = 0; i < count; ++i)
-            out.push_back(axisTag(*tags[i], values[i], originals[i], EMType::AXIS, id));
+            out.push_back(cm::getControlChange(*tags[i], values[i], originals[i], EMType::AXIS, id));
     }
 }
 
@@ -63,37 +63,37 @@ int axisCount(const triggerArgs& r)
     }
 }
 
-commands sendValue(const action& a, const triggerArgs& r)
+commandList sendValue(const action& a, const triggerArgs& r)
 {
-    commands out;
+    commandList out;
     const std::int32_t id = r.ctrlID();
     switch (a.jctrlMode) {
     case joyCtrlMode::VJOY:
         if (r.type() == ctrlType::POV) {
-            out.push_back(joyButton(a.joyid2, a.jbutton, r.POVFast(), id));
-            out.push_back(joyHat(a.joyid1, a.povid, r.povValue(), id));
+            out.push_back(cm::getControlChange(a.joyid2, a.jbutton, r.POVFast(), id));
+            out.push_back(cm::getControlChange(a.joyid1, a.povid, r.povValue(), id));
         } else {
             axes(out, a, r, axisCount(r));
         }
         break;
     case joyCtrlMode::TARVIC:
         if (r.type() == ctrlType::POV) {
-            out.push_back(boolTag(a.EMTag1, r.POVFast(), EMType::BUTTON, id));
-            out.push_back(intTag(a.EMTag2, r.povValue(), EMType::POV, id));
+            out.push_back(cm::getControlChange(a.EMTag1, r.POVFast(), EMType::BUTTON, id));
+            out.push_back(cm::getControlChange(a.EMTag2, r.povValue(), EMType::POV, id));
         } else if (r.type() == ctrlType::MOUSE_PAD) {
             if (r.mouseType() == mouseEventType::WHEEL)
-                out.push_back(wheelTag(a.EMTag1, r.scroll(), id));
+                out.push_back(cm::getControlChange(a.EMTag1, r.scroll(), id));
             else if (r.mouseType() == mouseEventType::MOVE)
-                out.push_back(mouseMoveTag(a.EMTag1, r.mouseX(), r.mouseY(), r.absolute(), id));
+                out.push_back(cm::getControlChange(a.EMTag1, r.mouseX(), r.mouseY(), r.absolute(), id));
         } else {
             axes(out, a, r, axisCount(r));
         }
         break;
     case joyCtrlMode::MOUSE:
         if (r.mouseType() == mouseEventType::WHEEL)
-            out.push_back(mouseWheel(r.scroll(), id));
+            out.push_back(cm::getControlChange(r.scroll(), id));
         else if (r.mouseType() == mouseEventType::MOVE)
-            out.push_back(mouseMove(r.mouseX(), r.mouseY(), r.absolute(), id));
+            out.push_back(cm::getControlChange(r.mouseX(), r.mouseY(), r.absolute(), id));
         break;
     default:
         break;
@@ -101,24 +101,24 @@ commands sendValue(const action& a, const triggerArgs& r)
     return out;
 }
 
-commands sendButton(const action& a, const triggerArgs& r, bool pressed)
+commandList sendButton(const action& a, const triggerArgs& r, bool pressed)
 {
     const std::int32_t id = r.ctrlID();
     if (r.type() == ctrlType::MOUSE_PAD) {
         // The pad's own event type goes out for presses and releases alike.
         if (a.jctrlMode == joyCtrlMode::TARVIC)
-            return { mouseButtonTag(a.EMTag1, r.mouseType(), r.mouseButton(), id) };
+            return { cm::getControlChange(a.EMTag1, r.mouseType(), r.mouseButton(), id) };
         if (a.jctrlMode == joyCtrlMode::MOUSE)
-            return { mouseButton(r.mouseType(), r.mouseButton(), id) };
+            return { cm::getControlChange(r.mouseType(), r.mouseButton(), id) };
         return {};
     }
     switch (a.jctrlMode) {
     case joyCtrlMode::VJOY:
-        return { joyButton(a.joyid1, a.jbutton, pressed, id) };
+        return { cm::getControlChange(a.joyid1, a.jbutton, pressed, id) };
     case joyCtrlMode::TARVIC:
-        return { boolTag(a.EMTag1, pressed, EMType::BUTTON, id) };
+        return { cm::getControlChange(a.EMTag1, pressed, EMType::BUTTON, id) };
     case joyCtrlMode::KEYBOARD:
-        return { key(a.key, pressed, id) };
+        return { cm::getControlChange(a.key, pressed, id) };
     default:
         // A mouse-mode action on another control names no mouse button: nothing to send.
         return {};
@@ -281,7 +281,7 @@ void queueSetSteps(const action& a)
 
 } // namespace
 
-std::vector<InputCommand> action::execute(const triggerArgs& args) const
+std::vector<commandData> action::execute(const triggerArgs& args) const
 {
     const std::int32_t id = args.ctrlID();
     switch (type) {
@@ -295,24 +295,24 @@ std::vector<InputCommand> action::execute(const triggerArgs& args) const
         return sendValue(*this, args);
     case actionType::SEND_LITERAL_VALUE:
         if (jctrlMode == joyCtrlMode::VJOY)
-            return { joyAxis(joyid1, jaxis1, valueLiteral1, valueLiteral1, id) };
+            return { cm::getControlChange(joyid1, jaxis1, valueLiteral1, valueLiteral1, id) };
         if (jctrlMode == joyCtrlMode::TARVIC)
-            return { axisTag(EMTag1, valueLiteral1, valueLiteral1, EMType::AXIS, id) };
+            return { cm::getControlChange(EMTag1, valueLiteral1, valueLiteral1, EMType::AXIS, id) };
         return {};
     case actionType::SEND_MODIFIED_KEY_PRESSED:
     case actionType::SEND_MODIFIED_KEY_RELEASED:
         if (jctrlMode != joyCtrlMode::KEYBOARD)
             return {};
-        return { modifiedKey(key, modifier1, modifier2, modifier3, modifier4,
+        return { cm::getControlChange(key, modifier1, modifier2, modifier3, modifier4,
             type == actionType::SEND_MODIFIED_KEY_PRESSED, id) };
     case actionType::SEND_TEXT_INPUT:
         if (jctrlMode == joyCtrlMode::KEYBOARD)
-            return { typedText(inputText, inputTextEOL, id) };
+            return { cm::getControlChange(inputText, inputTextEOL, id) };
         if (jctrlMode == joyCtrlMode::TARVIC) {
-            commands out;
+            commandList out;
             for (const std::string* tag : { &EMTag1, &EMTag2, &EMTag3 })
                 if (!tag->empty())
-                    out.push_back(textTag(*tag, inputText, EMType::TEXT, id));
+                    out.push_back(cm::getControlChange(*tag, inputText, EMType::TEXT, id));
             return out;
         }
         return {};

@@ -1,6 +1,8 @@
 // The services a running action block reaches.
 #include "actions/actionServices.h"
 
+#include "actions/controlManager.h"
+#include "engine/Log.h"
 #include "link/multiThreadManager.h"
 
 #include <atomic>
@@ -13,6 +15,18 @@ std::atomic<std::shared_ptr<IInputCommandSink>>& sinkSlot()
     static std::atomic<std::shared_ptr<IInputCommandSink>> slot;
     return slot;
 }
+// Without an installed sink, commands go to the scene's command queue.
+class controlManagerSink : public IInputCommandSink {
+public:
+    void appendCommand(std::vector<commandData> CDList) override
+    {
+        if (controlManager* queue = controlManager::controlManagerStatic.load())
+            queue->appendCommand(std::move(CDList));
+        else
+            engine::logWarning("action block: no command queue yet; commands dropped");
+    }
+};
+
 std::atomic<std::shared_ptr<IActionControls>>& controlsSlot()
 {
     static std::atomic<std::shared_ptr<IActionControls>> slot;
@@ -30,7 +44,10 @@ void actionServices::setControls(std::shared_ptr<IActionControls> controls)
 }
 std::shared_ptr<IInputCommandSink> actionServices::commandSink()
 {
-    return sinkSlot().load();
+    if (std::shared_ptr<IInputCommandSink> sink = sinkSlot().load())
+        return sink;
+    static const std::shared_ptr<IInputCommandSink> scene = std::make_shared<controlManagerSink>();
+    return scene;
 }
 std::shared_ptr<IActionControls> actionServices::controls()
 {

@@ -11,8 +11,8 @@ class multiThreadManager;
 namespace networkLayer {
 
 // Installed by the scene when its managers are created (tests install doubles). A run takes
-// the services in force when it starts; with none installed, commands and set steps are
-// dropped with a log line.
+// the services in force when it starts. Without an installed sink, commands go to
+// controlManager::controlManagerStatic; without controls, set steps are dropped with a log line.
 class actionServices {
 public:
     static void setCommandSink(std::shared_ptr<IInputCommandSink> sink);

@@ -1,8 +1,8 @@
 // Builders of input commands, the hand-over paths and the command thread.
 #include "actions/controlManager.h"
 
-#include "documents/base/ValueForms.h"
 #include "connection/networkLayer.h"
+#include "documents/base/ValueForms.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -58,7 +58,8 @@ void controlManager::start()
     engine::SceneObject* holder = scene().find("netWorkLayerGO");
     auto* nl = holder != nullptr ? holder->getComponent<networkLayer::Component>() : nullptr;
     if (nl == nullptr) {
-        engine::logError("controlManager: no networkLayer on \"netWorkLayerGO\"; input commands are held back.");
+        engine::logError(
+            "controlManager: no networkLayer on \"netWorkLayerGO\"; input commands are held back.");
         return;
     }
     setNetworkLayer(nl->commandSender());
@@ -93,7 +94,7 @@ void controlManager::appendCommand(commandData CD)
         commandListMonitor.notify_all();
         return;
     }
-    appendCommand(std::vector<commandData>{std::move(CD)});
+    appendCommand(std::vector<commandData> { std::move(CD) });
 }
 
 void controlManager::appendCommand(std::vector<commandData> CDList)
@@ -107,7 +108,7 @@ void controlManager::appendCommand(std::vector<commandData> CDList)
     }
     auto block = std::make_shared<networkLayer::commandDataBlock>(std::move(CDList));
     if (enableCommandFusing) {
-        networkLayer::offerItemsToServers({block}, [](const networkLayer::TCPLayer::ISendQueue& item) {
+        networkLayer::offerItemsToServers({ block }, [](const networkLayer::TCPLayer::ISendQueue& item) {
             return std::make_shared<networkLayer::commandDataBlock>(
                 static_cast<const networkLayer::commandDataBlock&>(item));
         });
@@ -155,7 +156,8 @@ void controlManager::setterThread()
     }
 }
 
-commandData controlManager::getControlChange(int32_t joyid, int32_t buttonid, bool status, int32_t sendingCtrlID)
+commandData controlManager::getControlChange(
+    int32_t joyid, int32_t buttonid, bool status, int32_t sendingCtrlID)
 {
     commandData command = make(commandType::VJOY_SET_BUTTON, sendingCtrlID);
     command.joyid = joyid;
@@ -177,8 +179,8 @@ std::vector<commandData> controlManager::getControlChange(const std::vector<comm
     return list;
 }
 
-commandData controlManager::getControlChange(int32_t joyid, axis jaxis, float value, float originalValue,
-                                             int32_t sendingCtrlID)
+commandData controlManager::getControlChange(
+    int32_t joyid, axis jaxis, float value, float originalValue, int32_t sendingCtrlID)
 {
     commandData command = make(commandType::VJOY_SET_AXIS, sendingCtrlID);
     command.joyid = joyid;
@@ -210,23 +212,26 @@ commandData controlManager::getControlChange(int32_t joyid, int32_t povid, int32
     return command;
 }
 
-commandData controlManager::getControlChange(const std::string& EMTag, bool value, EMType type, int32_t sendingCtrlID)
+commandData controlManager::getControlChange(
+    const std::string& EMTag, bool value, EMType type, int32_t sendingCtrlID)
 {
     return tag(EMTag, text::formatBool(value), type, sendingCtrlID);
 }
 
-commandData controlManager::getControlChange(const std::string& EMTag, int32_t value, EMType type, int32_t sendingCtrlID)
+commandData controlManager::getControlChange(
+    const std::string& EMTag, int32_t value, EMType type, int32_t sendingCtrlID)
 {
     return tag(EMTag, text::formatInt(value), type, sendingCtrlID);
 }
 
-commandData controlManager::getControlChange(const std::string& EMTag, float value, EMType type, int32_t sendingCtrlID)
+commandData controlManager::getControlChange(
+    const std::string& EMTag, float value, EMType type, int32_t sendingCtrlID)
 {
     return tag(EMTag, text::formatFloat(value), type, sendingCtrlID);
 }
 
-commandData controlManager::getControlChange(const std::string& EMTag, float value, float originalValue, EMType type,
-                                             int32_t sendingCtrlID)
+commandData controlManager::getControlChange(
+    const std::string& EMTag, float value, float originalValue, EMType type, int32_t sendingCtrlID)
 {
     return tag(EMTag, text::formatFloat(value) + ";" + text::formatFloat(originalValue), type, sendingCtrlID);
 }
@@ -244,14 +249,14 @@ std::vector<commandData> controlManager::getControlChange(const std::vector<comm
     return list;
 }
 
-commandData controlManager::getControlChange(const std::string& EMTag, const std::string& value, EMType type,
-                                             int32_t sendingCtrlID)
+commandData controlManager::getControlChange(
+    const std::string& EMTag, const std::string& value, EMType type, int32_t sendingCtrlID)
 {
     return tag(EMTag, value, type, sendingCtrlID);
 }
 
-commandData controlManager::getControlChange(const std::string& EMTag, const char* value, EMType type,
-                                             int32_t sendingCtrlID)
+commandData controlManager::getControlChange(
+    const std::string& EMTag, const char* value, EMType type, int32_t sendingCtrlID)
 {
     return tag(EMTag, value == nullptr ? std::string() : std::string(value), type, sendingCtrlID);
 }
@@ -264,8 +269,8 @@ commandData controlManager::getControlChange(Keys key, bool status, int32_t send
     return command;
 }
 
-commandData controlManager::getControlChange(Keys key, Keys modifier1, Keys modifier2, Keys modifier3, Keys modifier4,
-                                             bool status, int32_t sendingCtrlID)
+commandData controlManager::getControlChange(Keys key, Keys modifier1, Keys modifier2, Keys modifier3,
+    Keys modifier4, bool status, int32_t sendingCtrlID)
 {
     commandData command = make(commandType::VIRTUAL_KEYBOARD_SIMULATE_MODIFIED_KEY, sendingCtrlID);
     command.key = key;
@@ -311,18 +316,20 @@ commandData controlManager::getControlChange(int32_t scroll, int32_t sendingCtrl
     return command;
 }
 
-commandData controlManager::getControlChange(const std::string& EMTag, mouseEventType type, MouseButtons MB,
-                                             int32_t sendingCtrlID)
+commandData controlManager::getControlChange(
+    const std::string& EMTag, mouseEventType type, MouseButtons MB, int32_t sendingCtrlID)
 {
-    return tag(EMTag, text::formatInt(static_cast<int32_t>(type)) + ";" + text::formatInt(static_cast<int32_t>(MB)),
-               EMType::MOUSE_BUTTON, sendingCtrlID);
+    return tag(EMTag,
+        text::formatInt(static_cast<int32_t>(type)) + ";" + text::formatInt(static_cast<int32_t>(MB)),
+        EMType::MOUSE_BUTTON, sendingCtrlID);
 }
 
-commandData controlManager::getControlChange(const std::string& EMTag, float mouseX, float mouseY, bool absolute,
-                                             int32_t sendingCtrlID)
+commandData controlManager::getControlChange(
+    const std::string& EMTag, float mouseX, float mouseY, bool absolute, int32_t sendingCtrlID)
 {
-    return tag(EMTag, text::formatFloat(mouseX) + ";" + text::formatFloat(mouseY) + ";" + text::formatBool(absolute),
-               EMType::MOUSE_COORDINATES, sendingCtrlID);
+    return tag(EMTag,
+        text::formatFloat(mouseX) + ";" + text::formatFloat(mouseY) + ";" + text::formatBool(absolute),
+        EMType::MOUSE_COORDINATES, sendingCtrlID);
 }
 
 commandData controlManager::getControlChange(const std::string& EMTag, int32_t scroll, int32_t sendingCtrlID)

@@ -86,42 +86,46 @@ public:
     static commandData getControlChange(int32_t joyid, int32_t buttonid, bool status, int32_t sendingCtrlID);
     static commandData getControlChange(const commandJoyButton& CJB);
     static std::vector<commandData> getControlChange(const std::vector<commandJoyButton>& CJBList);
-    static commandData getControlChange(int32_t joyid, axis jaxis, float value, float originalValue, int32_t sendingCtrlID);
+    static commandData getControlChange(
+        int32_t joyid, axis jaxis, float value, float originalValue, int32_t sendingCtrlID);
     static commandData getControlChange(const commandJoyAxis& CJA);
     static std::vector<commandData> getControlChange(const std::vector<commandJoyAxis>& CJAList);
     static commandData getControlChange(int32_t joyid, int32_t povid, int32_t pov, int32_t sendingCtrlID);
     // Tag values.
-    static commandData getControlChange(const std::string& EMTag, bool value, EMType type, int32_t sendingCtrlID);
-    static commandData getControlChange(const std::string& EMTag, int32_t value, EMType type, int32_t sendingCtrlID);
-    static commandData getControlChange(const std::string& EMTag, float value, EMType type, int32_t sendingCtrlID);
-    static commandData getControlChange(const std::string& EMTag, float value, float originalValue, EMType type,
-                                        int32_t sendingCtrlID);
+    static commandData getControlChange(
+        const std::string& EMTag, bool value, EMType type, int32_t sendingCtrlID);
+    static commandData getControlChange(
+        const std::string& EMTag, int32_t value, EMType type, int32_t sendingCtrlID);
+    static commandData getControlChange(
+        const std::string& EMTag, float value, EMType type, int32_t sendingCtrlID);
+    static commandData getControlChange(
+        const std::string& EMTag, float value, float originalValue, EMType type, int32_t sendingCtrlID);
     static commandData getControlChange(const commandEMAxis& CEA);
     static std::vector<commandData> getControlChange(const std::vector<commandEMAxis>& CEAList);
-    static commandData getControlChange(const std::string& EMTag, const std::string& value, EMType type,
-                                        int32_t sendingCtrlID);
+    static commandData getControlChange(
+        const std::string& EMTag, const std::string& value, EMType type, int32_t sendingCtrlID);
     // A literal text must not take the boolean overload.
-    static commandData getControlChange(const std::string& EMTag, const char* value, EMType type, int32_t sendingCtrlID);
+    static commandData getControlChange(
+        const std::string& EMTag, const char* value, EMType type, int32_t sendingCtrlID);
     // Keyboard.
     static commandData getControlChange(Keys key, bool status, int32_t sendingCtrlID);
-    static commandData getControlChange(Keys key, Keys modifier1, Keys modifier2, Keys modifier3, Keys modifier4,
-                                        bool status, int32_t sendingCtrlID);
+    static commandData getControlChange(Keys key, Keys modifier1, Keys modifier2, Keys modifier3,
+        Keys modifier4, bool status, int32_t sendingCtrlID);
     static commandData getControlChange(const std::string& inputText, bool EOL, int32_t sendingCtrlID);
     // Mouse.
     static commandData getControlChange(mouseEventType type, MouseButtons MB, int32_t sendingCtrlID);
     static commandData getControlChange(float mouseX, float mouseY, bool absolute, int32_t sendingCtrlID);
     static commandData getControlChange(int32_t scroll, int32_t sendingCtrlID);
     // Mouse events as tag values.
-    static commandData getControlChange(const std::string& EMTag, mouseEventType type, MouseButtons MB,
-                                        int32_t sendingCtrlID);
-    static commandData getControlChange(const std::string& EMTag, float mouseX, float mouseY, bool absolute,
-                                        int32_t sendingCtrlID);
+    static commandData getControlChange(
+        const std::string& EMTag, mouseEventType type, MouseButtons MB, int32_t sendingCtrlID);
+    static commandData getControlChange(
+        const std::string& EMTag, float mouseX, float mouseY, bool absolute, int32_t sendingCtrlID);
     static commandData getControlChange(const std::string& EMTag, int32_t scroll, int32_t sendingCtrlID);
 
     // Each builds what getControlChange builds with the same arguments and hands it over in
     // one appendCommand call.
-    template <typename... Args>
-    void enqueueControlChange(Args&&... args)
+    template <typename... Args> void enqueueControlChange(Args&&... args)
     {
         appendCommand(getControlChange(std::forward<Args>(args)...));
     }

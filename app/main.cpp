@@ -45,13 +45,17 @@ void buildScene(engine::Scene& scene)
 
 int main(int argc, char** argv)
 {
-    // The window, unless --headless is given or no display can be opened.
+    // The window (--fullscreen: over the whole screen), unless --headless is given or no
+    // display can be opened.
     bool headless = false;
-    for (int i = 1; i < argc; ++i)
+    engine::render::WindowOptions windowOptions;
+    for (int i = 1; i < argc; ++i) {
         headless = headless || std::strcmp(argv[i], "--headless") == 0;
+        windowOptions.fullscreen = windowOptions.fullscreen || std::strcmp(argv[i], "--fullscreen") == 0;
+    }
     std::unique_ptr<engine::render::SdlFrontEnd> window;
     if (!headless) {
-        window = engine::render::SdlFrontEnd::create({}, [](std::string_view name, engine::render::FontStyle style, int size) {
+        window = engine::render::SdlFrontEnd::create(windowOptions, [](std::string_view name, engine::render::FontStyle style, int size) {
             return engine::ui::FontLibrary::instance().font(name, static_cast<engine::ui::FontStyle>(static_cast<int>(style)), size);
         });
         if (!window)

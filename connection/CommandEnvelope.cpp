@@ -13,7 +13,9 @@ namespace {
 
 class byteWriter : public pugi::xml_writer {
 public:
-    explicit byteWriter(std::vector<uint8_t>& out) : out(out) {}
+    explicit byteWriter(std::vector<uint8_t>& out)
+        : out(out)
+    { }
     void write(const void* data, size_t size) override
     {
         const auto* bytes = static_cast<const uint8_t*>(data);
@@ -47,7 +49,8 @@ pugi::xml_node rootOf(const pugi::xml_document& document, std::string& fault)
                 break;
             }
             root = node;
-        } else if ((node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) && !isBlank(node.value())) {
+        } else if ((node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+            && !isBlank(node.value())) {
             fault = "Data at the root level is invalid.";
             if (root)
                 break;
@@ -80,7 +83,8 @@ std::vector<uint8_t> documentBytes(const pugi::xml_document& document)
 std::optional<receivedCommand> recognizeCommand(std::span<const uint8_t> bytes)
 {
     auto document = std::make_shared<pugi::xml_document>();
-    pugi::xml_parse_result result = document->load_buffer(bytes.data(), bytes.size(), parseFlags, pugi::encoding_auto);
+    pugi::xml_parse_result result
+        = document->load_buffer(bytes.data(), bytes.size(), parseFlags, pugi::encoding_auto);
     std::string fault;
     pugi::xml_node root;
     if (!result) {
@@ -93,7 +97,7 @@ std::optional<receivedCommand> recognizeCommand(std::span<const uint8_t> bytes)
         size_t markup = end;
         while (markup > 0 && bytes[markup - 1] != '<')
             --markup;
-        for (size_t prefix : {end, markup > 0 ? markup - 1 : size_t(0)}) {
+        for (size_t prefix : { end, markup > 0 ? markup - 1 : size_t(0) }) {
             document = std::make_shared<pugi::xml_document>();
             std::string ignored;
             if (prefix > 0 && document->load_buffer(bytes.data(), prefix, parseFlags, pugi::encoding_auto)) {
@@ -115,7 +119,7 @@ std::optional<receivedCommand> recognizeCommand(std::span<const uint8_t> bytes)
     std::optional<int32_t> number = documents::parseInt(type.value());
     if (!number)
         return std::nullopt;
-    return receivedCommand{std::move(document), root, *number};
+    return receivedCommand { std::move(document), root, *number };
 }
 
 } // namespace networkLayer::commands

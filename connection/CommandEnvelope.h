@@ -3,11 +3,10 @@
 
 #include "connection/commandType.h"
 
-#include <pugixml.hpp>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <pugixml.hpp>
 #include <span>
 #include <vector>
 

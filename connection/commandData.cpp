@@ -19,21 +19,22 @@ void put(pugi::xml_node element, const char* name, const std::string& value)
     element.append_attribute(name) = value.c_str();
 }
 
-template <typename Enum>
-void putEnum(pugi::xml_node element, const char* name, Enum value)
+template <typename Enum> void putEnum(pugi::xml_node element, const char* name, Enum value)
 {
     put(element, name, text::formatInt(static_cast<int32_t>(value)));
 }
 
 // Enumerations and the command number keep their value when the text does not parse.
-template <typename Enum>
-void readGuarded(pugi::xml_attribute attribute, Enum& field)
+template <typename Enum> void readGuarded(pugi::xml_attribute attribute, Enum& field)
 {
     if (auto number = text::parseInt(attribute.value()))
         field = static_cast<Enum>(*number);
 }
 
-int32_t readInt(pugi::xml_attribute attribute) { return text::parseInt(attribute.value()).value_or(0); }
+int32_t readInt(pugi::xml_attribute attribute)
+{
+    return text::parseInt(attribute.value()).value_or(0);
+}
 
 float readFloat(pugi::xml_attribute attribute)
 {
@@ -42,7 +43,10 @@ float readFloat(pugi::xml_attribute attribute)
     return number && std::isfinite(*number) ? *number : 0.0f;
 }
 
-bool readBool(pugi::xml_attribute attribute) { return text::parseBool(attribute.value()).value_or(false); }
+bool readBool(pugi::xml_attribute attribute)
+{
+    return text::parseBool(attribute.value()).value_or(false);
+}
 
 } // namespace
 
@@ -119,7 +123,10 @@ void commandData::ToXmlNode(pugi::xml_node element) const
     }
 }
 
-void commandData::appendToXmlNode(pugi::xml_node parent) const { ToXmlNode(parent.append_child("command")); }
+void commandData::appendToXmlNode(pugi::xml_node parent) const
+{
+    ToXmlNode(parent.append_child("command"));
+}
 
 void commandData::ToXml(pugi::xml_document& document) const
 {

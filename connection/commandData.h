@@ -1,14 +1,13 @@
 // One input command for the PC: its record, XML form, bytes and the merge into pending commands.
 #pragma once
 
-#include "documents/base/DocumentEnums.h"
-#include "link/ISendQueue.h"
 #include "connection/commandType.h"
 #include "connection/inputTypes.h"
-
-#include <pugixml.hpp>
+#include "documents/base/DocumentEnums.h"
+#include "link/ISendQueue.h"
 
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 

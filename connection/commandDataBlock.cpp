@@ -5,12 +5,16 @@
 
 namespace networkLayer {
 
-commandDataBlock::commandDataBlock(commandData command) : sendingCtrlID(0)
+commandDataBlock::commandDataBlock(commandData command)
+    : sendingCtrlID(0)
 {
     CDList.push_back(std::move(command));
 }
 
-commandDataBlock::commandDataBlock(std::vector<commandData> commands) : sendingCtrlID(0), CDList(std::move(commands)) {}
+commandDataBlock::commandDataBlock(std::vector<commandData> commands)
+    : sendingCtrlID(0)
+    , CDList(std::move(commands))
+{ }
 
 void commandDataBlock::ToXml(pugi::xml_document& document) const
 {

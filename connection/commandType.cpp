@@ -6,7 +6,7 @@
 namespace networkLayer::commands {
 
 namespace {
-constexpr std::array<std::string_view, commandTypeCount> names{
+constexpr std::array<std::string_view, commandTypeCount> names {
     "CHECK_CONNECTION",
     "CHECK_CONNECTION_ANSWER",
     "GET_CONFIG",

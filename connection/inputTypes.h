@@ -8,7 +8,14 @@ namespace networkLayer {
 // The virtual joystick's axes; SL0 and SL1 are shown as "Slider" and "Dial".
 enum class axis : int32_t { NULL_ = 0, X = 1, Y = 2, Z = 3, RX = 4, RY = 5, RZ = 6, SL0 = 7, SL1 = 8 };
 
-enum class mouseEventType : int32_t { NONE = 0, MOVE = 1, BUTTON_CLICK = 2, BUTTON_DOWN = 3, BUTTON_UP = 4, WHEEL = 5 };
+enum class mouseEventType : int32_t {
+    NONE = 0,
+    MOVE = 1,
+    BUTTON_CLICK = 2,
+    BUTTON_DOWN = 3,
+    BUTTON_UP = 4,
+    WHEEL = 5
+};
 
 // Flag values, sent as integers.
 enum class MouseButtons : int32_t {

@@ -12,7 +12,8 @@ public:
 
 } // namespace
 
-Component::Component() : sender(std::make_shared<linkSender>())
+Component::Component()
+    : sender(std::make_shared<linkSender>())
 {
     NLStatic.publish(this);
 }
@@ -22,6 +23,9 @@ Component::~Component()
     NLStatic.withdraw(this);
 }
 
-void Component::sendCommands(const std::vector<commandData>& batch) { sender->sendCommands(batch); }
+void Component::sendCommands(const std::vector<commandData>& batch)
+{
+    sender->sendCommands(batch);
+}
 
 } // namespace networkLayer

@@ -1,6 +1,7 @@
 // Batch grouping and delivery of input commands to the server connections.
 #include "connection/sendCommands.h"
 
+#include "connection/TCPCommandLink.h"
 #include "engine/Log.h"
 
 #include <atomic>
@@ -18,12 +19,12 @@ std::mutex& linkMutex()
 
 std::shared_ptr<ICommandLink>& installedLink()
 {
-    static std::shared_ptr<ICommandLink> link;
+    static std::shared_ptr<ICommandLink> link = defaultCommandLink();
     return link;
 }
 
 // Set once input has been dropped for want of a server, cleared when a server takes input.
-std::atomic<bool> droppedReported{false};
+std::atomic<bool> droppedReported { false };
 
 void noteDelivery(size_t connections)
 {
@@ -41,6 +42,12 @@ void setCommandLink(std::shared_ptr<ICommandLink> link)
 {
     std::lock_guard lock(linkMutex());
     installedLink() = std::move(link);
+}
+
+std::shared_ptr<ICommandLink> defaultCommandLink()
+{
+    static const std::shared_ptr<ICommandLink> link = std::make_shared<TCPCommandLink>();
+    return link;
 }
 
 std::shared_ptr<ICommandLink> commandLink()
@@ -71,18 +78,15 @@ std::vector<std::shared_ptr<commandDataBlock>> groupCommands(const std::vector<c
 }
 
 void offerItemsToServers(const SendQueueItems& items,
-                         const std::function<std::shared_ptr<TCPLayer::ISendQueue>(const TCPLayer::ISendQueue&)>& copy)
+    const std::function<std::shared_ptr<TCPLayer::ISendQueue>(const TCPLayer::ISendQueue&)>& copy)
 {
     std::shared_ptr<ICommandLink> link = commandLink();
     size_t connections = 0;
     if (link && !items.empty()) {
-        bool originalsGiven = false;
+        // Every connection gets copies and the originals are never offered: an offered
+        // item may be taken by a send thread or merged into by a later offer at any moment,
+        // so it must not be read again here.
         connections = link->offerToServers([&] {
-            // The first connection takes the items themselves, every further one copies.
-            if (!originalsGiven) {
-                originalsGiven = true;
-                return items;
-            }
             SendQueueItems copies;
             copies.reserve(items.size());
             for (const auto& item : items)

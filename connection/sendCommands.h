@@ -33,8 +33,10 @@ public:
 };
 
 // Replaces the link that input commands go to (none: everything is dropped). Any thread.
+// The link layer's SERVER connections (defaultCommandLink) are the link from the start.
 void setCommandLink(std::shared_ptr<ICommandLink> link);
 std::shared_ptr<ICommandLink> commandLink();
+std::shared_ptr<ICommandLink> defaultCommandLink();
 
 // One block per sending control, in the order of each control's first command; inside a
 // block every target appears once, at its first command's place, with its last state.
@@ -46,9 +48,10 @@ std::vector<std::shared_ptr<commandDataBlock>> groupCommands(const std::vector<c
 void sendCommands(const std::vector<commandData>& batch);
 
 // Offers prepared items (the direct path of the command queue) or bytes to the servers,
-// with the same report on no connection. Items are copied per connection by `copy`.
+// with the same report on no connection. Each connection gets its own copies, made by
+// `copy`; the items themselves stay the caller's.
 void offerItemsToServers(const SendQueueItems& items,
-                         const std::function<std::shared_ptr<TCPLayer::ISendQueue>(const TCPLayer::ISendQueue&)>& copy);
+    const std::function<std::shared_ptr<TCPLayer::ISendQueue>(const TCPLayer::ISendQueue&)>& copy);
 void sendBytesToServers(const std::vector<uint8_t>& bytes);
 
 } // namespace networkLayer

@@ -12,4 +12,3 @@ public:
     virtual ~IWarningBox() = default;
     virtual void show(const std::string& text, std::function<void()> onClosed) = 0;
 };
-

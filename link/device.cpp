@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <openssl/crypto.h>
 #include <openssl/sha.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -59,6 +60,40 @@ bool knownMode(securityMode m) {
 }
 
 } // namespace
+
+void recursiveTimedLock::lock() {
+  std::unique_lock guard(m);
+  const auto me = std::this_thread::get_id();
+  freed.wait(guard, [&] { return depth == 0 || owner == me; });
+  owner = me;
+  ++depth;
+}
+
+bool recursiveTimedLock::try_lock() {
+  std::lock_guard guard(m);
+  const auto me = std::this_thread::get_id();
+  if (depth != 0 && owner != me) return false;
+  owner = me;
+  ++depth;
+  return true;
+}
+
+bool recursiveTimedLock::lockUntil(std::chrono::steady_clock::time_point deadline) {
+  std::unique_lock guard(m);
+  const auto me = std::this_thread::get_id();
+  if (!freed.wait_until(guard, deadline, [&] { return depth == 0 || owner == me; })) return false;
+  owner = me;
+  ++depth;
+  return true;
+}
+
+void recursiveTimedLock::unlock() {
+  {
+    std::lock_guard guard(m);
+    if (--depth == 0) owner = {};
+  }
+  freed.notify_one();
+}
 
 device::device() = default;
 
@@ -230,11 +265,15 @@ void device::launchThreads() {
   std::thread([self]() mutable {
     self->receiveThread();
     self.reset();
+    // Frees this thread's OpenSSL state now rather than in a thread-exit destructor that may
+    // run after the process has begun to exit.
+    OPENSSL_thread_stop();
     internal::linkThreadEnded();
   }).detach();
   std::thread([self]() mutable {
     self->sendThread();
     self.reset();
+    OPENSSL_thread_stop();
     internal::linkThreadEnded();
   }).detach();
 }

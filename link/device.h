@@ -10,6 +10,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <chrono>
 
 #include "link/AESEncryptor.h"
 #include "link/CRC32.h"
@@ -18,6 +20,26 @@
 #include "link/linkTypes.h"
 
 namespace networkLayer::TCPLayer {
+
+// A re-entrant lock with a timed acquire, built on a plain mutex and condition so that every
+// thread tool understands it.
+class recursiveTimedLock {
+public:
+  void lock();
+  bool try_lock();
+  template <class Rep, class Period>
+  bool try_lock_for(const std::chrono::duration<Rep, Period>& d) {
+    return lockUntil(std::chrono::steady_clock::now() + d);
+  }
+  void unlock();
+
+private:
+  bool lockUntil(std::chrono::steady_clock::time_point deadline);
+  std::mutex m;
+  std::condition_variable freed;
+  std::thread::id owner;
+  int depth = 0;
+};
 
 // Codes of a protocol unit.
 enum class protocol : std::int32_t { TYPE = 0, SHUTDOWN = 1, CHANGE_DATA_RATE = 2, CHECK_PASSWORD = 3 };
@@ -137,7 +159,7 @@ private:
   bool sendARESignalled = false;
   std::atomic<bool> sendAllowed{false};
 
-  std::recursive_timed_mutex sendingLock;
+  recursiveTimedLock sendingLock;
   std::atomic<bool> sendPing{false}, sendPingAnswer{false}, started{false}, negociate{false};
   std::atomic<bool> requestSendUserName{false}, requestSendGuid{false}, requestChangeLatency{false},
       requestRemoteName{false}, requestCheckPassword{false}, sendShutdown{false},

@@ -1,7 +1,7 @@
-// A lock-free list of handlers for one link event.
+// The handler list of one link event.
 #pragma once
 
-#include <atomic>
+#include <mutex>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,8 +9,10 @@
 
 namespace networkLayer::TCPLayer {
 
-// Subscribing and unsubscribing install a new immutable handler list by compare-and-swap;
-// raising reads the list once, so a handler removed during a raise may still be called by it.
+// The handler list is an immutable value: subscribing and unsubscribing install a new list,
+// and raising takes the current one and calls it with no lock held, so a handler removed
+// during a raise may still be called by it. A short mutex guards only the pointer swap
+// (the standard atomic shared_ptr is not understood by the thread sanitizer).
 // Handlers are called synchronously, in subscription order, on the raising thread.
 template <class... Args>
 class linkEvent {
@@ -20,37 +22,32 @@ public:
 
   // Returns an id for unsubscribe; subscribing the same callable twice calls it twice.
   handlerId subscribe(handler h) {
-    const handlerId id = nextId.fetch_add(1) + 1;
-    auto current = handlers.load();
-    for (;;) {
-      auto next = std::make_shared<list>(current ? *current : list{});
-      next->push_back({id, std::move(h)});
-      if (handlers.compare_exchange_weak(current, std::shared_ptr<const list>(next))) return id;
-      h = std::move(next->back().fn);
-    }
+    std::lock_guard guard(swapLock);
+    const handlerId id = ++nextId;
+    auto next = std::make_shared<list>(handlers ? *handlers : list{});
+    next->push_back({id, std::move(h)});
+    handlers = std::move(next);
+    return id;
   }
 
   // Unknown ids change nothing.
   void unsubscribe(handlerId id) {
-    auto current = handlers.load();
-    for (;;) {
-      if (!current) return;
-      auto next = std::make_shared<list>();
-      for (const auto& e : *current)
-        if (e.id != id) next->push_back(e);
-      if (next->size() == current->size()) return;
-      if (handlers.compare_exchange_weak(current, std::shared_ptr<const list>(next))) return;
-    }
+    std::lock_guard guard(swapLock);
+    if (!handlers) return;
+    auto next = std::make_shared<list>();
+    for (const auto& e : *handlers)
+      if (e.id != id) next->push_back(e);
+    if (next->size() != handlers->size()) handlers = std::move(next);
   }
 
   void raise(Args... args) const {
-    auto current = handlers.load();
+    const auto current = snapshot();
     if (!current) return;
     for (const auto& e : *current) e.fn(args...);
   }
 
   std::size_t handlerCount() const {
-    auto current = handlers.load();
+    const auto current = snapshot();
     return current ? current->size() : 0;
   }
 
@@ -60,8 +57,13 @@ private:
     handler fn;
   };
   using list = std::vector<entry>;
-  std::atomic<std::shared_ptr<const list>> handlers;
-  std::atomic<handlerId> nextId{0};
+  std::shared_ptr<const list> snapshot() const {
+    std::lock_guard guard(swapLock);
+    return handlers;
+  }
+  mutable std::mutex swapLock;
+  std::shared_ptr<const list> handlers;
+  handlerId nextId = 0;
 };
 
 } // namespace networkLayer::TCPLayer

@@ -1,10 +1,8 @@
-// One timer thread hands due callbacks to an Asio thread pool.
+// One timer thread hands due callbacks to a small pool of worker threads.
 #include "link/linkPool.h"
 
-#include <asio/post.hpp>
-#include <asio/thread_pool.hpp>
-
 #include <condition_variable>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -21,9 +19,41 @@ struct timerEntry {
   std::function<void()> fn;
 };
 
+// Worker threads that run posted work in order of posting.
+class workerPool {
+public:
+  explicit workerPool(int threads) {
+    for (int i = 0; i < threads; ++i) std::thread([this] { run(); }).detach();
+  }
+  void post(std::function<void()> work) {
+    {
+      std::lock_guard guard(lock);
+      queue.push_back(std::move(work));
+    }
+    wake.notify_one();
+  }
+
+private:
+  void run() {
+    for (;;) {
+      std::function<void()> work;
+      {
+        std::unique_lock guard(lock);
+        wake.wait(guard, [&] { return !queue.empty(); });
+        work = std::move(queue.front());
+        queue.pop_front();
+      }
+      work();
+    }
+  }
+  std::mutex lock;
+  std::condition_variable wake;
+  std::deque<std::function<void()>> queue;
+};
+
 struct state {
   // Never destroyed: link threads may still run while static destructors do.
-  asio::thread_pool workers{4};
+  workerPool workers{4};
   std::mutex lock;
   std::condition_variable wake;
   std::multimap<clock::time_point, std::uint64_t> due;
@@ -57,7 +87,7 @@ struct state {
       } else {
         timers.erase(it);
       }
-      asio::post(workers, std::move(fn));
+      workers.post(std::move(fn));
     }
   }
 };
@@ -69,7 +99,7 @@ state& S() {
 
 } // namespace
 
-void post(std::function<void()> work) { asio::post(S().workers, std::move(work)); }
+void post(std::function<void()> work) { S().workers.post(std::move(work)); }
 
 std::uint64_t startTimer(std::chrono::milliseconds first, std::chrono::milliseconds period, std::function<void()> fn) {
   auto& s = S();

@@ -30,7 +30,7 @@ void multiThreadManager::enqueueActionOnMainThread(Action act)
         return;
     }
     Lock lock(executeOnMainThreadLock);
-    ExecuteOnMainThread.push_back({0, std::move(act)});
+    ExecuteOnMainThread.push_back({ 0, std::move(act) });
 }
 
 void multiThreadManager::enqueueActionOnMainThread(Action act, int32_t framesToWait)
@@ -40,13 +40,13 @@ void multiThreadManager::enqueueActionOnMainThread(Action act, int32_t framesToW
         return;
     }
     Lock lock(executeOnMainThreadLock);
-    ExecuteOnMainThread.push_back({framesToWait, std::move(act)});
+    ExecuteOnMainThread.push_back({ framesToWait, std::move(act) });
 }
 
 void multiThreadManager::enqueueActionOnFixedUpdate(Action act, int32_t ticks)
 {
     Lock lock(executeOnFixedUpdatesLock);
-    ExecuteOnFixedUpdates.push_back({ticks, std::move(act)});
+    ExecuteOnFixedUpdates.push_back({ ticks, std::move(act) });
 }
 
 void multiThreadManager::enqueueActionOnSequentialThread(Action act)
@@ -100,9 +100,9 @@ void multiThreadManager::runPass(std::recursive_mutex& mutex, std::vector<Entry>
         ~Compactor()
         {
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept),
-                       list.begin() + static_cast<std::ptrdiff_t>(next));
+                list.begin() + static_cast<std::ptrdiff_t>(next));
         }
-    } pass{list};
+    } pass { list };
     while (pass.next < list.size()) {
         size_t at = pass.next++;
         Entry& entry = list[at];
@@ -239,7 +239,8 @@ void multiThreadManager::sequentialSetterThread()
                 continue;
             }
             Lock lock(sequentialSetterListLock);
-            sequentialSetterListMonitor.wait(lock, [this] { return setterStopping || !sequentialSetterList.empty(); });
+            sequentialSetterListMonitor.wait(
+                lock, [this] { return setterStopping || !sequentialSetterList.empty(); });
         } catch (...) {
             engine::logError(workerExceptionLine(std::current_exception()));
         }

@@ -98,7 +98,7 @@ private:
 
     std::recursive_mutex executeOnMainThreadLock;
     std::vector<FrameUpdateArgs> ExecuteOnMainThread;
-    std::atomic<std::thread::id> mainthread{};
+    std::atomic<std::thread::id> mainthread {};
 
     std::recursive_mutex executeOnFixedUpdatesLock;
     std::vector<FAArgs> ExecuteOnFixedUpdates;

@@ -6,8 +6,7 @@
 // Reads as the published instance, or null before publication and after withdrawal. Safe
 // to read from any thread; whether the instance may be used from that thread is the
 // instance's own contract.
-template <class T>
-class publishedInstance {
+template <class T> class publishedInstance {
 public:
     T* load() const { return instance.load(std::memory_order_acquire); }
     T* operator->() const { return load(); }
@@ -23,5 +22,5 @@ public:
     }
 
 private:
-    std::atomic<T*> instance{nullptr};
+    std::atomic<T*> instance { nullptr };
 };

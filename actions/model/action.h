@@ -13,7 +13,7 @@
 namespace networkLayer {
 
 class triggerArgs;
-struct InputCommand;
+class commandData;
 
 class action {
 public:
@@ -67,7 +67,7 @@ public:
     // The input commands for one event, by type, mode and the record's control kind; the set
     // types return none and queue their steps on the main thread. Defined by the action engine
     // (tarvic_actions). Throws NotSupportedError for a type outside actionType.
-    std::vector<InputCommand> execute(const triggerArgs& args) const;
+    std::vector<commandData> execute(const triggerArgs& args) const;
 
     bool operator==(const action&) const = default;
 };

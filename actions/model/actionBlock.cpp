@@ -18,8 +18,9 @@ namespace {
 
 constexpr const char* modifierListNames[] = { "modifiersAxis1", "modifiersAxis2", "modifiersAxis3" };
 
-std::shared_ptr<actionBlock> refuse(const actionBlock& block, const std::string& why)
+std::shared_ptr<actionBlock> refuse(const actionBlock& block, bool& beyondBounds, const std::string& why)
 {
+    beyondBounds = true;
     engine::logWarning("actionBlock " + std::to_string(block.ID) + ": " + why + "; the block is not read");
     return nullptr;
 }
@@ -86,6 +87,13 @@ std::shared_ptr<actionBlock> actionBlock::FromXml(const pugi::xml_document* XD)
 
 std::shared_ptr<actionBlock> actionBlock::FromXml(pugi::xml_node xn)
 {
+    bool beyondBounds = false;
+    return FromXml(xn, beyondBounds);
+}
+
+std::shared_ptr<actionBlock> actionBlock::FromXml(pugi::xml_node xn, bool& beyondBounds)
+{
+    beyondBounds = false;
     if (!isElement(xn, "actionBlock"))
         return nullptr;
     auto block = std::make_shared<actionBlock>();
@@ -117,8 +125,8 @@ std::shared_ptr<actionBlock> actionBlock::FromXml(pugi::xml_node xn)
                 if (!modifier)
                     continue;
                 if (lists[i]->size() >= maxModifiersPerAxis)
-                    return refuse(
-                        *block, "more than " + std::to_string(maxModifiersPerAxis) + " curves on one axis");
+                    return refuse(*block, beyondBounds,
+                        "more than " + std::to_string(maxModifiersPerAxis) + " curves on one axis");
                 lists[i]->push_back(std::move(modifier));
             }
         }
@@ -127,7 +135,7 @@ std::shared_ptr<actionBlock> actionBlock::FromXml(pugi::xml_node xn)
         if (name == "actionNode") {
             std::unique_ptr<actionNode> root = actionNodeDetail::readTree(child, budget);
             if (budget.failed)
-                return refuse(*block, "its action tree is too large or too deep");
+                return refuse(*block, beyondBounds, "its action tree is too large or too deep");
             if (root)
                 block->children.push_back(std::move(root));
         } else if (name == "setter") {
@@ -135,7 +143,7 @@ std::shared_ptr<actionBlock> actionBlock::FromXml(pugi::xml_node xn)
             if (!s)
                 continue;
             if (block->setters.size() >= maxSetters)
-                return refuse(*block, "more than " + std::to_string(maxSetters) + " setters");
+                return refuse(*block, beyondBounds, "more than " + std::to_string(maxSetters) + " setters");
             block->setters.push_back(std::move(*s));
         }
     }

@@ -47,6 +47,9 @@ public:
     // None for no node, another name, an "ID" that does not read, or a tree beyond the depth
     // and count caps (logged). Never throws. Sets parentAN throughout the tree.
     static std::shared_ptr<actionBlock> FromXml(pugi::xml_node xn);
+    // The same; beyondBounds tells a refusal for depth or counts (the holder of the element
+    // must then refuse its whole document) from one for a bad "ID".
+    static std::shared_ptr<actionBlock> FromXml(pugi::xml_node xn, bool& beyondBounds);
 
     // Runs the block for one event (defined by the action engine, tarvic_actions). While edit
     // mode is on the run is put back by 10 fixed ticks; waits schedule re-runs on the fixed-tick

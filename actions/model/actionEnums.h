@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+// axis, mouseEventType, MouseButtons and Keys are the input commands' own enumerations.
+#include "connection/inputTypes.h"
+
 // Every enum keeps its wire value; values read from documents are kept as read, so a value
 // that names no member survives a read and a write unchanged.
 namespace networkLayer {
@@ -44,47 +47,6 @@ enum class valueComparerGateType : std::int32_t { AND = 0, OR = 1 };
 
 // Kind of virtual-joystick output; kept for the editors.
 enum class joyCtrlType : std::int32_t { BUTTON = 0, AXIS = 1, POV = 2 };
-
-// The virtual joystick's axes; SL0 and SL1 are shown as "Slider" and "Dial".
-enum class axis : std::int32_t {
-    NULL_ = 0,
-    X = 1,
-    Y = 2,
-    Z = 3,
-    RX = 4,
-    RY = 5,
-    RZ = 6,
-    SL0 = 7,
-    SL1 = 8,
-};
-
-enum class mouseEventType : std::int32_t {
-    NONE = 0,
-    MOVE = 1,
-    BUTTON_CLICK = 2,
-    BUTTON_DOWN = 3,
-    BUTTON_UP = 4,
-    WHEEL = 5,
-};
-
-// Flag values, sent as integers.
-enum class MouseButtons : std::int32_t {
-    None = 0,
-    Left = 1048576,
-    Right = 2097152,
-    Middle = 4194304,
-    XButton1 = 8388608,
-    XButton2 = 16777216,
-};
-
-// Key codes carry the Windows virtual-key values; only the modifier flags are named here,
-// the key-name table names the rest.
-enum class Keys : std::int32_t {
-    None = 0,
-    Shift = 65536,
-    Control = 131072,
-    Alt = 262144,
-};
 
 // The kind of server feedback that a setter follows.
 enum class setterType : std::int32_t {

@@ -13,7 +13,7 @@
 namespace networkLayer {
 
 class triggerArgs;
-struct InputCommand;
+class commandData;
 
 // Trees can be long chains (the macro editor nests one node per step), so every walk over a
 // tree here, destruction included, uses an explicit stack instead of recursion.
@@ -68,11 +68,11 @@ public:
     // Execution, defined by the action engine (tarvic_actions). curTickCount is the node's due
     // tick, startTickCount the run's start tick; waits that fall due later are added to
     // reExecutionTickCount. Walks the subtree without recursion. Negative waits count as 0.
-    std::vector<InputCommand> execute(actionTrigger triggerArg, triggerArgs& args,
+    std::vector<commandData> execute(actionTrigger triggerArg, triggerArgs& args,
         std::vector<std::int32_t>& reExecutionTickCount, std::int32_t curTickCount,
         std::int32_t startTickCount) const;
-    std::vector<InputCommand> executeActions(triggerArgs& args) const;
-    std::vector<InputCommand> executeChildrenNodes(actionTrigger triggerArg, triggerArgs& args,
+    std::vector<commandData> executeActions(triggerArgs& args) const;
+    std::vector<commandData> executeChildrenNodes(actionTrigger triggerArg, triggerArgs& args,
         std::vector<std::int32_t>& reExecutionTickCount, std::int32_t curTickCount,
         std::int32_t startTickCount) const;
     // The value gates over the compared axes, combined by valueCompareGateType.

@@ -2,9 +2,8 @@
 #include "actions/controlManager.h"
 #include "connection/networkLayer.h"
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -86,7 +85,8 @@ void BM_BurstWhileSendHeld(benchmark::State& state)
         for (const auto& item : link->pending) {
             auto* block = static_cast<commandDataBlock*>(item.get());
             for (const commandData& command : block->CDList) {
-                int newest = values - controls + block->sendingCtrlID - (command.jaxis == networkLayer::axis::X ? controls : 0);
+                int newest = values - controls + block->sendingCtrlID
+                    - (command.jaxis == networkLayer::axis::X ? controls : 0);
                 if (command.value != static_cast<float>(newest)) {
                     state.SkipWithError("a block does not carry its control's newest value");
                     break;
@@ -95,7 +95,7 @@ void BM_BurstWhileSendHeld(benchmark::State& state)
             bytes += item->GetBytes().size();
         }
         manager.stopThreads();
-        networkLayer::setCommandLink(nullptr);
+        networkLayer::setCommandLink(networkLayer::defaultCommandLink());
     }
     state.counters["blocks_sent"] = static_cast<double>(blocks);
     state.counters["bytes_sent"] = static_cast<double>(bytes);
@@ -136,7 +136,7 @@ void BM_TouchToHandOver(benchmark::State& state)
         state.counters["p99_us"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
     }
     manager.stopThreads();
-    networkLayer::setCommandLink(nullptr);
+    networkLayer::setCommandLink(networkLayer::defaultCommandLink());
 }
 BENCHMARK(BM_TouchToHandOver)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);
 

@@ -1,10 +1,9 @@
 // Cost of a main-thread pass over many actions, and how fast the sequential thread wakes.
 #include "link/multiThreadManager.h"
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -52,7 +51,7 @@ void BM_SequentialWakeUpLatency(benchmark::State& state)
     manager.startThreads();
     std::vector<double> samples;
     samples.reserve(100000);
-    std::atomic<std::chrono::steady_clock::time_point::rep> startedAt{0};
+    std::atomic<std::chrono::steady_clock::time_point::rep> startedAt { 0 };
     for (auto _ : state) {
         // Give the thread time to go back to sleep, outside the measured time.
         std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -61,9 +60,9 @@ void BM_SequentialWakeUpLatency(benchmark::State& state)
         manager.enqueueActionOnSequentialThread(
             [&startedAt] { startedAt.store(std::chrono::steady_clock::now().time_since_epoch().count()); });
         std::chrono::steady_clock::time_point::rep at;
-        while ((at = startedAt.load()) == 0) {
-        }
-        auto latency = std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(at)) - enqueued;
+        while ((at = startedAt.load()) == 0) { }
+        auto latency
+            = std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(at)) - enqueued;
         double seconds = std::chrono::duration<double>(latency).count();
         state.SetIterationTime(seconds);
         samples.push_back(seconds * 1e6);

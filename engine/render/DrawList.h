@@ -37,7 +37,9 @@ struct TextureRef {
     int height = 0;
     const std::uint8_t* rgba = nullptr;
     const RenderTexture* renderTexture = nullptr; // a GPU-drawn texture instead of CPU pixels
-    bool smooth = true;                           // bilinear filtering, else nearest
+    // Bilinear filtering, else nearest. Small smooth textures share one GPU page with the
+    // text and batch with it; nearest-filtered ones and large ones each cost a draw call.
+    bool smooth = true;
 
     bool isWhite() const { return id == 0 && renderTexture == nullptr; }
 };

@@ -1,7 +1,8 @@
-// Turning draw commands into vertex batches, then into one draw call per texture and clip change.
+// Turning draw commands into vertex batches, then into one draw call per change of texture.
 #include "engine/render/GlRenderer.h"
 
 #include "engine/Log.h"
+#include "engine/render/GlProgram.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -46,24 +47,6 @@ void main()
 }
 )";
 
-GLuint compile(const GlApi& gl, GLenum type, const char* body)
-{
-    const char* sources[] = {gl.shaderHeader(), body};
-    GLuint shader = gl.CreateShader(type);
-    gl.ShaderSource(shader, 2, sources, nullptr);
-    gl.CompileShader(shader);
-    GLint ok = 0;
-    gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
-        logError(std::string("shader does not compile: ") + log);
-        gl.DeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 std::uint8_t channel(float value)
 {
     if (!(value > 0.0f)) // NaN included
@@ -92,34 +75,9 @@ GlRenderer::GlRenderer(const GlApi& gl, FontProvider fonts) : gl_(gl), atlas_(pa
 
 void GlRenderer::setUp()
 {
-    GLuint vs = compile(gl_, GL_VERTEX_SHADER, vertexBody);
-    GLuint fs = compile(gl_, GL_FRAGMENT_SHADER, fragmentBody);
-    if (!vs || !fs) {
-        if (vs)
-            gl_.DeleteShader(vs);
-        if (fs)
-            gl_.DeleteShader(fs);
+    GLuint program = buildProgram(gl_, vertexBody, fragmentBody, {"aPos", "aUv", "aColor", "aClip"});
+    if (!program)
         return;
-    }
-    GLuint program = gl_.CreateProgram();
-    gl_.AttachShader(program, vs);
-    gl_.AttachShader(program, fs);
-    gl_.BindAttribLocation(program, 0, "aPos");
-    gl_.BindAttribLocation(program, 1, "aUv");
-    gl_.BindAttribLocation(program, 2, "aColor");
-    gl_.BindAttribLocation(program, 3, "aClip");
-    gl_.LinkProgram(program);
-    gl_.DeleteShader(vs);
-    gl_.DeleteShader(fs);
-    GLint linked = 0;
-    gl_.GetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[1024] = {};
-        gl_.GetProgramInfoLog(program, sizeof log, nullptr, log);
-        logError(std::string("shader program does not link: ") + log);
-        gl_.DeleteProgram(program);
-        return;
-    }
     program_ = program;
     viewportUniform_ = gl_.GetUniformLocation(program_, "uViewport");
     gl_.UseProgram(program_);
@@ -205,6 +163,16 @@ GlRenderer::Source GlRenderer::textureFor(const TextureRef& ref)
         pageOverflowed_ = true; // drawn from its own texture this time; the page starts over
     }
     return {standaloneTexture(ref), nullptr};
+}
+
+GLuint GlRenderer::textureName(const TextureRef& ref)
+{
+    if (ref.renderTexture)
+        return ref.renderTexture->colorTexture();
+    if (ref.id == 0 || !ref.rgba || ref.width <= 0 || ref.height <= 0 || ref.width > maxTextureSize_ ||
+        ref.height > maxTextureSize_)
+        return 0;
+    return standaloneTexture(ref);
 }
 
 GLuint GlRenderer::standaloneTexture(const TextureRef& ref)

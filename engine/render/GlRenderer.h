@@ -1,4 +1,4 @@
-// The OpenGL backend: draws a DrawList in as few batched draw calls as textures and clips allow.
+// The OpenGL backend: draws a DrawList in as few batched draw calls as its textures allow.
 #pragma once
 
 #include "engine/render/GlApi.h"
@@ -13,6 +13,10 @@
 
 namespace engine::render {
 
+// Plain fills, text and small smooth images all sample one shared texture page (glyphs,
+// images copied in, a white texel), and clips are tested per fragment, so a typical screen
+// is one draw call; only large or nearest-filtered textures and render textures break the
+// batch. Commands are drawn by canvas sorting order, then in the order they were added.
 class GlRenderer final : public Renderer {
 public:
     // Needs the context of `gl` current on this thread for its whole life. Check ok().
@@ -31,6 +35,10 @@ public:
     std::unique_ptr<RenderTexture> createRenderTexture(const RenderTextureDesc& desc) const;
     // The backbuffer as drawn so far (before the swap), row 0 at the bottom.
     Image readBackbuffer(glm::ivec2 size) const;
+
+    // The texture's own GL name (uploaded when new or changed), never a place in the shared
+    // page; for passes with texture coordinates of their own, such as meshes. 0 for none.
+    GLuint textureName(const TextureRef& ref);
 
     const FrameStats& lastFrame() const override { return stats_; }
     const GlyphAtlas& atlas() const { return atlas_; }

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return true;
     }();
     (void)quiet;
-    auto command = networkLayer::commands::recognizeCommand({data, size});
+    auto command = networkLayer::commands::recognizeCommand({ data, size });
     if (!command)
         return 0;
     // Whatever was read must write again without fault.

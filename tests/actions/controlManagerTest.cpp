@@ -1,18 +1,16 @@
 // Tests of the input-command queue: builders, hand-over paths and the command thread.
 #include "actions/controlManager.h"
 
+#include "../connection/FakeCommandLink.h"
+#include "../connection/LogCapture.h"
 #include "connection/networkLayer.h"
 #include "engine/Engine.h"
 #include "engine/FakePlatform.h"
 #include "engine/SceneObject.h"
 
-#include "../connection/FakeCommandLink.h"
-#include "../connection/LogCapture.h"
-
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <condition_variable>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -72,42 +70,46 @@ TEST(controlManagerBuilders, EveryKindBuildsItsCommand)
 {
     using cm = controlManager;
     const std::pair<commandData, const char*> cases[] = {
-        {cm::getControlChange(1, 3, true, 7), R"(<command commandType="56" sendingCtrlID="7" jbutton="3" joyid="1" status="True"/>)"},
-        {cm::getControlChange(cm::commandJoyButton{2, 5, false, 4}),
-         R"(<command commandType="56" sendingCtrlID="4" jbutton="5" joyid="2" status="False"/>)"},
-        {cm::getControlChange(1, networkLayer::axis::Z, 0.75f, 0.5f, 3),
-         R"(<command commandType="58" sendingCtrlID="3" jaxis="3" value="0.75" originalValue="0.5" joyid="1"/>)"},
-        {cm::getControlChange(1, 2, 27000, 6), R"(<command commandType="57" sendingCtrlID="6" pov="27000" povid="2" joyid="1"/>)"},
-        {cm::getControlChange("on", true, EMType::BUTTON, 1),
-         R"(<command commandType="62" sendingCtrlID="1" EMTag="on" EMValue="True" EMtype="1"/>)"},
-        {cm::getControlChange("n", int32_t(-42), EMType::AXIS, 1),
-         R"(<command commandType="62" sendingCtrlID="1" EMTag="n" EMValue="-42" EMtype="2"/>)"},
-        {cm::getControlChange("f", 1.0f / 3.0f, EMType::AXIS, 1),
-         R"(<command commandType="62" sendingCtrlID="1" EMTag="f" EMValue="0.3333333" EMtype="2"/>)"},
-        {cm::getControlChange("a", 0.5f, 0.25f, EMType::AXIS, 1),
-         R"(<command commandType="62" sendingCtrlID="1" EMTag="a" EMValue="0.5;0.25" EMtype="2"/>)"},
-        {cm::getControlChange(cm::commandEMAxis{"e", 1e-05f, 1.0f, EMType::POV, 2}),
-         R"(<command commandType="62" sendingCtrlID="2" EMTag="e" EMValue="1E-05;1" EMtype="3"/>)"},
-        {cm::getControlChange("t", "hello", EMType::TEXT, 1),
-         R"(<command commandType="62" sendingCtrlID="1" EMTag="t" EMValue="hello" EMtype="4"/>)"},
-        {cm::getControlChange(static_cast<networkLayer::Keys>(13), true, 5),
-         R"(<command commandType="80" sendingCtrlID="5" key="13" status="True"/>)"},
-        {cm::getControlChange(static_cast<networkLayer::Keys>(67), networkLayer::Keys::Control, networkLayer::Keys::None,
-                              networkLayer::Keys::None, networkLayer::Keys::Alt, true, 5),
-         R"(<command commandType="89" sendingCtrlID="5" key="67" modifier1="131072" modifier2="0" modifier3="0" modifier4="262144" status="True"/>)"},
-        {cm::getControlChange(std::string("gg"), true, 5),
-         R"(<command commandType="88" sendingCtrlID="5" inputText="gg" inputTextEOL="True"/>)"},
-        {cm::getControlChange(networkLayer::mouseEventType::BUTTON_UP, networkLayer::MouseButtons::Right, 2),
-         R"(<command commandType="99" sendingCtrlID="2" mouseType="4" mouseBtn="2097152" scroll="0" mouseX="0" mouseY="0" absolute="False"/>)"},
-        {cm::getControlChange(1.5f, -2.0f, true, 2),
-         R"(<command commandType="99" sendingCtrlID="2" mouseType="1" mouseBtn="0" scroll="0" mouseX="1.5" mouseY="-2" absolute="True"/>)"},
-        {cm::getControlChange(int32_t(-2), 2),
-         R"(<command commandType="99" sendingCtrlID="2" mouseType="5" mouseBtn="0" scroll="-2" mouseX="0" mouseY="0" absolute="False"/>)"},
-        {cm::getControlChange("m", networkLayer::mouseEventType::BUTTON_DOWN, networkLayer::MouseButtons::Left, 2),
-         R"(<command commandType="62" sendingCtrlID="2" EMTag="m" EMValue="3;1048576" EMtype="6"/>)"},
-        {cm::getControlChange("p", 0.5f, 12.0f, false, 2),
-         R"(<command commandType="62" sendingCtrlID="2" EMTag="p" EMValue="0.5;12;False" EMtype="7"/>)"},
-        {cm::getControlChange("w", int32_t(3), 2), R"(<command commandType="62" sendingCtrlID="2" EMTag="w" EMValue="3" EMtype="8"/>)"},
+        { cm::getControlChange(1, 3, true, 7),
+            R"(<command commandType="56" sendingCtrlID="7" jbutton="3" joyid="1" status="True"/>)" },
+        { cm::getControlChange(cm::commandJoyButton { 2, 5, false, 4 }),
+            R"(<command commandType="56" sendingCtrlID="4" jbutton="5" joyid="2" status="False"/>)" },
+        { cm::getControlChange(1, networkLayer::axis::Z, 0.75f, 0.5f, 3),
+            R"(<command commandType="58" sendingCtrlID="3" jaxis="3" value="0.75" originalValue="0.5" joyid="1"/>)" },
+        { cm::getControlChange(1, 2, 27000, 6),
+            R"(<command commandType="57" sendingCtrlID="6" pov="27000" povid="2" joyid="1"/>)" },
+        { cm::getControlChange("on", true, EMType::BUTTON, 1),
+            R"(<command commandType="62" sendingCtrlID="1" EMTag="on" EMValue="True" EMtype="1"/>)" },
+        { cm::getControlChange("n", int32_t(-42), EMType::AXIS, 1),
+            R"(<command commandType="62" sendingCtrlID="1" EMTag="n" EMValue="-42" EMtype="2"/>)" },
+        { cm::getControlChange("f", 1.0f / 3.0f, EMType::AXIS, 1),
+            R"(<command commandType="62" sendingCtrlID="1" EMTag="f" EMValue="0.3333333" EMtype="2"/>)" },
+        { cm::getControlChange("a", 0.5f, 0.25f, EMType::AXIS, 1),
+            R"(<command commandType="62" sendingCtrlID="1" EMTag="a" EMValue="0.5;0.25" EMtype="2"/>)" },
+        { cm::getControlChange(cm::commandEMAxis { "e", 1e-05f, 1.0f, EMType::POV, 2 }),
+            R"(<command commandType="62" sendingCtrlID="2" EMTag="e" EMValue="1E-05;1" EMtype="3"/>)" },
+        { cm::getControlChange("t", "hello", EMType::TEXT, 1),
+            R"(<command commandType="62" sendingCtrlID="1" EMTag="t" EMValue="hello" EMtype="4"/>)" },
+        { cm::getControlChange(static_cast<networkLayer::Keys>(13), true, 5),
+            R"(<command commandType="80" sendingCtrlID="5" key="13" status="True"/>)" },
+        { cm::getControlChange(static_cast<networkLayer::Keys>(67), networkLayer::Keys::Control,
+              networkLayer::Keys::None, networkLayer::Keys::None, networkLayer::Keys::Alt, true, 5),
+            R"(<command commandType="89" sendingCtrlID="5" key="67" modifier1="131072" modifier2="0" modifier3="0" modifier4="262144" status="True"/>)" },
+        { cm::getControlChange(std::string("gg"), true, 5),
+            R"(<command commandType="88" sendingCtrlID="5" inputText="gg" inputTextEOL="True"/>)" },
+        { cm::getControlChange(networkLayer::mouseEventType::BUTTON_UP, networkLayer::MouseButtons::Right, 2),
+            R"(<command commandType="99" sendingCtrlID="2" mouseType="4" mouseBtn="2097152" scroll="0" mouseX="0" mouseY="0" absolute="False"/>)" },
+        { cm::getControlChange(1.5f, -2.0f, true, 2),
+            R"(<command commandType="99" sendingCtrlID="2" mouseType="1" mouseBtn="0" scroll="0" mouseX="1.5" mouseY="-2" absolute="True"/>)" },
+        { cm::getControlChange(int32_t(-2), 2),
+            R"(<command commandType="99" sendingCtrlID="2" mouseType="5" mouseBtn="0" scroll="-2" mouseX="0" mouseY="0" absolute="False"/>)" },
+        { cm::getControlChange(
+              "m", networkLayer::mouseEventType::BUTTON_DOWN, networkLayer::MouseButtons::Left, 2),
+            R"(<command commandType="62" sendingCtrlID="2" EMTag="m" EMValue="3;1048576" EMtype="6"/>)" },
+        { cm::getControlChange("p", 0.5f, 12.0f, false, 2),
+            R"(<command commandType="62" sendingCtrlID="2" EMTag="p" EMValue="0.5;12;False" EMtype="7"/>)" },
+        { cm::getControlChange("w", int32_t(3), 2),
+            R"(<command commandType="62" sendingCtrlID="2" EMTag="w" EMValue="3" EMtype="8"/>)" },
     };
     for (const auto& [command, expected] : cases)
         EXPECT_EQ(elementXml(command), expected);
@@ -164,7 +166,7 @@ TEST_F(CommandQueue, ConcurrentHandOversAreNeitherLostNorDuplicatedNorInterleave
     ASSERT_TRUE(sender->waitForCommands(2 * calls * 3));
     std::lock_guard lock(sender->mutex);
     EXPECT_EQ(sender->received, size_t(2 * calls * 3));
-    int nextCall[3] = {0, 0, 0};
+    int nextCall[3] = { 0, 0, 0 };
     for (const auto& batch : sender->batches) {
         ASSERT_EQ(batch.size() % 3, 0u);
         for (size_t i = 0; i < batch.size(); i += 3) {
@@ -220,7 +222,7 @@ TEST_F(CommandQueue, QuitEndsAnIdleThreadAndLaterCommandsAreNeverSent)
 class DirectPath : public ::testing::Test {
 protected:
     void SetUp() override { networkLayer::setCommandLink(link); }
-    void TearDown() override { networkLayer::setCommandLink(nullptr); }
+    void TearDown() override { networkLayer::setCommandLink(networkLayer::defaultCommandLink()); }
     std::shared_ptr<FakeCommandLink> link = std::make_shared<FakeCommandLink>(1);
     controlManager manager;
 };
@@ -233,7 +235,7 @@ TEST_F(DirectPath, WithoutCachingEachHandOverIsOneBlockMadeOnTheCallersThread)
     std::lock_guard lock(link->mutex);
     ASSERT_EQ(link->rawSent.size(), 2u);
     EXPECT_EQ(FakeCommandLink::bodyOf(link->rawSent[1]),
-              R"(<command commandType="54"><command commandType="56" sendingCtrlID="7" jbutton="3" joyid="1" status="False"/></command>)");
+        R"(<command commandType="54"><command commandType="56" sendingCtrlID="7" jbutton="3" joyid="1" status="False"/></command>)");
 }
 
 TEST_F(DirectPath, WithFusingPendingBlocksAbsorbNewerOnes)
@@ -243,8 +245,8 @@ TEST_F(DirectPath, WithFusingPendingBlocksAbsorbNewerOnes)
     manager.enqueueControlChange(1, 3, true, 7);
     manager.enqueueControlChange(1, 3, false, 8);
     EXPECT_EQ(link->pendingXml(0),
-              std::vector<std::string>{
-                  R"(<command commandType="54"><command commandType="56" sendingCtrlID="8" jbutton="3" joyid="1" status="False"/></command>)"});
+        std::vector<std::string> {
+            R"(<command commandType="54"><command commandType="56" sendingCtrlID="8" jbutton="3" joyid="1" status="False"/></command>)" });
 }
 
 // In the scene the queue finds the connection component on its first frame and from then
@@ -267,11 +269,12 @@ TEST(CommandQueueInScene, FirstFrameConnectsTheQueueToTheConnectionComponent)
         loop.step(loop.time().fixedDeltaTime());
         ASSERT_TRUE(link->waitForOffers(1));
         EXPECT_EQ(link->pendingXml(0),
-                  std::vector<std::string>{R"(<command commandType="54"><command commandType="56" sendingCtrlID="7" jbutton="3" joyid="1" status="True"/></command>)"});
+            std::vector<std::string> {
+                R"(<command commandType="54"><command commandType="56" sendingCtrlID="7" jbutton="3" joyid="1" status="True"/></command>)" });
         loop.shutdown();
     }
     EXPECT_EQ(controlManager::controlManagerStatic.load(), nullptr);
-    networkLayer::setCommandLink(nullptr);
+    networkLayer::setCommandLink(networkLayer::defaultCommandLink());
 }
 
 } // namespace

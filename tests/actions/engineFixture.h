@@ -5,10 +5,10 @@
 #include "actions/IActionControls.h"
 #include "actions/IInputCommandSink.h"
 #include "actions/IUpdatable.h"
-#include "actions/InputCommand.h"
 #include "actions/actionServices.h"
 #include "actions/model/actionBlock.h"
 #include "actions/triggerArgs.h"
+#include "connection/commandData.h"
 #include "controls/Edit.h"
 #include "engine/Log.h"
 #include "link/multiThreadManager.h"
@@ -29,14 +29,14 @@ using namespace networkLayer;
 
 class RecordingSink : public IInputCommandSink {
 public:
-    void appendCommand(std::vector<InputCommand> CDList) override
+    void appendCommand(std::vector<commandData> CDList) override
     {
         std::lock_guard lock(mutex);
         calls.push_back({ tick, std::move(CDList) });
     }
     struct call {
         int tick;
-        std::vector<InputCommand> commands;
+        std::vector<commandData> commands;
     };
     std::vector<call> snapshot()
     {
@@ -117,6 +117,7 @@ public:
     {
         return find(ID) ? find(ID)->position : std::nullopt;
     }
+    std::vector<std::int32_t> controlsUsingActionBlock(std::int32_t) override { return {}; }
     std::map<std::int32_t, updatableComponent> lastComponent;
 
 private:

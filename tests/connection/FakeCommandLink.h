@@ -13,7 +13,9 @@ namespace networkLayer::testing {
 
 class FakeCommandLink : public ICommandLink {
 public:
-    explicit FakeCommandLink(size_t connections) : pending(connections) {}
+    explicit FakeCommandLink(size_t connections)
+        : pending(connections)
+    { }
 
     size_t offerToServers(const std::function<SendQueueItems()>& itemsForOneConnection) override
     {

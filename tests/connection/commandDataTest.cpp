@@ -1,10 +1,8 @@
 // Tests of input commands: their XML per kind, reading back, and the merge into pending commands.
+#include "LogCapture.h"
 #include "connection/commandDataBlock.h"
 
-#include "LogCapture.h"
-
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 namespace networkLayer {
@@ -104,25 +102,26 @@ TEST(commandData, EachKindWritesItsAttributesInTheProtocolsOrder)
     click.mouseBtn = MouseButtons::Left;
 
     const std::pair<commandData, const char*> cases[] = {
-        {button(1, 3, true, 7), R"(<command commandType="56" sendingCtrlID="7" jbutton="3" joyid="1" status="True"/>)"},
-        {hat, R"(<command commandType="57" sendingCtrlID="4" pov="9000" povid="1" joyid="2"/>)"},
-        {axisValue(1, axis::RX, 0.75f, 1.0f / 3.0f, 2),
-         R"(<command commandType="58" sendingCtrlID="2" jaxis="4" value="0.75" originalValue="0.3333333" joyid="1"/>)"},
-        {axisValue(3, axis::SL1, 1e-05f, -1.0f, -1),
-         R"(<command commandType="58" sendingCtrlID="-1" jaxis="8" value="1E-05" originalValue="-1" joyid="3"/>)"},
-        {tagValue("gear<1>", "0.5;0.25", EMType::AXIS, 5),
-         R"(<command commandType="62" sendingCtrlID="5" EMTag="gear&lt;1>" EMValue="0.5;0.25" EMtype="2"/>)"},
-        {key, R"(<command commandType="80" sendingCtrlID="-1" key="65" status="True"/>)"},
-        {textInput("hi \"you\"", true),
-         R"(<command commandType="88" sendingCtrlID="-1" inputText="hi &quot;you&quot;" inputTextEOL="True"/>)"},
-        {modified,
-         R"(<command commandType="89" sendingCtrlID="-1" key="83" modifier1="131072" modifier2="65536" modifier3="0" modifier4="0" status="False"/>)"},
-        {move(10.5f, -2, true),
-         R"(<command commandType="99" sendingCtrlID="1" mouseType="1" mouseBtn="0" scroll="0" mouseX="10.5" mouseY="-2" absolute="True"/>)"},
-        {wheel,
-         R"(<command commandType="99" sendingCtrlID="-1" mouseType="5" mouseBtn="0" scroll="-3" mouseX="0" mouseY="0" absolute="False"/>)"},
-        {click,
-         R"(<command commandType="99" sendingCtrlID="-1" mouseType="3" mouseBtn="1048576" scroll="0" mouseX="0" mouseY="0" absolute="False"/>)"},
+        { button(1, 3, true, 7),
+            R"(<command commandType="56" sendingCtrlID="7" jbutton="3" joyid="1" status="True"/>)" },
+        { hat, R"(<command commandType="57" sendingCtrlID="4" pov="9000" povid="1" joyid="2"/>)" },
+        { axisValue(1, axis::RX, 0.75f, 1.0f / 3.0f, 2),
+            R"(<command commandType="58" sendingCtrlID="2" jaxis="4" value="0.75" originalValue="0.3333333" joyid="1"/>)" },
+        { axisValue(3, axis::SL1, 1e-05f, -1.0f, -1),
+            R"(<command commandType="58" sendingCtrlID="-1" jaxis="8" value="1E-05" originalValue="-1" joyid="3"/>)" },
+        { tagValue("gear<1>", "0.5;0.25", EMType::AXIS, 5),
+            R"(<command commandType="62" sendingCtrlID="5" EMTag="gear&lt;1>" EMValue="0.5;0.25" EMtype="2"/>)" },
+        { key, R"(<command commandType="80" sendingCtrlID="-1" key="65" status="True"/>)" },
+        { textInput("hi \"you\"", true),
+            R"(<command commandType="88" sendingCtrlID="-1" inputText="hi &quot;you&quot;" inputTextEOL="True"/>)" },
+        { modified,
+            R"(<command commandType="89" sendingCtrlID="-1" key="83" modifier1="131072" modifier2="65536" modifier3="0" modifier4="0" status="False"/>)" },
+        { move(10.5f, -2, true),
+            R"(<command commandType="99" sendingCtrlID="1" mouseType="1" mouseBtn="0" scroll="0" mouseX="10.5" mouseY="-2" absolute="True"/>)" },
+        { wheel,
+            R"(<command commandType="99" sendingCtrlID="-1" mouseType="5" mouseBtn="0" scroll="-3" mouseX="0" mouseY="0" absolute="False"/>)" },
+        { click,
+            R"(<command commandType="99" sendingCtrlID="-1" mouseType="3" mouseBtn="1048576" scroll="0" mouseX="0" mouseY="0" absolute="False"/>)" },
     };
     for (const auto& [command, expected] : cases) {
         EXPECT_EQ(elementXml(command), expected);
@@ -142,14 +141,15 @@ TEST(commandData, OtherKindsWriteOnlyTypeAndSenderAndAreReported)
     command.CT = commandType::GAME_LIST;
     command.sendingCtrlID = 3;
     EXPECT_EQ(elementXml(command), R"(<command commandType="4" sendingCtrlID="3"/>)");
-    EXPECT_EQ(log.snapshot(), std::vector<std::string>{"Current command not supported!"});
+    EXPECT_EQ(log.snapshot(), std::vector<std::string> { "Current command not supported!" });
 }
 
 TEST(commandData, ReadingFollowsEachAttributesRule)
 {
     pugi::xml_document document;
-    ASSERT_TRUE(document.load_string(R"(<command commandType="x" sendingCtrlID="abc" key="abc" jbutton="1.5" )"
-                                     R"(status=" true " absolute="yes" value="NaN" mouseX=" 2.5e1 " EMTag=" a " other="1"/>)"));
+    ASSERT_TRUE(document.load_string(
+        R"(<command commandType="x" sendingCtrlID="abc" key="abc" jbutton="1.5" )"
+        R"(status=" true " absolute="yes" value="NaN" mouseX=" 2.5e1 " EMTag=" a " other="1"/>)"));
     auto command = commandData::FromXml(document.document_element());
     ASSERT_TRUE(command);
     EXPECT_EQ(command->CT, static_cast<commandType>(0)) << "an unreadable number keeps the default";
@@ -171,11 +171,12 @@ TEST(commandData, ReadingFollowsEachAttributesRule)
 TEST(commandData, BlockDecodesItsInputCommandsInOrder)
 {
     commandDataBlock block;
-    block.CDList = {button(1, 3, false), move(1, 2, false)};
+    block.CDList = { button(1, 3, false), move(1, 2, false) };
     pugi::xml_document document;
     block.ToXml(document);
     pugi::xml_node root = document.document_element();
-    EXPECT_EQ(root.first_attribute().next_attribute(), pugi::xml_attribute()) << "a block carries commandType only";
+    EXPECT_EQ(root.first_attribute().next_attribute(), pugi::xml_attribute())
+        << "a block carries commandType only";
     root.append_child("other");
     std::vector<commandData> read = decodeCommandBlock(root);
     ASSERT_EQ(read.size(), 2u);
@@ -230,41 +231,45 @@ TEST(commandData, MergeTableRowByRow)
     unsupported.CT = commandType::GAME_LIST;
 
     const MergeRow rows[] = {
-        {"button release after press", button(1, 3, true), button(1, 3, false, 2), true,
-         R"(<command commandType="56" sendingCtrlID="2" jbutton="3" joyid="1" status="False"/>)"},
-        {"other button", button(1, 3, true), button(1, 4, false), false, nullptr},
-        {"same button, other joystick", button(1, 3, true), button(2, 3, false), false, nullptr},
-        {"hat", hat, hatLater, true, R"(<command commandType="57" sendingCtrlID="-1" pov="18000" povid="2" joyid="1"/>)"},
-        {"other hat", hat, otherHat, false, nullptr},
-        {"axis keeps newest values", axisValue(1, axis::X, 0.1f, 0.2f), axisValue(1, axis::X, 0.75f, 0.5f, 3), true,
-         R"(<command commandType="58" sendingCtrlID="3" jaxis="1" value="0.75" originalValue="0.5" joyid="1"/>)"},
-        {"other axis", axisValue(1, axis::X, 0.1f, 0.2f), axisValue(1, axis::Y, 0.75f, 0.5f), false, nullptr},
-        {"tag keeps pending type", tagValue("t", "1", EMType::AXIS), tagValue("t", "2", EMType::TEXT, 4), true,
-         R"(<command commandType="62" sendingCtrlID="4" EMTag="t" EMValue="2" EMtype="2"/>)"},
-        {"inventory tag never merges", tagValue("t", "1", EMType::INVENTORY), tagValue("t", "2", EMType::AXIS), false,
-         nullptr},
-        {"other tag", tagValue("t", "1", EMType::AXIS), tagValue("T", "2", EMType::AXIS), false, nullptr},
-        {"key", keyDown, keyUp, true, R"(<command commandType="80" sendingCtrlID="9" key="65" status="False"/>)"},
-        {"other key", keyDown, otherKey, false, nullptr},
-        {"same text", textInput("abc", false), textInput("abc", false), true, nullptr},
-        {"text with other end of line", textInput("abc", false), textInput("abc", true), false, nullptr},
-        {"modified key", modDown, modUp, true,
-         R"(<command commandType="89" sendingCtrlID="-1" key="83" modifier1="131072" modifier2="0" modifier3="0" modifier4="0" status="False"/>)"},
-        {"other modifiers", modDown, modOther, false, nullptr},
-        {"relative moves add up", move(3, -1, false), move(2, 5, false, 6), true,
-         R"(<command commandType="99" sendingCtrlID="6" mouseType="1" mouseBtn="0" scroll="0" mouseX="5" mouseY="4" absolute="False"/>)"},
-        {"absolute move replaces", move(3, 1, true), move(20, 50, true), true,
-         R"(<command commandType="99" sendingCtrlID="1" mouseType="1" mouseBtn="0" scroll="0" mouseX="20" mouseY="50" absolute="True"/>)"},
-        {"absolute never into relative", move(3, 1, false), move(20, 50, true), false, nullptr},
-        {"relative never into absolute", move(3, 1, true), move(2, 2, false), false, nullptr},
-        {"wheel after move", move(3, 1, false), wheel, false, nullptr},
-        {"wheel into wheel", wheel, wheel, false, nullptr},
-        {"other kinds never", unsupported, unsupported, false, nullptr},
-        {"different kinds", button(1, 3, true), keyUp, false, nullptr},
+        { "button release after press", button(1, 3, true), button(1, 3, false, 2), true,
+            R"(<command commandType="56" sendingCtrlID="2" jbutton="3" joyid="1" status="False"/>)" },
+        { "other button", button(1, 3, true), button(1, 4, false), false, nullptr },
+        { "same button, other joystick", button(1, 3, true), button(2, 3, false), false, nullptr },
+        { "hat", hat, hatLater, true,
+            R"(<command commandType="57" sendingCtrlID="-1" pov="18000" povid="2" joyid="1"/>)" },
+        { "other hat", hat, otherHat, false, nullptr },
+        { "axis keeps newest values", axisValue(1, axis::X, 0.1f, 0.2f),
+            axisValue(1, axis::X, 0.75f, 0.5f, 3), true,
+            R"(<command commandType="58" sendingCtrlID="3" jaxis="1" value="0.75" originalValue="0.5" joyid="1"/>)" },
+        { "other axis", axisValue(1, axis::X, 0.1f, 0.2f), axisValue(1, axis::Y, 0.75f, 0.5f), false,
+            nullptr },
+        { "tag keeps pending type", tagValue("t", "1", EMType::AXIS), tagValue("t", "2", EMType::TEXT, 4),
+            true, R"(<command commandType="62" sendingCtrlID="4" EMTag="t" EMValue="2" EMtype="2"/>)" },
+        { "inventory tag never merges", tagValue("t", "1", EMType::INVENTORY),
+            tagValue("t", "2", EMType::AXIS), false, nullptr },
+        { "other tag", tagValue("t", "1", EMType::AXIS), tagValue("T", "2", EMType::AXIS), false, nullptr },
+        { "key", keyDown, keyUp, true,
+            R"(<command commandType="80" sendingCtrlID="9" key="65" status="False"/>)" },
+        { "other key", keyDown, otherKey, false, nullptr },
+        { "same text", textInput("abc", false), textInput("abc", false), true, nullptr },
+        { "text with other end of line", textInput("abc", false), textInput("abc", true), false, nullptr },
+        { "modified key", modDown, modUp, true,
+            R"(<command commandType="89" sendingCtrlID="-1" key="83" modifier1="131072" modifier2="0" modifier3="0" modifier4="0" status="False"/>)" },
+        { "other modifiers", modDown, modOther, false, nullptr },
+        { "relative moves add up", move(3, -1, false), move(2, 5, false, 6), true,
+            R"(<command commandType="99" sendingCtrlID="6" mouseType="1" mouseBtn="0" scroll="0" mouseX="5" mouseY="4" absolute="False"/>)" },
+        { "absolute move replaces", move(3, 1, true), move(20, 50, true), true,
+            R"(<command commandType="99" sendingCtrlID="1" mouseType="1" mouseBtn="0" scroll="0" mouseX="20" mouseY="50" absolute="True"/>)" },
+        { "absolute never into relative", move(3, 1, false), move(20, 50, true), false, nullptr },
+        { "relative never into absolute", move(3, 1, true), move(2, 2, false), false, nullptr },
+        { "wheel after move", move(3, 1, false), wheel, false, nullptr },
+        { "wheel into wheel", wheel, wheel, false, nullptr },
+        { "other kinds never", unsupported, unsupported, false, nullptr },
+        { "different kinds", button(1, 3, true), keyUp, false, nullptr },
     };
     LogCapture quiet; // the unsupported row logs when written
     for (const MergeRow& row : rows) {
-        std::vector<commandData> list{row.pending};
+        std::vector<commandData> list { row.pending };
         const std::string before = elementXml(row.pending);
         EXPECT_EQ(row.offered.Fuse(list), row.merges) << row.name;
         ASSERT_EQ(list.size(), 1u);
@@ -274,7 +279,7 @@ TEST(commandData, MergeTableRowByRow)
 
 TEST(commandData, OnlyTheFirstMatchingPendingCommandIsUpdated)
 {
-    std::vector<commandData> list{button(1, 4, true), button(1, 3, true), button(1, 3, true)};
+    std::vector<commandData> list { button(1, 4, true), button(1, 3, true), button(1, 3, true) };
     EXPECT_TRUE(button(1, 3, false).Fuse(list));
     EXPECT_FALSE(list[1].status);
     EXPECT_TRUE(list[2].status);

@@ -6,10 +6,9 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <future>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -70,8 +69,7 @@ protected:
     }
 
     // Runs main-thread passes until `done` holds; bounded so a fault fails instead of hanging.
-    template <typename Pred>
-    bool pumpUntil(Pred done)
+    template <typename Pred> bool pumpUntil(Pred done)
     {
         auto deadline = std::chrono::steady_clock::now() + 10s;
         while (!done()) {
@@ -150,7 +148,8 @@ TEST_F(WorkQueues, EntriesRunInThePassAfterTheirCountdownInQueuingOrder)
         int32_t frames;
         char name;
     };
-    const std::vector<Case> cases{{0, 'a'}, {2, 'b'}, {0, 'c'}, {1, 'd'}, {0, 'e'}, {5, 'f'}, {2, 'g'}};
+    const std::vector<Case> cases { { 0, 'a' }, { 2, 'b' }, { 0, 'c' }, { 1, 'd' }, { 0, 'e' }, { 5, 'f' },
+        { 2, 'g' } };
     manager.startThreads();
     std::vector<std::string> passes(7);
     int pass = 0;
@@ -160,7 +159,7 @@ TEST_F(WorkQueues, EntriesRunInThePassAfterTheirCountdownInQueuingOrder)
     }).join();
     for (pass = 0; pass < 7; ++pass)
         manager.runMainThreadPass();
-    EXPECT_EQ(passes, (std::vector<std::string>{"ace", "d", "bg", "", "", "f", ""}));
+    EXPECT_EQ(passes, (std::vector<std::string> { "ace", "d", "bg", "", "", "f", "" }));
 }
 
 TEST_F(WorkQueues, EntryAppendedDuringPassIsVisitedInThatPass)
@@ -227,7 +226,7 @@ TEST_F(WorkQueues, SequentialThreadRunsInOrderAndLogsThrowsWithStack)
     manager.enqueueActionOnSequentialThread([] { throw std::runtime_error("action failed"); });
     manager.enqueueActionOnSequentialThread([&] { ran.push_back(2); });
     drainSequential();
-    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+    EXPECT_EQ(ran, (std::vector<int> { 1, 2 }));
     auto lines = log.snapshot();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("action failedStack: ", 0), 0u) << lines[0];
@@ -236,7 +235,7 @@ TEST_F(WorkQueues, SequentialThreadRunsInOrderAndLogsThrowsWithStack)
 TEST_F(WorkQueues, SequentialActionQueuedFromManyThreadsRunsOnceEach)
 {
     manager.startThreads();
-    std::atomic<int> count{0};
+    std::atomic<int> count { 0 };
     std::vector<std::thread> producers;
     for (int t = 0; t < 4; ++t)
         producers.emplace_back([&] {
@@ -262,7 +261,7 @@ TEST_F(WorkQueues, SetterThreadRunsInOrderAndSurvivesThrows)
         done.set_value();
     });
     ASSERT_EQ(done.get_future().wait_for(10s), std::future_status::ready);
-    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+    EXPECT_EQ(ran, (std::vector<int> { 1, 2 }));
     auto lines = log.snapshot();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("setter failedStack: ", 0), 0u) << lines[0];
@@ -302,7 +301,7 @@ TEST_F(WorkQueues, SecondWarningWaitsForFirstBoxWhileSequentialWorkGoesOn)
     ASSERT_EQ(ran.get_future().wait_for(10s), std::future_status::ready);
     drainSequential();
     manager.runMainThreadPass();
-    EXPECT_EQ(box->shown, (std::vector<std::string>{"first"}));
+    EXPECT_EQ(box->shown, (std::vector<std::string> { "first" }));
 
     box->closeOldest();
     ASSERT_TRUE(pumpUntil([&] { return box->shown.size() == 2; }));
@@ -317,7 +316,7 @@ TEST_F(WorkQueues, WarningWithoutBoxIsLoggedAndTheNextFollows)
     manager.enqueueWarningDisplay("one");
     manager.enqueueWarningDisplay("two");
     ASSERT_TRUE(pumpUntil([&] { return log.snapshot().size() == 2; }));
-    EXPECT_EQ(log.snapshot(), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(log.snapshot(), (std::vector<std::string> { "one", "two" }));
 }
 
 TEST_F(WorkQueues, StopEndsIdleAndBusyWorkers)

@@ -195,8 +195,10 @@ TEST(ActionBlockDocument, IdentityAttribute)
     };
     for (const row& r : rows) {
         auto document = testXml::parse(r.xml);
-        auto block = actionBlock::FromXml(document.get());
+        bool beyondBounds = true;
+        auto block = actionBlock::FromXml(document->document_element(), beyondBounds);
         EXPECT_EQ(static_cast<bool>(block), r.reads) << r.xml;
+        EXPECT_FALSE(beyondBounds) << r.xml;
         if (block) {
             EXPECT_EQ(block->ID, r.id) << r.xml;
         }
@@ -363,7 +365,9 @@ TEST(ActionBlockDocument, DepthLimitIsTenThousandLevels)
     }
     logCapture log;
     auto document = testXml::parse(chainXml(actionNode::maxDepth + 1));
-    EXPECT_FALSE(actionBlock::FromXml(document.get()));
+    bool beyondBounds = false;
+    EXPECT_FALSE(actionBlock::FromXml(document->document_element(), beyondBounds));
+    EXPECT_TRUE(beyondBounds);
     ASSERT_FALSE(log.lines.empty());
     EXPECT_NE(log.lines.back().find("actionBlock 1"), std::string::npos);
 }

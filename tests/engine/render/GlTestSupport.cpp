@@ -51,6 +51,10 @@ void GlTest::SetUp()
 
 void GlTest::TearDown()
 {
+    // Whatever a test drew, it must have been valid for this flavour's API.
+    if (window) {
+        EXPECT_EQ(window->gl().GetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
     renderer.reset();
     window.reset();
 }

@@ -1,0 +1,66 @@
+// Lit, textured meshes drawn into a render texture with depth: the 3D pass behind model widgets.
+#pragma once
+
+#include "engine/gfx/Mesh.h"
+#include "engine/render/GlRenderer.h"
+
+#include <glm/mat4x4.hpp>
+
+#include <span>
+#include <unordered_map>
+
+namespace engine::render {
+
+// One mesh instance. `meshId` names the mesh for the GPU cache as TextureRef ids name
+// textures: unique per mesh object, the upload repeated when the mesh's revision changes.
+struct MeshDraw {
+    const Mesh* mesh = nullptr;
+    std::uint64_t meshId = 0;
+    glm::mat4 model{1.0f};
+    TextureRef texture; // none: the colour alone
+    Color color{1.0f};
+};
+
+// A camera as matrices, with one directional light in world space.
+struct MeshCamera {
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    std::optional<Color> clear = Color(0, 0, 0, 0);
+    glm::vec3 towardsLight{0.0f, 0.0f, 1.0f};
+    float ambient = 0.35f; // share of the colour that unlit faces keep
+};
+
+// Shares the 2D renderer's texture uploads. Meshes without normals are drawn unlit.
+class GlMeshRenderer {
+public:
+    explicit GlMeshRenderer(GlRenderer& renderer, const GlApi& gl);
+    ~GlMeshRenderer();
+    GlMeshRenderer(const GlMeshRenderer&) = delete;
+    GlMeshRenderer& operator=(const GlMeshRenderer&) = delete;
+
+    bool ok() const { return program_ != 0; }
+
+    // Draws with depth testing when the target has depth, else in the given order.
+    void render(RenderTexture& target, const MeshCamera& camera, std::span<const MeshDraw> draws);
+
+    std::size_t cachedMeshes() const { return meshes_.size(); }
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+        std::uint64_t revision = 0;
+        bool hasNormals = false;
+        std::uint64_t lastFrame = 0;
+    };
+    const GpuMesh* upload(const MeshDraw& draw);
+
+    GlRenderer& renderer_;
+    const GlApi& gl_;
+    GLuint program_ = 0;
+    GLint mvp_ = -1, normalMatrix_ = -1, color_ = -1, light_ = -1, ambient_ = -1, lit_ = -1, textured_ = -1;
+    std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+    std::uint64_t frame_ = 0;
+};
+
+} // namespace engine::render
