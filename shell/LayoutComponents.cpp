@@ -106,7 +106,8 @@ void AspectRatioCustomScript::onRectTransformDimensionsChange()
 
 void AutoScrollDown::awake()
 {
-    SR = engine::Handle<engine::ui::ScrollRect>(getComponentInParent<engine::ui::ScrollRect>(true));
+    engine::SceneObject* parent = object()->parent();
+    SR = engine::Handle<engine::ui::ScrollRect>(parent ? parent->getComponentInParent<engine::ui::ScrollRect>(true) : nullptr);
     if (auto* sr = SR.get())
         SRRT = engine::Handle<engine::RectTransform>(sr->object()->rectTransform());
     rectTrans = engine::Handle<engine::RectTransform>(object()->rectTransform());

@@ -148,3 +148,16 @@ void BM_CollectDrawCommands(benchmark::State& state)
 BENCHMARK(BM_CollectDrawCommands)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+namespace {
+
+void BM_UiLayoutPassOnACleanFrame(benchmark::State& state)
+{
+    // The UI's own share of a clean frame: nothing is marked, so nothing is rebuilt.
+    Panel panel;
+    for (auto _ : state)
+        runUiLayoutPass(panel.engine);
+}
+BENCHMARK(BM_UiLayoutPassOnACleanFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
