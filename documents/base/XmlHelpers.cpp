@@ -3,6 +3,7 @@
 
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -95,37 +96,6 @@ constexpr std::array<bool, 256> makeEscapedTable()
 
 constexpr auto kEscaped = makeEscapedTable();
 
-void appendEscaped(std::string& out, std::string_view text)
-{
-    const char* run = text.data();
-    const char* end = run + text.size();
-    for (const char* p = run; p != end; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (!kEscaped[c])
-            continue;
-        out.append(run, p);
-        run = p + 1;
-        switch (c) {
-        case 0:
-            return;
-        case '"':
-            out += "&quot;";
-            break;
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        default: {
-            const char escape[] = { '&', '#', static_cast<char>('0' + c / 10), static_cast<char>('0' + c % 10), ';' };
-            out.append(escape, sizeof escape);
-        }
-        }
-    }
-    out.append(run, end);
-}
-
 } // namespace
 
 std::unique_ptr<pugi::xml_document> newDocument()
@@ -152,57 +122,95 @@ std::string saveRaw(const pugi::xml_node& node)
 
 XmlTextWriter::XmlTextWriter(std::size_t expectedSize)
 {
-    out.reserve(expectedSize);
+    out.resize(std::max<std::size_t>(expectedSize, 256));
 }
 
 void XmlTextWriter::declaration()
 {
     endStartTag();
-    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
 }
 
 void XmlTextWriter::openElement(const char* name)
 {
     endStartTag();
-    out += '<';
-    out += name;
+    put('<');
+    put(name);
     open.push_back(name);
     inStartTag = true;
 }
 
 void XmlTextWriter::attribute(const char* name, std::string_view value)
 {
-    out += ' ';
-    out += name;
-    out += "=\"";
-    appendEscaped(out, value);
-    out += '"';
+    put(' ');
+    put(name);
+    put("=\"");
+    putEscaped(value);
+    put('"');
 }
 
 void XmlTextWriter::closeElement()
 {
     if (inStartTag) {
-        out += "/>";
+        put("/>");
         inStartTag = false;
     } else {
-        out += "</";
-        out += open.back();
-        out += '>';
+        put("</");
+        put(open.back());
+        put('>');
     }
     open.pop_back();
 }
 
-void XmlTextWriter::node(const pugi::xml_node& node)
+void XmlTextWriter::node(const pugi::xml_node& top)
 {
     endStartTag();
-    StringWriter writer(out);
-    node.print(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    // Elements and their attributes are walked here, without recursion (action chains run
+    // thousands deep); any other kind of node is left to the tree's own output, which writes
+    // it the same wherever it stands.
+    auto nameOf = [](const char* name) { return *name ? name : ":anonymous"; };
+    pugi::xml_node n = top;
+    for (;;) {
+        if (n.type() == pugi::node_element) {
+            put('<');
+            put(nameOf(n.name()));
+            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+                put(' ');
+                put(nameOf(a.name()));
+                put("=\"");
+                putEscaped(a.value());
+                put('"');
+            }
+            if (pugi::xml_node child = n.first_child()) {
+                put('>');
+                n = child;
+                continue;
+            }
+            put("/>");
+        } else {
+            std::string text;
+            StringWriter writer(text);
+            n.print(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+            put(text);
+        }
+        while (n != top && !n.next_sibling()) {
+            n = n.parent();
+            put("</");
+            put(nameOf(n.name()));
+            put('>');
+        }
+        if (n == top)
+            return;
+        n = n.next_sibling();
+    }
 }
 
 std::string XmlTextWriter::take()
 {
+    out.resize(used);
     std::string text = std::move(out);
     out.clear();
+    used = 0;
     open.clear();
     inStartTag = false;
     return text;
@@ -211,9 +219,62 @@ std::string XmlTextWriter::take()
 void XmlTextWriter::endStartTag()
 {
     if (inStartTag) {
-        out += '>';
+        put('>');
         inStartTag = false;
     }
+}
+
+void XmlTextWriter::put(const char* text, std::size_t size)
+{
+    if (size == 0)
+        return;
+    if (out.size() - used < size)
+        grow(size);
+    std::memcpy(out.data() + used, text, size);
+    used += size;
+}
+
+void XmlTextWriter::put(char c)
+{
+    if (out.size() == used)
+        grow(1);
+    out[used++] = c;
+}
+
+void XmlTextWriter::putEscaped(std::string_view text)
+{
+    const char* run = text.data();
+    const char* end = run + text.size();
+    for (const char* p = run; p != end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (!kEscaped[c])
+            continue;
+        put(run, static_cast<std::size_t>(p - run));
+        run = p + 1;
+        switch (c) {
+        case 0:
+            return;
+        case '"':
+            put("&quot;");
+            break;
+        case '&':
+            put("&amp;");
+            break;
+        case '<':
+            put("&lt;");
+            break;
+        default: {
+            const char escape[] = { '&', '#', static_cast<char>('0' + c / 10), static_cast<char>('0' + c % 10), ';' };
+            put(escape, sizeof escape);
+        }
+        }
+    }
+    put(run, static_cast<std::size_t>(end - run));
+}
+
+void XmlTextWriter::grow(std::size_t needed)
+{
+    out.resize(std::max(used + needed, out.size() * 2));
 }
 
 std::unique_ptr<pugi::xml_document> loadDocument(std::string_view bytes, std::string_view what)

@@ -73,8 +73,16 @@ public:
 
 private:
     void endStartTag();
+    void put(const char* text, std::size_t size);
+    void put(std::string_view text) { put(text.data(), text.size()); }
+    void put(char c);
+    void putEscaped(std::string_view text);
+    void grow(std::size_t needed);
 
+    // Written bytes are out[0, used); the rest of out is room, so that the many small pieces
+    // of a document are copied in without a length update and capacity check each.
     std::string out;
+    std::size_t used { 0 };
     std::vector<const char*> open;
     bool inStartTag { false };
 };

@@ -146,7 +146,11 @@ TEST(XmlHelpers, TheTextWriterWritesWhatTheTreeWrites)
     pugi::xml_document built;
     pugi::xml_node subtree = built.append_child("built");
     subtree.append_attribute("q").set_value("x\"y");
-    subtree.append_child("leaf");
+    subtree.append_child("leaf").append_child("deeper").append_attribute("e").set_value("&");
+    subtree.append_child("");
+    subtree.append_child(pugi::node_pcdata).set_value("text <&>");
+    subtree.append_child(pugi::node_comment).set_value("note");
+    subtree.append_child("last").append_child(pugi::node_pcdata).set_value("only");
     root.append_copy(subtree);
     text.node(subtree);
     text.closeElement();
