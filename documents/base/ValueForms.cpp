@@ -2,6 +2,7 @@
 #include "documents/base/ValueForms.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -84,8 +85,59 @@ ScientificDigits scientific(T value, int precision)
     return result;
 }
 
+// Exact rounding by integer arithmetic where it fits in 64 bits: magnitudes from 1e-6 up to
+// 1e7 (the float times the power of ten that gives it seven integer digits). The result is the
+// same as from the decimal expansion below, far cheaper; nothing for other magnitudes.
+std::optional<SevenDigits> roundToSevenDigitsInIntegers(float magnitude)
+{
+    static constexpr std::uint64_t kPowers[] = { 1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000,
+        100'000'000, 1'000'000'000, 10'000'000'000, 100'000'000'000, 1'000'000'000'000 };
+    const auto bits = std::bit_cast<std::uint32_t>(magnitude);
+    const int biased = static_cast<int>(bits >> 23);
+    if (biased == 0 || magnitude >= 1e7f)
+        return std::nullopt;
+    // magnitude = mantissa * 2^-shift exactly.
+    const std::uint64_t mantissa = (bits & 0x7FFFFFu) | 0x800000u;
+    const int shift = 150 - biased;
+    // floor(log10(2^(biased - 127))), one below the decimal exponent at most.
+    int exponent = ((biased - 127) * 1233) >> 12;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int scale = 6 - exponent;
+        if (scale < 0 || scale > 12 || shift < 0 || shift > 63)
+            return std::nullopt;
+        // mantissa * 10^scale < 2^24 * 2^40.
+        const std::uint64_t scaled = mantissa * kPowers[scale];
+        const std::uint64_t whole = shift == 0 ? scaled : scaled >> shift;
+        if (whole < 1'000'000) {
+            --exponent;
+            continue;
+        }
+        if (whole >= 10'000'000) {
+            ++exponent;
+            continue;
+        }
+        std::uint64_t rounded = whole;
+        if (shift > 0 && (scaled >> (shift - 1)) & 1)
+            ++rounded;
+        if (rounded == 10'000'000) {
+            rounded = 1'000'000;
+            ++exponent;
+        }
+        SevenDigits result {};
+        for (int i = 6; i >= 0; --i) {
+            result.digits[i] = static_cast<char>('0' + rounded % 10);
+            rounded /= 10;
+        }
+        result.exponent = exponent;
+        return result;
+    }
+    return std::nullopt;
+}
+
 SevenDigits roundToSevenDigits(float magnitude)
 {
+    if (auto exact = roundToSevenDigitsInIntegers(magnitude))
+        return *exact;
     // 17 correctly rounded digits decide the rounding unless the tail sits right at the half-way
     // point; then the exact decimal expansion of the float (at most 112 significant digits) does.
     ScientificDigits d = scientific(static_cast<double>(magnitude), 16);
