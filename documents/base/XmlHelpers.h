@@ -53,7 +53,8 @@ std::string makeXmlSafe(std::string_view text);
 // elements built as a tree: no indentation, "<a/>" for an element with nothing inside, attribute
 // values escaped as in the tree's output (a value ends at its first NUL, as it does there). For
 // large documents that need not exist as a tree. Attributes belong to the element opened last
-// and must come before anything inside it; names are written as given.
+// and must come before anything inside it; names are written as given and must outlive their
+// element (string literals, as everywhere in the documents).
 class XmlTextWriter {
 public:
     // `expectedSize` reserves the output once (the size of the last such document is a good guess).
@@ -80,7 +81,7 @@ private:
     void grow(std::size_t needed);
 
     // Written bytes are out[0, used); the rest of out is room, so that the many small pieces
-    // of a document are copied in without a length update and capacity check each.
+    // of a document are plain copies rather than string appends.
     std::string out;
     std::size_t used { 0 };
     std::vector<const char*> open;
