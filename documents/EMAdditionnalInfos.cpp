@@ -7,6 +7,19 @@ namespace networkLayer {
 
 using documents::addValue;
 
+namespace {
+
+template <class Element>
+void writeAttributes(const EMAdditionnalInfos& r, Element& element)
+{
+    addValue(element, "type", r.type);
+    addValue(element, "EMTag", r.EMTag);
+    addValue(element, "category", r.category);
+    addValue(element, "description", r.description);
+}
+
+} // namespace
+
 std::unique_ptr<pugi::xml_document> EMAdditionnalInfos::ToXml() const
 {
     auto document = documents::newDocument();
@@ -23,10 +36,12 @@ void EMAdditionnalInfos::AppendToXmlNode(pugi::xml_node& parent) const
 
 void EMAdditionnalInfos::ToXmlNode(pugi::xml_node& element) const
 {
-    addValue(element, "type", type);
-    addValue(element, "EMTag", EMTag);
-    addValue(element, "category", category);
-    addValue(element, "description", description);
+    writeAttributes(*this, element);
+}
+
+void EMAdditionnalInfos::AppendToXmlText(documents::XmlTextWriter& out) const
+{
+    documents::appendElement(out, "EMAdditionnalInfos", [&](auto& element) { writeAttributes(*this, element); });
 }
 
 std::unique_ptr<EMAdditionnalInfos> EMAdditionnalInfos::FromXml(const pugi::xml_document* document)

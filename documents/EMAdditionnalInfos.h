@@ -8,6 +8,10 @@
 #include <pugixml.hpp>
 #include <string>
 
+namespace documents {
+class XmlTextWriter;
+}
+
 namespace networkLayer {
 
 class EMAdditionnalInfos {
@@ -21,6 +25,8 @@ public:
     void AppendToXmlNode(pugi::xml_node& parent) const;
     // `type`, `EMTag`, `category`, `description`; no children.
     void ToXmlNode(pugi::xml_node& element) const;
+    // Writes the element AppendToXmlNode appends, straight to text.
+    void AppendToXmlText(documents::XmlTextWriter& out) const;
 
     static std::unique_ptr<EMAdditionnalInfos> FromXml(const pugi::xml_document* document);
     // Null only for an empty node or another name; a `type` that is not an integer leaves NONE.

@@ -3,6 +3,7 @@
 
 #include "actions/model/actionBlock.h"
 #include "documents/base/ValueForms.h"
+#include "documents/base/XmlHelpers.h"
 
 #include <string_view>
 
@@ -27,6 +28,14 @@ ReadResult read(const pugi::xml_node& element)
 void append(const actionBlock& block, pugi::xml_node& projectElement)
 {
     block.AppendToXmlNode(projectElement);
+}
+
+void appendText(const actionBlock& block, documents::XmlTextWriter& out, pugi::xml_document& scratch)
+{
+    block.AppendToXmlNode(scratch);
+    pugi::xml_node element = scratch.last_child();
+    out.node(element);
+    scratch.remove_child(element);
 }
 
 } // namespace networkLayer::projectActionBlocks

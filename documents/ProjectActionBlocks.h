@@ -5,6 +5,10 @@
 #include <memory>
 #include <pugixml.hpp>
 
+namespace documents {
+class XmlTextWriter;
+}
+
 namespace networkLayer {
 
 class actionBlock;
@@ -23,6 +27,10 @@ struct ReadResult {
 ReadResult read(const pugi::xml_node& element);
 // Appends `block` as an `actionBlock` element to the project element.
 void append(const actionBlock& block, pugi::xml_node& projectElement);
+// Writes `block` as an `actionBlock` element to the text of a project. The block's writer works
+// on trees, so the block is built in `scratch` first and removed from it again once written:
+// one scratch document serves every block of a project.
+void appendText(const actionBlock& block, documents::XmlTextWriter& out, pugi::xml_document& scratch);
 
 } // namespace projectActionBlocks
 } // namespace networkLayer

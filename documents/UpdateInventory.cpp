@@ -25,6 +25,64 @@ void readOptional(const pugi::xml_attribute& a, OptionalColor& field)
         field = *color;
 }
 
+// The quantity and its display settings, which a slot and a whole update both carry, under the
+// same names and in the same order.
+template <class Record>
+void addQuantityDisplay(pugi::xml_node& element, const Record& r)
+{
+    addValue(element, "quantity", r.quantity);
+    addValue(element, "displayQuantity", r.displayQuantity);
+    addValue(element, "displayQuantitySize", r.displayQuantitySize);
+    addValue(element, "displayQuantityVertical", r.displayQuantityVertical);
+    addValue(element, "displayQuantityHorizontal", r.displayQuantityHorizontal);
+    addValue(element, "quantityMaxValue", r.quantityMaxValue);
+    addOptional(element, "displayQuantityColor", r.displayQuantityColor);
+    addOptional(element, "displayQuantityColorZero", r.displayQuantityColorZero);
+    addOptional(element, "displaySliderColor", r.displaySliderColor);
+    addOptional(element, "displaySliderBackgroundColor", r.displaySliderBackgroundColor);
+    addValue(element, "spriteSlider", r.spriteSlider);
+    addValue(element, "spriteBackgroundSlider", r.spriteBackgroundSlider);
+    addValue(element, "displayPaddingLeftRight", r.displayPaddingLeftRight);
+    addValue(element, "displayPaddingTopBottom", r.displayPaddingTopBottom);
+}
+
+// Reads `a` when it is one of the attributes above; false for any other name.
+template <class Record>
+bool readQuantityDisplay(const pugi::xml_attribute& a, std::string_view n, Record& r)
+{
+    if (n == "quantity")
+        readGuarded(a, r.quantity);
+    else if (n == "displayQuantity")
+        readGuarded(a, r.displayQuantity);
+    else if (n == "displayQuantitySize")
+        readGuarded(a, r.displayQuantitySize);
+    else if (n == "displayQuantityVertical")
+        readGuarded(a, r.displayQuantityVertical);
+    else if (n == "displayQuantityHorizontal")
+        readGuarded(a, r.displayQuantityHorizontal);
+    else if (n == "quantityMaxValue")
+        readGuarded(a, r.quantityMaxValue);
+    else if (n == "displayQuantityColor")
+        readOptional(a, r.displayQuantityColor);
+    else if (n == "displayQuantityColorZero")
+        readOptional(a, r.displayQuantityColorZero);
+    else if (n == "displaySliderColor")
+        readOptional(a, r.displaySliderColor);
+    else if (n == "displaySliderBackgroundColor")
+        readOptional(a, r.displaySliderBackgroundColor);
+    else if (n == "spriteSlider")
+        readText(a, r.spriteSlider);
+    else if (n == "spriteBackgroundSlider")
+        readText(a, r.spriteBackgroundSlider);
+    else if (n == "displayPaddingLeftRight")
+        readGuarded(a, r.displayPaddingLeftRight);
+    else if (n == "displayPaddingTopBottom")
+        readGuarded(a, r.displayPaddingTopBottom);
+    else
+        return false;
+    return true;
+}
+
 void addTabFilters(pugi::xml_node& element, const std::optional<std::vector<std::string>>& filters)
 {
     if (!filters)
@@ -73,20 +131,7 @@ void itemOrderData::appendToNode(pugi::xml_node& element) const
     addValue(element, "EMTag", EMTag);
     addValue(element, "spriteName", spriteName);
     addOptional(element, "spriteColor", spriteColor);
-    addValue(element, "quantity", quantity);
-    addValue(element, "displayQuantity", displayQuantity);
-    addValue(element, "displayQuantitySize", displayQuantitySize);
-    addValue(element, "displayQuantityVertical", displayQuantityVertical);
-    addValue(element, "displayQuantityHorizontal", displayQuantityHorizontal);
-    addValue(element, "quantityMaxValue", quantityMaxValue);
-    addOptional(element, "displayQuantityColor", displayQuantityColor);
-    addOptional(element, "displayQuantityColorZero", displayQuantityColorZero);
-    addOptional(element, "displaySliderColor", displaySliderColor);
-    addOptional(element, "displaySliderBackgroundColor", displaySliderBackgroundColor);
-    addValue(element, "spriteSlider", spriteSlider);
-    addValue(element, "spriteBackgroundSlider", spriteBackgroundSlider);
-    addValue(element, "displayPaddingLeftRight", displayPaddingLeftRight);
-    addValue(element, "displayPaddingTopBottom", displayPaddingTopBottom);
+    addQuantityDisplay(element, *this);
     addTabFilters(element, tabFilters);
 }
 
@@ -104,6 +149,8 @@ std::unique_ptr<itemOrderData> itemOrderData::FromXml(const pugi::xml_node& node
     auto r = std::make_unique<itemOrderData>();
     for (const pugi::xml_attribute& a : node.attributes()) {
         std::string_view n = a.name();
+        if (readQuantityDisplay(a, n, *r))
+            continue;
         if (n == "type")
             readGuarded(a, r->type);
         else if (n == "EMTag")
@@ -112,34 +159,6 @@ std::unique_ptr<itemOrderData> itemOrderData::FromXml(const pugi::xml_node& node
             readText(a, r->spriteName);
         else if (n == "spriteColor")
             readOptional(a, r->spriteColor);
-        else if (n == "quantity")
-            readGuarded(a, r->quantity);
-        else if (n == "displayQuantity")
-            readGuarded(a, r->displayQuantity);
-        else if (n == "displayQuantitySize")
-            readGuarded(a, r->displayQuantitySize);
-        else if (n == "displayQuantityVertical")
-            readGuarded(a, r->displayQuantityVertical);
-        else if (n == "displayQuantityHorizontal")
-            readGuarded(a, r->displayQuantityHorizontal);
-        else if (n == "quantityMaxValue")
-            readGuarded(a, r->quantityMaxValue);
-        else if (n == "displayQuantityColor")
-            readOptional(a, r->displayQuantityColor);
-        else if (n == "displayQuantityColorZero")
-            readOptional(a, r->displayQuantityColorZero);
-        else if (n == "displaySliderColor")
-            readOptional(a, r->displaySliderColor);
-        else if (n == "displaySliderBackgroundColor")
-            readOptional(a, r->displaySliderBackgroundColor);
-        else if (n == "spriteSlider")
-            readText(a, r->spriteSlider);
-        else if (n == "spriteBackgroundSlider")
-            readText(a, r->spriteBackgroundSlider);
-        else if (n == "displayPaddingLeftRight")
-            readGuarded(a, r->displayPaddingLeftRight);
-        else if (n == "displayPaddingTopBottom")
-            readGuarded(a, r->displayPaddingTopBottom);
     }
     for (const pugi::xml_node& child : node.children()) {
         if (documents::isElement(child, "tabFilter") && !readTabFilter(child, r->tabFilters))
@@ -236,20 +255,7 @@ void UpdateInventory::appendToNodeFull(pugi::xml_node& element) const
 {
     addValue(element, "inventoryName", inventoryName);
     addValue(element, "type", type);
-    addValue(element, "quantity", quantity);
-    addValue(element, "displayQuantity", displayQuantity);
-    addValue(element, "displayQuantitySize", displayQuantitySize);
-    addValue(element, "displayQuantityVertical", displayQuantityVertical);
-    addValue(element, "displayQuantityHorizontal", displayQuantityHorizontal);
-    addValue(element, "quantityMaxValue", quantityMaxValue);
-    addOptional(element, "displayQuantityColor", displayQuantityColor);
-    addOptional(element, "displayQuantityColorZero", displayQuantityColorZero);
-    addOptional(element, "displaySliderColor", displaySliderColor);
-    addOptional(element, "displaySliderBackgroundColor", displaySliderBackgroundColor);
-    addValue(element, "spriteSlider", spriteSlider);
-    addValue(element, "spriteBackgroundSlider", spriteBackgroundSlider);
-    addValue(element, "displayPaddingLeftRight", displayPaddingLeftRight);
-    addValue(element, "displayPaddingTopBottom", displayPaddingTopBottom);
+    addQuantityDisplay(element, *this);
     addValue(element, "itemEMTag", itemEMTag);
     addValue(element, "spriteName", spriteName);
     addOptional(element, "spriteColor", spriteColor);
@@ -302,38 +308,12 @@ std::unique_ptr<UpdateInventory> UpdateInventory::FromXml(const pugi::xml_node& 
     auto r = std::make_unique<UpdateInventory>();
     for (const pugi::xml_attribute& a : node.attributes()) {
         std::string_view n = a.name();
+        if (readQuantityDisplay(a, n, *r))
+            continue;
         if (n == "inventoryName")
             readText(a, r->inventoryName);
         else if (n == "type")
             readGuarded(a, r->type);
-        else if (n == "quantity")
-            readGuarded(a, r->quantity);
-        else if (n == "displayQuantity")
-            readGuarded(a, r->displayQuantity);
-        else if (n == "displayQuantitySize")
-            readGuarded(a, r->displayQuantitySize);
-        else if (n == "displayQuantityVertical")
-            readGuarded(a, r->displayQuantityVertical);
-        else if (n == "displayQuantityHorizontal")
-            readGuarded(a, r->displayQuantityHorizontal);
-        else if (n == "quantityMaxValue")
-            readGuarded(a, r->quantityMaxValue);
-        else if (n == "displayQuantityColor")
-            readOptional(a, r->displayQuantityColor);
-        else if (n == "displayQuantityColorZero")
-            readOptional(a, r->displayQuantityColorZero);
-        else if (n == "displaySliderColor")
-            readOptional(a, r->displaySliderColor);
-        else if (n == "displaySliderBackgroundColor")
-            readOptional(a, r->displaySliderBackgroundColor);
-        else if (n == "spriteSlider")
-            readText(a, r->spriteSlider);
-        else if (n == "spriteBackgroundSlider")
-            readText(a, r->spriteBackgroundSlider);
-        else if (n == "displayPaddingLeftRight")
-            readGuarded(a, r->displayPaddingLeftRight);
-        else if (n == "displayPaddingTopBottom")
-            readGuarded(a, r->displayPaddingTopBottom);
         else if (n == "itemEMTag")
             readText(a, r->itemEMTag);
         else if (n == "spriteName")

@@ -8,6 +8,29 @@ namespace networkLayer {
 
 using documents::addValue;
 
+namespace {
+
+template <class Element>
+void writeAttributes(const screenData& s, Element& element)
+{
+    addValue(element, "screenID", s.screenID);
+    addValue(element, "name", s.name);
+    addValue(element, "background", s.background);
+    addValue(element, "enableParticles", s.enableParticles);
+    addValue(element, "enableTopBar", s.enableTopBar);
+    addValue(element, "particles", s.particles);
+    addValue(element, "customButton", s.customButton);
+    addValue(element, "fontName", s.fontName);
+    addValue(element, "buttonFontSize", s.buttonFontSize);
+    addValue(element, "buttonFontStyle", s.buttonFontStyle);
+    addValue(element, "buttonFontAutoresize", s.buttonFontAutoresize);
+    addValue(element, "buttonBackgroundColor", s.buttonBackgroundColor);
+    addValue(element, "buttonFontColor", s.buttonFontColor);
+    addValue(element, "buttonTexture", s.buttonTexture);
+}
+
+} // namespace
+
 std::unique_ptr<pugi::xml_document> screenData::ToXml() const
 {
     auto document = documents::newDocument();
@@ -24,20 +47,12 @@ void screenData::AppendToXmlNode(pugi::xml_node& parent) const
 
 void screenData::ToXmlNode(pugi::xml_node& element) const
 {
-    addValue(element, "screenID", screenID);
-    addValue(element, "name", name);
-    addValue(element, "background", background);
-    addValue(element, "enableParticles", enableParticles);
-    addValue(element, "enableTopBar", enableTopBar);
-    addValue(element, "particles", particles);
-    addValue(element, "customButton", customButton);
-    addValue(element, "fontName", fontName);
-    addValue(element, "buttonFontSize", buttonFontSize);
-    addValue(element, "buttonFontStyle", buttonFontStyle);
-    addValue(element, "buttonFontAutoresize", buttonFontAutoresize);
-    addValue(element, "buttonBackgroundColor", buttonBackgroundColor);
-    addValue(element, "buttonFontColor", buttonFontColor);
-    addValue(element, "buttonTexture", buttonTexture);
+    writeAttributes(*this, element);
+}
+
+void screenData::AppendToXmlText(documents::XmlTextWriter& out) const
+{
+    documents::appendElement(out, "screenData", [&](auto& element) { writeAttributes(*this, element); });
 }
 
 std::unique_ptr<screenData> screenData::FromXml(const pugi::xml_document* document)

@@ -10,6 +10,10 @@
 #include <pugixml.hpp>
 #include <string>
 
+namespace documents {
+class XmlTextWriter;
+}
+
 namespace networkLayer {
 
 // Settings of one of a project's screens, applied to the screen numbered `screenID`.
@@ -37,6 +41,8 @@ public:
     void AppendToXmlNode(pugi::xml_node& parent) const;
     // The 14 attributes in field order; no children.
     void ToXmlNode(pugi::xml_node& element) const;
+    // Writes the element AppendToXmlNode appends, straight to text.
+    void AppendToXmlText(documents::XmlTextWriter& out) const;
 
     static std::unique_ptr<screenData> FromXml(const pugi::xml_document* document);
     // Null for an empty node, another name or a `screenID` that is not an integer.

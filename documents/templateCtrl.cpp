@@ -39,23 +39,33 @@ void readField(const Attribute& a, T& field)
     documents::readGuarded(a, field);
 }
 
+// A field's writer, to a tree node or straight to text.
+template <class Element>
+using FieldWriter = void (*)(const templateCtrl&, Element&);
+
 struct Field {
     const char* name;
     void (*read)(templateCtrl&, const Attribute&);
-    void (*write)(const templateCtrl&, pugi::xml_node&);
+    FieldWriter<pugi::xml_node> writeNode;
+    FieldWriter<documents::XmlTextWriter> writeText;
+
+    void write(const templateCtrl& r, pugi::xml_node& e) const { writeNode(r, e); }
+    void write(const templateCtrl& r, documents::XmlTextWriter& e) const { writeText(r, e); }
 };
 
+#define FIELD_WRITERS(f)                                                                                \
+    [](const templateCtrl& r, pugi::xml_node& e) { addValue(e, #f, r.f); },                             \
+        [](const templateCtrl& r, documents::XmlTextWriter& e) { addValue(e, #f, r.f); }
 #define FIELD(f)                                                                                        \
     Field                                                                                               \
     {                                                                                                   \
-        #f, [](templateCtrl& r, const Attribute& a) { readField(a, r.f); },                            \
-            [](const templateCtrl& r, pugi::xml_node& e) { addValue(e, #f, r.f); }                      \
+        #f, [](templateCtrl& r, const Attribute& a) { readField(a, r.f); }, FIELD_WRITERS(f)           \
     }
 #define CLIP_COLOR(f)                                                                                   \
     Field                                                                                               \
     {                                                                                                   \
         #f, [](templateCtrl& r, const Attribute& a) { r.f = templateCtrl::ReadColorFromXML(a); },      \
-            [](const templateCtrl& r, pugi::xml_node& e) { addValue(e, #f, r.f); }                      \
+            FIELD_WRITERS(f)                                                                            \
     }
 
 // Every attribute except `ID` (the identity, read first by hand) and the legacy `textures`.
@@ -216,6 +226,7 @@ const Field kFields[] = {
 
 #undef FIELD
 #undef CLIP_COLOR
+#undef FIELD_WRITERS
 
 // A group of attributes and the control types that write it (bit n for type n; kEveryType for
 // groups written whatever the type, unknown numbers included).
@@ -372,6 +383,28 @@ bool readTextureChild(templateCtrl& record, const pugi::xml_node& child)
     return addSlot(record, *type, textureData(std::move(name), preserveAspect));
 }
 
+// `ID`, the groups of the record's type, then one `textureData` child per slot.
+template <class Element>
+void writeContent(const templateCtrl& r, Element& element)
+{
+    addValue(element, "ID", r.ID);
+    auto typeNumber = static_cast<std::int32_t>(r.type);
+    std::uint32_t typeBit = (typeNumber >= 1 && typeNumber <= 19) ? (1u << typeNumber) : 0;
+    for (const auto& [groupTypes, fields] : tables().groups) {
+        if (groupTypes != kEveryType && (groupTypes & typeBit) == 0)
+            continue;
+        for (const Field* field : fields)
+            field->write(r, element);
+    }
+    for (const auto& entry : r.textures) {
+        documents::appendElement(element, "textureData", [&](auto& child) {
+            addValue(child, "textureType", entry.first);
+            addValue(child, "name", entry.second.name);
+            addValue(child, "preserveAspect", entry.second.preserveAspect);
+        });
+    }
+}
+
 } // namespace
 
 std::unique_ptr<pugi::xml_document> templateCtrl::ToXml() const
@@ -390,21 +423,12 @@ void templateCtrl::AppendToXmlNode(pugi::xml_node& parent) const
 
 void templateCtrl::ToXmlNode(pugi::xml_node& element) const
 {
-    addValue(element, "ID", ID);
-    auto typeNumber = static_cast<std::int32_t>(type);
-    std::uint32_t typeBit = (typeNumber >= 1 && typeNumber <= 19) ? (1u << typeNumber) : 0;
-    for (const auto& [groupTypes, fields] : tables().groups) {
-        if (groupTypes != kEveryType && (groupTypes & typeBit) == 0)
-            continue;
-        for (const Field* field : fields)
-            field->write(*this, element);
-    }
-    for (const auto& [slotType, slot] : textures) {
-        pugi::xml_node child = element.append_child("textureData");
-        addValue(child, "textureType", slotType);
-        addValue(child, "name", slot.name);
-        addValue(child, "preserveAspect", slot.preserveAspect);
-    }
+    writeContent(*this, element);
+}
+
+void templateCtrl::AppendToXmlText(documents::XmlTextWriter& out) const
+{
+    documents::appendElement(out, "templateCtrl", [&](auto& element) { writeContent(*this, element); });
 }
 
 std::unique_ptr<templateCtrl> templateCtrl::FromXml(const pugi::xml_document* document)

@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+namespace documents {
+class XmlTextWriter;
+}
+
 namespace networkLayer {
 
 class actionBlock;
@@ -198,6 +202,8 @@ public:
     // Writes the groups of the record's type onto `element`, in group order, and one
     // `textureData` child per slot.
     void ToXmlNode(pugi::xml_node& element) const;
+    // Writes the element AppendToXmlNode appends, straight to text.
+    void AppendToXmlText(documents::XmlTextWriter& out) const;
 
     // Null for no document or a root of another name; else the element reader.
     static std::unique_ptr<templateCtrl> FromXml(const pugi::xml_document* document);

@@ -62,6 +62,73 @@ bool appendBounded(std::vector<std::shared_ptr<T>>& list, std::shared_ptr<T> ite
     return true;
 }
 
+// A child record appended to the project element, on either target.
+template <class Record>
+void appendRecord(const Record& r, pugi::xml_node& parent)
+{
+    r.AppendToXmlNode(parent);
+}
+
+template <class Record>
+void appendRecord(const Record& r, documents::XmlTextWriter& parent)
+{
+    r.AppendToXmlText(parent);
+}
+
+// The 29 attributes, then the controls, action blocks, tag descriptions and screens in list
+// order, null entries left out. Action blocks go through `appendBlock`: their writer only
+// builds trees.
+template <class Element, class AppendBlock>
+void writeContent(const template_& p, Element& element, AppendBlock appendBlock)
+{
+    addValue(element, "ID", p.ID);
+    addValue(element, "type", p.type);
+    addValue(element, "readOnly", p.readOnly);
+    addValue(element, "name", p.name);
+    addValue(element, "gameName", p.gameName);
+    addValue(element, "description", p.description);
+    addValue(element, "resolution", p.resolution);
+    addValue(element, "gridOn", p.gridOn);
+    addValue(element, "screenRatio", p.screenRatio);
+    addValue(element, "orientationDropDownValue", p.orientationDropDownValue);
+    addValue(element, "gridStep", p.gridStep);
+    addValue(element, "editCustomButton", p.editCustomButton);
+    addValue(element, "editFontName", p.editFontName);
+    addValue(element, "editButtonText", p.editButtonText);
+    addValue(element, "editButtonFontSize", p.editButtonFontSize);
+    addValue(element, "editButtonFontStyle", p.editButtonFontStyle);
+    addValue(element, "editButtonFontAutoresize", p.editButtonFontAutoresize);
+    addValue(element, "editButtonBackgroundColor", p.editButtonBackgroundColor);
+    addValue(element, "editButtonFontColor", p.editButtonFontColor);
+    addValue(element, "editButtonTexture", p.editButtonTexture);
+    addValue(element, "ShowTopBarCustomButton", p.ShowTopBarCustomButton);
+    addValue(element, "ShowTopBarFontName", p.ShowTopBarFontName);
+    addValue(element, "ShowTopBarText", p.ShowTopBarText);
+    addValue(element, "ShowTopBarButtonFontSize", p.ShowTopBarButtonFontSize);
+    addValue(element, "ShowTopBarButtonFontStyle", p.ShowTopBarButtonFontStyle);
+    addValue(element, "ShowTopBarButtonFontAutoresize", p.ShowTopBarButtonFontAutoresize);
+    addValue(element, "ShowTopBarButtonBackgroundColor", p.ShowTopBarButtonBackgroundColor);
+    addValue(element, "ShowTopBarButtonFontColor", p.ShowTopBarButtonFontColor);
+    addValue(element, "ShowTopBarButtonTexture", p.ShowTopBarButtonTexture);
+
+    for (const auto& control : p.controlList) {
+        if (control)
+            appendRecord(*control, element);
+    }
+    for (const auto& block : p.actionBlockList) {
+        if (block)
+            appendBlock(*block);
+    }
+    for (const auto& tag : p.EMDescriptor) {
+        if (tag)
+            appendRecord(*tag, element);
+    }
+    for (const auto& screen : p.screenDataList) {
+        if (screen)
+            appendRecord(*screen, element);
+    }
+}
+
 } // namespace
 
 std::unique_ptr<pugi::xml_document> template_::ToXml() const
@@ -80,52 +147,29 @@ void template_::AppendToXmlNode(pugi::xml_node& parent) const
 
 void template_::ToXmlNode(pugi::xml_node& element) const
 {
-    addValue(element, "ID", ID);
-    addValue(element, "type", type);
-    addValue(element, "readOnly", readOnly);
-    addValue(element, "name", name);
-    addValue(element, "gameName", gameName);
-    addValue(element, "description", description);
-    addValue(element, "resolution", resolution);
-    addValue(element, "gridOn", gridOn);
-    addValue(element, "screenRatio", screenRatio);
-    addValue(element, "orientationDropDownValue", orientationDropDownValue);
-    addValue(element, "gridStep", gridStep);
-    addValue(element, "editCustomButton", editCustomButton);
-    addValue(element, "editFontName", editFontName);
-    addValue(element, "editButtonText", editButtonText);
-    addValue(element, "editButtonFontSize", editButtonFontSize);
-    addValue(element, "editButtonFontStyle", editButtonFontStyle);
-    addValue(element, "editButtonFontAutoresize", editButtonFontAutoresize);
-    addValue(element, "editButtonBackgroundColor", editButtonBackgroundColor);
-    addValue(element, "editButtonFontColor", editButtonFontColor);
-    addValue(element, "editButtonTexture", editButtonTexture);
-    addValue(element, "ShowTopBarCustomButton", ShowTopBarCustomButton);
-    addValue(element, "ShowTopBarFontName", ShowTopBarFontName);
-    addValue(element, "ShowTopBarText", ShowTopBarText);
-    addValue(element, "ShowTopBarButtonFontSize", ShowTopBarButtonFontSize);
-    addValue(element, "ShowTopBarButtonFontStyle", ShowTopBarButtonFontStyle);
-    addValue(element, "ShowTopBarButtonFontAutoresize", ShowTopBarButtonFontAutoresize);
-    addValue(element, "ShowTopBarButtonBackgroundColor", ShowTopBarButtonBackgroundColor);
-    addValue(element, "ShowTopBarButtonFontColor", ShowTopBarButtonFontColor);
-    addValue(element, "ShowTopBarButtonTexture", ShowTopBarButtonTexture);
+    writeContent(*this, element,
+        [&](const actionBlock& block) { projectActionBlocks::append(block, element); });
+}
 
-    for (const auto& control : controlList) {
-        if (control)
-            control->AppendToXmlNode(element);
-    }
-    for (const auto& block : actionBlockList) {
-        if (block)
-            projectActionBlocks::append(*block, element);
-    }
-    for (const auto& tag : EMDescriptor) {
-        if (tag)
-            tag->AppendToXmlNode(element);
-    }
-    for (const auto& screen : screenDataList) {
-        if (screen)
-            screen->AppendToXmlNode(element);
-    }
+std::string template_::ToXmlText() const
+{
+    // A thread saves the same project again and again, so its last size is the best guess.
+    static thread_local std::size_t lastSize = 0;
+    documents::XmlTextWriter out(lastSize + lastSize / 8);
+    out.declaration();
+    AppendToXmlText(out);
+    std::string text = out.take();
+    lastSize = text.size();
+    return text;
+}
+
+void template_::AppendToXmlText(documents::XmlTextWriter& out) const
+{
+    pugi::xml_document scratch;
+    documents::appendElement(out, "template", [&](documents::XmlTextWriter& element) {
+        writeContent(*this, element,
+            [&](const actionBlock& block) { projectActionBlocks::appendText(block, element, scratch); });
+    });
 }
 
 std::unique_ptr<template_> template_::FromXml(const pugi::xml_document* document, ReadReport* report)

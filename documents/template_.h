@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+namespace documents {
+class XmlTextWriter;
+}
+
 namespace networkLayer {
 
 class actionBlock;
@@ -87,6 +91,11 @@ public:
     // The 29 attributes, then the controls, action blocks, tag descriptions and screens in
     // list order. Null entries in the lists are left out.
     void ToXmlNode(pugi::xml_node& element) const;
+    // The bytes saveRaw(*ToXml()) gives, written straight to text without building the tree:
+    // the way to save a project, which can run to megabytes.
+    std::string ToXmlText() const;
+    // Writes the element AppendToXmlNode appends, straight to text.
+    void AppendToXmlText(documents::XmlTextWriter& out) const;
 
     static std::unique_ptr<template_> FromXml(const pugi::xml_document* document, ReadReport* report = nullptr);
     // Null for an empty node, another name, an `ID` that is not an integer, or a document beyond

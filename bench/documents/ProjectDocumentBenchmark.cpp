@@ -52,7 +52,27 @@ networkLayer::template_ makeProject()
     return p;
 }
 
+// Saving: the project written straight to text.
 void BM_WriteProject(benchmark::State& state)
+{
+    const networkLayer::template_ project = makeProject();
+    if (project.ToXmlText() != documents::saveRaw(*project.ToXml()))
+        state.SkipWithError("the text writer and the tree disagree");
+    std::size_t bytes = 0;
+    std::size_t base = heapCounter::liveBytes();
+    heapCounter::resetPeak();
+    for (auto _ : state) {
+        std::string text = project.ToXmlText();
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["document_bytes"] = static_cast<double>(bytes);
+    state.counters["peak_over_document"] = static_cast<double>(heapCounter::peakBytes() - base) / static_cast<double>(bytes);
+}
+BENCHMARK(BM_WriteProject)->Unit(benchmark::kMillisecond);
+
+// The same bytes through the element tree, as ToXml's callers get them.
+void BM_WriteProjectThroughTree(benchmark::State& state)
 {
     const networkLayer::template_ project = makeProject();
     std::size_t bytes = 0;
@@ -66,9 +86,9 @@ void BM_WriteProject(benchmark::State& state)
     state.counters["document_bytes"] = static_cast<double>(bytes);
     state.counters["peak_over_document"] = static_cast<double>(heapCounter::peakBytes() - base) / static_cast<double>(bytes);
 }
-BENCHMARK(BM_WriteProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteProjectThroughTree)->Unit(benchmark::kMillisecond);
 
-// The two halves of a write: building the element tree, and turning it into text.
+// The two halves of a write through the tree: building it, and turning it into text.
 void BM_WriteProjectTreeOnly(benchmark::State& state)
 {
     const networkLayer::template_ project = makeProject();

@@ -2,6 +2,7 @@
 #include "documents/base/ValueForms.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -84,8 +85,59 @@ ScientificDigits scientific(T value, int precision)
     return result;
 }
 
+// Exact rounding by integer arithmetic where it fits in 64 bits: magnitudes from 1e-6 up to
+// 1e7 (the float times the power of ten that gives it seven integer digits). The result is the
+// same as from the decimal expansion below, far cheaper; nothing for other magnitudes.
+std::optional<SevenDigits> roundToSevenDigitsInIntegers(float magnitude)
+{
+    static constexpr std::uint64_t kPowers[] = { 1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000,
+        100'000'000, 1'000'000'000, 10'000'000'000, 100'000'000'000, 1'000'000'000'000 };
+    const auto bits = std::bit_cast<std::uint32_t>(magnitude);
+    const int biased = static_cast<int>(bits >> 23);
+    if (biased == 0 || magnitude >= 1e7f)
+        return std::nullopt;
+    // magnitude = mantissa * 2^-shift exactly.
+    const std::uint64_t mantissa = (bits & 0x7FFFFFu) | 0x800000u;
+    const int shift = 150 - biased;
+    // floor(log10(2^(biased - 127))), one below the decimal exponent at most.
+    int exponent = ((biased - 127) * 1233) >> 12;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int scale = 6 - exponent;
+        if (scale < 0 || scale > 12 || shift < 0 || shift > 63)
+            return std::nullopt;
+        // mantissa * 10^scale < 2^24 * 2^40.
+        const std::uint64_t scaled = mantissa * kPowers[scale];
+        const std::uint64_t whole = shift == 0 ? scaled : scaled >> shift;
+        if (whole < 1'000'000) {
+            --exponent;
+            continue;
+        }
+        if (whole >= 10'000'000) {
+            ++exponent;
+            continue;
+        }
+        std::uint64_t rounded = whole;
+        if (shift > 0 && (scaled >> (shift - 1)) & 1)
+            ++rounded;
+        if (rounded == 10'000'000) {
+            rounded = 1'000'000;
+            ++exponent;
+        }
+        SevenDigits result {};
+        for (int i = 6; i >= 0; --i) {
+            result.digits[i] = static_cast<char>('0' + rounded % 10);
+            rounded /= 10;
+        }
+        result.exponent = exponent;
+        return result;
+    }
+    return std::nullopt;
+}
+
 SevenDigits roundToSevenDigits(float magnitude)
 {
+    if (auto exact = roundToSevenDigitsInIntegers(magnitude))
+        return *exact;
     // 17 correctly rounded digits decide the rounding unless the tail sits right at the half-way
     // point; then the exact decimal expansion of the float (at most 112 significant digits) does.
     ScientificDigits d = scientific(static_cast<double>(magnitude), 16);
@@ -151,20 +203,25 @@ bool parseFloatList(std::string_view text, std::array<float, N>& values)
 
 constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-int base64Value(char c)
+// Symbol classes of the decoder: the six-bit value of an alphabet symbol, or one of these.
+constexpr std::uint8_t kBase64Invalid = 0x80;
+constexpr std::uint8_t kBase64Space = 0x81;
+constexpr std::uint8_t kBase64Pad = 0x82;
+
+constexpr std::array<std::uint8_t, 256> makeBase64Table()
 {
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+')
-        return 62;
-    if (c == '/')
-        return 63;
-    return -1;
+    std::array<std::uint8_t, 256> table {};
+    for (auto& v : table)
+        v = kBase64Invalid;
+    for (std::uint8_t i = 0; i < 64; ++i)
+        table[static_cast<unsigned char>(kBase64Alphabet[i])] = i;
+    for (const char c : { '\t', '\n', '\v', '\f', '\r', ' ' })
+        table[static_cast<unsigned char>(c)] = kBase64Space;
+    table[static_cast<unsigned char>('=')] = kBase64Pad;
+    return table;
 }
+
+constexpr auto kBase64Table = makeBase64Table();
 
 } // namespace
 
@@ -425,28 +482,52 @@ std::optional<Quaternion> parseRotation(std::string_view text)
 
 std::optional<std::vector<std::uint8_t>> decodeBase64(std::string_view text)
 {
-    std::vector<std::uint8_t> out;
-    out.reserve(text.size() / 4 * 3);
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    // Resource data runs to megabytes: the buffer is sized once for the most the text can hold
+    // and cut to what it did hold at the end.
+    std::vector<std::uint8_t> out(n / 4 * 3 + 3);
+    std::uint8_t* o = out.data();
+
+    // Whole groups of four alphabet symbols; anything else (white space, padding, a bad
+    // character) hands over to the general loop below.
+    std::size_t i = 0;
+    while (i + 4 <= n) {
+        const std::uint8_t a = kBase64Table[in[i]];
+        const std::uint8_t b = kBase64Table[in[i + 1]];
+        const std::uint8_t c = kBase64Table[in[i + 2]];
+        const std::uint8_t d = kBase64Table[in[i + 3]];
+        if ((a | b | c | d) & 0x80)
+            break;
+        const std::uint32_t v = std::uint32_t(a) << 18 | std::uint32_t(b) << 12 | std::uint32_t(c) << 6 | d;
+        o[0] = static_cast<std::uint8_t>(v >> 16);
+        o[1] = static_cast<std::uint8_t>(v >> 8);
+        o[2] = static_cast<std::uint8_t>(v);
+        o += 3;
+        i += 4;
+    }
+
     std::uint32_t accumulator = 0;
     int pending = 0;
     int padding = 0;
-    std::size_t symbols = 0;
-    for (char c : text) {
-        if (isSpace(c))
+    std::size_t symbols = i;
+    for (; i < n; ++i) {
+        const std::uint8_t v = kBase64Table[in[i]];
+        if (v == kBase64Space)
             continue;
         ++symbols;
-        if (c == '=') {
+        if (v == kBase64Pad) {
             ++padding;
             continue;
         }
-        int v = base64Value(c);
-        if (v < 0 || padding > 0)
+        if (v == kBase64Invalid || padding > 0)
             return std::nullopt;
-        accumulator = (accumulator << 6) | static_cast<std::uint32_t>(v);
+        accumulator = (accumulator << 6) | v;
         if (++pending == 4) {
-            out.push_back(static_cast<std::uint8_t>(accumulator >> 16));
-            out.push_back(static_cast<std::uint8_t>(accumulator >> 8));
-            out.push_back(static_cast<std::uint8_t>(accumulator));
+            o[0] = static_cast<std::uint8_t>(accumulator >> 16);
+            o[1] = static_cast<std::uint8_t>(accumulator >> 8);
+            o[2] = static_cast<std::uint8_t>(accumulator);
+            o += 3;
             accumulator = 0;
             pending = 0;
         }
@@ -454,13 +535,14 @@ std::optional<std::vector<std::uint8_t>> decodeBase64(std::string_view text)
     if (symbols % 4 != 0 || padding > 2)
         return std::nullopt;
     if (pending == 2 && padding == 2) {
-        out.push_back(static_cast<std::uint8_t>(accumulator >> 4));
+        *o++ = static_cast<std::uint8_t>(accumulator >> 4);
     } else if (pending == 3 && padding == 1) {
-        out.push_back(static_cast<std::uint8_t>(accumulator >> 10));
-        out.push_back(static_cast<std::uint8_t>(accumulator >> 2));
+        *o++ = static_cast<std::uint8_t>(accumulator >> 10);
+        *o++ = static_cast<std::uint8_t>(accumulator >> 2);
     } else if (pending != 0 || padding != 0) {
         return std::nullopt;
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 

@@ -3,6 +3,8 @@
 
 #include "engine/Log.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -79,6 +81,21 @@ void setValue(pugi::xml_node element, const char* name, std::string_view text)
     element.append_attribute(name).set_value(text.data(), text.size());
 }
 
+// Attribute values as the tree's output escapes them: every control character as "&#NN;",
+// and the quote, ampersand and less-than sign by name.
+constexpr std::array<bool, 256> makeEscapedTable()
+{
+    std::array<bool, 256> table {};
+    for (int c = 0; c < 0x20; ++c)
+        table[c] = true;
+    table['"'] = true;
+    table['&'] = true;
+    table['<'] = true;
+    return table;
+}
+
+constexpr auto kEscaped = makeEscapedTable();
+
 } // namespace
 
 std::unique_ptr<pugi::xml_document> newDocument()
@@ -101,6 +118,163 @@ std::string saveRaw(const pugi::xml_node& node)
     node.print(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     lastSize = out.size();
     return out;
+}
+
+XmlTextWriter::XmlTextWriter(std::size_t expectedSize)
+{
+    out.resize(std::max<std::size_t>(expectedSize, 256));
+}
+
+void XmlTextWriter::declaration()
+{
+    endStartTag();
+    put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+}
+
+void XmlTextWriter::openElement(const char* name)
+{
+    endStartTag();
+    put('<');
+    put(name);
+    open.push_back(name);
+    inStartTag = true;
+}
+
+void XmlTextWriter::attribute(const char* name, std::string_view value)
+{
+    put(' ');
+    put(name);
+    put("=\"");
+    putEscaped(value);
+    put('"');
+}
+
+void XmlTextWriter::closeElement()
+{
+    if (inStartTag) {
+        put("/>");
+        inStartTag = false;
+    } else {
+        put("</");
+        put(open.back());
+        put('>');
+    }
+    open.pop_back();
+}
+
+void XmlTextWriter::node(const pugi::xml_node& top)
+{
+    endStartTag();
+    // Elements and their attributes are walked here, without recursion (action chains run
+    // thousands deep); any other kind of node is left to the tree's own output, which writes
+    // it the same wherever it stands.
+    auto nameOf = [](const char* name) { return *name ? name : ":anonymous"; };
+    pugi::xml_node n = top;
+    for (;;) {
+        if (n.type() == pugi::node_element) {
+            put('<');
+            put(nameOf(n.name()));
+            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+                put(' ');
+                put(nameOf(a.name()));
+                put("=\"");
+                putEscaped(a.value());
+                put('"');
+            }
+            if (pugi::xml_node child = n.first_child()) {
+                put('>');
+                n = child;
+                continue;
+            }
+            put("/>");
+        } else {
+            std::string text;
+            StringWriter writer(text);
+            n.print(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+            put(text);
+        }
+        while (n != top && !n.next_sibling()) {
+            n = n.parent();
+            put("</");
+            put(nameOf(n.name()));
+            put('>');
+        }
+        if (n == top)
+            return;
+        n = n.next_sibling();
+    }
+}
+
+std::string XmlTextWriter::take()
+{
+    out.resize(used);
+    std::string text = std::move(out);
+    out.clear();
+    used = 0;
+    open.clear();
+    inStartTag = false;
+    return text;
+}
+
+void XmlTextWriter::endStartTag()
+{
+    if (inStartTag) {
+        put('>');
+        inStartTag = false;
+    }
+}
+
+void XmlTextWriter::put(const char* text, std::size_t size)
+{
+    if (size == 0)
+        return;
+    if (out.size() - used < size)
+        grow(size);
+    std::memcpy(out.data() + used, text, size);
+    used += size;
+}
+
+void XmlTextWriter::put(char c)
+{
+    if (out.size() == used)
+        grow(1);
+    out[used++] = c;
+}
+
+void XmlTextWriter::putEscaped(std::string_view text)
+{
+    const char* run = text.data();
+    const char* end = run + text.size();
+    for (const char* p = run; p != end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (!kEscaped[c])
+            continue;
+        put(run, static_cast<std::size_t>(p - run));
+        run = p + 1;
+        switch (c) {
+        case 0:
+            return;
+        case '"':
+            put("&quot;");
+            break;
+        case '&':
+            put("&amp;");
+            break;
+        case '<':
+            put("&lt;");
+            break;
+        default: {
+            const char escape[] = { '&', '#', static_cast<char>('0' + c / 10), static_cast<char>('0' + c % 10), ';' };
+            put(escape, sizeof escape);
+        }
+        }
+    }
+    put(run, static_cast<std::size_t>(end - run));
+}
+
+void XmlTextWriter::grow(std::size_t needed)
+{
+    out.resize(std::max(used + needed, out.size() * 2));
 }
 
 std::unique_ptr<pugi::xml_document> loadDocument(std::string_view bytes, std::string_view what)
@@ -159,7 +333,16 @@ std::string makeXmlSafe(std::string_view text)
     return out;
 }
 
-void addValue(pugi::xml_node element, const char* name, std::string_view text)
+namespace {
+
+void setValue(XmlTextWriter& element, const char* name, std::string_view text)
+{
+    element.attribute(name, text);
+}
+
+// The value forms, written once for both targets through setValue.
+template <class Element>
+void writeText(Element& element, const char* name, std::string_view text)
 {
     if (isXmlSafe(text)) {
         setValue(element, name, text);
@@ -168,43 +351,24 @@ void addValue(pugi::xml_node element, const char* name, std::string_view text)
     }
 }
 
-void addValue(pugi::xml_node element, const char* name, const std::string& text)
-{
-    addValue(element, name, std::string_view(text));
-}
-
-void addValue(pugi::xml_node element, const char* name, const char* text)
-{
-    addValue(element, name, std::string_view(text ? text : ""));
-}
-
-void addValue(pugi::xml_node element, const char* name, const std::optional<std::string>& text)
-{
-    addValue(element, name, text ? std::string_view(*text) : std::string_view());
-}
-
-void addValue(pugi::xml_node element, const char* name, std::int32_t value)
+template <class Element>
+void writeInt(Element& element, const char* name, std::int32_t value)
 {
     char buffer[16];
     auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
     setValue(element, name, std::string_view(buffer, end - buffer));
 }
 
-void addValue(pugi::xml_node element, const char* name, float value)
+template <class Element>
+void writeFloat(Element& element, const char* name, float value)
 {
     char buffer[kMaxFloatChars];
-    char* end = writeFloat(buffer, value);
+    char* end = documents::writeFloat(buffer, value);
     setValue(element, name, std::string_view(buffer, end - buffer));
 }
 
-void addValue(pugi::xml_node element, const char* name, bool value)
-{
-    setValue(element, name, value ? "True" : "False");
-}
-
-namespace {
-
-void addFloats(pugi::xml_node element, const char* name, std::initializer_list<float> values)
+template <class Element>
+void writeFloats(Element& element, const char* name, std::initializer_list<float> values)
 {
     char buffer[4 * (kMaxFloatChars + 1)];
     char* out = buffer;
@@ -213,32 +377,69 @@ void addFloats(pugi::xml_node element, const char* name, std::initializer_list<f
         if (!first)
             *out++ = ';';
         first = false;
-        out = writeFloat(out, v);
+        out = documents::writeFloat(out, v);
     }
     setValue(element, name, std::string_view(buffer, out - buffer));
 }
 
-} // namespace
-
-void addValue(pugi::xml_node element, const char* name, const Color& value)
-{
-    addFloats(element, name, { value.a, value.r, value.g, value.b });
-}
-
-void addValue(pugi::xml_node element, const char* name, const Vector2& value)
-{
-    addFloats(element, name, { value.x, value.y });
-}
-
-void addValue(pugi::xml_node element, const char* name, const Quaternion& value)
-{
-    addFloats(element, name, { value.w, value.x, value.y, value.z });
-}
-
-void addBase64(pugi::xml_node element, const char* name, std::span<const std::uint8_t> bytes)
+template <class Element>
+void writeBase64(Element& element, const char* name, std::span<const std::uint8_t> bytes)
 {
     setValue(element, name, encodeBase64(bytes));
 }
+
+} // namespace
+
+#define DOCUMENTS_VALUE_WRITERS(Element)                                                                \
+    void addValue(Element element, const char* name, std::string_view text)                            \
+    {                                                                                                   \
+        writeText(element, name, text);                                                                 \
+    }                                                                                                   \
+    void addValue(Element element, const char* name, const std::string& text)                          \
+    {                                                                                                   \
+        writeText(element, name, text);                                                                 \
+    }                                                                                                   \
+    void addValue(Element element, const char* name, const char* text)                                 \
+    {                                                                                                   \
+        writeText(element, name, text ? std::string_view(text) : std::string_view());                   \
+    }                                                                                                   \
+    void addValue(Element element, const char* name, const std::optional<std::string>& text)           \
+    {                                                                                                   \
+        writeText(element, name, text ? std::string_view(*text) : std::string_view());                  \
+    }                                                                                                   \
+    void addValue(Element element, const char* name, std::int32_t value)                               \
+    {                                                                                                   \
+        writeInt(element, name, value);                                                                 \
+    }                                                                                                   \
+    void addValue(Element element, const char* name, float value)                                      \
+    {                                                                                                   \
+        writeFloat(element, name, value);                                                               \
+    }                                                                                                   \
+    void addValue(Element element, const char* name, bool value)                                       \
+    {                                                                                                   \
+        setValue(element, name, value ? std::string_view("True") : std::string_view("False"));          \
+    }                                                                                                   \
+    void addValue(Element element, const char* name, const Color& value)                               \
+    {                                                                                                   \
+        writeFloats(element, name, { value.a, value.r, value.g, value.b });                             \
+    }                                                                                                   \
+    void addValue(Element element, const char* name, const Vector2& value)                             \
+    {                                                                                                   \
+        writeFloats(element, name, { value.x, value.y });                                               \
+    }                                                                                                   \
+    void addValue(Element element, const char* name, const Quaternion& value)                          \
+    {                                                                                                   \
+        writeFloats(element, name, { value.w, value.x, value.y, value.z });                             \
+    }                                                                                                   \
+    void addBase64(Element element, const char* name, std::span<const std::uint8_t> bytes)             \
+    {                                                                                                   \
+        writeBase64(element, name, bytes);                                                              \
+    }
+
+DOCUMENTS_VALUE_WRITERS(pugi::xml_node)
+DOCUMENTS_VALUE_WRITERS(XmlTextWriter&)
+
+#undef DOCUMENTS_VALUE_WRITERS
 
 namespace {
 

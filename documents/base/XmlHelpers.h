@@ -47,6 +47,64 @@ bool isXmlSafe(std::string_view text);
 // replaced by U+FFFD.
 std::string makeXmlSafe(std::string_view text);
 
+// ---- Writing straight to text ----
+
+// Writes elements as text while they are made, byte for byte what saveRaw writes for the same
+// elements built as a tree: no indentation, "<a/>" for an element with nothing inside, attribute
+// values escaped as in the tree's output (a value ends at its first NUL, as it does there). For
+// large documents that need not exist as a tree. Attributes belong to the element opened last
+// and must come before anything inside it; names are written as given and must outlive their
+// element (string literals, as everywhere in the documents).
+class XmlTextWriter {
+public:
+    // `expectedSize` reserves the output once (the size of the last such document is a good guess).
+    explicit XmlTextWriter(std::size_t expectedSize = 0);
+
+    // <?xml version="1.0" encoding="UTF-8"?>, as newDocument() holds it.
+    void declaration();
+    void openElement(const char* name);
+    void attribute(const char* name, std::string_view value);
+    // Closes the element opened last.
+    void closeElement();
+    // Writes `node` and its subtree, built as a tree, inside the open element.
+    void node(const pugi::xml_node& node);
+
+    // The text so far; the writer is empty afterwards.
+    std::string take();
+
+private:
+    void endStartTag();
+    void put(const char* text, std::size_t size);
+    void put(std::string_view text) { put(text.data(), text.size()); }
+    void put(char c);
+    void putEscaped(std::string_view text);
+    void grow(std::size_t needed);
+
+    // Written bytes are out[0, used); the rest of out is room, so that the many small pieces
+    // of a document are plain copies rather than string appends.
+    std::string out;
+    std::size_t used { 0 };
+    std::vector<const char*> open;
+    bool inStartTag { false };
+};
+
+// Runs `fill` on a new child element `name` of `parent`: a tree node appended to `parent`, or the
+// writer itself between opening and closing the element. Lets one writer serve both targets.
+template <class Fill>
+void appendElement(pugi::xml_node parent, const char* name, Fill&& fill)
+{
+    pugi::xml_node child = parent.append_child(name);
+    fill(child);
+}
+
+template <class Fill>
+void appendElement(XmlTextWriter& parent, const char* name, Fill&& fill)
+{
+    parent.openElement(name);
+    fill(parent);
+    parent.closeElement();
+}
+
 // ---- Writing attributes ----
 // Each appends one attribute, after those already on `element`, in the value form of its type.
 // The overloads take the exact field types; write literals through the typed forms.
@@ -64,9 +122,29 @@ void addValue(pugi::xml_node element, const char* name, const Vector2& value);
 void addValue(pugi::xml_node element, const char* name, const Quaternion& value);
 void addBase64(pugi::xml_node element, const char* name, std::span<const std::uint8_t> bytes);
 
+// The same forms, written to the element a text writer has open.
+void addValue(XmlTextWriter& element, const char* name, std::string_view text); // made XML-safe
+void addValue(XmlTextWriter& element, const char* name, const std::string& text); // made XML-safe
+void addValue(XmlTextWriter& element, const char* name, const char* text); // made XML-safe
+void addValue(XmlTextWriter& element, const char* name, const std::optional<std::string>& text); // absent: ""
+void addValue(XmlTextWriter& element, const char* name, std::int32_t value);
+void addValue(XmlTextWriter& element, const char* name, float value);
+void addValue(XmlTextWriter& element, const char* name, bool value);
+void addValue(XmlTextWriter& element, const char* name, const Color& value);
+void addValue(XmlTextWriter& element, const char* name, const Vector2& value);
+void addValue(XmlTextWriter& element, const char* name, const Quaternion& value);
+void addBase64(XmlTextWriter& element, const char* name, std::span<const std::uint8_t> bytes);
+
 template <class Enum>
     requires std::is_enum_v<Enum>
 void addValue(pugi::xml_node element, const char* name, Enum value)
+{
+    addValue(element, name, static_cast<std::int32_t>(value));
+}
+
+template <class Enum>
+    requires std::is_enum_v<Enum>
+void addValue(XmlTextWriter& element, const char* name, Enum value)
 {
     addValue(element, name, static_cast<std::int32_t>(value));
 }

@@ -4,7 +4,6 @@
 #include <mutex>
 
 #include "documents/base/XmlHelpers.h"
-#include "documents/resources/Base64.h"
 #include "documents/resources/CtmReader.h"
 #include "documents/resources/ImageDecoder.h"
 #include "documents/resources/OBJLoader.h"
@@ -96,7 +95,7 @@ std::unique_ptr<resource> resource::FromXml(const pugi::xml_node& node)
         } else if (key == "description") {
             documents::readText(attribute, record->description);
         } else if (key == "data") {
-            auto bytes = resources::decodeBase64(attribute.value());
+            auto bytes = documents::decodeBase64(attribute.value());
             if (!bytes) {
                 engine::logWarning("resource: data is not Base64; the record is dropped");
                 return nullptr;
@@ -184,16 +183,24 @@ void resource::fail(const std::string& why) const
         + std::to_string(static_cast<std::int32_t>(type)) + ") not decoded: " + why);
 }
 
-bool resource::decodeImage()
+std::shared_ptr<engine::Texture2D> resource::loadTexture(int placeholderSize) const
 {
-    auto image = std::make_shared<engine::Texture2D>(4, 4);
+    auto image = std::make_shared<engine::Texture2D>(placeholderSize, placeholderSize);
     std::string error;
     if (!resources::loadImage(*data, *image, &error)) {
         fail(error);
-        return false;
+        return nullptr;
     }
     image->compress(false);
     image->setName(name.value_or(""));
+    return image;
+}
+
+bool resource::decodeImage()
+{
+    auto image = loadTexture(4);
+    if (!image)
+        return false;
     data.reset();
     // The sprite's border order is left, bottom, right, top.
     auto made = engine::Sprite::create(image,
@@ -237,14 +244,9 @@ bool resource::decodeCtm()
 
 bool resource::decodeMeshTexture()
 {
-    auto image = std::make_shared<engine::Texture2D>(2, 2);
-    std::string error;
-    if (!resources::loadImage(*data, *image, &error)) {
-        fail(error);
+    auto image = loadTexture(2);
+    if (!image)
         return false;
-    }
-    image->compress(false);
-    image->setName(name.value_or(""));
     texture = std::move(image);
     data.reset();
     return true;

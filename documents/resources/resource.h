@@ -98,6 +98,8 @@ public:
 
 private:
     bool hasBytes() const { return data && !data->empty(); }
+    // The bytes decoded into a new texture, named after the record; null, logged, on failure.
+    std::shared_ptr<engine::Texture2D> loadTexture(int placeholderSize) const;
     bool decodeImage();
     bool decodeObj();
     bool decodeCtm();

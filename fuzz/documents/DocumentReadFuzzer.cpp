@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the document readers: no input may crash, leak or hang them, and
-// whatever a reader accepts must be written back as a document that loads and reads again.
+// whatever a reader accepts must be written back as a document that loads and reads again,
+// and a project written straight to text must match its tree's output byte for byte.
 #include "actions/model/actionBlock.h"
 #include "documents/UpdateInventory.h"
 #include "documents/base/XmlHelpers.h"
@@ -35,8 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto document = documents::loadDocument(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!document)
         return 0;
-    if (auto project = networkLayer::template_::FromXml(document.get()))
+    if (auto project = networkLayer::template_::FromXml(document.get())) {
         requireRereadable(*project);
+        // Saving writes straight to text; it must give the tree's bytes exactly.
+        if (project->ToXmlText() != documents::saveRaw(*project->ToXml()))
+            __builtin_trap();
+    }
     if (auto control = networkLayer::templateCtrl::FromXml(document.get()))
         requireRereadable(*control);
     if (auto block = networkLayer::actionBlock::FromXml(document.get()))

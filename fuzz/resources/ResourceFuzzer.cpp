@@ -13,9 +13,9 @@
 
 #include "documents/base/ValueForms.h"
 #include "documents/base/XmlHelpers.h"
-#include "documents/resources/Base64.h"
 #include "documents/resources/resource.h"
 #include "engine/Log.h"
+#include "tests/documents/Base64Reference.h"
 
 namespace fs = std::filesystem;
 
@@ -73,9 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)quiet;
     if (size < 1)
         return 0;
-    // The record reads its bytes with the fast decoder; it must agree with the documents'.
+    // The record reads its bytes with the table-driven decoder; it must agree with the plain one.
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (resources::decodeBase64(text) != documents::decodeBase64(text))
+    if (documents::decodeBase64(text) != documents::test::referenceDecodeBase64(text))
         std::abort();
     if ((data[0] & 1) == 0) {
         const std::string_view xml(reinterpret_cast<const char*>(data + 1), size - 1);

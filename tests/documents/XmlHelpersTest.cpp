@@ -112,4 +112,51 @@ TEST(XmlHelpers, GuardedKeepsTheFieldAndDirectZeroesItAndLogs)
     EXPECT_EQ(g, 9);
 }
 
+// The text writer must give what the tree gives for the same elements: the same escapes for
+// every byte a value can hold, the same empty-element form, nesting and declaration.
+TEST(XmlHelpers, TheTextWriterWritesWhatTheTreeWrites)
+{
+    std::string every;
+    for (int c = 1; c < 256; ++c)
+        every.push_back(static_cast<char>(c));
+    const std::string values[] = { "", every, "a\"b&c<d>e'f", std::string("before\0after", 12) };
+
+    auto document = newDocument();
+    pugi::xml_node root = document->append_child("root");
+    XmlTextWriter text;
+    text.declaration();
+    text.openElement("root");
+    for (const std::string& value : values) {
+        pugi::xml_node child = root.append_child("v");
+        child.append_attribute("a").set_value(value.data(), value.size());
+        child.append_attribute("b").set_value("1");
+        text.openElement("v");
+        text.attribute("a", value);
+        text.attribute("b", "1");
+        text.closeElement();
+    }
+    // Typed values, a nested empty element, and a subtree built as a tree.
+    auto fill = [](auto& e) {
+        addValue(e, "f", 0.1f);
+        addValue(e, "t", std::string("tab\tbell\x07"));
+        appendElement(e, "inner", [](auto&) {});
+    };
+    appendElement(root, "outer", fill);
+    appendElement(text, "outer", fill);
+    pugi::xml_document built;
+    pugi::xml_node subtree = built.append_child("built");
+    subtree.append_attribute("q").set_value("x\"y");
+    subtree.append_child("leaf").append_child("deeper").append_attribute("e").set_value("&");
+    subtree.append_child("");
+    subtree.append_child(pugi::node_pcdata).set_value("text <&>");
+    subtree.append_child(pugi::node_comment).set_value("note");
+    subtree.append_child("last").append_child(pugi::node_pcdata).set_value("only");
+    root.append_copy(subtree);
+    text.node(subtree);
+    text.closeElement();
+
+    EXPECT_EQ(text.take(), saveRaw(*document));
+    EXPECT_EQ(text.take(), "");
+}
+
 } // namespace

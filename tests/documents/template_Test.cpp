@@ -7,6 +7,8 @@
 #include "engine/Log.h"
 
 #include <clocale>
+#include <cstdint>
+#include <limits>
 #include <gtest/gtest.h>
 #include <locale>
 
@@ -88,6 +90,54 @@ template_ sampleProject()
     for (int n = 8; n >= 1; --n)
         p.screenDataList.push_back(screenData::GetDefaultScreen(n));
     return p;
+}
+
+// A project that reaches every writer: each control type (and one past them), unsafe texts,
+// unusual floats, an empty action block and null entries in every list.
+template_ writerProject()
+{
+    template_ p = sampleProject();
+    p.description = "quote \" amp & lt < gt > apos ' tab\t lf\n cr\r bell\x07 cut\xC3";
+    p.ShowTopBarText = std::string("nul\0after", 9);
+    p.controlList.clear();
+    for (std::int32_t t = 0; t <= 20; ++t) {
+        auto c = control(t, static_cast<ctrlType>(t));
+        c->text = "caf\xC3\xA9 \xF0\x9F\x98\x80 #" + std::to_string(t);
+        c->anchMin = { 1e-5f, -0.0f };
+        c->anchMax = { 12345678.0f, 1.0f / 3.0f };
+        c->rotation = { 0.1f, 0.2f, 0.3f, 0.9f };
+        c->springForce = std::numeric_limits<float>::quiet_NaN();
+        c->meshScale = -std::numeric_limits<float>::infinity();
+        c->textures[texturetype::HANDLE_1] = textureData(std::nullopt, true);
+        p.controlList.push_back(c);
+    }
+    p.controlList.push_back(nullptr);
+    p.actionBlockList.push_back(nullptr);
+    p.actionBlockList.push_back(std::make_shared<actionBlock>());
+    p.EMDescriptor.push_back(nullptr);
+    p.EMDescriptor.push_back(std::make_shared<EMAdditionnalInfos>());
+    p.screenDataList.push_back(nullptr);
+    return p;
+}
+
+std::uint64_t fnv1a(std::string_view bytes)
+{
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3u;
+    }
+    return hash;
+}
+
+TEST(template_, WrittenBytesAreTheSameOnEveryPathAndStayAsTheyWere)
+{
+    const template_ project = writerProject();
+    const std::string tree = documents::saveRaw(*project.ToXml());
+    // The bytes as they were when the text writer came, which the server has read ever since.
+    EXPECT_EQ(tree.size(), 28361u);
+    EXPECT_EQ(fnv1a(tree), 0xab2c423d75221f87u);
+    EXPECT_EQ(project.ToXmlText(), tree);
 }
 
 TEST(template_, RoundTripKeepsEveryFieldAndTheDocumentOrder)

@@ -1,18 +1,18 @@
-// The fast Base64 decoder must accept and produce exactly what the documents' decoder does.
-#include "documents/resources/Base64.h"
+// The table-driven Base64 decoder must accept and produce exactly what the plain rules say.
+#include "documents/base/ValueForms.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "documents/base/ValueForms.h"
+#include "tests/documents/Base64Reference.h"
 
 namespace {
 
-void expectSameAsDocuments(std::string_view text)
+void expectSameAsReference(std::string_view text)
 {
-    const auto reference = documents::decodeBase64(text);
-    const auto fast = resources::decodeBase64(text);
+    const auto reference = documents::test::referenceDecodeBase64(text);
+    const auto fast = documents::decodeBase64(text);
     ASSERT_EQ(fast.has_value(), reference.has_value()) << '"' << text << '"';
     if (reference) {
         EXPECT_EQ(*fast, *reference) << '"' << text << '"';
@@ -21,16 +21,16 @@ void expectSameAsDocuments(std::string_view text)
 
 } // namespace
 
-TEST(Base64, AgreesWithTheDocumentsDecoderOnTheEdges)
+TEST(Base64, AgreesWithTheReferenceDecoderOnTheEdges)
 {
     const char* cases[] = { "", "AQID", "AQIDBA==", "AQIDBAU=", " A Q I D ", "AQID\r\nBAU=", "AQIDBA=", "AQIDBA===",
         "AQ=D", "AQID=", "A===", "====", "AQI*", "AQIDB", "AQIDBA==AQID", "AQIDBA== \n", "AB==", "ABC=", "\t", "-_==",
         "AQIDBAUG", "QUJD\vREVG\fR0hJ" };
     for (const char* text : cases)
-        expectSameAsDocuments(text);
+        expectSameAsReference(text);
 }
 
-TEST(Base64, AgreesWithTheDocumentsDecoderOnRandomText)
+TEST(Base64, AgreesWithTheReferenceDecoderOnRandomText)
 {
     std::mt19937 random(7);
     const std::string symbols = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/= \n*";
@@ -39,6 +39,6 @@ TEST(Base64, AgreesWithTheDocumentsDecoderOnRandomText)
         // Mostly valid symbols, now and then padding, space or a stray character.
         for (char& c : text)
             c = symbols[random() % 8 == 0 ? random() % symbols.size() : random() % 64];
-        expectSameAsDocuments(text);
+        expectSameAsReference(text);
     }
 }
