@@ -236,15 +236,16 @@ int connectWithTimeout(const endpoint& ep, std::chrono::milliseconds timeout) {
 } // namespace
 
 bool device::startAndConnectTo(const endpoint& IPEPArg, deviceType typeArg) {
-  return startAndConnectTo(IPEPArg, typeArg, securityMode::NONE, std::nullopt, std::nullopt, false);
+  return startOutgoing(IPEPArg, typeArg, defaultSecurityOptions());
 }
 
 bool device::startAndConnectTo(const endpoint& IPEPArg, deviceType typeArg, securityMode SM,
                                std::optional<bytes> user, std::optional<bytes> pass, bool CRC) {
-  // The two-argument form takes the registry's defaults; tell it apart by its arguments.
-  securityDefaults s = (SM == securityMode::NONE && !user && !pass && !CRC)
-                           ? defaultSecurityOptions()
-                           : securityDefaults{SM, std::move(user), std::move(pass), std::nullopt, CRC};
+  // Explicit settings hold as given, also NONE without user, password or CRC.
+  return startOutgoing(IPEPArg, typeArg, securityDefaults{SM, std::move(user), std::move(pass), std::nullopt, CRC});
+}
+
+bool device::startOutgoing(const endpoint& IPEPArg, deviceType typeArg, const securityDefaults& s) {
   if (isAes(s.security) && (!s.password || !AESEncryptor::isValidKeyLength(s.password->size()))) {
     failStart("an AES mode needs a password of 16, 24 or 32 bytes");
     return false;

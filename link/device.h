@@ -113,6 +113,7 @@ private:
   struct timerHandles;
 
   bool startCommon(int fd, deviceType typeArg, bool accepted, const securityDefaults& sec);
+  bool startOutgoing(const endpoint& IPEPArg, deviceType typeArg, const securityDefaults& sec);
   void failStart(const char* why);
   void launchThreads();
   void receiveThread();
