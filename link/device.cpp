@@ -693,6 +693,12 @@ void device::maybeRaiseDirect() {
 
 void device::timerCallback() {
   if (!started || isDisposed) return;
+  // Ticks held up behind a busy pool run back to back. Only the first of such a burst counts:
+  // the next would find the ping just asked for still unsent and end a healthy link.
+  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+  const auto minGap = std::chrono::duration_cast<std::chrono::steady_clock::duration>(timings().pingPeriod).count() / 2;
+  auto last = lastTick.load();
+  if (now - last < minGap || !lastTick.compare_exchange_strong(last, now)) return;
   if (sending || receiving) {
     sendPing = false;
     return;

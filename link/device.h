@@ -179,6 +179,8 @@ private:
   std::atomic<bool> threadsLaunched{false};
 
   std::uint64_t pingTimerId = 0, passwordTimerId = 0;
+  // steady_clock time of the last keep-alive tick that counted.
+  std::atomic<std::chrono::steady_clock::rep> lastTick{0};
 };
 
 } // namespace networkLayer::TCPLayer

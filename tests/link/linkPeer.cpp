@@ -57,6 +57,7 @@ int connectOut(int argc, char** argv) {
   DirectConnectionEstablished.subscribe([&](std::shared_ptr<deviceList>) {
     std::lock_guard g(m);
     opened = true;
+    cv.notify_all();
   });
   LastConnectionLost.subscribe([&](std::shared_ptr<deviceList>) {
     std::lock_guard g(m);
@@ -82,7 +83,10 @@ int connectOut(int argc, char** argv) {
   }
   dev->Dispose();
   waitForLinkThreads(std::chrono::seconds(5));
-  std::lock_guard g(m);
+  // The open event runs on a pool thread and may still be on its way when a short link has
+  // already closed.
+  std::unique_lock g(m);
+  if (dev->passwordChecked && dev->remoteGuid()) cv.wait_for(g, std::chrono::seconds(5), [&] { return opened; });
   return opened ? 0 : 2;
 }
 
