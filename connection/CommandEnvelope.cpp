@@ -37,8 +37,9 @@ bool isBlank(const char* text)
 }
 
 // Checks what pugixml lets through at document level but an XML document may not hold:
-// text, or a second element, behind the root. Returns the root, or an empty node; `fault`
-// is set when something stands behind the root.
+// text before or behind the root, a second element, or no element at all (fragment parsing
+// accepts an empty buffer, or one with only a declaration or comments). Returns the root, or
+// an empty node; `fault` is set for each of these.
 pugi::xml_node rootOf(const pugi::xml_document& document, std::string& fault)
 {
     pugi::xml_node root;
@@ -57,6 +58,8 @@ pugi::xml_node rootOf(const pugi::xml_document& document, std::string& fault)
             return {}; // text before the root
         }
     }
+    if (!root)
+        fault = "Root element is missing.";
     return root;
 }
 

@@ -33,8 +33,9 @@ struct receivedCommand {
     int32_t number = 0;
 };
 
-// Parses a received block. Bytes that are not well-formed XML log "Incorrect data format.
-// Error: " with the parser's message; a root element that was complete before the fault
+// Parses a received block. Bytes that are not well-formed XML (an empty block or one
+// without any element included) log "Incorrect data format. Error: " with the parser's
+// message; a root element that was complete before the fault
 // is still returned. A missing or foreign root, or a missing or unreadable `commandType`,
 // gives nothing, silently.
 std::optional<receivedCommand> recognizeCommand(std::span<const uint8_t> bytes);

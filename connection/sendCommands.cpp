@@ -3,6 +3,7 @@
 
 #include "connection/TCPCommandLink.h"
 #include "engine/Log.h"
+#include "link/TCPLayer.h"
 
 #include <atomic>
 #include <mutex>
@@ -23,11 +24,23 @@ std::shared_ptr<ICommandLink>& installedLink()
     return link;
 }
 
-// Set once input has been dropped for want of a server, cleared when a server takes input.
+// Set once input has been dropped for want of a server; cleared when a server takes input
+// and when the link layer loses its last connection, so that each loss is reported even
+// if no input was sent while the connection lasted.
 std::atomic<bool> droppedReported { false };
+
+void watchConnectionLosses()
+{
+    static const auto subscription
+        = TCPLayer::LastConnectionLost.subscribe([](const std::shared_ptr<TCPLayer::deviceList>&) {
+              droppedReported.store(false);
+          });
+    (void)subscription;
+}
 
 void noteDelivery(size_t connections)
 {
+    watchConnectionLosses();
     if (connections > 0) {
         droppedReported.store(false);
         return;

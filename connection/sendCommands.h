@@ -44,7 +44,8 @@ std::vector<std::shared_ptr<commandDataBlock>> groupCommands(const std::vector<c
 
 // Groups the batch and offers the blocks to every server connection, each connection
 // getting its own copies. With no server connection the blocks are dropped: they are live
-// input, not data. That is logged once until a connection takes input again.
+// input, not data. That is logged once per loss: again only after a server has taken input
+// or the link layer has lost its last connection.
 void sendCommands(const std::vector<commandData>& batch);
 
 // Offers prepared items (the direct path of the command queue) or bytes to the servers,

@@ -106,7 +106,9 @@ void multiThreadManager::runPass(std::recursive_mutex& mutex, std::vector<Entry>
     while (pass.next < list.size()) {
         size_t at = pass.next++;
         Entry& entry = list[at];
-        if (entry.*Count != 0) {
+        // A negative count (callers should pass none) is due at once: counted down it would
+        // never reach 0, and the action would be lost.
+        if (entry.*Count > 0) {
             --(entry.*Count);
             if (at != pass.kept)
                 list[pass.kept] = std::move(entry);

@@ -58,9 +58,11 @@ public:
     // before the first frame: queues it for the next main-thread pass.
     void enqueueActionOnMainThread(Action act);
     // framesToWait 0 behaves as above; otherwise the action is queued (also from the main
-    // thread), counted down in framesToWait passes and run in the pass after them.
+    // thread), counted down in framesToWait passes and run in the pass after them. A
+    // negative count runs in the next pass.
     void enqueueActionOnMainThread(Action act, int32_t framesToWait);
-    // Never runs at once: with 0 ticks the action runs in the next fixed tick.
+    // Never runs at once: with 0 (or a negative number of) ticks the action runs in the next
+    // fixed tick.
     void enqueueActionOnFixedUpdate(Action act, int32_t ticks);
     void enqueueActionOnSequentialThread(Action act);
     void enqueueActionOnSequentialSetterThread(Action act);

@@ -75,7 +75,7 @@ TEST(CommandEnvelope, ForeignRootsAndMissingTypeAreDroppedSilently)
 {
     LogCapture log;
     for (const char* text : { "<commands commandType=\"4\"/>", "<Command commandType=\"4\"/>",
-             "<outer><command commandType=\"4\"/></outer>", "<command type=\"4\"/>", "" }) {
+             "<outer><command commandType=\"4\"/></outer>", "<command type=\"4\"/>" }) {
         EXPECT_FALSE(recognize(text)) << text;
     }
     EXPECT_TRUE(log.snapshot().empty());
@@ -93,6 +93,11 @@ TEST(CommandEnvelope, BrokenXmlIsLoggedAndOnlyACompleteRootSurvives)
         { "<command commandType=\"4\"/>stray text", true }, // complete root, then garbage
         { "<command commandType=\"4\"/><command commandType=\"5\"/>", true },
         { "<command commandType=\"4\"/></broken>", true },
+        // No root element at all is not a document either.
+        { "", false },
+        { " \r\n ", false },
+        { "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>", false },
+        { "<!-- nothing -->", false },
     };
     for (const Case& c : cases) {
         LogCapture log;

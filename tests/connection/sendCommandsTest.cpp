@@ -3,6 +3,7 @@
 
 #include "FakeCommandLink.h"
 #include "LogCapture.h"
+#include "link/TCPLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,12 @@ TEST_F(SendCommands, WithoutServerInputIsDroppedAndReportedOncePerLoss)
     auto lines = log.snapshot();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[1].find("No server connection"), std::string::npos) << lines[1];
+
+    // A connection that came and went while no input was sent is a loss of its own.
+    TCPLayer::LastConnectionLost.raise(nullptr);
+    sendCommands({ button(3, true, 7) });
+    sendCommands({ button(3, false, 7) });
+    EXPECT_EQ(log.snapshot().size(), 3u);
 }
 
 } // namespace

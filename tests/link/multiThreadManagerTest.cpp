@@ -162,6 +162,18 @@ TEST_F(WorkQueues, EntriesRunInThePassAfterTheirCountdownInQueuingOrder)
     EXPECT_EQ(passes, (std::vector<std::string> { "ace", "d", "bg", "", "", "f", "" }));
 }
 
+TEST_F(WorkQueues, NegativeCountsFallDueInTheNextPassInsteadOfNever)
+{
+    manager.startThreads();
+    std::string order;
+    manager.enqueueActionOnMainThread([&] { order += 'm'; }, -1);
+    manager.enqueueActionOnFixedUpdate([&] { order += 'f'; }, -3);
+    EXPECT_EQ(order, "") << "never at once";
+    manager.runMainThreadPass();
+    manager.runFixedTickPass();
+    EXPECT_EQ(order, "mf");
+}
+
 TEST_F(WorkQueues, EntryAppendedDuringPassIsVisitedInThatPass)
 {
     manager.startThreads();
