@@ -195,7 +195,7 @@ TEST(Resource, ImageBecomesASpriteWhateverKindIsDeclared)
         ASSERT_TRUE(r->sprite);
         const auto& sprite = *r->sprite;
         EXPECT_EQ(sprite.name(), "face");
-        EXPECT_EQ(sprite.rect(), (engine::Rect { 0, 0, 16, 24 }));
+        EXPECT_EQ(sprite.rect(), (engine::PixelRect { 0, 0, 16, 24 }));
         EXPECT_EQ(sprite.pivot(), glm::vec2(0.5f));
         EXPECT_FLOAT_EQ(sprite.pixelsPerUnit(), 100.0f);
         // Left, bottom, right, top.
