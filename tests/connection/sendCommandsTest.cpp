@@ -2,7 +2,7 @@
 #include "connection/sendCommands.h"
 
 #include "FakeCommandLink.h"
-#include "LogCapture.h"
+#include "tests/support/log/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace {
 
 using commands::commandType;
 using networkLayer::testing::FakeCommandLink;
-using networkLayer::testing::LogCapture;
+using testsupport::LogCapture;
 
 commandData button(int32_t number, bool status, int32_t ctrl)
 {
