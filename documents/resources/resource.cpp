@@ -184,16 +184,24 @@ void resource::fail(const std::string& why) const
         + std::to_string(static_cast<std::int32_t>(type)) + ") not decoded: " + why);
 }
 
-bool resource::decodeImage()
+std::shared_ptr<engine::Texture2D> resource::loadTexture(int placeholderSide) const
 {
-    auto image = std::make_shared<engine::Texture2D>(4, 4);
+    auto image = std::make_shared<engine::Texture2D>(placeholderSide, placeholderSide);
     std::string error;
     if (!resources::loadImage(*data, *image, &error)) {
         fail(error);
-        return false;
+        return nullptr;
     }
     image->compress(false);
     image->setName(name.value_or(""));
+    return image;
+}
+
+bool resource::decodeImage()
+{
+    auto image = loadTexture(4);
+    if (!image)
+        return false;
     data.reset();
     // The sprite's border order is left, bottom, right, top.
     auto made = engine::Sprite::create(image,
@@ -237,14 +245,9 @@ bool resource::decodeCtm()
 
 bool resource::decodeMeshTexture()
 {
-    auto image = std::make_shared<engine::Texture2D>(2, 2);
-    std::string error;
-    if (!resources::loadImage(*data, *image, &error)) {
-        fail(error);
+    auto image = loadTexture(2);
+    if (!image)
         return false;
-    }
-    image->compress(false);
-    image->setName(name.value_or(""));
     texture = std::move(image);
     data.reset();
     return true;

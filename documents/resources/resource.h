@@ -98,6 +98,9 @@ public:
 
 private:
     bool hasBytes() const { return data && !data->empty(); }
+    // The bytes as a compressed texture named after the record; null (and logged) when
+    // they are no image.
+    std::shared_ptr<engine::Texture2D> loadTexture(int placeholderSide) const;
     bool decodeImage();
     bool decodeObj();
     bool decodeCtm();
