@@ -54,16 +54,8 @@ void InputWindowScript::LoadWindow(std::string title, std::string message, Callb
     if (auto* o = root.findPart("messageText"))
         if (auto* t = o->getComponent<engine::ui::Text>())
             t->setText(std::move(message));
-    auto bind = [&](std::string_view name, void (InputWindowScript::*handler)()) {
-        if (auto* o = root.findPart(name))
-            if (auto* b = o->getComponent<engine::ui::Button>())
-                b->onClick.addListener([self, handler] {
-                    if (auto* w = self.get())
-                        (w->*handler)();
-                });
-    };
-    bind("OKButton", &InputWindowScript::OKClick);
-    bind("CancelButton", &InputWindowScript::CancelClick);
+    bindButton(root.findPart("OKButton"), self, &InputWindowScript::OKClick);
+    bindButton(root.findPart("CancelButton"), self, &InputWindowScript::CancelClick);
     raiseWindow(root);
 }
 

@@ -35,16 +35,9 @@ void MessageBoxScript::Show(Callback callbackArg, std::string message, MessageBo
     YesButton = engine::Handle<engine::SceneObject>(root.findPart("YesButton"));
     NoButton = engine::Handle<engine::SceneObject>(root.findPart("NoButton"));
     engine::Handle<MessageBoxScript> self(this);
-    auto bind = [&](engine::Handle<engine::SceneObject>& button, void (MessageBoxScript::*handler)()) {
-        if (auto* b = button ? button->getComponent<engine::ui::Button>() : nullptr)
-            b->onClick.addListener([self, handler] {
-                if (auto* box = self.get())
-                    (box->*handler)();
-            });
-    };
-    bind(OKButton, &MessageBoxScript::OKClick);
-    bind(YesButton, &MessageBoxScript::YesClick);
-    bind(NoButton, &MessageBoxScript::NoClick);
+    bindButton(OKButton.get(), self, &MessageBoxScript::OKClick);
+    bindButton(YesButton.get(), self, &MessageBoxScript::YesClick);
+    bindButton(NoButton.get(), self, &MessageBoxScript::NoClick);
     const bool yesNo = buttons == MessageBoxButtons::YesNo;
     if (OKButton)
         OKButton->setActive(!yesNo);

@@ -3,6 +3,8 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/Button.h"
 
 #include <functional>
 #include <string>
@@ -46,5 +48,18 @@ private:
 // The shared step of every window: under "Canvas", keeping the local layout, active, and
 // the last child so it lies on top. False (and a log line) when the scene has no "Canvas".
 bool raiseWindow(engine::SceneObject& window);
+
+// Calls the window script's handler on each click of the part's button, for as long as the
+// script lives. Nothing when the part (null allowed) has no button.
+template <class Script>
+void bindButton(engine::SceneObject* part, engine::Handle<Script> self, void (Script::*handler)())
+{
+    if (part)
+        if (auto* b = part->getComponent<engine::ui::Button>())
+            b->onClick.addListener([self, handler] {
+                if (auto* w = self.get())
+                    (w->*handler)();
+            });
+}
 
 } // namespace shell

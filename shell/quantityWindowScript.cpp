@@ -44,16 +44,8 @@ void quantityWindowScript::LoadWindow(std::string title, Callback callbackArg, i
     maxQuantity = maxQuantityArg;
     if (slider)
         slider->setMaxValue(static_cast<float>(maxQuantity));
-    auto bind = [&](std::string_view name, void (quantityWindowScript::*handler)()) {
-        if (auto* o = root.findPart(name))
-            if (auto* b = o->getComponent<engine::ui::Button>())
-                b->onClick.addListener([self, handler] {
-                    if (auto* w = self.get())
-                        (w->*handler)();
-                });
-    };
-    bind("OKButton", &quantityWindowScript::OKClick);
-    bind("CancelButton", &quantityWindowScript::CancelClick);
+    bindButton(root.findPart("OKButton"), self, &quantityWindowScript::OKClick);
+    bindButton(root.findPart("CancelButton"), self, &quantityWindowScript::CancelClick);
     raiseWindow(root);
 }
 

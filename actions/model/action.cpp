@@ -39,24 +39,7 @@ void action::ToXmlNode(pugi::xml_node xn) const
     writeText(xn, "stringLiteral", stringLiteral);
     writeEnum(xn, "jctrlMode", jctrlMode);
     writeEnum(xn, "jctrlType", jctrlType);
-    writeInt(xn, "joyid1", joyid1);
-    writeInt(xn, "joyid2", joyid2);
-    writeInt(xn, "joyid3", joyid3);
-    writeInt(xn, "jbutton", jbutton);
-    writeInt(xn, "povid", povid);
-    writeEnum(xn, "jaxis1", jaxis1);
-    writeEnum(xn, "jaxis2", jaxis2);
-    writeEnum(xn, "jaxis3", jaxis3);
-    writeText(xn, "EMTag1", EMTag1);
-    writeText(xn, "EMTag2", EMTag2);
-    writeText(xn, "EMTag3", EMTag3);
-    writeEnum(xn, "key", key);
-    writeEnum(xn, "modifier1", modifier1);
-    writeEnum(xn, "modifier2", modifier2);
-    writeEnum(xn, "modifier3", modifier3);
-    writeEnum(xn, "modifier4", modifier4);
-    writeText(xn, "inputText", inputText);
-    writeBool(xn, "inputTextEOL", inputTextEOL);
+    writeInputFields(xn, *this);
 }
 
 std::unique_ptr<action> action::FromXml(const pugi::xml_document* XD)
@@ -128,42 +111,8 @@ std::unique_ptr<action> action::FromXml(pugi::xml_node xn, bool& overLimit)
             readInto(a.jctrlMode, value);
         else if (name == "jctrlType")
             readInto(a.jctrlType, value);
-        else if (name == "joyid1")
-            readInto(a.joyid1, value);
-        else if (name == "joyid2")
-            readInto(a.joyid2, value);
-        else if (name == "joyid3")
-            readInto(a.joyid3, value);
-        else if (name == "jbutton")
-            readInto(a.jbutton, value);
-        else if (name == "povid")
-            readInto(a.povid, value);
-        else if (name == "jaxis1")
-            readInto(a.jaxis1, value);
-        else if (name == "jaxis2")
-            readInto(a.jaxis2, value);
-        else if (name == "jaxis3")
-            readInto(a.jaxis3, value);
-        else if (name == "EMTag1")
-            a.EMTag1 = value;
-        else if (name == "EMTag2")
-            a.EMTag2 = value;
-        else if (name == "EMTag3")
-            a.EMTag3 = value;
-        else if (name == "key")
-            readInto(a.key, value);
-        else if (name == "modifier1")
-            readInto(a.modifier1, value);
-        else if (name == "modifier2")
-            readInto(a.modifier2, value);
-        else if (name == "modifier3")
-            readInto(a.modifier3, value);
-        else if (name == "modifier4")
-            readInto(a.modifier4, value);
-        else if (name == "inputText")
-            a.inputText = value;
-        else if (name == "inputTextEOL")
-            readInto(a.inputTextEOL, value);
+        else
+            readInputField(a, name, value);
     }
     return result;
 }

@@ -52,6 +52,76 @@ inline void readInto(bool& field, std::string_view text)
     field = readBool(text).value_or(false);
 }
 
+// The joystick, key and typed-text fields that actions and setters both carry, written
+// under the same attribute names in the same order.
+template <class Record>
+void writeInputFields(pugi::xml_node xn, const Record& r)
+{
+    writeInt(xn, "joyid1", r.joyid1);
+    writeInt(xn, "joyid2", r.joyid2);
+    writeInt(xn, "joyid3", r.joyid3);
+    writeInt(xn, "jbutton", r.jbutton);
+    writeInt(xn, "povid", r.povid);
+    writeEnum(xn, "jaxis1", r.jaxis1);
+    writeEnum(xn, "jaxis2", r.jaxis2);
+    writeEnum(xn, "jaxis3", r.jaxis3);
+    writeText(xn, "EMTag1", r.EMTag1);
+    writeText(xn, "EMTag2", r.EMTag2);
+    writeText(xn, "EMTag3", r.EMTag3);
+    writeEnum(xn, "key", r.key);
+    writeEnum(xn, "modifier1", r.modifier1);
+    writeEnum(xn, "modifier2", r.modifier2);
+    writeEnum(xn, "modifier3", r.modifier3);
+    writeEnum(xn, "modifier4", r.modifier4);
+    writeText(xn, "inputText", r.inputText);
+    writeBool(xn, "inputTextEOL", r.inputTextEOL);
+}
+
+// Reads one of those fields when the attribute is one of them; false when it is not.
+template <class Record>
+bool readInputField(Record& r, std::string_view name, const char* value)
+{
+    if (name == "joyid1")
+        readInto(r.joyid1, value);
+    else if (name == "joyid2")
+        readInto(r.joyid2, value);
+    else if (name == "joyid3")
+        readInto(r.joyid3, value);
+    else if (name == "jbutton")
+        readInto(r.jbutton, value);
+    else if (name == "povid")
+        readInto(r.povid, value);
+    else if (name == "jaxis1")
+        readInto(r.jaxis1, value);
+    else if (name == "jaxis2")
+        readInto(r.jaxis2, value);
+    else if (name == "jaxis3")
+        readInto(r.jaxis3, value);
+    else if (name == "EMTag1")
+        r.EMTag1 = value;
+    else if (name == "EMTag2")
+        r.EMTag2 = value;
+    else if (name == "EMTag3")
+        r.EMTag3 = value;
+    else if (name == "key")
+        readInto(r.key, value);
+    else if (name == "modifier1")
+        readInto(r.modifier1, value);
+    else if (name == "modifier2")
+        readInto(r.modifier2, value);
+    else if (name == "modifier3")
+        readInto(r.modifier3, value);
+    else if (name == "modifier4")
+        readInto(r.modifier4, value);
+    else if (name == "inputText")
+        r.inputText = value;
+    else if (name == "inputTextEOL")
+        readInto(r.inputTextEOL, value);
+    else
+        return false;
+    return true;
+}
+
 // A new document holding the XML declaration (version "1.0", encoding "UTF-8").
 std::unique_ptr<pugi::xml_document> newDocument();
 

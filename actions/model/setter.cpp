@@ -25,24 +25,7 @@ void setter::AppendToXmlNode(pugi::xml_node xn) const
 void setter::ToXmlNode(pugi::xml_node xn) const
 {
     writeEnum(xn, "type", type);
-    writeInt(xn, "joyid1", joyid1);
-    writeInt(xn, "joyid2", joyid2);
-    writeInt(xn, "joyid3", joyid3);
-    writeInt(xn, "jbutton", jbutton);
-    writeInt(xn, "povid", povid);
-    writeEnum(xn, "jaxis1", jaxis1);
-    writeEnum(xn, "jaxis2", jaxis2);
-    writeEnum(xn, "jaxis3", jaxis3);
-    writeText(xn, "EMTag1", EMTag1);
-    writeText(xn, "EMTag2", EMTag2);
-    writeText(xn, "EMTag3", EMTag3);
-    writeEnum(xn, "key", key);
-    writeEnum(xn, "modifier1", modifier1);
-    writeEnum(xn, "modifier2", modifier2);
-    writeEnum(xn, "modifier3", modifier3);
-    writeEnum(xn, "modifier4", modifier4);
-    writeText(xn, "inputText", inputText);
-    writeBool(xn, "inputTextEOL", inputTextEOL);
+    writeInputFields(xn, *this);
     writeBool(xn, "enableSetter", enableSetter);
     writeBool(xn, "useOriginalValue1", useOriginalValue1);
     writeBool(xn, "useOriginalValue2", useOriginalValue2);
@@ -67,42 +50,6 @@ std::unique_ptr<setter> setter::FromXml(pugi::xml_node xn)
         const char* value = attribute.value();
         if (name == "type")
             readInto(s.type, value);
-        else if (name == "joyid1")
-            readInto(s.joyid1, value);
-        else if (name == "joyid2")
-            readInto(s.joyid2, value);
-        else if (name == "joyid3")
-            readInto(s.joyid3, value);
-        else if (name == "jbutton")
-            readInto(s.jbutton, value);
-        else if (name == "povid")
-            readInto(s.povid, value);
-        else if (name == "jaxis1")
-            readInto(s.jaxis1, value);
-        else if (name == "jaxis2")
-            readInto(s.jaxis2, value);
-        else if (name == "jaxis3")
-            readInto(s.jaxis3, value);
-        else if (name == "EMTag1")
-            s.EMTag1 = value;
-        else if (name == "EMTag2")
-            s.EMTag2 = value;
-        else if (name == "EMTag3")
-            s.EMTag3 = value;
-        else if (name == "key")
-            readInto(s.key, value);
-        else if (name == "modifier1")
-            readInto(s.modifier1, value);
-        else if (name == "modifier2")
-            readInto(s.modifier2, value);
-        else if (name == "modifier3")
-            readInto(s.modifier3, value);
-        else if (name == "modifier4")
-            readInto(s.modifier4, value);
-        else if (name == "inputText")
-            s.inputText = value;
-        else if (name == "inputTextEOL")
-            readInto(s.inputTextEOL, value);
         else if (name == "enableSetter")
             readInto(s.enableSetter, value);
         else if (name == "useOriginalValue1")
@@ -111,6 +58,8 @@ std::unique_ptr<setter> setter::FromXml(pugi::xml_node xn)
             readInto(s.useOriginalValue2, value);
         else if (name == "useOriginalValue3")
             readInto(s.useOriginalValue3, value);
+        else
+            readInputField(s, name, value);
     }
     return result;
 }

@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/FakePlatform.h"
 #include "engine/RectTransform.h"
+#include "engine/gfx/Sprite.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/GlWindow.h"
 #include "engine/ui/Button.h"
@@ -11,7 +12,6 @@
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/SpriteTypes.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiPasses.h"
 

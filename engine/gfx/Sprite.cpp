@@ -15,7 +15,7 @@ float finiteOr(float value, float fallback)
 
 } // namespace
 
-Sprite::Sprite(std::shared_ptr<Texture2D> texture, Rect rect, glm::vec2 pivot, float pixelsPerUnit, glm::vec4 border)
+Sprite::Sprite(std::shared_ptr<Texture2D> texture, PixelRect rect, glm::vec2 pivot, float pixelsPerUnit, glm::vec4 border)
     : texture_(std::move(texture))
     , pivot_(finiteOr(pivot.x, 0.5f), finiteOr(pivot.y, 0.5f))
     , pixelsPerUnit_(std::isfinite(pixelsPerUnit) && pixelsPerUnit > 0.0f ? pixelsPerUnit : 100.0f)
@@ -31,7 +31,7 @@ Sprite::Sprite(std::shared_ptr<Texture2D> texture, Rect rect, glm::vec2 pivot, f
 
 std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<Texture2D> texture, glm::vec4 border)
 {
-    Rect rect;
+    PixelRect rect;
     if (texture) {
         rect.width = static_cast<float>(texture->width());
         rect.height = static_cast<float>(texture->height());

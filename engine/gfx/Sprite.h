@@ -11,13 +11,13 @@
 
 namespace engine {
 
-// In texture pixels, origin at the texture's lower-left corner.
-struct Rect {
+// A sprite's rectangle in texture pixels, origin at the texture's lower-left corner.
+struct PixelRect {
     float x { 0 };
     float y { 0 };
     float width { 0 };
     float height { 0 };
-    friend bool operator==(const Rect&, const Rect&) = default;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
 // The sprite shares its texture: several sprites may cut one texture, and the texture
@@ -28,14 +28,14 @@ public:
     // rect is clipped to the texture; pivot is relative to the rectangle ((0.5, 0.5) is
     // the centre); pixelsPerUnit below or equal to 0 (or not finite) becomes 100; border
     // is (left, bottom, right, top) in pixels and is clamped to the rectangle (see border()).
-    Sprite(std::shared_ptr<Texture2D> texture, Rect rect, glm::vec2 pivot, float pixelsPerUnit,
+    Sprite(std::shared_ptr<Texture2D> texture, PixelRect rect, glm::vec2 pivot, float pixelsPerUnit,
         glm::vec4 border = {});
 
     // A sprite over the whole texture, pivot at the centre, 100 pixels per unit.
     static std::shared_ptr<Sprite> create(std::shared_ptr<Texture2D> texture, glm::vec4 border = {});
 
     const std::shared_ptr<Texture2D>& texture() const { return texture_; }
-    const Rect& rect() const { return rect_; }
+    const PixelRect& rect() const { return rect_; }
     glm::vec2 pivot() const { return pivot_; }
     float pixelsPerUnit() const { return pixelsPerUnit_; }
     // (left, bottom, right, top) in pixels. Each is at least 0; left + right never exceed
@@ -54,7 +54,7 @@ public:
 
 private:
     std::shared_ptr<Texture2D> texture_;
-    Rect rect_;
+    PixelRect rect_;
     glm::vec2 pivot_ { 0.5f, 0.5f };
     float pixelsPerUnit_ { 100.0f };
     glm::vec4 border_ { 0.0f };

@@ -46,6 +46,20 @@ void Graphic::update()
         fadeDuration_ = 0;
 }
 
+engine::render::TextureRef Graphic::textureRefOf(const std::shared_ptr<engine::Texture2D>& texture)
+{
+    engine::render::TextureRef ref;
+    if (!texture || texture->empty())
+        return ref;
+    ref.id = texture->id();
+    ref.revision = texture->revision();
+    ref.width = texture->width();
+    ref.height = texture->height();
+    ref.rgba = texture->pixels().data();
+    ref.smooth = texture->filterMode() == engine::FilterMode::Bilinear;
+    return ref;
+}
+
 std::array<glm::vec2, 4> Graphic::screenCorners(const engine::Rect& r) const
 {
     const glm::mat4 m = object()->transform().localToWorld();

@@ -3,11 +3,13 @@
 
 #include "engine/Component.h"
 #include "engine/RectTransform.h"
+#include "engine/gfx/Texture2D.h"
 #include "engine/render/DrawList.h"
 
 #include <glm/glm.hpp>
 
 #include <array>
+#include <memory>
 #include <string>
 
 namespace engine::ui {
@@ -53,6 +55,10 @@ public:
     // The four screen corners of a local rectangle, in draw-list order (lower-left,
     // lower-right, upper-right, upper-left).
     std::array<glm::vec2, 4> screenCorners(const engine::Rect& local) const;
+
+protected:
+    // The draw-list handle of a CPU texture; null and empty textures draw plain white.
+    static engine::render::TextureRef textureRefOf(const std::shared_ptr<engine::Texture2D>& texture);
 
 private:
     glm::vec4 color_ { 1.0f };

@@ -1,8 +1,6 @@
 // Image drawing and its alpha hit test.
 #include "engine/ui/Image.h"
 
-#include "engine/ui/TextureIds.h"
-
 #include <algorithm>
 #include <cmath>
 

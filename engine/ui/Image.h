@@ -1,7 +1,8 @@
 // A sprite (or plain colour) filling its rect, simple or 9-sliced.
 #pragma once
 
-#include "engine/ui/SpriteTypes.h"
+#include "engine/RectTransform.h"
+#include "engine/gfx/Sprite.h"
 #include "engine/ui/Graphic.h"
 
 #include <memory>

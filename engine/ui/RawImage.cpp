@@ -1,8 +1,6 @@
 // Raw image drawing.
 #include "engine/ui/RawImage.h"
 
-#include "engine/ui/TextureIds.h"
-
 namespace engine::ui {
 
 void RawImage::setTexture(std::shared_ptr<engine::Texture2D> texture)

@@ -2,11 +2,11 @@
 #include "actions/controlManager.h"
 
 #include "../connection/FakeCommandLink.h"
-#include "../connection/LogCapture.h"
 #include "connection/networkLayer.h"
 #include "engine/Engine.h"
 #include "engine/FakePlatform.h"
 #include "engine/SceneObject.h"
+#include "tests/support/log/LogCapture.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 using networkLayer::commandData;
 using networkLayer::EMType;
 using networkLayer::testing::FakeCommandLink;
-using networkLayer::testing::LogCapture;
+using testsupport::LogCapture;
 
 std::string elementXml(const commandData& command)
 {

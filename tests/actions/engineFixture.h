@@ -12,6 +12,7 @@
 #include "controls/Edit.h"
 #include "engine/Log.h"
 #include "link/multiThreadManager.h"
+#include "tests/support/log/LogCapture.h"
 
 #include <array>
 #include <functional>
@@ -136,30 +137,7 @@ private:
     std::map<std::int32_t, entry> controls;
 };
 
-class LogCapture {
-public:
-    LogCapture()
-    {
-        previous = engine::setLogSink([this](engine::LogLevel, std::string_view line) {
-            std::lock_guard lock(mutex);
-            lines.emplace_back(line);
-        });
-    }
-    ~LogCapture() { engine::setLogSink(std::move(previous)); }
-    bool contains(std::string_view part)
-    {
-        std::lock_guard lock(mutex);
-        for (const auto& line : lines)
-            if (line.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
-
-private:
-    std::mutex mutex;
-    std::vector<std::string> lines;
-    engine::LogSink previous;
-};
+using testsupport::LogCapture;
 
 // The test thread is the main thread; tick() runs one fixed-tick pass.
 class EngineTest : public ::testing::Test {

@@ -1,7 +1,7 @@
 // Tests of the command envelope: bytes written, and received bytes recognised or dropped.
 #include "connection/CommandEnvelope.h"
 
-#include "LogCapture.h"
+#include "tests/support/log/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -9,7 +9,7 @@
 namespace networkLayer::commands {
 namespace {
 
-using networkLayer::testing::LogCapture;
+using testsupport::LogCapture;
 
 std::optional<receivedCommand> recognize(const std::string& text)
 {

@@ -1,5 +1,5 @@
 // Tests of input commands: their XML per kind, reading back, and the merge into pending commands.
-#include "LogCapture.h"
+#include "tests/support/log/LogCapture.h"
 #include "connection/commandDataBlock.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@ namespace networkLayer {
 namespace {
 
 using commands::commandType;
-using networkLayer::testing::LogCapture;
+using testsupport::LogCapture;
 
 std::string elementXml(const commandData& command)
 {

@@ -2,8 +2,8 @@
 #include "connection/sendCommands.h"
 
 #include "FakeCommandLink.h"
-#include "LogCapture.h"
 #include "link/TCPLayer.h"
+#include "tests/support/log/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace {
 
 using commands::commandType;
 using networkLayer::testing::FakeCommandLink;
-using networkLayer::testing::LogCapture;
+using testsupport::LogCapture;
 
 commandData button(int32_t number, bool status, int32_t ctrl)
 {

@@ -5,6 +5,7 @@
 #include "engine/FakePlatform.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "tests/support/log/LogCapture.h"
 
 #include <chrono>
 #include <future>
@@ -38,27 +39,7 @@ public:
     std::vector<std::function<void()>> open;
 };
 
-class LogCapture {
-public:
-    LogCapture()
-    {
-        previous = engine::setLogSink([this](engine::LogLevel, std::string_view line) {
-            std::lock_guard lock(mutex);
-            lines.emplace_back(line);
-        });
-    }
-    ~LogCapture() { engine::setLogSink(std::move(previous)); }
-    std::vector<std::string> snapshot()
-    {
-        std::lock_guard lock(mutex);
-        return lines;
-    }
-
-private:
-    std::mutex mutex;
-    std::vector<std::string> lines;
-    engine::LogSink previous;
-};
+using testsupport::LogCapture;
 
 class WorkQueues : public ::testing::Test {
 protected:

@@ -10,6 +10,7 @@
 #include "documents/base/XmlHelpers.h"
 #include "engine/Log.h"
 #include "tests/resources/Fixtures.h"
+#include "tests/support/log/LogCapture.h"
 
 using networkLayer::resource;
 using networkLayer::resourceType;
@@ -55,19 +56,7 @@ private:
     fs::path path_;
 };
 
-// Silences the decoders' warnings and keeps them for inspection.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        previous_ = engine::setLogSink([this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogCapture() { engine::setLogSink(previous_); }
-    std::vector<std::string> lines;
-
-private:
-    engine::LogSink previous_;
-};
+using testsupport::LogCapture;
 
 } // namespace
 
@@ -195,7 +184,7 @@ TEST(Resource, ImageBecomesASpriteWhateverKindIsDeclared)
         ASSERT_TRUE(r->sprite);
         const auto& sprite = *r->sprite;
         EXPECT_EQ(sprite.name(), "face");
-        EXPECT_EQ(sprite.rect(), (engine::Rect { 0, 0, 16, 24 }));
+        EXPECT_EQ(sprite.rect(), (engine::PixelRect { 0, 0, 16, 24 }));
         EXPECT_EQ(sprite.pivot(), glm::vec2(0.5f));
         EXPECT_FLOAT_EQ(sprite.pixelsPerUnit(), 100.0f);
         // Left, bottom, right, top.
@@ -242,15 +231,16 @@ TEST(Resource, UndecodableBytesLeaveTheRecordAsItWas)
         auto r = withBytes(c.type, c.bytes, "bad\nname");
         auto previousMesh = std::make_shared<engine::Mesh>();
         r->holderMesh = previousMesh;
-        log.lines.clear();
+        log.clear();
         EXPECT_FALSE(r->postProcess()) << static_cast<int>(c.type);
         EXPECT_EQ(r->data, c.bytes) << static_cast<int>(c.type);
         EXPECT_FALSE(r->sprite);
         EXPECT_FALSE(r->texture);
         EXPECT_FALSE(r->webPClip);
         EXPECT_EQ(r->holderMesh, previousMesh);
-        ASSERT_EQ(log.lines.size(), 1u) << static_cast<int>(c.type);
-        EXPECT_EQ(log.lines[0].find('\n'), std::string::npos);
+        const auto lines = log.snapshot();
+        ASSERT_EQ(lines.size(), 1u) << static_cast<int>(c.type);
+        EXPECT_EQ(lines[0].find('\n'), std::string::npos);
     }
 }
 

@@ -13,7 +13,6 @@ UiScene::UiScene(glm::ivec2 screen)
     : engine_(platform_, clock_)
     , input_(engine_)
 {
-    previousSink_ = engine::setLogSink([this](engine::LogLevel, std::string_view line) { logLines_.emplace_back(line); });
     platform_.setScreenSize(screen);
     engine::ui::installUiPasses(engine_);
     scene().build([&] {
@@ -29,7 +28,6 @@ UiScene::UiScene(glm::ivec2 screen)
 UiScene::~UiScene()
 {
     engine_.shutdown();
-    engine::setLogSink(std::move(previousSink_));
 }
 
 void UiScene::step(int frames)
@@ -85,12 +83,6 @@ testing::AssertionResult UiScene::typeInto(engine::SceneObject& root, std::strin
     return testing::AssertionSuccess();
 }
 
-bool UiScene::logged(std::string_view fragment) const
-{
-    for (const auto& line : logLines_)
-        if (line.find(fragment) != std::string::npos)
-            return true;
-    return false;
-}
+bool UiScene::logged(std::string_view fragment) const { return log_.contains(fragment); }
 
 } // namespace uitest

@@ -8,6 +8,7 @@
 #include "engine/InputInjector.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "tests/support/log/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -52,17 +53,17 @@ public:
     testing::AssertionResult typeInto(engine::SceneObject& root, std::string_view name, std::string_view text,
         bool pressEnter = true);
 
-    const std::vector<std::string>& logLines() const { return logLines_; }
+    std::vector<std::string> logLines() const { return log_.snapshot(); }
     bool logged(std::string_view fragment) const;
 
 private:
+    // First, so that it outlives the engine and sees its shutdown.
+    testsupport::LogCapture log_;
     engine::FakePlatform platform_;
     engine::ManualClock clock_;
     engine::Engine engine_;
     engine::InputInjector input_;
     engine::SceneObject* canvas_ { nullptr };
-    std::vector<std::string> logLines_;
-    engine::LogSink previousSink_;
 };
 
 } // namespace uitest

@@ -6,6 +6,7 @@
 #include "actions/model/linearValueModifier.h"
 #include "engine/Log.h"
 #include "tests/actions/model/xmlText.h"
+#include "tests/support/log/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -130,14 +131,7 @@ std::string chainXml(std::size_t depth)
     return xml + "</actionBlock>";
 }
 
-struct logCapture {
-    std::vector<std::string> lines;
-    logCapture()
-    {
-        engine::setLogSink([this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
-    }
-    ~logCapture() { engine::setLogSink({}); }
-};
+using testsupport::LogCapture;
 
 } // namespace
 
@@ -363,25 +357,26 @@ TEST(ActionBlockDocument, DepthLimitIsTenThousandLevels)
         auto block = actionBlock::FromXml(document.get());
         ASSERT_TRUE(block);
     }
-    logCapture log;
+    LogCapture log;
     auto document = testXml::parse(chainXml(actionNode::maxDepth + 1));
     bool beyondBounds = false;
     EXPECT_FALSE(actionBlock::FromXml(document->document_element(), beyondBounds));
     EXPECT_TRUE(beyondBounds);
-    ASSERT_FALSE(log.lines.empty());
-    EXPECT_NE(log.lines.back().find("actionBlock 1"), std::string::npos);
+    const auto lines = log.snapshot();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("actionBlock 1"), std::string::npos);
 }
 
 TEST(ActionBlockDocument, BlockOverCountCapsReadsAsNone)
 {
-    logCapture log;
+    LogCapture log;
     std::string many = "<actionBlock ID=\"2\"><actionNode>";
     for (std::size_t i = 0; i <= actionNode::maxActions; ++i)
         many += "<action/>";
     many += "</actionNode></actionBlock>";
     auto document = testXml::parse(many);
     EXPECT_FALSE(actionBlock::FromXml(document.get()));
-    EXPECT_FALSE(log.lines.empty());
+    EXPECT_FALSE(log.snapshot().empty());
 
     std::string targets = "<actionBlock><actionNode><action targetID=\"";
     for (std::size_t i = 0; i <= action::maxTargets; ++i)

@@ -12,7 +12,7 @@ TEST(Sprite, WholeTextureSpriteHasCentrePivotAndHundredPixelsPerUnit)
 {
     auto texture = std::make_shared<Texture2D>(200, 50);
     auto sprite = Sprite::create(texture, { 4, 16, 12, 8 });
-    EXPECT_EQ(sprite->rect(), (engine::Rect { 0, 0, 200, 50 }));
+    EXPECT_EQ(sprite->rect(), (engine::PixelRect { 0, 0, 200, 50 }));
     EXPECT_EQ(sprite->pivot(), glm::vec2(0.5f, 0.5f));
     EXPECT_FLOAT_EQ(sprite->pixelsPerUnit(), 100.0f);
     EXPECT_EQ(sprite->size(), glm::vec2(2.0f, 0.5f));
@@ -44,6 +44,6 @@ TEST(Sprite, RectangleIsClippedToTheTexture)
 {
     auto texture = std::make_shared<Texture2D>(16, 16);
     Sprite sprite(texture, { 8, -4, 100, 10 }, { 0, 1 }, -5.0f);
-    EXPECT_EQ(sprite.rect(), (engine::Rect { 8, 0, 8, 10 }));
+    EXPECT_EQ(sprite.rect(), (engine::PixelRect { 8, 0, 8, 10 }));
     EXPECT_FLOAT_EQ(sprite.pixelsPerUnit(), 100.0f);
 }

@@ -61,3 +61,18 @@ TEST(Texture2D, EveryVisibleChangeBumpsTheRevision)
     texture.setFilterMode(engine::FilterMode::Point);
     EXPECT_FALSE(changed());
 }
+
+TEST(Texture2D, EveryTextureAndEveryCopyHasItsOwnId)
+{
+    Texture2D a(1, 1);
+    Texture2D b;
+    Texture2D copy(a);
+    EXPECT_NE(a.id(), 0u);
+    EXPECT_NE(a.id(), b.id());
+    EXPECT_NE(copy.id(), a.id()) << "a copy must not reuse the original's GPU cache entry";
+
+    const auto before = b.id();
+    b = a;
+    EXPECT_NE(b.id(), before) << "new contents under an old id could show stale pixels";
+    EXPECT_NE(b.id(), a.id());
+}

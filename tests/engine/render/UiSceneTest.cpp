@@ -5,7 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/FakePlatform.h"
 #include "engine/RectTransform.h"
-#include "engine/ui/SpriteTypes.h"
+#include "engine/gfx/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasSet.h"
 #include "engine/ui/FontLibrary.h"
