@@ -58,8 +58,10 @@ private:
   void timerCB();
   endpoint destination, localEndPoint;
   sharedBytes message;
-  int sock = -1;
-  std::uint64_t timerId = 0;
+  // Both are written by the starting thread and read by a tick or shutdownProbing's Dispose
+  // on other threads.
+  std::atomic<int> sock{-1};
+  std::atomic<std::uint64_t> timerId{0};
   std::atomic<int> probeSent{0};
 };
 
@@ -163,13 +165,16 @@ void unregisterBroadcaster(const broadcaster* bc) {
 
 bool broadcaster::startBroadcasting(const bytes& messageArg, std::int32_t broadcastDelay) {
   message = std::make_shared<const bytes>(messageArg);
-  sock = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  // shutdownProbing may end a listed sender before its run has started it.
+  if (isDisposed) return false;
+  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sock = fd;
   const int one = 1;
   const auto local = toSockaddr(localEndPoint);
   // Address reuse lets an overlapping run bind the same source end point.
-  if (sock < 0 || ::setsockopt(sock, SOL_SOCKET, SO_BROADCAST, &one, sizeof one) != 0 ||
-      ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0 ||
-      ::bind(sock, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+  if (fd < 0 || ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one) != 0 ||
+      ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0 ||
+      ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
     engine::logWarning("Probe sender on " + localEndPoint.address().to_string() + ":" +
                        std::to_string(localEndPoint.port()) + " could not start: " + std::strerror(errno));
     Dispose();
@@ -179,13 +184,17 @@ bool broadcaster::startBroadcasting(const bytes& messageArg, std::int32_t broadc
   timerId = pool::startTimer(0ms, std::chrono::milliseconds(std::max(1, broadcastDelay)), [weak] {
     if (auto self = weak.lock()) self->timerCB();
   });
+  // The first tick may already have ended the sender (a count of one), or shutdownProbing may
+  // have, before the timer's id was stored for Dispose to cancel: cancel it here instead, or
+  // it would tick for ever.
+  if (isDisposed) pool::cancelTimer(timerId);
   return true;
 }
 
 void broadcaster::timerCB() {
   if (isDisposed) return;
   const auto dest = toSockaddr(destination);
-  if (::sendto(sock, message->data(), message->size(), 0, reinterpret_cast<const sockaddr*>(&dest), sizeof dest) < 0) {
+  if (::sendto(sock.load(), message->data(), message->size(), 0, reinterpret_cast<const sockaddr*>(&dest), sizeof dest) < 0) {
     engine::logWarning("Probe from " + localEndPoint.address().to_string() + " could not be sent: " + std::strerror(errno));
     Dispose();
     return;
@@ -196,7 +205,7 @@ void broadcaster::timerCB() {
 void broadcaster::Dispose() {
   if (isDisposed.exchange(true)) return;
   pool::cancelTimer(timerId);
-  if (sock >= 0) ::shutdown(sock, SHUT_RDWR);
+  if (const int fd = sock; fd >= 0) ::shutdown(fd, SHUT_RDWR);
   unregisterBroadcaster(this);
 }
 

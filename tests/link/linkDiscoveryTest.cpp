@@ -14,6 +14,7 @@
 #include "link/device.h"
 #include "link/discovery.h"
 #include "link/linkInternal.h"
+#include "link/linkPool.h"
 #include "linkTestSupport.h"
 
 using namespace networkLayer::TCPLayer;
@@ -192,6 +193,31 @@ TEST_F(Discovery, CountsOfOneOrLessSendOneDatagram) {
     while (catcher.next(50ms)) ++datagrams;
     EXPECT_EQ(datagrams, static_cast<int>(addresses.size()));
   }
+}
+
+// One fixed source end point on loopback: the probes stay on lo. A count of one ends the
+// sender on its very first tick, racing the start that stores the tick timer's id; a sender
+// that missed the cancel would keep a timer ticking for ever.
+TEST_F(Discovery, FixedSourceEndPointSendsTheCountThenLeavesNoTimer) {
+  if (!std::getenv("TARVIC_NETNS")) GTEST_SKIP() << "broadcasts: runs only in the private test namespace of scripts/test";
+  probeCatcher catcher(47072);
+  const endpoint source(asio::ip::address_v4::loopback(), 47073);
+  const auto timersBefore = pool::timerCount();
+  for (const int count : {1, 2, 1, 1}) {
+    SCOPED_TRACE(count);
+    eventLog events;
+    setProbingOptions(probeText, 47072, 20, count, source);
+    ASSERT_TRUE(startProbing());
+    ASSERT_TRUE(events.waitEvents(1));
+    int datagrams = 0;
+    while (auto d = catcher.next(50ms)) {
+      EXPECT_EQ(d->from, source);
+      EXPECT_EQ(d->data, probeText);
+      ++datagrams;
+    }
+    EXPECT_EQ(datagrams, count);
+  }
+  EXPECT_TRUE(eventually([&] { return pool::timerCount() <= timersBefore; }, 2000ms)) << "a sender's timer outlived it";
 }
 
 TEST_F(Discovery, OverlappingRunsShareOneStepAndShutdownEndsSendersAtOnce) {
