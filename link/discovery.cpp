@@ -128,6 +128,9 @@ struct discoveryState {
   std::vector<oldProbeListenerParams> oldProbeListeners;
   std::vector<endpoint> oldListeners;
   std::atomic<bool> isSuspended{false};
+  // Held by a keep-alive pass while it runs its launches; suspend waits for it once it has
+  // set isSuspended, so no launch planned before the suspend outlives its full stop.
+  std::mutex keepAliveLaunchLock;
 };
 
 discoveryState& D() {
@@ -395,6 +398,8 @@ void keepAlivePass() {
         }
     }
   }
+  std::lock_guard launching(D().keepAliveLaunchLock);
+  if (D().isSuspended) return;
   for (const auto& ep : listenPlan) launchListener(ep, false);
   for (const auto& [ep, message] : probePlan) launchBroadcastListener(ep, message, false);
 }
@@ -749,6 +754,9 @@ void suspend() {
     }
     D().isSuspended = true;
   }
+  // A keep-alive pass that planned before the flag was set finishes its launches first, so
+  // the full stop below ends them too.
+  { std::lock_guard launching(D().keepAliveLaunchLock); }
   shutdownAll();
 }
 

@@ -266,6 +266,24 @@ TEST_F(Discovery, KeptAliveListenersComeBackAndAPortChangeReplacesTheEntry) {
   EXPECT_FALSE(hasListener(addresses[0], 47043));
 }
 
+// Loopback only. With passes back to back, a pass that planned a re-open just before the
+// suspend must not open it after the full stop.
+TEST_F(Discovery, NoKeptAliveListenerOutlivesTheSuspendThatRacesIt) {
+  auto t = timings();
+  t.keepAlivePeriod = 1ms;
+  setTimings(t);
+  const endpoint ep(asio::ip::address_v4::loopback(), 47081);
+  ASSERT_TRUE(launchListener(ep, true));
+  for (int i = 0; i < 200; ++i) {
+    shutdownListeners(); // the passes now race to re-open it
+    suspend();
+    std::this_thread::sleep_for(3ms); // a stray launch follows the stop at once
+    ASSERT_TRUE(listeningEndpoints().empty()) << "re-opened while suspended, round " << i;
+    resume(false);
+    ASSERT_TRUE(eventually([] { return !listeningEndpoints().empty(); }));
+  }
+}
+
 TEST_F(Discovery, SecondConnectionFromTheSameAddressIsRefused) {
   ASSERT_TRUE(launchListener(endpoint(asio::ip::address_v4::loopback(), 47063), false));
   rawPeer first(connectLoopback(47063));
