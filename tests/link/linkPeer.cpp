@@ -2,8 +2,8 @@
 // handshake and echoes every data frame back. Exits 0 when its link had opened, 2 otherwise.
 //   link_peer <port> <mode 0-3> <crc 0|1> <password or -> [user or -] [hello]
 // As the answering side it opens probe listeners at the server port, prints "ready", and
-// connects back to the probes it hears; with "drop" it closes its link 2 s after it
-// opened:
+// connects back to the probes it hears; with "drop" it stops answering and closes its link
+// when a data frame "drop" arrives:
 //   link_peer answer <server port> <mode> <crc> <password or -> <user or -> [drop]
 #include <chrono>
 #include <condition_variable>
@@ -101,18 +101,23 @@ int answer(int argc, char** argv) {
   std::mutex m;
   std::condition_variable cv;
   bool opened = false, closed = false;
-  DataReceived.subscribe([] {
-    while (auto block = getFirstDataBlock(deviceType::NULL_)) block->from->enqueueDataToSend(std::move(block->data));
+  const bytes dropFrame{'d', 'r', 'o', 'p'};
+  DataReceived.subscribe([drop, dropFrame] {
+    while (auto block = getFirstDataBlock(deviceType::NULL_)) {
+      if (drop && block->data == dropFrame) {
+        // Stop answering first, so the prober's restarted run finds nobody.
+        pool::post([] {
+          shutdownProbeListeners();
+          shutdownDevices();
+        });
+        continue;
+      }
+      block->from->enqueueDataToSend(std::move(block->data));
+    }
   });
   DirectConnectionEstablished.subscribe([&](std::shared_ptr<deviceList>) {
     std::lock_guard g(m);
     opened = true;
-    if (drop)
-      pool::startTimer(std::chrono::milliseconds(2000), std::chrono::milliseconds(0), [] {
-        // Stop answering first, so the prober's restarted run finds nobody.
-        shutdownProbeListeners();
-        shutdownDevices();
-      });
   });
   LastConnectionLost.subscribe([&](std::shared_ptr<deviceList>) {
     std::lock_guard g(m);
