@@ -552,8 +552,6 @@ std::optional<addressList> getLocalIPAddresses() {
 
 bool launchListeners(std::int32_t port, bool keepAlive) {
   auto addrs = getLocalIPAddresses();
-  if (!addrs) return false;
-  if (addrs->empty()) addrs->push_back(loopback);
   std::unique_lock<std::recursive_mutex> keep(D().keepAliveLock, std::defer_lock);
   if (keepAlive) {
     keep.lock();
@@ -562,8 +560,12 @@ bool launchListeners(std::int32_t port, bool keepAlive) {
     std::erase_if(list, [&](const listenerToKeepAlive& e) {
       return e.listenerType == listenerToKeepAliveType::ALL_IPS && e.listenerPort != port;
     });
+    // The entry is kept even with no network, so the keep-alive thread opens the listeners
+    // once there is one; an app started in flight mode could otherwise never be reached.
     addKeepAlive({listenerToKeepAliveType::ALL_IPS, asio::ip::address_v4::broadcast(), port, std::nullopt});
   }
+  if (!addrs) return false;
+  if (addrs->empty()) addrs->push_back(loopback);
   bool all = true;
   for (const auto& a : *addrs) all = launchListener(endpoint(a, static_cast<unsigned short>(port)), false) && all;
   return all;

@@ -293,6 +293,19 @@ TEST_F(Discovery, NoKeptAliveListenerOutlivesTheSuspendThatRacesIt) {
   }
 }
 
+// The layer started with no network at all (a namespace of its own, lo down): its kept-alive
+// listeners open once an interface comes up.
+TEST(DiscoveryWithoutNetwork, KeptAliveListenersOpenOnceTheNetworkIsUp) {
+  if (::access("/usr/bin/unshare", X_OK) != 0) GTEST_SKIP() << "needs unshare to make a network namespace";
+  char own[64] = {};
+  ASSERT_GT(::readlink("/proc/self/ns/net", own, sizeof own - 1), 0);
+  child peer({"/usr/bin/unshare", "-rn", LINK_PEER_PATH, "nonet", "47301", own});
+  const auto code = peer.wait(20000ms);
+  ASSERT_TRUE(code) << "the peer did not end";
+  if (*code == 77 || *code == 1) GTEST_SKIP() << "no network namespace of its own can be made here";
+  EXPECT_EQ(*code, 0) << "10: listeners opened with no network; 11: no keep-alive entry; 12: never opened";
+}
+
 TEST_F(Discovery, SecondConnectionFromTheSameAddressIsRefused) {
   ASSERT_TRUE(launchListener(endpoint(asio::ip::address_v4::loopback(), 47063), false));
   rawPeer first(connectLoopback(47063));
