@@ -15,11 +15,24 @@
 
 namespace networkLayer::TCPLayer {
 
-connectionEvent ConnectionEstablished;
-connectionEvent NoConnectionHasBeenEstablished;
-connectionEvent DirectConnectionEstablished;
-connectionEvent LastConnectionLost;
-linkEvent<> DataReceived;
+namespace {
+// Holds an event that is never destroyed: the end-of-probing step that the full stop at quit
+// queues, ping timers and receive threads may raise events while static destructors run.
+template <class T>
+union immortal {
+  T value;
+  constexpr immortal() : value() {}
+  ~immortal() {}
+};
+immortal<connectionEvent> connectionEstablishedEvent, noConnectionEvent, directConnectionEvent, lastConnectionLostEvent;
+immortal<linkEvent<>> dataReceivedEvent;
+} // namespace
+
+connectionEvent& ConnectionEstablished = connectionEstablishedEvent.value;
+connectionEvent& NoConnectionHasBeenEstablished = noConnectionEvent.value;
+connectionEvent& DirectConnectionEstablished = directConnectionEvent.value;
+connectionEvent& LastConnectionLost = lastConnectionLostEvent.value;
+linkEvent<>& DataReceived = dataReceivedEvent.value;
 
 std::atomic<bool> autoReconnect{false};
 std::atomic<bool> oneConnectionPerIP{true};

@@ -39,19 +39,20 @@ using connectionEvent = linkEvent<std::shared_ptr<deviceList>>;
 // Per-user password lookup of the accepting side; nullopt refuses the user.
 using getPasswordOfSpecifiedUser = std::function<std::optional<bytes>(const bytes& user)>;
 
-// ---- events (raised synchronously on the thread named) ----
+// ---- events (raised synchronously on the thread named; never destroyed, so a pool or
+// link thread may still raise one while the process exits) ----
 // A pool thread, 1000 ms after the last probe sender of a run has ended, with the registered
 // connections that are not disposed, when there is at least one.
-extern connectionEvent ConnectionEstablished;
+extern connectionEvent& ConnectionEstablished;
 // The same moment, with null, when there is none.
-extern connectionEvent NoConnectionHasBeenEstablished;
+extern connectionEvent& NoConnectionHasBeenEstablished;
 // A pool thread, once per connection, when its peer's proof has passed and its GUID is known;
 // carries every registered connection.
-extern connectionEvent DirectConnectionEstablished;
+extern connectionEvent& DirectConnectionEstablished;
 // The thread that closed the last registered connection, with null.
-extern connectionEvent LastConnectionLost;
+extern connectionEvent& LastConnectionLost;
 // A connection's receive thread, after a block was appended to the received-data list.
-extern linkEvent<> DataReceived;
+extern linkEvent<>& DataReceived;
 
 // ---- options (atomic single values, read when needed) ----
 extern std::atomic<bool> autoReconnect;

@@ -58,8 +58,10 @@ private:
   void timerCB();
   endpoint destination, localEndPoint;
   sharedBytes message;
-  int sock = -1;
-  std::uint64_t timerId = 0;
+  // Both are written by the starting thread and read by a tick or shutdownProbing's Dispose
+  // on other threads.
+  std::atomic<int> sock{-1};
+  std::atomic<std::uint64_t> timerId{0};
   std::atomic<int> probeSent{0};
 };
 
@@ -126,6 +128,9 @@ struct discoveryState {
   std::vector<oldProbeListenerParams> oldProbeListeners;
   std::vector<endpoint> oldListeners;
   std::atomic<bool> isSuspended{false};
+  // Held by a keep-alive pass while it runs its launches; suspend waits for it once it has
+  // set isSuspended, so no launch planned before the suspend outlives its full stop.
+  std::mutex keepAliveLaunchLock;
 };
 
 discoveryState& D() {
@@ -163,13 +168,16 @@ void unregisterBroadcaster(const broadcaster* bc) {
 
 bool broadcaster::startBroadcasting(const bytes& messageArg, std::int32_t broadcastDelay) {
   message = std::make_shared<const bytes>(messageArg);
-  sock = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  // shutdownProbing may end a listed sender before its run has started it.
+  if (isDisposed) return false;
+  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sock = fd;
   const int one = 1;
   const auto local = toSockaddr(localEndPoint);
   // Address reuse lets an overlapping run bind the same source end point.
-  if (sock < 0 || ::setsockopt(sock, SOL_SOCKET, SO_BROADCAST, &one, sizeof one) != 0 ||
-      ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0 ||
-      ::bind(sock, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+  if (fd < 0 || ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one) != 0 ||
+      ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0 ||
+      ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
     engine::logWarning("Probe sender on " + localEndPoint.address().to_string() + ":" +
                        std::to_string(localEndPoint.port()) + " could not start: " + std::strerror(errno));
     Dispose();
@@ -179,13 +187,17 @@ bool broadcaster::startBroadcasting(const bytes& messageArg, std::int32_t broadc
   timerId = pool::startTimer(0ms, std::chrono::milliseconds(std::max(1, broadcastDelay)), [weak] {
     if (auto self = weak.lock()) self->timerCB();
   });
+  // The first tick may already have ended the sender (a count of one), or shutdownProbing may
+  // have, before the timer's id was stored for Dispose to cancel: cancel it here instead, or
+  // it would tick for ever.
+  if (isDisposed) pool::cancelTimer(timerId);
   return true;
 }
 
 void broadcaster::timerCB() {
   if (isDisposed) return;
   const auto dest = toSockaddr(destination);
-  if (::sendto(sock, message->data(), message->size(), 0, reinterpret_cast<const sockaddr*>(&dest), sizeof dest) < 0) {
+  if (::sendto(sock.load(), message->data(), message->size(), 0, reinterpret_cast<const sockaddr*>(&dest), sizeof dest) < 0) {
     engine::logWarning("Probe from " + localEndPoint.address().to_string() + " could not be sent: " + std::strerror(errno));
     Dispose();
     return;
@@ -196,7 +208,7 @@ void broadcaster::timerCB() {
 void broadcaster::Dispose() {
   if (isDisposed.exchange(true)) return;
   pool::cancelTimer(timerId);
-  if (sock >= 0) ::shutdown(sock, SHUT_RDWR);
+  if (const int fd = sock; fd >= 0) ::shutdown(fd, SHUT_RDWR);
   unregisterBroadcaster(this);
 }
 
@@ -386,6 +398,8 @@ void keepAlivePass() {
         }
     }
   }
+  std::lock_guard launching(D().keepAliveLaunchLock);
+  if (D().isSuspended) return;
   for (const auto& ep : listenPlan) launchListener(ep, false);
   for (const auto& [ep, message] : probePlan) launchBroadcastListener(ep, message, false);
 }
@@ -538,8 +552,6 @@ std::optional<addressList> getLocalIPAddresses() {
 
 bool launchListeners(std::int32_t port, bool keepAlive) {
   auto addrs = getLocalIPAddresses();
-  if (!addrs) return false;
-  if (addrs->empty()) addrs->push_back(loopback);
   std::unique_lock<std::recursive_mutex> keep(D().keepAliveLock, std::defer_lock);
   if (keepAlive) {
     keep.lock();
@@ -548,8 +560,12 @@ bool launchListeners(std::int32_t port, bool keepAlive) {
     std::erase_if(list, [&](const listenerToKeepAlive& e) {
       return e.listenerType == listenerToKeepAliveType::ALL_IPS && e.listenerPort != port;
     });
+    // The entry is kept even with no network, so the keep-alive thread opens the listeners
+    // once there is one; an app started in flight mode could otherwise never be reached.
     addKeepAlive({listenerToKeepAliveType::ALL_IPS, asio::ip::address_v4::broadcast(), port, std::nullopt});
   }
+  if (!addrs) return false;
+  if (addrs->empty()) addrs->push_back(loopback);
   bool all = true;
   for (const auto& a : *addrs) all = launchListener(endpoint(a, static_cast<unsigned short>(port)), false) && all;
   return all;
@@ -740,6 +756,9 @@ void suspend() {
     }
     D().isSuspended = true;
   }
+  // A keep-alive pass that planned before the flag was set finishes its launches first, so
+  // the full stop below ends them too.
+  { std::lock_guard launching(D().keepAliveLaunchLock); }
   shutdownAll();
 }
 

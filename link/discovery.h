@@ -62,7 +62,9 @@ std::optional<addressList> getLocalIPAddresses();
 // ---- TCP listeners (the finding side accepts the peer's connection) ----
 // Opens a listener at `port` on every local IPv4 address (127.0.0.1 when there is none);
 // with keepAlive the keep-alive thread re-opens missing ones, and 127.0.0.1, every 5 s. A
-// keep-alive entry for another port is replaced, so an old port does not come back.
+// keep-alive entry for another port is replaced, so an old port does not come back. With no
+// network it opens nothing and returns false, but a keep-alive entry is still made, so the
+// listeners open once the network is up.
 bool launchListeners(std::int32_t port, bool keepAlive);
 bool launchListener(const endpoint& IPEP, bool keepAlive);
 bool launchListenerOnLoopback(std::int32_t port, bool keepAlive);

@@ -122,4 +122,10 @@ void cancelTimer(std::uint64_t id) {
   // The stale entry in `due` is skipped when it comes up.
 }
 
+std::size_t timerCount() {
+  auto& s = S();
+  std::lock_guard guard(s.lock);
+  return s.timers.size();
+}
+
 } // namespace networkLayer::TCPLayer::pool

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -16,5 +17,7 @@ void post(std::function<void()> work);
 // cancelling, so callbacks hold only weak references.
 std::uint64_t startTimer(std::chrono::milliseconds first, std::chrono::milliseconds period, std::function<void()> fn);
 void cancelTimer(std::uint64_t id);
+// Timers started and not yet cancelled or run out; for tests.
+std::size_t timerCount();
 
 } // namespace networkLayer::TCPLayer::pool

@@ -14,6 +14,7 @@
 #include "link/device.h"
 #include "link/discovery.h"
 #include "link/linkInternal.h"
+#include "link/linkPool.h"
 #include "linkTestSupport.h"
 
 using namespace networkLayer::TCPLayer;
@@ -194,15 +195,43 @@ TEST_F(Discovery, CountsOfOneOrLessSendOneDatagram) {
   }
 }
 
+// One fixed source end point on loopback: the probes stay on lo. A count of one ends the
+// sender on its very first tick, racing the start that stores the tick timer's id; a sender
+// that missed the cancel would keep a timer ticking for ever.
+TEST_F(Discovery, FixedSourceEndPointSendsTheCountThenLeavesNoTimer) {
+  if (!std::getenv("TARVIC_NETNS")) GTEST_SKIP() << "broadcasts: runs only in the private test namespace of scripts/test";
+  probeCatcher catcher(47072);
+  const endpoint source(asio::ip::address_v4::loopback(), 47073);
+  const auto timersBefore = pool::timerCount();
+  for (const int count : {1, 2, 1, 1}) {
+    SCOPED_TRACE(count);
+    eventLog events;
+    setProbingOptions(probeText, 47072, 20, count, source);
+    ASSERT_TRUE(startProbing());
+    ASSERT_TRUE(events.waitEvents(1));
+    int datagrams = 0;
+    while (auto d = catcher.next(50ms)) {
+      EXPECT_EQ(d->from, source);
+      EXPECT_EQ(d->data, probeText);
+      ++datagrams;
+    }
+    EXPECT_EQ(datagrams, count);
+  }
+  EXPECT_TRUE(eventually([&] { return pool::timerCount() <= timersBefore; }, 2000ms)) << "a sender's timer outlived it";
+}
+
 TEST_F(Discovery, OverlappingRunsShareOneStepAndShutdownEndsSendersAtOnce) {
   if (!inTestNamespace()) GTEST_SKIP() << "broadcasts: runs only in the private test namespace of scripts/test, with its test addresses";
   eventLog events;
-  ASSERT_TRUE(startProbing(probeText, 47032, 300, 2, 47033));
-  std::this_thread::sleep_for(100ms);
-  ASSERT_TRUE(startProbing(probeText, 47032, 300, 2, 47033));
+  // The second run's senders end long before the first run's: only the first run's end,
+  // 1000 ms later, may raise the event.
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(startProbing(probeText, 47032, 1000, 2, 47033));
+  ASSERT_TRUE(startProbing(probeText, 47032, 200, 2, 47033));
   ASSERT_TRUE(events.waitEvents(1));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 1950ms);
   // Nothing else may follow: wait past the time a second step would need.
-  std::this_thread::sleep_for(1500ms);
+  std::this_thread::sleep_for(1200ms);
   EXPECT_EQ(events.none + events.established, 1);
 
   ASSERT_TRUE(startProbing(probeText, 47032, 5000, 2, 47033));
@@ -217,7 +246,7 @@ TEST_F(Discovery, OverlappingRunsShareOneStepAndShutdownEndsSendersAtOnce) {
 TEST_F(Discovery, KeptAliveListenersComeBackAndAPortChangeReplacesTheEntry) {
   if (!inTestNamespace()) GTEST_SKIP() << "broadcasts: runs only in the private test namespace of scripts/test, with its test addresses";
   ASSERT_TRUE(launchListeners(47043, true));
-  ASSERT_TRUE(launchListeners(47043, true) == false || true); // the second opens nothing new
+  launchListeners(47043, true); // its binds fail on the open end points; it adds no entry
   const auto entries = keepAliveEntries();
   EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
                           [](const auto& e) { return e.listenerType == listenerToKeepAliveType::ALL_IPS; }),
@@ -236,8 +265,45 @@ TEST_F(Discovery, KeptAliveListenersComeBackAndAPortChangeReplacesTheEntry) {
   shutdownListeners();
   ASSERT_TRUE(launchListeners(47053, true));
   EXPECT_TRUE(eventually([&] { return hasListener(asio::ip::address_v4::loopback(), 47053); }, 7000ms));
-  std::this_thread::sleep_for(1000ms);
+  for (const auto& e : keepAliveEntries()) EXPECT_NE(e.listenerPort, 47043);
+  std::this_thread::sleep_for(1000ms); // a few passes
   EXPECT_FALSE(hasListener(addresses[0], 47043));
+}
+
+// Loopback only. With passes back to back, a pass that planned a re-open just before the
+// suspend must not open it after the full stop.
+TEST_F(Discovery, NoKeptAliveListenerOutlivesTheSuspendThatRacesIt) {
+  const auto saved = timings();
+  auto t = saved;
+  t.keepAlivePeriod = 1ms;
+  setTimings(t);
+  struct restore {
+    linkTimings t;
+    ~restore() { setTimings(t); }
+  } restoreTimings{saved};
+  const endpoint ep(asio::ip::address_v4::loopback(), 47081);
+  ASSERT_TRUE(launchListener(ep, true));
+  for (int i = 0; i < 200; ++i) {
+    shutdownListeners(); // the passes now race to re-open it
+    suspend();
+    std::this_thread::sleep_for(3ms); // a stray launch follows the stop at once
+    ASSERT_TRUE(listeningEndpoints().empty()) << "re-opened while suspended, round " << i;
+    resume(false);
+    ASSERT_TRUE(eventually([] { return !listeningEndpoints().empty(); }));
+  }
+}
+
+// The layer started with no network at all (a namespace of its own, lo down): its kept-alive
+// listeners open once an interface comes up.
+TEST(DiscoveryWithoutNetwork, KeptAliveListenersOpenOnceTheNetworkIsUp) {
+  if (::access("/usr/bin/unshare", X_OK) != 0) GTEST_SKIP() << "needs unshare to make a network namespace";
+  char own[64] = {};
+  ASSERT_GT(::readlink("/proc/self/ns/net", own, sizeof own - 1), 0);
+  child peer({"/usr/bin/unshare", "-rn", LINK_PEER_PATH, "nonet", "47301", own});
+  const auto code = peer.wait(20000ms);
+  ASSERT_TRUE(code) << "the peer did not end";
+  if (*code == 77 || *code == 1) GTEST_SKIP() << "no network namespace of its own can be made here";
+  EXPECT_EQ(*code, 0) << "10: listeners opened with no network; 11: no keep-alive entry; 12: never opened";
 }
 
 TEST_F(Discovery, SecondConnectionFromTheSameAddressIsRefused) {
@@ -296,7 +362,10 @@ TEST_F(Discovery, LosingTheLastCheckedLinkRestartsProbingBeforeLastConnectionLos
   autoReconnect = true;
   setProbingOptions(probeText, 47200, 300, 2, endpoint(addresses[0], 47201));
   ASSERT_TRUE(startProbing());
+  ASSERT_TRUE(events.waitEvents(1));
+  ASSERT_EQ(events.established, 1);
   // The peer drops the link; probing restarts (no answer this time: the peer has gone).
+  ASSERT_TRUE(enqueueDataToSend(std::make_shared<const bytes>(text("drop")), deviceType::SERVER));
   ASSERT_TRUE(events.waitEvents(2, 10000ms));
   EXPECT_EQ(peer.wait(10000ms), 0);
   std::lock_guard g(events.m);
@@ -307,7 +376,8 @@ TEST_F(Discovery, LosingTheLastCheckedLinkRestartsProbingBeforeLastConnectionLos
 
 TEST_F(Discovery, NoRestartWhenThePasswordCheckNeverPassed) {
   setDefaultSecurityOptions(securityMode::PASS_SHA1, text("Anonymous"), text("secret"), false);
-  setProbingOptions(probeText, 47210, 300, 1, 47211);
+  // Should it wrongly restart, the probe stays on lo.
+  setProbingOptions(probeText, 47210, 300, 1, endpoint(asio::ip::address_v4::loopback(), 47211));
   ASSERT_TRUE(launchListener(endpoint(asio::ip::address_v4::loopback(), 47211), false));
   eventLog events;
   autoReconnect = true;
@@ -351,7 +421,8 @@ TEST_F(Discovery, ShutdownAllEndsEverythingAndSuspendResumeRoundTrips) {
   EXPECT_EQ(broadcasterCount(), 0u);
 
   // The full stop leaves autoReconnect alone and closes every kind of object.
-  ASSERT_TRUE(startProbing(probeText, 47220, 5000, 2, 47221));
+  // Probes to a port nobody answers: our own probe listeners would connect us to ourselves.
+  ASSERT_TRUE(startProbing(probeText, 47222, 5000, 2, 47221));
   shutdownAll();
   EXPECT_TRUE(autoReconnect);
   EXPECT_EQ(probeListenerCount(), 0u);

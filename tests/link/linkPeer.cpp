@@ -2,9 +2,14 @@
 // handshake and echoes every data frame back. Exits 0 when its link had opened, 2 otherwise.
 //   link_peer <port> <mode 0-3> <crc 0|1> <password or -> [user or -] [hello]
 // As the answering side it opens probe listeners at the server port, prints "ready", and
-// connects back to the probes it hears; with "drop" it closes its link 2 s after it
-// opened:
+// connects back to the probes it hears; with "drop" it stops answering and closes its link
+// when a data frame "drop" arrives:
 //   link_peer answer <server port> <mode> <crc> <password or -> <user or -> [drop]
+// In a network namespace of its own with no interface up (and only there: it checks that its
+// namespace is not <caller's namespace> and that it sees no network), it opens kept-alive
+// listeners, then adds a test interface and waits for the listener on it. Exits 0 when it
+// opened, 77 when it cannot run:
+//   link_peer nonet <port> <caller's namespace>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -12,6 +17,8 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <algorithm>
+#include <thread>
 #include <unistd.h>
 
 #include "link/TCPLayer.h"
@@ -23,12 +30,14 @@ using namespace networkLayer::TCPLayer;
 
 int answer(int argc, char** argv);
 int connectOut(int argc, char** argv);
+int noNetwork(int argc, char** argv);
 
 // The peer ends with _exit: its detached pool threads may still hold OpenSSL's per-thread
 // state while the process exits, which the leak checker would report as this helper's
 // failure. The test binaries themselves run the same code under the leak checker.
 int main(int argc, char** argv) {
-  const int code = argc > 1 && std::string(argv[1]) == "answer" ? answer(argc, argv) : connectOut(argc, argv);
+  const std::string mode = argc > 1 ? argv[1] : "";
+  const int code = mode == "answer" ? answer(argc, argv) : mode == "nonet" ? noNetwork(argc, argv) : connectOut(argc, argv);
   std::fflush(nullptr);
   _exit(code);
 }
@@ -105,18 +114,23 @@ int answer(int argc, char** argv) {
   std::mutex m;
   std::condition_variable cv;
   bool opened = false, closed = false;
-  DataReceived.subscribe([] {
-    while (auto block = getFirstDataBlock(deviceType::NULL_)) block->from->enqueueDataToSend(std::move(block->data));
+  const bytes dropFrame{'d', 'r', 'o', 'p'};
+  DataReceived.subscribe([drop, dropFrame] {
+    while (auto block = getFirstDataBlock(deviceType::NULL_)) {
+      if (drop && block->data == dropFrame) {
+        // Stop answering first, so the prober's restarted run finds nobody.
+        pool::post([] {
+          shutdownProbeListeners();
+          shutdownDevices();
+        });
+        continue;
+      }
+      block->from->enqueueDataToSend(std::move(block->data));
+    }
   });
   DirectConnectionEstablished.subscribe([&](std::shared_ptr<deviceList>) {
     std::lock_guard g(m);
     opened = true;
-    if (drop)
-      pool::startTimer(std::chrono::milliseconds(2000), std::chrono::milliseconds(0), [] {
-        // Stop answering first, so the prober's restarted run finds nobody.
-        shutdownProbeListeners();
-        shutdownDevices();
-      });
   });
   LastConnectionLost.subscribe([&](std::shared_ptr<deviceList>) {
     std::lock_guard g(m);
@@ -135,4 +149,34 @@ int answer(int argc, char** argv) {
   waitForLinkThreads(std::chrono::seconds(5));
   std::lock_guard g(m);
   return opened ? 0 : 2;
+}
+
+int noNetwork(int argc, char** argv) {
+  if (argc < 4) return 64;
+  const int port = std::atoi(argv[2]);
+  char own[64] = {};
+  if (::readlink("/proc/self/ns/net", own, sizeof own - 1) <= 0 || std::string(own) == argv[3]) return 77;
+  if (getLocalIPAddresses()) return 77;
+  auto t = timings();
+  t.keepAlivePeriod = std::chrono::milliseconds(50);
+  setTimings(t);
+  if (launchListeners(port, true)) return 10;
+  const auto entries = keepAliveEntries();
+  if (std::none_of(entries.begin(), entries.end(), [&](const listenerToKeepAlive& e) {
+        return e.listenerType == listenerToKeepAliveType::ALL_IPS && e.listenerPort == port;
+      }))
+    return 11;
+  if (std::system("ip link add tarvic9 type ifb && ip addr add 10.231.9.1/24 dev tarvic9 && ip link set tarvic9 up") != 0)
+    return 77;
+  const endpoint wanted(asio::ip::make_address_v4("10.231.9.1"), static_cast<unsigned short>(port));
+  // The keep-alive thread's first wait, begun at start-up, may still run its full 5 s.
+  for (int i = 0; i < 400; ++i) {
+    const auto open = listeningEndpoints();
+    if (std::find(open.begin(), open.end(), wanted) != open.end()) {
+      shutdownListeners();
+      return 0;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  return 12;
 }
