@@ -2,9 +2,11 @@
 #include "connection/commandData.h"
 
 #include "connection/CommandEnvelope.h"
+#include "connection/commandDataBlock.h"
 #include "documents/base/ValueForms.h"
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace networkLayer {
@@ -276,8 +278,22 @@ bool commandData::fuseInto(commandData& pending) const
     return true;
 }
 
+bool commandData::isMouseMove() const
+{
+    return CT == commandType::VIRTUAL_MOUSE_SIMULATE_EVENT && mouseType == mouseEventType::MOVE;
+}
+
 bool commandData::Fuse(std::vector<commandData>& CDList) const
 {
+    if (isMouseMove()) {
+        // The server plays the list in order, so a move merged past a button, wheel or other
+        // move would land on the wrong side of it: a drag between a press and its release
+        // would collapse onto the press. Only the latest mouse command can take a move.
+        for (auto pending = CDList.rbegin(); pending != CDList.rend(); ++pending)
+            if (pending->CT == CT)
+                return fuseInto(*pending);
+        return false;
+    }
     for (commandData& pending : CDList)
         if (pending.CT == CT && fuseInto(pending))
             return true;
@@ -286,6 +302,23 @@ bool commandData::Fuse(std::vector<commandData>& CDList) const
 
 bool commandData::Fuse(TCPLayer::sendQueueList& with)
 {
+    if (isMouseMove()) {
+        // As in a block's list; a block waiting behind the candidate, or an item of unknown
+        // content, may hold mouse events of its own and so keeps the move behind it.
+        for (auto item = with.rbegin(); item != with.rend(); ++item) {
+            if (auto* pending = dynamic_cast<commandData*>(item->get())) {
+                if (pending->CT == CT)
+                    return fuseInto(*pending);
+                continue;
+            }
+            auto* block = dynamic_cast<commandDataBlock*>(item->get());
+            if (block == nullptr
+                || std::any_of(block->CDList.begin(), block->CDList.end(),
+                    [this](const commandData& command) { return command.CT == CT; }))
+                return false;
+        }
+        return false;
+    }
     for (const std::shared_ptr<TCPLayer::ISendQueue>& item : with) {
         auto* pending = dynamic_cast<commandData*>(item.get());
         if (pending != nullptr && pending->CT == CT && fuseInto(*pending))

@@ -62,13 +62,19 @@ public:
     // Merges this command into the first pending command of the same kind and target, by
     // the table of the protocol: the pending one takes the newer state and true is
     // returned. A move merges only into a move of the same `absolute`: an absolute
-    // position replaces the pending one, a relative movement adds to it.
+    // position replaces the pending one, a relative movement adds to it. And a move merges
+    // only into the last mouse command of the list, so it never passes a button or wheel
+    // event (or a move of the other kind) and the order of mouse events is kept.
     bool Fuse(std::vector<commandData>& CDList) const;
-    // The same over a connection's pending list, looking at its input commands only.
+    // The same over a connection's pending list, merging into its input commands only; a
+    // move does not pass a block holding mouse commands, nor an item of another sort.
     bool Fuse(TCPLayer::sendQueueList& with) override;
 
     // The match-and-copy step on one pending command.
     bool fuseInto(commandData& pending) const;
+
+    // A mouse event of type MOVE.
+    bool isMouseMove() const;
 };
 
 // The input commands among the `command` children of `element`, in document order.

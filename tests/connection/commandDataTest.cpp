@@ -1,6 +1,7 @@
 // Tests of input commands: their XML per kind, reading back, and the merge into pending commands.
 #include "tests/support/log/LogCapture.h"
 #include "connection/commandDataBlock.h"
+#include "connection/sendCommands.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -51,6 +52,16 @@ commandData move(float x, float y, bool absolute, int32_t ctrl = 1)
     c.mouseX = x;
     c.mouseY = y;
     c.absolute = absolute;
+    c.sendingCtrlID = ctrl;
+    return c;
+}
+
+commandData mouseButton(mouseEventType type, int32_t ctrl = 1)
+{
+    commandData c;
+    c.CT = commandType::VIRTUAL_MOUSE_SIMULATE_EVENT;
+    c.mouseType = type;
+    c.mouseBtn = MouseButtons::Left;
     c.sendingCtrlID = ctrl;
     return c;
 }
@@ -283,6 +294,103 @@ TEST(commandData, OnlyTheFirstMatchingPendingCommandIsUpdated)
     EXPECT_TRUE(button(1, 3, false).Fuse(list));
     EXPECT_FALSE(list[1].status);
     EXPECT_TRUE(list[2].status);
+}
+
+std::string listXml(const std::vector<commandData>& list)
+{
+    std::string out;
+    for (const commandData& command : list)
+        out += elementXml(command) + "\n";
+    return out;
+}
+
+// Mouse events are played in order, so a move may merge only where no mouse event of the
+// pending sequence follows it. Each row is checked where merging happens: within one
+// batch, when a newer block of the control is fused into its pending block (at every
+// split), and for single commands waiting on a connection's pending list.
+TEST(commandData, MovesNeverMergeAcrossOtherMouseEvents)
+{
+    const commandData down = mouseButton(mouseEventType::BUTTON_DOWN);
+    const commandData up = mouseButton(mouseEventType::BUTTON_UP);
+    commandData wheel = mouseButton(mouseEventType::WHEEL);
+    wheel.mouseBtn = MouseButtons::None;
+    wheel.scroll = 1;
+    commandData keyDown;
+    keyDown.CT = commandType::VIRTUAL_KEYBOARD_SIMULATE_KEY;
+    keyDown.key = static_cast<Keys>(16);
+    keyDown.status = true;
+    keyDown.sendingCtrlID = 1;
+    commandData keyUp = keyDown;
+    keyUp.status = false;
+
+    struct Row {
+        const char* name;
+        std::vector<commandData> sequence;
+        std::vector<commandData> sent;
+    };
+    const Row rows[] = {
+        { "drag keeps its path", { move(1, 1, false), down, move(5, 0, false), up },
+            { move(1, 1, false), down, move(5, 0, false), up } },
+        { "absolute drag presses where it started", { move(10, 10, true), down, move(50, 60, true), up },
+            { move(10, 10, true), down, move(50, 60, true), up } },
+        { "moves merge", { move(1, 2, false), move(3, 4, false) }, { move(4, 6, false) } },
+        { "absolute moves keep the last position", { move(1, 2, true), move(3, 4, true) },
+            { move(3, 4, true) } },
+        { "adjacent deltas sum after a press", { down, move(1, 1, false), move(2, 3, false), up },
+            { down, move(3, 4, false), up } },
+        { "absolute never into relative", { move(1, 1, false), move(5, 5, true) },
+            { move(1, 1, false), move(5, 5, true) } },
+        { "relative does not pass an absolute move",
+            { move(1, 1, false), move(5, 5, true), move(2, 2, false) },
+            { move(1, 1, false), move(5, 5, true), move(2, 2, false) } },
+        { "a wheel step holds the move back", { move(1, 1, false), wheel, move(2, 2, false) },
+            { move(1, 1, false), wheel, move(2, 2, false) } },
+        { "other kinds between moves do not", { move(1, 1, false), button(1, 3, true), move(2, 2, false) },
+            { move(3, 3, false), button(1, 3, true) } },
+        { "a key press and release still merge across moves", { keyDown, move(1, 1, false), keyUp },
+            { keyUp, move(1, 1, false) } },
+    };
+    for (const Row& row : rows) {
+        const std::string expected = listXml(row.sent);
+
+        std::vector<std::shared_ptr<commandDataBlock>> batch = groupCommands(row.sequence);
+        ASSERT_EQ(batch.size(), 1u) << row.name;
+        EXPECT_EQ(listXml(batch[0]->CDList), expected) << row.name << ", one batch";
+
+        for (size_t split = 1; split < row.sequence.size(); ++split) {
+            const auto middle = row.sequence.begin() + static_cast<std::ptrdiff_t>(split);
+            std::shared_ptr<commandDataBlock> pending
+                = groupCommands(std::vector<commandData>(row.sequence.begin(), middle))[0];
+            TCPLayer::sendQueueList queue { pending };
+            EXPECT_TRUE(groupCommands(std::vector<commandData>(middle, row.sequence.end()))[0]->Fuse(queue))
+                << row.name;
+            EXPECT_EQ(listXml(pending->CDList), expected) << row.name << ", fused after " << split;
+        }
+
+        TCPLayer::sendQueueList queue;
+        for (const commandData& command : row.sequence) {
+            auto item = std::make_shared<commandData>(command);
+            if (!item->Fuse(queue))
+                queue.push_back(item);
+        }
+        std::vector<commandData> waiting;
+        for (const auto& item : queue)
+            waiting.push_back(*std::dynamic_pointer_cast<commandData>(item));
+        EXPECT_EQ(listXml(waiting), expected) << row.name << ", single commands";
+    }
+}
+
+TEST(commandData, AMoveOnAConnectionDoesNotPassABlockWithMouseEvents)
+{
+    TCPLayer::sendQueueList queue { std::make_shared<commandData>(move(1, 1, false)),
+        std::make_shared<commandDataBlock>(std::vector<commandData> { button(1, 3, true) }) };
+    EXPECT_TRUE(commandData(move(2, 2, false)).Fuse(queue)) << "a block without mouse events";
+    EXPECT_EQ(static_cast<commandData&>(*queue[0]).mouseX, 3.0f);
+
+    queue.push_back(std::make_shared<commandDataBlock>(
+        std::vector<commandData> { mouseButton(mouseEventType::BUTTON_DOWN) }));
+    EXPECT_FALSE(commandData(move(4, 4, false)).Fuse(queue)) << "a block with a press";
+    EXPECT_EQ(static_cast<commandData&>(*queue[0]).mouseX, 3.0f);
 }
 
 } // namespace
