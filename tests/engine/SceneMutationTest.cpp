@@ -1,0 +1,122 @@
+// Callbacks that edit the tree they are being called from: removals, additions, reparenting
+// and destroys in the middle of the scene's own walks.
+#include "Recorder.h"
+#include "engine/Engine.h"
+#include "engine/FakePlatform.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using enginetest::Journal;
+using enginetest::only;
+using enginetest::Recorder;
+
+namespace {
+
+struct MutationTest : ::testing::Test {
+    Journal journal;
+    FakePlatform platform;
+    ManualClock clock;
+    Engine engine { platform, clock };
+    Scene& scene = engine.scene();
+
+    Recorder* rec(SceneObject* o, const std::string& label)
+    {
+        return o->addComponent<Recorder>(journal, label);
+    }
+};
+
+TEST_F(MutationTest, ComponentListEditedDuringWakeUpStillWakesEveryComponentOnce)
+{
+    // Each case edits the component list of "o" from b's awake; every component left on
+    // the object must get exactly one awake and one onEnable.
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject&, Recorder* a, Journal&)> edit;
+        Journal woken;
+    };
+    std::vector<Case> cases {
+        { "an earlier one removed", [](SceneObject& o, Recorder* a, Journal&) { o.removeComponentImmediate(a); },
+            { "a.awake", "b.awake", "c.awake" } },
+        { "one added", [](SceneObject& o, Recorder*, Journal& j) { o.addComponent<Recorder>(j, "d"); },
+            { "a.awake", "b.awake", "d.awake", "c.awake" } },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal.clear();
+        Recorder* a = nullptr;
+        SceneObject* o = nullptr;
+        scene.build([&] {
+            o = scene.createObject("o");
+            a = rec(o, "a");
+            auto* b = rec(o, "b");
+            rec(o, "c");
+            b->hook = [&, o, done = false](const std::string& cb) mutable {
+                if (cb == "awake" && !done) {
+                    done = true;
+                    c.edit(*o, a, journal);
+                }
+            };
+        });
+        EXPECT_EQ(only(journal, "awake"), c.woken);
+        for (int i = 0; i < o->componentCount(); ++i)
+            EXPECT_TRUE(o->component(i)->isActiveAndEnabled()) << i;
+        o->destroyImmediate();
+    }
+}
+
+TEST_F(MutationTest, ObjectMovedOutDuringWakeUpIsStillWoken)
+{
+    auto* root = scene.createObject("root");
+    root->setActive(false);
+    auto* a = scene.createObject("a", root);
+    auto* moved = scene.createObject("moved", root);
+    auto* mover = rec(a, "mover");
+    rec(moved, "moved");
+    mover->hook = [moved](const std::string& cb) {
+        if (cb == "awake")
+            moved->setParent(nullptr);
+    };
+    EXPECT_TRUE(journal.empty());
+    // The first activation wakes the tree; the mover takes "moved" out of it meanwhile.
+    root->setActive(true);
+    EXPECT_EQ(only(journal, "awake"), (Journal { "mover.awake", "moved.awake" }));
+    EXPECT_EQ(only(journal, "onEnable"), (Journal { "mover.onEnable", "moved.onEnable" }));
+}
+
+TEST_F(MutationTest, ChildDestroyingItsParentDuringUpdate)
+{
+    // Deferred: the whole tree finishes the frame; immediate: nothing of it runs further.
+    for (bool immediate : { false, true }) {
+        SCOPED_TRACE(immediate ? "immediate" : "deferred");
+        journal.clear();
+        auto* parent = scene.createObject("parent");
+        auto* child = scene.createObject("child", parent);
+        auto* killer = rec(child, "killer");
+        rec(child, "peer");
+        rec(scene.createObject("grandchild", child), "grandchild");
+        auto parentHandle = parent->handle();
+        killer->hook = [&, parent](const std::string& cb) {
+            if (cb != "update")
+                return;
+            if (immediate) {
+                parent->destroyImmediate();
+            } else {
+                parent->destroy();
+                EXPECT_EQ(parent->childCount(), 1);
+            }
+        };
+        engine.step(0.01);
+        EXPECT_FALSE(parentHandle);
+        auto updates = only(journal, "update");
+        if (immediate)
+            EXPECT_EQ(updates, (Journal { "killer.update" }));
+        else
+            EXPECT_EQ(updates, (Journal { "killer.update", "peer.update", "grandchild.update" }));
+        EXPECT_EQ(only(journal, "onDestroy").size(), 3u);
+    }
+}
+
+} // namespace
