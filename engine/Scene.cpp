@@ -67,6 +67,10 @@ void Scene::adopt(std::unique_ptr<SceneObject> object, SceneObject* parent, int 
 {
     SceneObject* raw = object.get();
     raw->parent_ = parent;
+    // Made under an object that is going (from its onDisable or onDestroy): it goes too,
+    // and wakes to nothing in the meantime.
+    if (parent && parent->destroying_)
+        raw->destroying_ = true;
     auto& list = parent ? parent->children_ : roots;
     if (index < 0 || index > static_cast<int>(list.size()))
         list.push_back(std::move(object));
@@ -196,7 +200,8 @@ std::vector<Handle<Component>> Scene::componentHandles(const SceneObject& object
 
 void Scene::settleComponent(Component& component)
 {
-    if (building() || component.destroyed || !component.owner->activeInHierarchy_)
+    if (building() || component.destroyed || component.owner->destroying_
+        || !component.owner->activeInHierarchy_)
         return;
     Handle<Component> self(&component);
     if (!component.awoken) {

@@ -119,4 +119,54 @@ TEST_F(MutationTest, ChildDestroyingItsParentDuringUpdate)
     }
 }
 
+TEST_F(MutationTest, AdditionsToADyingObjectGetNoCallbacksAndLeaveNoLiveHandles)
+{
+    auto* dying = scene.createObject("dying");
+    auto* r = rec(dying, "r");
+    Handle<SceneObject> addedChild;
+    Handle<Component> addedComponent;
+    r->hook = [&](const std::string& cb) {
+        if (cb == "onDestroy") {
+            addedChild = scene.createObject("late", dying)->handle();
+            rec(addedChild.get(), "lateChild");
+            addedComponent = rec(dying, "lateComponent")->handle();
+        }
+    };
+    dying->destroy();
+    engine.step(0.01);
+    EXPECT_FALSE(addedChild);
+    EXPECT_FALSE(addedComponent);
+    // Nothing woke only to vanish without an onDestroy.
+    for (auto& e : journal)
+        EXPECT_EQ(e.rfind("late", 0), std::string::npos) << e;
+    EXPECT_EQ(scene.rootCount(), 0);
+}
+
+TEST_F(MutationTest, ReparentingIntoOrOutOfADyingTreeIsRefused)
+{
+    auto* dying = scene.createObject("dying");
+    auto* inside = scene.createObject("inside", dying);
+    auto* outside = scene.createObject("outside");
+    auto* r = rec(dying, "r");
+    r->hook = [&](const std::string& cb) {
+        if (cb == "onDestroy") {
+            inside->setParent(nullptr);
+            outside->setParent(dying);
+        }
+    };
+    auto insideHandle = inside->handle();
+    auto outsideHandle = outside->handle();
+    std::vector<std::string> logged;
+    auto previous = setLogSink([&](LogLevel, std::string_view line) { logged.emplace_back(line); });
+    dying->destroy();
+    engine.step(0.01);
+    setLogSink(std::move(previous));
+    // The child went with its parent; the outsider stays, live and in the scene.
+    EXPECT_FALSE(insideHandle);
+    ASSERT_TRUE(outsideHandle);
+    EXPECT_EQ(outside->parent(), nullptr);
+    EXPECT_EQ(scene.rootObjects(), (std::vector<SceneObject*> { outside }));
+    EXPECT_EQ(logged.size(), 2u);
+}
+
 } // namespace
