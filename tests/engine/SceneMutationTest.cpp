@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/FakePlatform.h"
 #include "engine/Log.h"
+#include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,35 @@ TEST_F(MutationTest, ReparentingIntoOrOutOfADyingTreeIsRefused)
     EXPECT_EQ(outside->parent(), nullptr);
     EXPECT_EQ(scene.rootObjects(), (std::vector<SceneObject*> { outside }));
     EXPECT_EQ(logged.size(), 2u);
+}
+
+struct Resizer : Component {
+    std::function<void()> onResize;
+    void onRectTransformDimensionsChange() override
+    {
+        if (onResize)
+            onResize();
+    }
+};
+
+TEST_F(MutationTest, WindowDestroyedDuringLayoutIsNotDrawn)
+{
+    auto* canvas = scene.createUiObject("canvas");
+    auto* window = scene.createUiObject("window", canvas);
+    window->rectTransform()->setAnchors(glm::vec2(0.0f), glm::vec2(1.0f));
+    auto* resizer = window->addComponent<Resizer>();
+    std::vector<std::string> drawn;
+    engine.setRenderPass([&](Engine& e) {
+        drawn.clear();
+        e.scene().forEachObject([&](SceneObject& o) { drawn.push_back(o.name()); });
+    });
+    engine.step(0.01);
+    resizer->onResize = [window] { window->destroy(); };
+    canvas->rectTransform()->setSizeDelta(glm::vec2(300.0f, 200.0f));
+    auto handle = window->handle();
+    engine.step(0.01);
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(drawn, (std::vector<std::string> { "canvas" }));
 }
 
 } // namespace
