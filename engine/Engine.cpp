@@ -109,6 +109,9 @@ void Engine::step(double dt)
     scene_.runLateUpdate();
     scene_.runDeferredDestroys();
     runLayoutStage();
+    // Destroys asked for by layout callbacks go before drawing too, or the frame would
+    // show an object its own code already closed.
+    scene_.runDeferredDestroys();
     if (renderPass)
         guardedPass("render pass", [&] { renderPass(*this); });
 }

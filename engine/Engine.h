@@ -32,7 +32,8 @@ class Platform;
 //   5. routines       routines waiting for the next frame or a game-time delay
 //   6. late update
 //   7. destroys       objects and components destroyed during the frame go
-//   8. layout         root canvases, then the layout pass hook, then size-changed callbacks
+//   8. layout         root canvases, then the layout pass hook, then size-changed callbacks;
+//                     destroys asked for in this stage go at its end
 //   9. render         the render pass hook
 // Everything runs on the thread that calls step() (the main thread).
 class Engine {

@@ -116,7 +116,8 @@ void Input::apply(const InputEvent& event)
             if constexpr (std::is_same_v<E, PointerDown>) {
                 if (int b = mouseButtonOf(e.pointerId); b >= 0) {
                     auto i = static_cast<std::size_t>(b);
-                    mouseDown[i] = !mouseHeld[i];
+                    // Edges add up over the frame: a repeated event must not undo one.
+                    mouseDown[i] = mouseDown[i] || !mouseHeld[i];
                     mouseHeld[i] = true;
                     mouse = e.position;
                 } else if (e.pointerId >= 0) {
@@ -139,7 +140,7 @@ void Input::apply(const InputEvent& event)
             } else if constexpr (std::is_same_v<E, PointerUp> || std::is_same_v<E, PointerCancel>) {
                 if (int b = mouseButtonOf(e.pointerId); b >= 0) {
                     auto i = static_cast<std::size_t>(b);
-                    mouseUp[i] = mouseHeld[i];
+                    mouseUp[i] = mouseUp[i] || mouseHeld[i];
                     mouseHeld[i] = false;
                     if constexpr (std::is_same_v<E, PointerUp>)
                         mouse = e.position;

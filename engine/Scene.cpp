@@ -67,6 +67,10 @@ void Scene::adopt(std::unique_ptr<SceneObject> object, SceneObject* parent, int 
 {
     SceneObject* raw = object.get();
     raw->parent_ = parent;
+    // Made under an object that is going (from its onDisable or onDestroy): it goes too,
+    // and wakes to nothing in the meantime.
+    if (parent && parent->destroying_)
+        raw->destroying_ = true;
     auto& list = parent ? parent->children_ : roots;
     if (index < 0 || index > static_cast<int>(list.size()))
         list.push_back(std::move(object));
@@ -166,23 +170,38 @@ void Scene::settle(SceneObject& root)
     }
     if (!root.activeInHierarchy_)
         return;
+    // A callback may remove or add components of this object, or move its children; walk
+    // copies so nothing is skipped. Components added meanwhile were settled as they came.
     Handle<SceneObject> self(&root);
-    for (std::size_t i = 0; self && i < root.components_.size(); ++i)
-        settleComponent(*root.components_[i]);
+    for (auto& h : componentHandles(root))
+        if (auto* c = h.get(); self && c && c->owner == &root)
+            settleComponent(*c);
     if (!self)
         return;
     std::vector<Handle<SceneObject>> kids;
     kids.reserve(root.children_.size());
     for (auto& c : root.children_)
         kids.emplace_back(c.get());
+    // A child moved elsewhere meanwhile is still woken here: no other walk may reach it.
+    // Settling is idempotent, so one moved into a part already walked comes to no harm.
     for (auto& k : kids)
-        if (auto* child = k.get(); child && child->parent_ == &root)
+        if (auto* child = k.get())
             settle(*child);
+}
+
+std::vector<Handle<Component>> Scene::componentHandles(const SceneObject& object)
+{
+    std::vector<Handle<Component>> out;
+    out.reserve(object.components_.size());
+    for (auto& c : object.components_)
+        out.emplace_back(c.get());
+    return out;
 }
 
 void Scene::settleComponent(Component& component)
 {
-    if (building() || component.destroyed || !component.owner->activeInHierarchy_)
+    if (building() || component.destroyed || component.owner->destroying_
+        || !component.owner->activeInHierarchy_)
         return;
     Handle<Component> self(&component);
     if (!component.awoken) {
@@ -202,8 +221,11 @@ void Scene::settleComponent(Component& component)
 void Scene::disableSubtree(SceneObject& root)
 {
     Handle<SceneObject> self(&root);
-    for (std::size_t i = 0; self && i < root.components_.size(); ++i) {
-        auto& c = *root.components_[i];
+    for (auto& h : componentHandles(root)) {
+        auto* live = h.get();
+        if (!self || !live || live->owner != &root)
+            continue;
+        auto& c = *live;
         if (engine_ && !root.activeInHierarchy_)
             engine_->routines().stopAll(&c);
         if (c.enableDelivered && !root.activeInHierarchy_)

@@ -111,6 +111,7 @@ private:
     // Brings every component in the subtree in line with its enabled and active state.
     void settle(SceneObject& root);
     void settleComponent(Component& component);
+    static std::vector<Handle<Component>> componentHandles(const SceneObject& object);
     void disableSubtree(SceneObject& root);
     void disableComponent(Component& component);
     void queueStart(Component& component);

@@ -71,6 +71,12 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPosition)
         logError("setParent: \"" + name_ + "\" and \"" + parent->name_ + "\" belong to different scenes");
         return;
     }
+    if (destroying_ || (parent && parent->destroying_)) {
+        // The destroy already holds this tree's list of objects; a move would free an
+        // object it never told, or leave a dead one in the scene.
+        logError("setParent: \"" + name_ + "\" cannot move into or out of a tree that is being destroyed");
+        return;
+    }
     if (parent && parent->isChildOf(this)) {
         logError("setParent: \"" + name_ + "\" cannot become a child of its own descendant \"" + parent->name_
             + "\"");

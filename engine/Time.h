@@ -1,6 +1,8 @@
 // The engine's clocks as components read them: frame, game, fixed-tick and real time.
 #pragma once
 
+#include <cmath>
+
 namespace engine {
 
 // Read-only for components; the engine advances it. All values are in seconds.
@@ -16,14 +18,28 @@ public:
     double time() const { return inFixedStep ? fixedTime_ : time_; }
     double unscaledTime() const { return unscaledTime_; }
     double timeScale() const { return timeScale_; }
-    void setTimeScale(double scale) { timeScale_ = scale < 0.0 ? 0.0 : scale; }
+    // Negative scales stop time; a scale that is not a finite number is ignored, since
+    // one NaN or infinite frame would leave game time unusable for good.
+    void setTimeScale(double scale)
+    {
+        if (std::isfinite(scale))
+            timeScale_ = scale < 0.0 ? 0.0 : scale;
+    }
     double fixedTime() const { return fixedTime_; }
     double fixedDeltaTime() const { return fixedDeltaTime_; }
-    void setFixedDeltaTime(double step) { fixedDeltaTime_ = step > 0.0001 ? step : 0.0001; }
+    void setFixedDeltaTime(double step)
+    {
+        if (std::isfinite(step))
+            fixedDeltaTime_ = step > 0.0001 ? step : 0.0001;
+    }
     // The longest frame the engine accounts for; longer frames are cut to this, which
     // also caps how many fixed ticks one frame can run.
     double maximumDeltaTime() const { return maximumDeltaTime_; }
-    void setMaximumDeltaTime(double cap) { maximumDeltaTime_ = cap > 0.0 ? cap : maximumDeltaTime_; }
+    void setMaximumDeltaTime(double cap)
+    {
+        if (std::isfinite(cap) && cap > 0.0)
+            maximumDeltaTime_ = cap;
+    }
     // Seconds of the engine's clock since the engine started.
     double realtimeSinceStartup() const { return realtime_; }
     bool inFixedTimeStep() const { return inFixedStep; }

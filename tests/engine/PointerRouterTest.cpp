@@ -386,4 +386,36 @@ TEST(PolledInput, EdgesLastOneFrameAndFocusLossReleasesEverything)
     EXPECT_EQ(in.acceleration(), glm::vec3(0.5f, 0, 0));
 }
 
+TEST(PolledInput, MouseEdgesOfOneFrameSurviveRepeatedEvents)
+{
+    struct Case {
+        const char* name;
+        std::vector<InputEvent> events;
+        bool down, up, held;
+    };
+    const glm::vec2 at(10, 10);
+    std::vector<Case> cases {
+        { "press, release, cancel", { PointerDown { mouseLeftPointer, at }, PointerUp { mouseLeftPointer, at },
+                                          PointerCancel { mouseLeftPointer } },
+            true, true, false },
+        { "press twice", { PointerDown { mouseLeftPointer, at }, PointerDown { mouseLeftPointer, at } }, true,
+            false, true },
+        { "press, release, release", { PointerDown { mouseLeftPointer, at }, PointerUp { mouseLeftPointer, at },
+                                          PointerUp { mouseLeftPointer, at } },
+            true, true, false },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakePlatform platform;
+        ManualClock clock;
+        Engine engine(platform, clock);
+        for (auto& e : c.events)
+            engine.pushInput(e);
+        engine.step(0.01);
+        EXPECT_EQ(engine.input().getMouseButtonDown(0), c.down);
+        EXPECT_EQ(engine.input().getMouseButtonUp(0), c.up);
+        EXPECT_EQ(engine.input().getMouseButton(0), c.held);
+    }
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -314,7 +315,10 @@ TEST_F(LifecycleTest, FixedTicksCatchUpWithGameTimeUpToTheCap)
 {
     auto* r = rec(scene.createObject("o"), "r");
     int ticks = 0;
-    r->hook = [&](const std::string& cb) { ticks += cb == "fixedUpdate"; };
+    r->hook = [&](const std::string& cb) {
+        if (cb == "fixedUpdate")
+            ++ticks;
+    };
     struct Case {
         double dt;
         int ticks;
@@ -348,6 +352,25 @@ TEST_F(LifecycleTest, TimeScaleSlowsGameTimeAndFixedTicks)
     EXPECT_DOUBLE_EQ(engine.time().time(), 0.04);
     EXPECT_DOUBLE_EQ(engine.time().unscaledTime(), 0.08);
     EXPECT_EQ(engine.time().frameCount(), 1);
+}
+
+TEST_F(LifecycleTest, NonFiniteTimeSettingsAreIgnored)
+{
+    auto* r = rec(scene.createObject("o"), "r");
+    int ticks = 0;
+    r->hook = [&](const std::string& cb) {
+        if (cb == "fixedUpdate")
+            ++ticks;
+    };
+    for (double bad : { std::nan(""), HUGE_VAL }) {
+        engine.time().setTimeScale(bad);
+        engine.time().setMaximumDeltaTime(bad);
+        engine.time().setFixedDeltaTime(bad);
+    }
+    ticks = 0;
+    engine.step(0.04);
+    EXPECT_DOUBLE_EQ(engine.time().time(), 0.04);
+    EXPECT_EQ(ticks, 2);
 }
 
 } // namespace
