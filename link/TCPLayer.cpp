@@ -41,6 +41,7 @@ std::atomic<int> numberOfProbe{1};
 std::atomic<deviceType> localDeviceType{deviceType::NULL_};
 std::atomic<bool> holdProofUntilPeerProven{true};
 std::atomic<std::uint64_t> maxUnreadBytesPerConnection{std::uint64_t{1} << 30};
+std::atomic<std::uint64_t> maxUnreadBytesTotal{std::uint64_t{1} << 30};
 
 namespace {
 
@@ -52,6 +53,7 @@ struct registryState {
 
   std::mutex dataLock;
   std::deque<dataBlockPtr> dataList;
+  std::uint64_t dataListBytes = 0; // sum of the data sizes in dataList
 
   std::mutex optionLock;
   securityDefaults security;
@@ -103,6 +105,7 @@ dataBlockPtr takeFirst(const Sel& DT) {
       if (selects(DT, (*it)->from->type.load())) {
         found = *it;
         r.dataList.erase(it);
+        r.dataListBytes -= found->data.size();
         break;
       }
     }
@@ -119,8 +122,12 @@ std::vector<dataBlockPtr> takeAll(const Sel& DT) {
     std::lock_guard guard(r.dataLock);
     std::deque<dataBlockPtr> kept;
     for (auto& b : r.dataList) {
-      if (selects(DT, b->from->type.load())) out.push_back(b);
-      else kept.push_back(b);
+      if (selects(DT, b->from->type.load())) {
+        r.dataListBytes -= b->data.size();
+        out.push_back(b);
+      } else {
+        kept.push_back(b);
+      }
     }
     r.dataList.swap(kept);
   }
@@ -295,9 +302,48 @@ void enqueueReceivedData(bytes dataArg, const devicePtr& fromArg) {
     fromArg->Dispose();
     return;
   }
+  // Dispose and logging run after dataLock is released: Dispose takes the registry lock.
+  auto& r = R();
+  std::uint64_t freedBytes = 0;
+  // Freed blocks die after the lock is released: a block may hold the last reference to its
+  // connection.
+  std::vector<dataBlockPtr> freed;
+  bool refused = false;
   {
-    std::lock_guard guard(R().dataLock);
-    R().dataList.push_back(std::make_shared<dataBlock>(dataBlock{std::move(dataArg), fromArg}));
+    std::lock_guard guard(r.dataLock);
+    const auto cap = maxUnreadBytesTotal.load();
+    const auto fits = [&] { return size <= cap && r.dataListBytes <= cap - size; };
+    if (!fits()) {
+      // Leftovers of closed connections go first, oldest first: no peer is waiting on them.
+      for (auto it = r.dataList.begin(); it != r.dataList.end() && !fits();) {
+        if (!(*it)->from->isDisposed) {
+          ++it;
+          continue;
+        }
+        const auto n = (*it)->data.size();
+        (*it)->from->unreadBytes -= n;
+        r.dataListBytes -= n;
+        freedBytes += n;
+        freed.push_back(std::move(*it));
+        it = r.dataList.erase(it);
+      }
+    }
+    if (fits()) {
+      r.dataList.push_back(std::make_shared<dataBlock>(dataBlock{std::move(dataArg), fromArg}));
+      r.dataListBytes += size;
+    } else {
+      refused = true;
+    }
+  }
+  if (!freed.empty())
+    engine::logWarning("Received data: the unread data passed the total limit; dropped " + std::to_string(freed.size()) +
+                       " block(s), " + std::to_string(freedBytes) + " bytes, left by closed connections");
+  if (refused) {
+    fromArg->unreadBytes -= size;
+    engine::logWarning("Link to " + fromArg->remoteIPEP().address().to_string() +
+                       ": the unread data of all connections passed the total limit; dropping the connection");
+    fromArg->Dispose();
+    return;
   }
   DataReceived.raise();
 }

@@ -67,6 +67,11 @@ extern std::atomic<bool> holdProofUntilPeerProven;
 // Unread received bytes one connection may have waiting in the received-data list; past it the
 // connection is dropped, so a peer of a type nobody reads cannot grow memory without bound.
 extern std::atomic<std::uint64_t> maxUnreadBytesPerConnection;
+// Unread received bytes the whole received-data list may hold. A block that would pass it first
+// frees the oldest blocks of closed connections (one log line says how much); if that is not
+// enough the block is refused and the connection that sent it is dropped. Blocks of live
+// connections are never dropped.
+extern std::atomic<std::uint64_t> maxUnreadBytesTotal;
 
 // The identifier of this process, drawn once and sent to every peer.
 const Guid& instanceGuid();

@@ -76,6 +76,7 @@ protected:
     localDeviceType = deviceType::CLIENT;
     holdProofUntilPeerProven = true;
     maxUnreadBytesPerConnection = std::uint64_t{1} << 30;
+    maxUnreadBytesTotal = std::uint64_t{1} << 30;
     setDefaultSecurityOptions(securityMode::PASS_SHA1, text("Anonymous"), text("secret"), false);
   }
   void TearDown() override {
@@ -390,6 +391,18 @@ TEST_F(AcceptedLink, UnreadDataPastTheCapDropsTheLink) {
   std::size_t unread = 0;
   for (const auto& b : getDataFrom(deviceType::NULL_)) unread += b->data.size();
   EXPECT_LE(unread, 10000u);
+}
+
+TEST_F(AcceptedLink, LiveDataPastTheTotalLimitDropsTheSenderAndKeepsWhatIsQueued) {
+  maxUnreadBytesTotal = 10000;
+  openAndHandshake();
+  const auto block = [](std::size_t i) { return bytes(1000, static_cast<std::uint8_t>(i)); };
+  for (std::size_t i = 0; i < 20; ++i) peer->send(dataFrameSha1(block(i), sha1(text("secret"))));
+  EXPECT_TRUE(droppedWithShutdown());
+  // The ten blocks that fit are still there, in arrival order.
+  const auto kept = getDataFrom(deviceType::NULL_);
+  ASSERT_EQ(kept.size(), 10u);
+  for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i]->data, block(i));
 }
 
 TEST_F(AcceptedLink, EmptyBlockInNoneWithoutCrcIsSkipped) {

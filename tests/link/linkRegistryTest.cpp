@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
+#include <string>
 
+#include "engine/Log.h"
 #include "link/TCPLayer.h"
 #include "link/device.h"
 #include "linkTestSupport.h"
@@ -25,6 +28,8 @@ protected:
   void TearDown() override {
     for (const auto& d : added) unregisterConnectedDevice(d.get());
     getDataFrom(deviceType::NULL_);
+    maxUnreadBytesTotal = std::uint64_t{1} << 30;
+    engine::setLogSink(nullptr);
   }
   std::vector<devicePtr> added;
 };
@@ -84,6 +89,58 @@ TEST_F(Registry, ReceivedBlocksAreTakenByTypeInArrivalOrder) {
   EXPECT_EQ(rest[0]->data, text("s2"));
   EXPECT_TRUE(rest[0]->from->isDisposed);
   EXPECT_TRUE(getDataFrom(deviceType::NULL_).empty());
+}
+
+TEST_F(Registry, TotalUnreadLimitDropsClosedLeftoversFirstThenTheSender) {
+  std::mutex logMutex;
+  std::vector<std::string> warnings;
+  engine::setLogSink([&](engine::LogLevel level, std::string_view line) {
+    std::lock_guard g(logMutex);
+    if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
+  });
+  maxUnreadBytesTotal = 10;
+  const auto closed = add(deviceType::TRAY);
+  const auto live = add(deviceType::SERVER);
+  enqueueReceivedData(text("c1c1"), closed);
+  enqueueReceivedData(text("s1"), live);
+  enqueueReceivedData(text("c2c2"), closed);
+  closed->Dispose();
+
+  // 10 bytes held; 3 more free the oldest leftover only, which is logged once.
+  enqueueReceivedData(text("s2s"), live);
+  EXPECT_FALSE(live->isDisposed);
+  EXPECT_EQ(closed->unreadBytes.load(), 4u);
+  {
+    std::lock_guard g(logMutex);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("1 block(s), 4 bytes"), std::string::npos) << warnings[0];
+  }
+
+  // Nothing of a live connection is freed: 6 more need the last leftover and still do not fit,
+  // so the block is refused and its sender dropped.
+  enqueueReceivedData(text("s3s3s3"), live);
+  EXPECT_TRUE(live->isDisposed);
+  EXPECT_EQ(closed->unreadBytes.load(), 0u);
+  EXPECT_EQ(live->unreadBytes.load(), 5u);
+  {
+    std::lock_guard g(logMutex);
+    EXPECT_EQ(warnings.size(), 3u);
+  }
+  const auto rest = getDataFrom(deviceType::NULL_);
+  ASSERT_EQ(rest.size(), 2u);
+  EXPECT_EQ(rest[0]->data, text("s1"));
+  EXPECT_EQ(rest[1]->data, text("s2s"));
+
+  // Reading frees room in the total.
+  const auto next = add(deviceType::SERVER);
+  enqueueReceivedData(text("0123456789"), next);
+  EXPECT_FALSE(next->isDisposed);
+  EXPECT_EQ(getFirstDataBlock(deviceType::SERVER)->data, text("0123456789"));
+  enqueueReceivedData(text("abcdefghij"), next);
+  EXPECT_FALSE(next->isDisposed);
+  enqueueReceivedData(text("k"), next);
+  EXPECT_TRUE(next->isDisposed);
+  engine::setLogSink(nullptr);
 }
 
 TEST_F(Registry, LastConnectionLostOnlyWhenARegisteredConnectionEmptiesTheRegistry) {
