@@ -405,6 +405,34 @@ TEST_F(AcceptedLink, LiveDataPastTheTotalLimitDropsTheSenderAndKeepsWhatIsQueued
   for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i]->data, block(i));
 }
 
+TEST_F(AcceptedLink, LeftoversOfAClosedLinkMakeRoomForTheNextOne) {
+  std::atomic<int> freedLines{0};
+  engine::setLogSink([&](engine::LogLevel level, std::string_view line) {
+    if (level == engine::LogLevel::Warning && line.find("1 block(s), 1000 bytes, left by closed") != line.npos)
+      ++freedLines;
+  });
+  maxUnreadBytesTotal = 10000;
+  const auto block = [](std::uint8_t v) { return bytes(1000, v); };
+  openAndHandshake();
+  for (int i = 0; i < 8; ++i) peer->send(dataFrameSha1(block(1), sha1(text("secret"))));
+  ASSERT_TRUE(eventually([&] { return dev->unreadBytes.load() == 8000; }));
+  const auto closed = dev;
+  peer.reset();
+  ASSERT_TRUE(eventually([&] { return closed->isDisposed.load(); }));
+
+  // A reconnect adds 5000 to the 8000 left over: the three oldest leftovers give way.
+  openAndHandshake();
+  for (int i = 0; i < 5; ++i) peer->send(dataFrameSha1(block(2), sha1(text("secret"))));
+  // The line for the freed leftovers follows the block's count on the receive thread.
+  ASSERT_TRUE(eventually([&] { return dev->unreadBytes.load() == 5000 && freedLines.load() >= 3; }));
+  EXPECT_FALSE(dev->isDisposed);
+  EXPECT_EQ(closed->unreadBytes.load(), 5000u);
+  EXPECT_EQ(freedLines.load(), 3);
+  const auto kept = getDataFrom(deviceType::NULL_);
+  ASSERT_EQ(kept.size(), 10u);
+  for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i]->data, block(i < 5 ? 1 : 2)) << i;
+}
+
 TEST_F(AcceptedLink, EmptyBlockInNoneWithoutCrcIsSkipped) {
   setDefaultSecurityOptions(securityMode::NONE, text("Anonymous"), std::nullopt, false);
   std::atomic<int> warnings{0};
