@@ -83,12 +83,25 @@ void Input::beginFrame()
     mouseDown.fill(false);
     mouseUp.fill(false);
     scroll = glm::vec2(0.0f);
-    std::erase_if(touchList,
-        [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touchList, [](const Touch& t) { return t.lifted; });
     for (auto& t : touchList) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = glm::vec2(0.0f);
+        t.wentDown = false;
+        t.wentUp = false;
     }
+}
+
+void Input::lift(Touch& touch, bool canceled)
+{
+    if (touch.lifted)
+        return;
+    touch.lifted = true;
+    touch.wentUp = true;
+    touch.canceled = canceled;
+    // A touch that began this frame still reports Began, or a poller would never see it start.
+    if (!touch.wentDown)
+        touch.phase = canceled ? TouchPhase::Canceled : TouchPhase::Ended;
 }
 
 void Input::releaseEverything()
@@ -104,8 +117,7 @@ void Input::releaseEverything()
             mouseUp[b] = true;
         }
     for (auto& t : touchList)
-        if (t.phase != TouchPhase::Ended)
-            t.phase = TouchPhase::Canceled;
+        lift(t, true);
 }
 
 void Input::apply(const InputEvent& event)
@@ -121,16 +133,30 @@ void Input::apply(const InputEvent& event)
                     mouseHeld[i] = true;
                     mouse = e.position;
                 } else if (e.pointerId >= 0) {
-                    std::erase_if(touchList, [&](const Touch& t) { return t.fingerId == e.pointerId; });
-                    touchList.push_back({ e.pointerId, e.position, glm::vec2(0.0f), TouchPhase::Began });
+                    auto it = std::find_if(touchList.begin(), touchList.end(),
+                        [&](const Touch& t) { return t.fingerId == e.pointerId; });
+                    if (it == touchList.end()) {
+                        Touch t;
+                        t.fingerId = e.pointerId;
+                        t.position = e.position;
+                        t.wentDown = true;
+                        touchList.push_back(t);
+                    } else if (it->lifted) {
+                        // Lifted and pressed again within the frame: both edges stay.
+                        it->position = e.position;
+                        it->deltaPosition = glm::vec2(0.0f);
+                        it->phase = TouchPhase::Began;
+                        it->wentDown = true;
+                        it->lifted = false;
+                        it->canceled = false;
+                    }
                 }
             } else if constexpr (std::is_same_v<E, PointerMove>) {
                 if (isMousePointer(e.pointerId)) {
                     mouse = e.position;
                 } else {
                     for (auto& t : touchList)
-                        if (t.fingerId == e.pointerId && t.phase != TouchPhase::Ended
-                            && t.phase != TouchPhase::Canceled) {
+                        if (t.fingerId == e.pointerId && !t.lifted) {
                             t.deltaPosition += e.position - t.position;
                             t.position = e.position;
                             if (t.phase != TouchPhase::Began)
@@ -146,13 +172,13 @@ void Input::apply(const InputEvent& event)
                         mouse = e.position;
                 } else {
                     for (auto& t : touchList)
-                        if (t.fingerId == e.pointerId) {
+                        if (t.fingerId == e.pointerId && !t.lifted) {
                             if constexpr (std::is_same_v<E, PointerUp>) {
                                 t.deltaPosition += e.position - t.position;
                                 t.position = e.position;
-                                t.phase = TouchPhase::Ended;
+                                lift(t, false);
                             } else {
-                                t.phase = TouchPhase::Canceled;
+                                lift(t, true);
                             }
                         }
                 }

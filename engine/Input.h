@@ -20,11 +20,20 @@ struct Touch {
     // Movement since the previous frame.
     glm::vec2 deltaPosition { 0.0f };
     TouchPhase phase { TouchPhase::Began };
+    // This frame's edges, added up over the frame like the mouse buttons': a tap that went
+    // down and up within one frame keeps phase Began and has both set.
+    bool wentDown { false };
+    bool wentUp { false };
+    // Off the screen now (wentUp, and not pressed again since); canceled when it was
+    // taken away rather than lifted.
+    bool lifted { false };
+    bool canceled { false };
 };
 
 // The engine feeds it every input event of the frame, at the start of the input stage,
 // so components read the same state all frame long. A touch that ended stays listed,
-// with phase Ended or Canceled, for the frame it ended in.
+// lifted, for the frame it ended in: with phase Ended or Canceled, or still Began when
+// it also went down in that frame.
 class Input {
 public:
     explicit Input(const Platform& platform);
@@ -61,6 +70,7 @@ private:
     static bool keyBit(const KeyBits& bits, KeyCode key);
     bool held(KeyCode key) const { return keyBit(holding, key); }
     void releaseEverything();
+    static void lift(Touch& touch, bool canceled);
 
     const Platform& platform;
     KeyBits holding {};

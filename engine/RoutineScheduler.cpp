@@ -36,11 +36,17 @@ RoutineId RoutineScheduler::start(Component* owner, Routine routine)
     return isRunning(id) ? id : 0;
 }
 
+RoutineScheduler::Entry* RoutineScheduler::find(RoutineId id) const
+{
+    auto it = std::lower_bound(
+        entries.begin(), entries.end(), id, [](const std::unique_ptr<Entry>& e, RoutineId v) { return e->id < v; });
+    return it != entries.end() && (*it)->id == id ? it->get() : nullptr;
+}
+
 void RoutineScheduler::stop(RoutineId id)
 {
-    for (auto& e : entries)
-        if (e->id == id)
-            e->stopped = true;
+    if (Entry* e = find(id))
+        e->stopped = true;
     sweep();
 }
 
@@ -54,8 +60,8 @@ void RoutineScheduler::stopAll(const Component* owner)
 
 bool RoutineScheduler::isRunning(RoutineId id) const
 {
-    return std::any_of(entries.begin(), entries.end(),
-        [&](auto& e) { return e->id == id && !e->stopped && !e->chain->finished; });
+    const Entry* e = find(id);
+    return e && !e->stopped && !e->chain->finished;
 }
 
 bool RoutineScheduler::due(const Entry& entry, bool fixedPass) const
@@ -135,10 +141,11 @@ void RoutineScheduler::runFrame()
     for (auto& e : entries)
         ids.push_back(e->id);
     for (RoutineId id : ids) {
-        auto it = std::find_if(entries.begin(), entries.end(), [&](auto& e) { return e->id == id; });
-        if (it == entries.end())
+        // A resume may have started or dropped others; look each up afresh.
+        Entry* found = find(id);
+        if (!found)
             continue;
-        Entry& e = **it;
+        Entry& e = *found;
         if (!e.stopped && !e.chain->finished && due(e, false))
             resume(e);
     }
@@ -152,10 +159,11 @@ void RoutineScheduler::runFixedTick()
         if (e->chain->wait.kind == RoutineWait::Kind::FixedTick)
             ids.push_back(e->id);
     for (RoutineId id : ids) {
-        auto it = std::find_if(entries.begin(), entries.end(), [&](auto& e) { return e->id == id; });
-        if (it == entries.end())
+        // A resume may have started or dropped others; look each up afresh.
+        Entry* found = find(id);
+        if (!found)
             continue;
-        Entry& e = **it;
+        Entry& e = *found;
         if (!e.stopped && !e.chain->finished && due(e, true))
             resume(e);
     }

@@ -51,6 +51,9 @@ private:
         bool running { false };
     };
 
+    // The live entry with that id, or null. Entries stay in id order (ids only grow and
+    // removal keeps the order), so this is a binary search.
+    Entry* find(RoutineId id) const;
     bool due(const Entry& entry, bool fixedPass) const;
     void resume(Entry& entry);
     void sweep();

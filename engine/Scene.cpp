@@ -8,6 +8,8 @@
 #include "engine/SceneObject.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
 
 namespace engine {
 
@@ -125,6 +127,26 @@ void Scene::reportException(const Component* component, const char* callback, co
     if (component && component->object())
         where += " on \"" + component->object()->name() + "\"";
     logError("Exception in " + std::string(callback) + " of " + where + ": " + what);
+}
+
+Scene::CallSite::CallSite(const Component* component)
+    : component(component)
+    , type(component ? &typeid(*component) : nullptr)
+{ }
+
+void Scene::CallSite::report(const char* callback, const char* what) const
+{
+    if (auto* live = component.get(); live || !type) {
+        reportException(live, callback, what);
+        return;
+    }
+    // Gone during the call: its object (and the name) may have gone with it.
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), std::free);
+    std::string typeName = status == 0 && demangled ? demangled.get() : type->name();
+    logError("Exception in " + std::string(callback) + " of " + typeName
+        + " (destroyed during the call): " + what);
 }
 
 void Scene::componentAdded(Component& component)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -83,17 +84,32 @@ public:
     bool prepareForEvent(Component& component);
 
     // Calls fn, logging anything it throws with the component and the callback's name.
+    // fn may destroy the component (or an ancestor of its object) right away and then
+    // throw: the log line reads the component only while it is still alive.
     template <class F> static void guarded(const Component* component, const char* callback, F&& fn)
     {
+        CallSite site(component);
         try {
             fn();
         } catch (const std::exception& e) {
-            reportException(component, callback, e.what());
+            site.report(callback, e.what());
         } catch (...) {
-            reportException(component, callback, "unknown exception");
+            site.report(callback, "unknown exception");
         }
     }
+    // component must be alive (or null) here.
     static void reportException(const Component* component, const char* callback, const char* what);
+
+    // What a failed callback's log line needs, kept from before the call.
+    class CallSite {
+    public:
+        explicit CallSite(const Component* component);
+        void report(const char* callback, const char* what) const;
+
+    private:
+        Handle<const Component> component;
+        const std::type_info* type { nullptr };
+    };
 
 private:
     friend class SceneObject;

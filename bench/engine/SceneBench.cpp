@@ -1,4 +1,4 @@
-// Cost of a headless frame, of routing a tap and of the named-part search.
+// Cost of a headless frame, of routing a tap, of the routines pass and of the named-part search.
 #include "engine/Engine.h"
 #include "engine/FakePlatform.h"
 #include "engine/HitTester.h"
@@ -53,6 +53,31 @@ void FrameStep(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(FrameStep)->Arg(100)->Arg(1000)->Arg(5000);
+
+Routine everyFrame(int* ticks)
+{
+    while (true) {
+        ++*ticks;
+        co_await nextFrame();
+    }
+}
+
+// Frames with many routines running, each resumed once per frame.
+void RoutineFrame(benchmark::State& state)
+{
+    FakePlatform platform;
+    ManualClock clock;
+    Engine engine(platform, clock);
+    auto* host = engine.scene().createObject("host")->addComponent<Ticker>();
+    int ticks = 0;
+    for (int i = 0; i < state.range(0); ++i)
+        host->startRoutine(everyFrame(&ticks));
+    for (auto _ : state)
+        engine.step(1.0 / 60.0);
+    benchmark::DoNotOptimize(ticks);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(RoutineFrame)->Arg(100)->Arg(1000)->Arg(5000);
 
 class DeepestHit : public HitTester {
 public:

@@ -418,4 +418,65 @@ TEST(PolledInput, MouseEdgesOfOneFrameSurviveRepeatedEvents)
     }
 }
 
+TEST(PolledInput, TouchEdgesOfOneFrameAreBothSeen)
+{
+    // Each case: events of one frame (after a frame that pressed finger 1 when heldBefore),
+    // and what a poller sees of finger 1 in that frame and the next.
+    struct Case {
+        const char* name;
+        bool heldBefore;
+        std::vector<InputEvent> events;
+        TouchPhase phase;
+        bool wentDown, wentUp, lifted, canceled;
+        int countNextFrame;
+    };
+    const glm::vec2 at(10, 10);
+    const glm::vec2 to(20, 30);
+    std::vector<Case> cases {
+        { "press, release", false, { PointerDown { 1, at }, PointerUp { 1, to } }, TouchPhase::Began, true, true,
+            true, false, 0 },
+        { "press, release, release", false, { PointerDown { 1, at }, PointerUp { 1, to }, PointerUp { 1, at } },
+            TouchPhase::Began, true, true, true, false, 0 },
+        { "press, cancel", false, { PointerDown { 1, at }, PointerCancel { 1 } }, TouchPhase::Began, true, true,
+            true, true, 0 },
+        { "press, move", false, { PointerDown { 1, at }, PointerMove { 1, to } }, TouchPhase::Began, true, false,
+            false, false, 1 },
+        { "held, release", true, { PointerUp { 1, to } }, TouchPhase::Ended, false, true, true, false, 0 },
+        { "held, cancel", true, { PointerCancel { 1 } }, TouchPhase::Canceled, false, true, true, true, 0 },
+        { "held, release, press", true, { PointerUp { 1, at }, PointerDown { 1, to } }, TouchPhase::Began, true,
+            true, false, false, 1 },
+        { "held, press again", true, { PointerDown { 1, to } }, TouchPhase::Stationary, false, false, false,
+            false, 1 },
+        { "press, focus lost", false, { PointerDown { 1, at }, FocusLost {} }, TouchPhase::Began, true, true, true,
+            true, 0 },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakePlatform platform;
+        ManualClock clock;
+        Engine engine(platform, clock);
+        if (c.heldBefore) {
+            engine.pushInput(PointerDown { 1, at });
+            engine.step(0.01);
+        }
+        for (auto& e : c.events)
+            engine.pushInput(e);
+        engine.step(0.01);
+        const Touch* t = engine.input().touch(1);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->phase, c.phase);
+        EXPECT_EQ(t->wentDown, c.wentDown);
+        EXPECT_EQ(t->wentUp, c.wentUp);
+        EXPECT_EQ(t->lifted, c.lifted);
+        EXPECT_EQ(t->canceled, c.canceled);
+        engine.step(0.01);
+        EXPECT_EQ(engine.input().touchCount(), c.countNextFrame);
+        if (c.countNextFrame > 0) {
+            EXPECT_EQ(engine.input().touch(1)->phase, TouchPhase::Stationary);
+            EXPECT_FALSE(engine.input().touch(1)->wentDown);
+            EXPECT_FALSE(engine.input().touch(1)->wentUp);
+        }
+    }
+}
+
 } // namespace
