@@ -135,28 +135,15 @@ void RoutineScheduler::setFrame(double gameTime, long long frame)
     clocks.frame = frame;
 }
 
-void RoutineScheduler::runFrame()
-{
-    std::vector<RoutineId> ids;
-    for (auto& e : entries)
-        ids.push_back(e->id);
-    for (RoutineId id : ids) {
-        // A resume may have started or dropped others; look each up afresh.
-        Entry* found = find(id);
-        if (!found)
-            continue;
-        Entry& e = *found;
-        if (!e.stopped && !e.chain->finished && due(e, false))
-            resume(e);
-    }
-    sweep();
-}
+void RoutineScheduler::runFrame() { resumeDue(false); }
 
-void RoutineScheduler::runFixedTick()
+void RoutineScheduler::runFixedTick() { resumeDue(true); }
+
+void RoutineScheduler::resumeDue(bool fixedPass)
 {
     std::vector<RoutineId> ids;
     for (auto& e : entries)
-        if (e->chain->wait.kind == RoutineWait::Kind::FixedTick)
+        if (!fixedPass || e->chain->wait.kind == RoutineWait::Kind::FixedTick)
             ids.push_back(e->id);
     for (RoutineId id : ids) {
         // A resume may have started or dropped others; look each up afresh.
@@ -164,7 +151,7 @@ void RoutineScheduler::runFixedTick()
         if (!found)
             continue;
         Entry& e = *found;
-        if (!e.stopped && !e.chain->finished && due(e, true))
+        if (!e.stopped && !e.chain->finished && due(e, fixedPass))
             resume(e);
     }
     sweep();

@@ -55,6 +55,8 @@ private:
     // removal keeps the order), so this is a binary search.
     Entry* find(RoutineId id) const;
     bool due(const Entry& entry, bool fixedPass) const;
+    // Resumes every due routine of the frame pass or the fixed-tick pass, then sweeps.
+    void resumeDue(bool fixedPass);
     void resume(Entry& entry);
     void sweep();
 

@@ -213,17 +213,23 @@ void broadcaster::Dispose() {
 }
 
 // ---- listeners ----
-void registerListener(const std::shared_ptr<listener>& l) {
-  std::lock_guard guard(D().listenersLock);
-  D().allListeners.push_back(l);
+// The listener lists are each locked on themselves while an entry goes in or out.
+template <typename List, typename Item>
+void addLocked(std::recursive_mutex& lock, List& list, const std::shared_ptr<Item>& item) {
+  std::lock_guard guard(lock);
+  list.push_back(item);
 }
 
-void unregisterListener(const listener* l) {
-  std::lock_guard guard(D().listenersLock);
-  auto& list = D().allListeners;
-  auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == l; });
+template <typename List, typename Item>
+void removeLocked(std::recursive_mutex& lock, List& list, const Item* item) {
+  std::lock_guard guard(lock);
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == item; });
   if (it != list.end()) list.erase(it);
 }
+
+void registerListener(const std::shared_ptr<listener>& l) { addLocked(D().listenersLock, D().allListeners, l); }
+
+void unregisterListener(const listener* l) { removeLocked(D().listenersLock, D().allListeners, l); }
 
 bool listener::startListening() {
   sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -267,15 +273,11 @@ void listener::Dispose() {
 
 // ---- probe listeners ----
 void registerBroadcastListener(const std::shared_ptr<broadcastListener>& l) {
-  std::lock_guard guard(D().probeListenersLock);
-  D().broadcastListenerList.push_back(l);
+  addLocked(D().probeListenersLock, D().broadcastListenerList, l);
 }
 
 void unregisterBroadcastListener(const broadcastListener* l) {
-  std::lock_guard guard(D().probeListenersLock);
-  auto& list = D().broadcastListenerList;
-  auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == l; });
-  if (it != list.end()) list.erase(it);
+  removeLocked(D().probeListenersLock, D().broadcastListenerList, l);
 }
 
 bool broadcastListener::startListening(const bytes& messageArg) {
