@@ -1,6 +1,7 @@
 // Input commands under load: a burst merged while the link is held, and touch to hand-over.
 #include "actions/controlManager.h"
 #include "connection/networkLayer.h"
+#include "CountingSender.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -35,26 +36,6 @@ public:
     networkLayer::TCPLayer::sendQueueList pending;
     clockType::time_point lastOfferAt;
     size_t offers = 0;
-};
-
-// Counts what the command thread hands on, so the benchmark knows when a burst is through.
-class CountingSender : public networkLayer::ICommandSender {
-public:
-    void sendCommands(const std::vector<commandData>& batch) override
-    {
-        networkLayer::sendCommands(batch);
-        std::lock_guard lock(mutex);
-        handed += batch.size();
-        changed.notify_all();
-    }
-    void waitFor(size_t count)
-    {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return handed >= count; });
-    }
-    std::mutex mutex;
-    std::condition_variable changed;
-    size_t handed = 0;
 };
 
 // 1,000 axis values from 10 controls (two axes each) while the send thread is held; then

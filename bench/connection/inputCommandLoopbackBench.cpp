@@ -1,6 +1,7 @@
 // Input commands over a real loopback link: touch to wire, and a burst gathered while the link cannot send.
 #include "actions/controlManager.h"
 #include "connection/networkLayer.h"
+#include "CountingSender.h"
 #include "link/TCPLayer.h"
 #include "link/device.h"
 #include "linkTestSupport.h"
@@ -109,26 +110,6 @@ void BM_TouchToWire(benchmark::State& state)
 }
 BENCHMARK(BM_TouchToWire)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
-// Counts what the command thread has handed to the link, so a burst is known to be through.
-class countingSender : public networkLayer::ICommandSender {
-public:
-    void sendCommands(const std::vector<networkLayer::commandData>& batch) override
-    {
-        networkLayer::sendCommands(batch);
-        std::lock_guard lock(mutex);
-        handed += batch.size();
-        changed.notify_all();
-    }
-    void waitFor(size_t count)
-    {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return handed >= count; });
-    }
-    std::mutex mutex;
-    std::condition_variable changed;
-    size_t handed = 0;
-};
-
 // 1,000 axis values from 10 controls (two axes each) while the connection cannot send
 // (its peer has not proved itself yet); then the peer proves and everything pending goes
 // out. Reports the frames and payload bytes sent for the 20 targets and checks that each
@@ -147,7 +128,7 @@ void BM_BurstHeldOnLoopback(benchmark::State& state)
             state.SkipWithError("no loopback link");
             break;
         }
-        auto sender = std::make_shared<countingSender>();
+        auto sender = std::make_shared<CountingSender>();
         controlManager manager;
         manager.setNetworkLayer(sender);
         state.ResumeTiming();
