@@ -26,12 +26,18 @@ const Family kSans { "Arial",
 const Family kFallback { "DejaVu Sans",
     { "DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf" } };
 
+struct KnownName {
+    std::string_view name;
+    const Family* family;
+};
+const std::array<KnownName, 5> kKnownNames { { { "Arial", &kSans }, { "Liberation Sans", &kSans },
+    { "LiberationSans", &kSans }, { "DejaVu Sans", &kFallback }, { "DejaVuSans", &kFallback } } };
+
 const Family* familyFor(std::string_view name)
 {
-    if (name == "Arial" || name == "Liberation Sans" || name == "LiberationSans")
-        return &kSans;
-    if (name == "DejaVu Sans" || name == "DejaVuSans")
-        return &kFallback;
+    for (const KnownName& known : kKnownNames)
+        if (known.name == name)
+            return known.family;
     return nullptr;
 }
 
@@ -59,6 +65,14 @@ FontLibrary::~FontLibrary()
 }
 
 bool FontLibrary::knowsName(std::string_view name) { return familyFor(name) != nullptr; }
+
+std::vector<std::string> FontLibrary::names()
+{
+    std::vector<std::string> out;
+    for (const KnownName& known : kKnownNames)
+        out.emplace_back(known.name);
+    return out;
+}
 
 _TTF_Font* FontLibrary::font(std::string_view name, FontStyle style, int32_t size)
 {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 struct _TTF_Font;
 
@@ -31,6 +32,8 @@ public:
 
     // Whether `name` is one of the names the library knows (the others use the fallback).
     static bool knowsName(std::string_view name);
+    // Every name the library knows, "Arial" first.
+    static std::vector<std::string> names();
 
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
