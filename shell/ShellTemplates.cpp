@@ -7,6 +7,7 @@
 #include "shell/InputWindowScript.h"
 #include "shell/MessageBoxScript.h"
 #include "shell/ToggleSelectorScript.h"
+#include "shell/UISkin.h"
 #include "shell/WidgetBuilders.h"
 #include "shell/quantityWindowScript.h"
 
@@ -16,10 +17,15 @@ namespace {
 
 using engine::ui::TextAnchor;
 using Kind = TemplatePart::Kind;
+using SkinType = UISkin::skinType;
 
 constexpr glm::vec4 kShade { 0, 0, 0, 0.6f };
 constexpr glm::vec4 kWindow { 0.95f, 0.95f, 0.95f, 1 };
 constexpr int32_t kWindowSortingOrder = 100;
+
+// Gives the widget on `object` its look from the skin.
+void skinned(engine::SceneObject* object, SkinType type) { object->addComponent<UISkin>()->type = type; }
+void skinned(engine::Component* widget, SkinType type) { skinned(widget->object(), type); }
 
 // The root of a window: stretched over the canvas, with its own canvas and a shading
 // image that takes every press outside the window itself.
@@ -36,6 +42,7 @@ engine::SceneObject* windowPanel(engine::Scene& scene, engine::SceneObject* root
 {
     engine::SceneObject* window = widgets::panel(scene, "Window", root, { 0.2f, 0.25f }, { 0.8f, 0.75f });
     window->addComponent<engine::ui::Image>()->setColor(kWindow);
+    skinned(window, SkinType::WINDOW_BACKGROUND);
     return window;
 }
 
@@ -69,10 +76,11 @@ ObjectTemplate messageBoxTemplate()
         message->setResizeTextForBestFit(true);
         message->setResizeTextMinSize(12);
         message->setResizeTextMaxSize(28);
+        skinned(message, SkinType::WINDOW_TEXT);
         engine::SceneObject* row = buttonRow(scene, window);
-        widgets::button(scene, "OKButton", row, "OK");
-        widgets::button(scene, "YesButton", row, "Yes");
-        widgets::button(scene, "NoButton", row, "No");
+        skinned(widgets::button(scene, "OKButton", row, "OK"), SkinType::WINDOW_BUTTON_OK);
+        skinned(widgets::button(scene, "YesButton", row, "Yes"), SkinType::WINDOW_BUTTON_OK);
+        skinned(widgets::button(scene, "NoButton", row, "No"), SkinType::WINDOW_BUTTON_CANCEL);
         return root;
     };
     return t;
@@ -96,14 +104,17 @@ ObjectTemplate inputWindowTemplate()
         prompt->object()->rectTransform()->setAnchors({ 0, 1 }, { 1, 1 });
         prompt->object()->rectTransform()->setOffsetMin({ 20, -120 });
         prompt->object()->rectTransform()->setOffsetMax({ -20, -70 });
+        skinned(title, SkinType::WINDOW_TITLE_TEXT);
+        skinned(prompt, SkinType::WINDOW_TEXT);
         auto* field = widgets::inputField(scene, "InputField", window);
         auto* frt = field->object()->rectTransform();
         frt->setAnchors({ 0, 0.5f }, { 1, 0.5f });
         frt->setOffsetMin({ 20, -40 });
         frt->setOffsetMax({ -20, 20 });
+        skinned(field, SkinType::WINDOW_INPUT_FIELD);
         engine::SceneObject* row = buttonRow(scene, window);
-        widgets::button(scene, "OKButton", row, "OK");
-        widgets::button(scene, "CancelButton", row, "Cancel");
+        skinned(widgets::button(scene, "OKButton", row, "OK"), SkinType::WINDOW_BUTTON_OK);
+        skinned(widgets::button(scene, "CancelButton", row, "Cancel"), SkinType::WINDOW_BUTTON_CANCEL);
         return root;
     };
     return t;
@@ -123,8 +134,10 @@ ObjectTemplate quantityWindowTemplate()
         title->object()->rectTransform()->setAnchors({ 0, 1 }, { 1, 1 });
         title->object()->rectTransform()->setOffsetMin({ 20, -60 });
         title->object()->rectTransform()->setOffsetMax({ -20, -10 });
+        skinned(title, SkinType::WINDOW_TITLE_TEXT);
         auto* field = widgets::inputField(scene, "InputField", window);
         field->setContentType(engine::ui::ContentType::IntegerNumber);
+        skinned(field, SkinType::WINDOW_INPUT_FIELD);
         auto* frt = field->object()->rectTransform();
         frt->setAnchors({ 0, 1 }, { 1, 1 });
         frt->setOffsetMin({ 20, -140 });
@@ -137,9 +150,10 @@ ObjectTemplate quantityWindowTemplate()
         srt->setAnchors({ 0, 0.5f }, { 1, 0.5f });
         srt->setOffsetMin({ 20, -40 });
         srt->setOffsetMax({ -20, 0 });
+        skinned(slider, SkinType::WINDOW_SLIDER);
         engine::SceneObject* row = buttonRow(scene, window);
-        widgets::button(scene, "OKButton", row, "OK");
-        widgets::button(scene, "CancelButton", row, "Cancel");
+        skinned(widgets::button(scene, "OKButton", row, "OK"), SkinType::WINDOW_BUTTON_OK);
+        skinned(widgets::button(scene, "CancelButton", row, "Cancel"), SkinType::WINDOW_BUTTON_CANCEL);
         return root;
     };
     return t;
@@ -168,6 +182,7 @@ ObjectTemplate toggleSelectorTemplate()
         label->setSupportRichText(false);
         label->object()->rectTransform()->setOffsetMin({ 12, 0 });
         label->object()->rectTransform()->setOffsetMax({ -12, 0 });
+        skinned(root, SkinType::WINDOW_TOGGLE_BUTTON);
         return root;
     };
     return t;
