@@ -41,8 +41,8 @@ std::map<std::string, glm::vec4, std::less<>> readBorders(const engine::AssetCat
             engine::logError("Sprite border line not read: " + std::string(line.substr(0, 100)));
             continue;
         }
-        borders[std::string(fields[0])] = glm::vec4(static_cast<float>(*values[0]), static_cast<float>(*values[1]),
-            static_cast<float>(*values[2]), static_cast<float>(*values[3]));
+        borders[std::string(fields[0])] = glm::vec4(static_cast<float>(*values[0]),
+            static_cast<float>(*values[1]), static_cast<float>(*values[2]), static_cast<float>(*values[3]));
     }
     return borders;
 }
@@ -82,17 +82,18 @@ std::vector<std::shared_ptr<engine::Sprite>> loadBuiltInSprites(engine::AssetCat
 
 const std::vector<std::string>& SkinSpriteHolder::spriteNames()
 {
-    static const std::vector<std::string> names { "grayBtnCtrlType", "grayBtnStd", "graySwitchOff", "graySwitchOn",
-        "blackSprite", "whiteSprite", "transparentSprite", "circle", "gamepad", "gamepadInverse", "lockSprite",
-        "unlockSprite", "SFButton", "SFGeneric", "SFTitle", "SFWindow", "SFBackground", "UIToggleButton",
-        "UIButtonDefault", "UIButtonCorner_0", "Arrowdown", "ArrowRight", "background_shadow" };
+    static const std::vector<std::string> names { "grayBtnCtrlType", "grayBtnStd", "graySwitchOff",
+        "graySwitchOn", "blackSprite", "whiteSprite", "transparentSprite", "circle", "gamepad",
+        "gamepadInverse", "lockSprite", "unlockSprite", "SFButton", "SFGeneric", "SFTitle", "SFWindow",
+        "SFBackground", "UIToggleButton", "UIButtonDefault", "UIButtonCorner_0", "Arrowdown", "ArrowRight",
+        "background_shadow" };
     return names;
 }
 
 const std::vector<std::string>& SkinSpriteHolder::skinNames()
 {
-    static const std::vector<std::string> names { "whiteFlatSkin", "grayFlatSkin", "grayBumpedSkin", "greenHUDSkin",
-        "blueHUDSkin" };
+    static const std::vector<std::string> names { "whiteFlatSkin", "grayFlatSkin", "grayBumpedSkin",
+        "greenHUDSkin", "blueHUDSkin" };
     return names;
 }
 

@@ -12,7 +12,7 @@ class AssetCatalogue;
 class Sprite;
 class Texture2D;
 struct TextAsset;
-}
+} // namespace engine
 
 namespace shell {
 

@@ -62,35 +62,57 @@ const std::vector<SkinValue>& skinValues()
         { "templatePanel", "ScrollColor", &UISkin::templatePanelScrollColor },
         { "templatePanel", "ButtonControlTypeColor", &UISkin::templatePanelButtonControlTypeColor },
         { "templatePanel", "ButtonControlTypeTextColor", &UISkin::templatePanelButtonControlTypeTextColor },
-        { "templatePanel", "ButtonTemplateSwitchActiveColor", &UISkin::templatePanelButtonTemplateSwitchActiveColor },
-        { "templatePanel", "ButtonTemplateSwitchActiveTextColor", &UISkin::templatePanelButtonTemplateSwitchActiveTextColor },
-        { "templatePanel", "ButtonTemplateSwitchInactiveColor", &UISkin::templatePanelButtonTemplateSwitchInactiveColor },
-        { "templatePanel", "ButtonTemplateSwitchInactiveTextColor", &UISkin::templatePanelButtonTemplateSwitchInactiveTextColor },
-        { "templatePanel", "ButtonAssignmentSwitchActiveColor", &UISkin::templatePanelButtonAssignmentSwitchActiveColor },
-        { "templatePanel", "ButtonAssignmentSwitchActiveTextColor", &UISkin::templatePanelButtonAssignmentSwitchActiveTextColor },
-        { "templatePanel", "ButtonAssignmentSwitchInactiveColor", &UISkin::templatePanelButtonAssignmentSwitchInactiveColor },
-        { "templatePanel", "ButtonAssignmentSwitchInactiveTextColor", &UISkin::templatePanelButtonAssignmentSwitchInactiveTextColor },
+        { "templatePanel", "ButtonTemplateSwitchActiveColor",
+            &UISkin::templatePanelButtonTemplateSwitchActiveColor },
+        { "templatePanel", "ButtonTemplateSwitchActiveTextColor",
+            &UISkin::templatePanelButtonTemplateSwitchActiveTextColor },
+        { "templatePanel", "ButtonTemplateSwitchInactiveColor",
+            &UISkin::templatePanelButtonTemplateSwitchInactiveColor },
+        { "templatePanel", "ButtonTemplateSwitchInactiveTextColor",
+            &UISkin::templatePanelButtonTemplateSwitchInactiveTextColor },
+        { "templatePanel", "ButtonAssignmentSwitchActiveColor",
+            &UISkin::templatePanelButtonAssignmentSwitchActiveColor },
+        { "templatePanel", "ButtonAssignmentSwitchActiveTextColor",
+            &UISkin::templatePanelButtonAssignmentSwitchActiveTextColor },
+        { "templatePanel", "ButtonAssignmentSwitchInactiveColor",
+            &UISkin::templatePanelButtonAssignmentSwitchInactiveColor },
+        { "templatePanel", "ButtonAssignmentSwitchInactiveTextColor",
+            &UISkin::templatePanelButtonAssignmentSwitchInactiveTextColor },
         { "templatePanel", "TextColor", &UISkin::templatePanelTextColor },
         { "templatePanel", "ButtonFillCenter", &UISkin::templatePanelButtonFillCenter },
         { "templatePanel", "ButtonControlTypeFillCenter", &UISkin::templatePanelButtonControlTypeFillCenter },
-        { "templatePanel", "ButtonTemplateSwitchInactiveFillCenter", &UISkin::templatePanelButtonTemplateSwitchInactiveFillCenter },
-        { "templatePanel", "ButtonTemplateSwitchActiveFillCenter", &UISkin::templatePanelButtonTemplateSwitchActiveFillCenter },
-        { "templatePanel", "ButtonAssignmentSwitchInactiveFillCenter", &UISkin::templatePanelButtonAssignmentSwitchInactiveFillCenter },
-        { "templatePanel", "ButtonAssignmentSwitchActiveFillCenter", &UISkin::templatePanelButtonAssignmentSwitchActiveFillCenter },
+        { "templatePanel", "ButtonTemplateSwitchInactiveFillCenter",
+            &UISkin::templatePanelButtonTemplateSwitchInactiveFillCenter },
+        { "templatePanel", "ButtonTemplateSwitchActiveFillCenter",
+            &UISkin::templatePanelButtonTemplateSwitchActiveFillCenter },
+        { "templatePanel", "ButtonAssignmentSwitchInactiveFillCenter",
+            &UISkin::templatePanelButtonAssignmentSwitchInactiveFillCenter },
+        { "templatePanel", "ButtonAssignmentSwitchActiveFillCenter",
+            &UISkin::templatePanelButtonAssignmentSwitchActiveFillCenter },
         { "templatePanel", "ButtonTextHorizontalMargin", &UISkin::templatePanelButtonTextHorizontalMargin },
         { "templatePanel", "ButtonTextVerticalMargin", &UISkin::templatePanelButtonTextVerticalMargin },
-        { "templatePanel", "ButtonControlTypeTextHorizontalMargin", &UISkin::templatePanelButtonControlTypeTextHorizontalMargin },
-        { "templatePanel", "ButtonControlTypeTextVerticalMargin", &UISkin::templatePanelButtonControlTypeTextVerticalMargin },
-        { "templatePanel", "ButtonTemplateSwitchTextHorizontalMargin", &UISkin::templatePanelButtonTemplateSwitchTextHorizontalMargin },
-        { "templatePanel", "ButtonTemplateSwitchTextVerticalMargin", &UISkin::templatePanelButtonTemplateSwitchTextVerticalMargin },
-        { "templatePanel", "ButtonAssignmentSwitchTextHorizontalMargin", &UISkin::templatePanelButtonAssignmentSwitchTextHorizontalMargin },
-        { "templatePanel", "ButtonAssignmentSwitchTextVerticalMargin", &UISkin::templatePanelButtonAssignmentSwitchTextVerticalMargin },
+        { "templatePanel", "ButtonControlTypeTextHorizontalMargin",
+            &UISkin::templatePanelButtonControlTypeTextHorizontalMargin },
+        { "templatePanel", "ButtonControlTypeTextVerticalMargin",
+            &UISkin::templatePanelButtonControlTypeTextVerticalMargin },
+        { "templatePanel", "ButtonTemplateSwitchTextHorizontalMargin",
+            &UISkin::templatePanelButtonTemplateSwitchTextHorizontalMargin },
+        { "templatePanel", "ButtonTemplateSwitchTextVerticalMargin",
+            &UISkin::templatePanelButtonTemplateSwitchTextVerticalMargin },
+        { "templatePanel", "ButtonAssignmentSwitchTextHorizontalMargin",
+            &UISkin::templatePanelButtonAssignmentSwitchTextHorizontalMargin },
+        { "templatePanel", "ButtonAssignmentSwitchTextVerticalMargin",
+            &UISkin::templatePanelButtonAssignmentSwitchTextVerticalMargin },
         { "templatePanel", "ButtonSpriteName", &UISkin::templatePanelButtonSpriteName },
         { "templatePanel", "ButtonControlTypeSpriteName", &UISkin::templatePanelButtonControlTypeSpriteName },
-        { "templatePanel", "ButtonTemplateSwitchActiveSpriteName", &UISkin::templatePanelButtonTemplateSwitchActiveSpriteName },
-        { "templatePanel", "ButtonTemplateSwitchInactiveSpriteName", &UISkin::templatePanelButtonTemplateSwitchInactiveSpriteName },
-        { "templatePanel", "ButtonAssignmentSwitchActiveSpriteName", &UISkin::templatePanelButtonAssignmentSwitchActiveSpriteName },
-        { "templatePanel", "ButtonAssignmentSwitchInactiveSpriteName", &UISkin::templatePanelButtonAssignmentSwitchInactiveSpriteName },
+        { "templatePanel", "ButtonTemplateSwitchActiveSpriteName",
+            &UISkin::templatePanelButtonTemplateSwitchActiveSpriteName },
+        { "templatePanel", "ButtonTemplateSwitchInactiveSpriteName",
+            &UISkin::templatePanelButtonTemplateSwitchInactiveSpriteName },
+        { "templatePanel", "ButtonAssignmentSwitchActiveSpriteName",
+            &UISkin::templatePanelButtonAssignmentSwitchActiveSpriteName },
+        { "templatePanel", "ButtonAssignmentSwitchInactiveSpriteName",
+            &UISkin::templatePanelButtonAssignmentSwitchInactiveSpriteName },
         { "window", "BackColor", &UISkin::windowBackColor },
         { "window", "TitleColor", &UISkin::windowTitleColor },
         { "window", "TitleTextColor", &UISkin::windowTitleTextColor },
@@ -119,7 +141,8 @@ const std::vector<SkinValue>& skinValues()
         { "window", "ButtonOnScrollRectangleColor", &UISkin::windowButtonOnScrollRectangleColor },
         { "window", "ButtonOnScrollRectangleTextColor", &UISkin::windowButtonOnScrollRectangleTextColor },
         { "window", "CheckOnScrollRectangleBoxColor", &UISkin::windowCheckOnScrollRectangleBoxColor },
-        { "window", "CheckBoxOnScrollRectangleCheckmarkColor", &UISkin::windowCheckBoxOnScrollRectangleCheckmarkColor },
+        { "window", "CheckBoxOnScrollRectangleCheckmarkColor",
+            &UISkin::windowCheckBoxOnScrollRectangleCheckmarkColor },
         { "window", "CheckBoxOnScrollRectangleTextColor", &UISkin::windowCheckBoxOnScrollRectangleTextColor },
         { "window", "ToggleGroupTriangleRightColor", &UISkin::windowToggleGroupTriangleRightColor },
         { "window", "ToggleGroupTriangleDownColor", &UISkin::windowToggleGroupTriangleDownColor },
@@ -144,10 +167,14 @@ const std::vector<SkinValue>& skinValues()
         { "window", "ToggleButtonTextVerticalMargin", &UISkin::windowToggleButtonTextVerticalMargin },
         { "window", "InputFieldTextHorizontalMargin", &UISkin::windowInputFieldTextHorizontalMargin },
         { "window", "InputFieldTextVerticalMargin", &UISkin::windowInputFieldTextVerticalMargin },
-        { "window", "ButtonOnScrollRectangleTextHorizontalMargin", &UISkin::windowButtonOnScrollRectangleTextHorizontalMargin },
-        { "window", "ButtonOnScrollRectangleTextVerticalMargin", &UISkin::windowButtonOnScrollRectangleTextVerticalMargin },
-        { "window", "CheckBoxOnScrollRectangleTextHorizontalMargin", &UISkin::windowCheckBoxOnScrollRectangleTextHorizontalMargin },
-        { "window", "CheckBoxOnScrollRectangleTextVerticalMargin", &UISkin::windowCheckBoxOnScrollRectangleTextVerticalMargin },
+        { "window", "ButtonOnScrollRectangleTextHorizontalMargin",
+            &UISkin::windowButtonOnScrollRectangleTextHorizontalMargin },
+        { "window", "ButtonOnScrollRectangleTextVerticalMargin",
+            &UISkin::windowButtonOnScrollRectangleTextVerticalMargin },
+        { "window", "CheckBoxOnScrollRectangleTextHorizontalMargin",
+            &UISkin::windowCheckBoxOnScrollRectangleTextHorizontalMargin },
+        { "window", "CheckBoxOnScrollRectangleTextVerticalMargin",
+            &UISkin::windowCheckBoxOnScrollRectangleTextVerticalMargin },
         { "window", "ButtonOKSpriteName", &UISkin::windowButtonOKSpriteName },
         { "window", "ButtonCancelSpriteName", &UISkin::windowButtonCancelSpriteName },
         { "window", "ButtonOtherSpriteName", &UISkin::windowButtonOtherSpriteName },
@@ -163,8 +190,10 @@ const std::vector<SkinValue>& skinValues()
         { "window", "ScrollBarBackgroundSpriteName", &UISkin::windowScrollBarBackgroundSpriteName },
         { "window", "ScrollBarForegroundSpriteName", &UISkin::windowScrollBarForegroundSpriteName },
         { "window", "ButtonOnScrollRectangleSpriteName", &UISkin::windowButtonOnScrollRectangleSpriteName },
-        { "window", "CheckBoxOnScrollRectangleSpriteName", &UISkin::windowCheckBoxOnScrollRectangleSpriteName },
-        { "window", "CheckBoxOnScrollRectangleCheckmarkSpriteName", &UISkin::windowCheckBoxOnScrollRectangleCheckmarkSpriteName },
+        { "window", "CheckBoxOnScrollRectangleSpriteName",
+            &UISkin::windowCheckBoxOnScrollRectangleSpriteName },
+        { "window", "CheckBoxOnScrollRectangleCheckmarkSpriteName",
+            &UISkin::windowCheckBoxOnScrollRectangleCheckmarkSpriteName },
         { "contextMenu", "BackColor", &UISkin::contextMenuBackColor },
         { "contextMenu", "ButtonColor", &UISkin::contextMenuButtonColor },
         { "contextMenu", "ButtonTextColor", &UISkin::contextMenuButtonTextColor },
@@ -173,14 +202,18 @@ const std::vector<SkinValue>& skinValues()
         { "contextMenu", "ToggleButtonTextColor", &UISkin::contextMenuToggleButtonTextColor },
         { "contextMenu", "ButtonFillCenter", &UISkin::contextMenuButtonFillCenter },
         { "contextMenu", "ToggleButtonActiveFillCenter", &UISkin::contextMenuToggleButtonActiveFillCenter },
-        { "contextMenu", "ToggleButtonInactiveFillCenter", &UISkin::contextMenuToggleButtonInactiveFillCenter },
+        { "contextMenu", "ToggleButtonInactiveFillCenter",
+            &UISkin::contextMenuToggleButtonInactiveFillCenter },
         { "contextMenu", "ButtonTextHorizontalMargin", &UISkin::contextMenuButtonTextHorizontalMargin },
         { "contextMenu", "ButtonTextVerticalMargin", &UISkin::contextMenuButtonTextVerticalMargin },
-        { "contextMenu", "ToggleButtonTextHorizontalMargin", &UISkin::contextMenuToggleButtonTextHorizontalMargin },
-        { "contextMenu", "ToggleButtonTextVerticalMargin", &UISkin::contextMenuToggleButtonTextVerticalMargin },
+        { "contextMenu", "ToggleButtonTextHorizontalMargin",
+            &UISkin::contextMenuToggleButtonTextHorizontalMargin },
+        { "contextMenu", "ToggleButtonTextVerticalMargin",
+            &UISkin::contextMenuToggleButtonTextVerticalMargin },
         { "contextMenu", "ButtonSpriteName", &UISkin::contextMenuButtonSpriteName },
         { "contextMenu", "ToggleButtonActiveSpriteName", &UISkin::contextMenuToggleButtonActiveSpriteName },
-        { "contextMenu", "ToggleButtonInactiveSpriteName", &UISkin::contextMenuToggleButtonInactiveSpriteName },
+        { "contextMenu", "ToggleButtonInactiveSpriteName",
+            &UISkin::contextMenuToggleButtonInactiveSpriteName },
         { "propertyMenu", "BackColor", &UISkin::propertyMenuBackColor },
         { "propertyMenu", "ButtonColor", &UISkin::propertyMenuButtonColor },
         { "propertyMenu", "ButtonTextColor", &UISkin::propertyMenuButtonTextColor },
@@ -192,27 +225,34 @@ const std::vector<SkinValue>& skinValues()
         { "propertyMenu", "CheckBoxTextColor", &UISkin::propertyMenuCheckBoxTextColor },
         { "propertyMenu", "InputFieldColor", &UISkin::propertyMenuInputFieldColor },
         { "propertyMenu", "InputFieldTextColor", &UISkin::propertyMenuInputFieldTextColor },
-        { "propertyMenu", "InputFieldPlaceholderTextColor", &UISkin::propertyMenuInputFieldPlaceholderTextColor },
+        { "propertyMenu", "InputFieldPlaceholderTextColor",
+            &UISkin::propertyMenuInputFieldPlaceholderTextColor },
         { "propertyMenu", "SliderBackColor", &UISkin::propertyMenuSliderBackColor },
         { "propertyMenu", "SliderFillColor", &UISkin::propertyMenuSliderFillColor },
         { "propertyMenu", "SliderHandleColor", &UISkin::propertyMenuSliderHandleColor },
         { "propertyMenu", "TextColor", &UISkin::propertyMenuTextColor },
-        { "propertyMenu", "ToggleGroupTriangleRightColor", &UISkin::propertyMenuToggleGroupTriangleRightColor },
+        { "propertyMenu", "ToggleGroupTriangleRightColor",
+            &UISkin::propertyMenuToggleGroupTriangleRightColor },
         { "propertyMenu", "ToggleGroupTriangleDownColor", &UISkin::propertyMenuToggleGroupTriangleDownColor },
         { "propertyMenu", "ButtonFillCenter", &UISkin::propertyMenuButtonFillCenter },
         { "propertyMenu", "ToggleButtonActiveFillCenter", &UISkin::propertyMenuToggleButtonActiveFillCenter },
-        { "propertyMenu", "ToggleButtonInactiveFillCenter", &UISkin::propertyMenuToggleButtonInactiveFillCenter },
+        { "propertyMenu", "ToggleButtonInactiveFillCenter",
+            &UISkin::propertyMenuToggleButtonInactiveFillCenter },
         { "propertyMenu", "ButtonTextHorizontalMargin", &UISkin::propertyMenuButtonTextHorizontalMargin },
         { "propertyMenu", "ButtonTextVerticalMargin", &UISkin::propertyMenuButtonTextVerticalMargin },
-        { "propertyMenu", "ToggleButtonTextHorizontalMargin", &UISkin::propertyMenuToggleButtonTextHorizontalMargin },
-        { "propertyMenu", "ToggleButtonTextVerticalMargin", &UISkin::propertyMenuToggleButtonTextVerticalMargin },
+        { "propertyMenu", "ToggleButtonTextHorizontalMargin",
+            &UISkin::propertyMenuToggleButtonTextHorizontalMargin },
+        { "propertyMenu", "ToggleButtonTextVerticalMargin",
+            &UISkin::propertyMenuToggleButtonTextVerticalMargin },
         { "propertyMenu", "CheckBoxTextHorizontalMargin", &UISkin::propertyMenuCheckBoxTextHorizontalMargin },
         { "propertyMenu", "CheckBoxTextVerticalMargin", &UISkin::propertyMenuCheckBoxTextVerticalMargin },
-        { "propertyMenu", "InputFieldTextHorizontalMargin", &UISkin::propertyMenuInputFieldTextHorizontalMargin },
+        { "propertyMenu", "InputFieldTextHorizontalMargin",
+            &UISkin::propertyMenuInputFieldTextHorizontalMargin },
         { "propertyMenu", "InputFieldTextVerticalMargin", &UISkin::propertyMenuInputFieldTextVerticalMargin },
         { "propertyMenu", "ButtonSpriteName", &UISkin::propertyMenuButtonSpriteName },
         { "propertyMenu", "ToggleButtonActiveSpriteName", &UISkin::propertyMenuToggleButtonActiveSpriteName },
-        { "propertyMenu", "ToggleButtonInactiveSpriteName", &UISkin::propertyMenuToggleButtonInactiveSpriteName },
+        { "propertyMenu", "ToggleButtonInactiveSpriteName",
+            &UISkin::propertyMenuToggleButtonInactiveSpriteName },
         { "propertyMenu", "CheckBoxSpriteName", &UISkin::propertyMenuCheckBoxSpriteName },
         { "propertyMenu", "CheckBoxCheckmarkSpriteName", &UISkin::propertyMenuCheckBoxCheckmarkSpriteName },
         { "propertyMenu", "InputFieldSpriteName", &UISkin::propertyMenuInputFieldSpriteName },
@@ -227,13 +267,16 @@ const std::vector<SkinValue>& skinValues()
         { "macro", "SetterCheckBoxCheckmarkColor", &UISkin::macroSetterCheckBoxCheckmarkColor },
         { "macro", "SetterCheckBoxTextColor", &UISkin::macroSetterCheckBoxTextColor },
         { "macro", "ButtonAddActionNodeFillCenter", &UISkin::macroButtonAddActionNodeFillCenter },
-        { "macro", "ButtonAddActionNodeTextHorizontalMargin", &UISkin::macroButtonAddActionNodeTextHorizontalMargin },
-        { "macro", "ButtonAddActionNodeTextVerticalMargin", &UISkin::macroButtonAddActionNodeTextVerticalMargin },
+        { "macro", "ButtonAddActionNodeTextHorizontalMargin",
+            &UISkin::macroButtonAddActionNodeTextHorizontalMargin },
+        { "macro", "ButtonAddActionNodeTextVerticalMargin",
+            &UISkin::macroButtonAddActionNodeTextVerticalMargin },
         { "macro", "SetterCheckBoxTextHorizontalMargin", &UISkin::macroSetterCheckBoxTextHorizontalMargin },
         { "macro", "SetterCheckBoxTextVerticalMargin", &UISkin::macroSetterCheckBoxTextVerticalMargin },
         { "macro", "PanelActionBackgroundSpriteName", &UISkin::macroPanelActionBackgroundSpriteName },
         { "macro", "ButtonAddActionNodeSpriteName", &UISkin::macroButtonAddActionNodeSpriteName },
-        { "macro", "PanelActionAxisZoneBackgroundSpriteName", &UISkin::macroPanelActionAxisZoneBackgroundSpriteName },
+        { "macro", "PanelActionAxisZoneBackgroundSpriteName",
+            &UISkin::macroPanelActionAxisZoneBackgroundSpriteName },
         { "macro", "SetterCheckBoxSpriteName", &UISkin::macroSetterCheckBoxSpriteName },
         { "macro", "SetterCheckBoxCheckmarkSpriteName", &UISkin::macroSetterCheckBoxCheckmarkSpriteName },
     };
@@ -307,7 +350,10 @@ void readDocument(const pugi::xml_document* XD)
     }
 }
 
-std::string typeNumber(UISkin::skinType type) { return std::to_string(static_cast<int32_t>(type)); }
+std::string typeNumber(UISkin::skinType type)
+{
+    return std::to_string(static_cast<int32_t>(type));
+}
 
 // The widget itself first, then depth first in sibling order, inactive ones included.
 std::vector<engine::ui::Text*> textsOf(engine::SceneObject& object)
@@ -319,10 +365,13 @@ struct Insets {
     float left, right, top, bottom;
 };
 
-Insets insetsOf(const engine::RectTransform& rt)
+// A text without a layout rectangle has no insets to keep.
+Insets insetsOf(const engine::RectTransform* rt)
 {
-    const glm::vec2 lo = rt.offsetMin();
-    const glm::vec2 hi = rt.offsetMax();
+    if (!rt)
+        return { 0, 0, 0, 0 };
+    const glm::vec2 lo = rt->offsetMin();
+    const glm::vec2 hi = rt->offsetMax();
     return { lo.x, -hi.x, -hi.y, lo.y };
 }
 
@@ -336,17 +385,22 @@ void applyInsets(engine::RectTransform& rt, Insets recorded, float h, float v)
         rt.setOffsetMax(hi);
 }
 
-engine::ui::Image* imageOf(engine::ui::Graphic* graphic) { return dynamic_cast<engine::ui::Image*>(graphic); }
+engine::ui::Image* imageOf(engine::ui::Graphic* graphic)
+{
+    return dynamic_cast<engine::ui::Image*>(graphic);
+}
 
+// The button, toggle-button and check-box types whose one text has its insets recorded.
+// CONTEXT_MENU_TOGGLE_BUTTON is not among them: its text keeps insets of 0.
 bool isButtonLike(UISkin::skinType type)
 {
-    switch (static_cast<int32_t>(type)) {
-    case 2: case 3: case 5: case 7: case 13: case 14: case 15: case 16: case 17: case 21: case 24: case 25:
-    case 26: case 35: case 37: case 40: case 41:
-        return true;
-    default:
-        return false;
-    }
+    using T = UISkin::skinType;
+    static constexpr std::array kTypes { T::TOP_PANEL_SCREEN_BUTTON, T::TOP_PANEL_EDIT_BUTTON, T::TEMPLATE_PANEL_BUTTON,
+        T::TEMPLATE_PANEL_BUTTON_CONTROL_TYPE, T::WINDOW_BUTTON_OK, T::WINDOW_BUTTON_CANCEL, T::WINDOW_BUTTON_OTHER,
+        T::WINDOW_TOGGLE_BUTTON, T::WINDOW_CHECK_BOX, T::CONTEXT_MENU_BUTTON, T::PROPERTY_MENU_BUTTON,
+        T::PROPERTY_MENU_TOGGLE_BUTTON, T::PROPERTY_MENU_CHECK_BOX, T::MACRO_BUTTON_ADD_ACTION_NODE,
+        T::MACRO_SETTER_CHECK_BOX, T::WINDOW_BUTTON_ON_SCROLL_RECTANGLE, T::WINDOW_CHECK_BOX_ON_SCROLL_RECTANGLE };
+    return std::find(kTypes.begin(), kTypes.end(), type) != kTypes.end();
 }
 
 } // namespace
@@ -377,7 +431,10 @@ void UISkin::repaintAll(engine::SceneObject& root)
             s->applySkin();
 }
 
-void UISkin::start() { applySkin(); }
+void UISkin::start()
+{
+    applySkin();
+}
 
 void UISkin::missing(std::string_view part) const
 {
@@ -393,7 +450,7 @@ void UISkin::init()
     if (isButtonLike(type)) {
         auto texts = textsOf(*self);
         if (texts.size() == 1) {
-            Insets i = insetsOf(*texts[0]->object()->rectTransform());
+            Insets i = insetsOf(texts[0]->object()->rectTransform());
             startTextLeftSpacing = i.left, startTextRightSpacing = i.right;
             startTextTopSpacing = i.top, startTextBottomSpacing = i.bottom;
         }
@@ -403,7 +460,7 @@ void UISkin::init()
             auto* text = child->getComponent<engine::ui::Text>();
             if (!text)
                 continue;
-            Insets i = insetsOf(*child->rectTransform());
+            Insets i = insetsOf(child->rectTransform());
             if (child->name() == "Label") {
                 startInactiveTextLeftSpacing = i.left, startInactiveTextRightSpacing = i.right;
                 startInactiveTextTopSpacing = i.top, startInactiveTextBottomSpacing = i.bottom;
@@ -415,12 +472,12 @@ void UISkin::init()
     } else if (type == skinType::WINDOW_INPUT_FIELD || type == skinType::PROPERTY_MENU_INPUT_FIELD) {
         if (auto* field = self->getComponent<engine::ui::InputField>()) {
             if (auto* text = field->textComponent()) {
-                Insets i = insetsOf(*text->object()->rectTransform());
+                Insets i = insetsOf(text->object()->rectTransform());
                 startTextLeftSpacing = i.left, startTextRightSpacing = i.right;
                 startTextTopSpacing = i.top, startTextBottomSpacing = i.bottom;
             }
             if (auto* placeholder = field->placeholder()) {
-                Insets i = insetsOf(*placeholder->object()->rectTransform());
+                Insets i = insetsOf(placeholder->object()->rectTransform());
                 startInactiveTextLeftSpacing = i.left, startInactiveTextRightSpacing = i.right;
                 startInactiveTextTopSpacing = i.top, startInactiveTextBottomSpacing = i.bottom;
             }
@@ -431,16 +488,30 @@ void UISkin::init()
 
 void UISkin::setTextMargins(engine::RectTransform& RT, float HorizontalMargin, float VerticalMargin) const
 {
-    applyInsets(RT, { startTextLeftSpacing, startTextRightSpacing, startTextTopSpacing, startTextBottomSpacing },
+    applyInsets(RT,
+        { startTextLeftSpacing, startTextRightSpacing, startTextTopSpacing, startTextBottomSpacing },
         HorizontalMargin, VerticalMargin);
 }
 
-void UISkin::setInactiveTextMargins(engine::RectTransform& RT, float HorizontalMargin, float VerticalMargin) const
+void UISkin::setInactiveTextMargins(
+    engine::RectTransform& RT, float HorizontalMargin, float VerticalMargin) const
 {
     applyInsets(RT,
         { startInactiveTextLeftSpacing, startInactiveTextRightSpacing, startInactiveTextTopSpacing,
             startInactiveTextBottomSpacing },
         HorizontalMargin, VerticalMargin);
+}
+
+void UISkin::marginsOn(
+    engine::SceneObject* text, bool inactive, float HorizontalMargin, float VerticalMargin) const
+{
+    engine::RectTransform* rt = text->rectTransform();
+    if (!rt)
+        return missing("rect transform on " + text->name());
+    if (inactive)
+        setInactiveTextMargins(*rt, HorizontalMargin, VerticalMargin);
+    else
+        setTextMargins(*rt, HorizontalMargin, VerticalMargin);
 }
 
 void UISkin::paintSprite(engine::ui::Image& image, const std::string& name, const std::string& fallback) const
@@ -509,8 +580,10 @@ void UISkin::updateEditButtonFrame()
     engine::RectTransform* rt = object()->rectTransform();
     if (!rt)
         return missing("rect transform");
-    const glm::vec2 lo(static_cast<float>(topPanelEditButtonSpacing), static_cast<float>(topPanelEditButtonSpacingBottom));
-    const glm::vec2 hi(-static_cast<float>(topPanelEditButtonSpacing), -static_cast<float>(topPanelEditButtonSpacingTop));
+    const glm::vec2 lo(
+        static_cast<float>(topPanelEditButtonSpacing), static_cast<float>(topPanelEditButtonSpacingBottom));
+    const glm::vec2 hi(
+        -static_cast<float>(topPanelEditButtonSpacing), -static_cast<float>(topPanelEditButtonSpacingTop));
     if (rt->offsetMin() != lo)
         rt->setOffsetMin(lo);
     if (rt->offsetMax() != hi)
@@ -532,8 +605,8 @@ void UISkin::updateButton(glm::vec4 BackColor, glm::vec4 TextColor, bool FillCen
     if (updateColor && text->color() != TextColor)
         text->setColor(TextColor);
     if (updateTextMargins)
-        setTextMargins(*text->object()->rectTransform(), static_cast<float>(HorizontalMargin),
-            static_cast<float>(VerticalMargin));
+        marginsOn(
+            text->object(), false, static_cast<float>(HorizontalMargin), static_cast<float>(VerticalMargin));
     if (!image)
         return missing("image");
     paintImage(*image, BackColor, FillCenter, SpriteName, defaultSprite);
@@ -541,8 +614,8 @@ void UISkin::updateButton(glm::vec4 BackColor, glm::vec4 TextColor, bool FillCen
 
 void UISkin::updateSwitch(glm::vec4 BackColorActive, glm::vec4 TextColorActive, bool FillCenterActive,
     const std::string& SpriteNameActive, glm::vec4 BackColorInactive, glm::vec4 TextColorInactive,
-    bool FillCenterInactive, const std::string& SpriteNameInactive, int32_t HorizontalMargin, int32_t VerticalMargin,
-    const std::string& defaultSprite)
+    bool FillCenterInactive, const std::string& SpriteNameInactive, int32_t HorizontalMargin,
+    int32_t VerticalMargin, const std::string& defaultSprite)
 {
     const float h = static_cast<float>(HorizontalMargin);
     const float v = static_cast<float>(VerticalMargin);
@@ -570,9 +643,9 @@ void UISkin::updateSwitch(glm::vec4 BackColorActive, glm::vec4 TextColorActive, 
                 text->setColor(color);
             if (updateTextMargins) {
                 if (active)
-                    setTextMargins(*child->rectTransform(), h, v);
+                    marginsOn(child, false, h, v);
                 else
-                    setInactiveTextMargins(*child->rectTransform(), h, v);
+                    marginsOn(child, true, h, v);
             }
         }
     }
@@ -591,7 +664,7 @@ void UISkin::updateToggleButton(glm::vec4 BackColorActive, glm::vec4 BackColorIn
         if (updateColor && texts[0]->color() != TextColor)
             texts[0]->setColor(TextColor);
         if (updateTextMargins)
-            setTextMargins(*texts[0]->object()->rectTransform(), static_cast<float>(HorizontalMargin),
+            marginsOn(texts[0]->object(), false, static_cast<float>(HorizontalMargin),
                 static_cast<float>(VerticalMargin));
     }
     if (auto* target = imageOf(toggle->targetGraphic()))
@@ -616,7 +689,7 @@ void UISkin::updateCheckBox(glm::vec4 backColor, glm::vec4 CheckmarkColor, glm::
         if (updateColor && texts[0]->color() != textColor)
             texts[0]->setColor(textColor);
         if (updateTextMargins)
-            setTextMargins(*texts[0]->object()->rectTransform(), static_cast<float>(HorizontalMargin),
+            marginsOn(texts[0]->object(), false, static_cast<float>(HorizontalMargin),
                 static_cast<float>(VerticalMargin));
     }
     if (auto* box = imageOf(toggle->targetGraphic()))
@@ -642,7 +715,7 @@ void UISkin::updateInputField(glm::vec4 backColor, glm::vec4 textColor, glm::vec
         if (updateColor && text->color() != textColor)
             text->setColor(textColor);
         if (updateTextMargins)
-            setTextMargins(*text->object()->rectTransform(), h, v);
+            marginsOn(text->object(), false, h, v);
     } else {
         missing("field text");
     }
@@ -650,7 +723,7 @@ void UISkin::updateInputField(glm::vec4 backColor, glm::vec4 textColor, glm::vec
         if (updateColor && placeholder->color() != placeHolderColor)
             placeholder->setColor(placeHolderColor);
         if (updateTextMargins)
-            setInactiveTextMargins(*placeholder->object()->rectTransform(), h, v);
+            marginsOn(placeholder->object(), true, h, v);
     } else {
         missing("placeholder");
     }
@@ -694,8 +767,8 @@ void UISkin::updateScrollRectangle()
     auto* image = object()->getComponent<engine::ui::Image>();
     if (!image)
         return missing("image");
-    paintImage(*image, windowScrollRectangleColor, windowScrollRectangleFillCenter, windowScrollRectangleSpriteName,
-        defaultSpriteName);
+    paintImage(*image, windowScrollRectangleColor, windowScrollRectangleFillCenter,
+        windowScrollRectangleSpriteName, defaultSpriteName);
     for (engine::SceneObject* child : object()->children())
         if (child->name() == "Image") {
             auto* inner = child->getComponent<engine::ui::Image>();
@@ -749,16 +822,16 @@ void UISkin::applySkin()
             topPanelScreenButtonFillCenter, topPanelScreenButtonTextHorizontalMargin,
             topPanelScreenButtonTextVerticalMargin, topPanelScreenButtonSpriteName, defaultSpriteName);
     case skinType::TOP_PANEL_EDIT_BUTTON:
-        updateButton(topPanelEditButtonBackColor, topPanelEditButtonBackTextColor, topPanelEditButtonFillCenter,
-            topPanelEditButtonTextHorizontalMargin, topPanelEditButtonTextVerticalMargin, topPanelEditButtonSpriteName,
-            defaultSpriteName);
+        updateButton(topPanelEditButtonBackColor, topPanelEditButtonBackTextColor,
+            topPanelEditButtonFillCenter, topPanelEditButtonTextHorizontalMargin,
+            topPanelEditButtonTextVerticalMargin, topPanelEditButtonSpriteName, defaultSpriteName);
         return updateEditButtonFrame();
     case skinType::TEMPLATE_PANEL:
         return updateImageColor(templatePanelBackColor);
     case skinType::TEMPLATE_PANEL_BUTTON:
-        return updateButton(templatePanelButtonColor, templatePanelButtonTextColor, templatePanelButtonFillCenter,
-            templatePanelButtonTextHorizontalMargin, templatePanelButtonTextVerticalMargin,
-            templatePanelButtonSpriteName, defaultSpriteName);
+        return updateButton(templatePanelButtonColor, templatePanelButtonTextColor,
+            templatePanelButtonFillCenter, templatePanelButtonTextHorizontalMargin,
+            templatePanelButtonTextVerticalMargin, templatePanelButtonSpriteName, defaultSpriteName);
     case skinType::TEMPLATE_PANEL_SCROLL:
         return updateImageColor(templatePanelScrollColor);
     case skinType::TEMPLATE_PANEL_BUTTON_CONTROL_TYPE:
@@ -768,15 +841,20 @@ void UISkin::applySkin()
             defaultSpriteName);
     case skinType::TEMPLATE_PANEL_BUTTON_TEMPLATE_SWITCH:
         return updateSwitch(templatePanelButtonTemplateSwitchActiveColor,
-            templatePanelButtonTemplateSwitchActiveTextColor, templatePanelButtonTemplateSwitchActiveFillCenter,
+            templatePanelButtonTemplateSwitchActiveTextColor,
+            templatePanelButtonTemplateSwitchActiveFillCenter,
             templatePanelButtonTemplateSwitchActiveSpriteName, templatePanelButtonTemplateSwitchInactiveColor,
-            templatePanelButtonTemplateSwitchInactiveTextColor, templatePanelButtonTemplateSwitchInactiveFillCenter,
-            templatePanelButtonTemplateSwitchInactiveSpriteName, templatePanelButtonTemplateSwitchTextHorizontalMargin,
+            templatePanelButtonTemplateSwitchInactiveTextColor,
+            templatePanelButtonTemplateSwitchInactiveFillCenter,
+            templatePanelButtonTemplateSwitchInactiveSpriteName,
+            templatePanelButtonTemplateSwitchTextHorizontalMargin,
             templatePanelButtonTemplateSwitchTextVerticalMargin, defaultSpriteName);
     case skinType::TEMPLATE_PANEL_BUTTON_ASSIGNMENT_SWITCH:
         return updateSwitch(templatePanelButtonAssignmentSwitchActiveColor,
-            templatePanelButtonAssignmentSwitchActiveTextColor, templatePanelButtonAssignmentSwitchActiveFillCenter,
-            templatePanelButtonAssignmentSwitchActiveSpriteName, templatePanelButtonAssignmentSwitchInactiveColor,
+            templatePanelButtonAssignmentSwitchActiveTextColor,
+            templatePanelButtonAssignmentSwitchActiveFillCenter,
+            templatePanelButtonAssignmentSwitchActiveSpriteName,
+            templatePanelButtonAssignmentSwitchInactiveColor,
             templatePanelButtonAssignmentSwitchInactiveTextColor,
             templatePanelButtonAssignmentSwitchInactiveFillCenter,
             templatePanelButtonAssignmentSwitchInactiveSpriteName,
@@ -793,26 +871,27 @@ void UISkin::applySkin()
             windowButtonOKTextHorizontalMargin, windowButtonOKTextVerticalMargin, windowButtonOKSpriteName,
             defaultSpriteName);
     case skinType::WINDOW_BUTTON_CANCEL:
-        return updateButton(windowButtonCancelColor, windowButtonCancelTextColor, windowButtonCancelFillCenter,
-            windowButtonCancelTextHorizontalMargin, windowButtonCancelTextVerticalMargin,
-            windowButtonCancelSpriteName, defaultSpriteName);
+        return updateButton(windowButtonCancelColor, windowButtonCancelTextColor,
+            windowButtonCancelFillCenter, windowButtonCancelTextHorizontalMargin,
+            windowButtonCancelTextVerticalMargin, windowButtonCancelSpriteName, defaultSpriteName);
     case skinType::WINDOW_BUTTON_OTHER:
         return updateButton(windowButtonOtherColor, windowButtonOtherTextColor, windowButtonOtherFillCenter,
-            windowButtonOtherTextHorizontalMargin, windowButtonOtherTextVerticalMargin, windowButtonOtherSpriteName,
-            defaultSpriteName);
+            windowButtonOtherTextHorizontalMargin, windowButtonOtherTextVerticalMargin,
+            windowButtonOtherSpriteName, defaultSpriteName);
     case skinType::WINDOW_TOGGLE_BUTTON:
         return updateToggleButton(windowToggleButtonActiveColor, windowToggleButtonInactiveColor,
-            windowToggleButtonTextColor, windowToggleButtonActiveFillCenter, windowToggleButtonInactiveFillCenter,
-            windowToggleButtonActiveSpriteName, windowToggleButtonInactiveSpriteName,
-            windowToggleButtonTextHorizontalMargin, windowToggleButtonTextVerticalMargin, defaultSpriteName);
+            windowToggleButtonTextColor, windowToggleButtonActiveFillCenter,
+            windowToggleButtonInactiveFillCenter, windowToggleButtonActiveSpriteName,
+            windowToggleButtonInactiveSpriteName, windowToggleButtonTextHorizontalMargin,
+            windowToggleButtonTextVerticalMargin, defaultSpriteName);
     case skinType::WINDOW_CHECK_BOX:
         return updateCheckBox(windowCheckBoxColor, windowCheckBoxCheckmarkColor, windowCheckBoxTextColor,
             windowCheckBoxSpriteName, windowCheckBoxCheckmarkSpriteName, windowCheckBoxTextHorizontalMargin,
             windowCheckBoxTextVerticalMargin, defaultSpriteName, defaultCheckmarkName);
     case skinType::WINDOW_INPUT_FIELD:
         return updateInputField(windowInputFieldColor, windowInputFieldTextColor,
-            windowInputFieldPlaceholderTextColor, windowInputFieldSpriteName, windowInputFieldTextHorizontalMargin,
-            windowInputFieldTextVerticalMargin, defaultInputFieldName);
+            windowInputFieldPlaceholderTextColor, windowInputFieldSpriteName,
+            windowInputFieldTextHorizontalMargin, windowInputFieldTextVerticalMargin, defaultInputFieldName);
     case skinType::WINDOW_SLIDER:
         return updateSlider(windowSliderBackColor, windowSliderFillColor, windowSliderHandleColor,
             windowSliderBackSpriteName, windowSliderFillSpriteName, windowSliderHandleSpriteName);
@@ -820,8 +899,8 @@ void UISkin::applySkin()
         return updateImageColor(contextMenuBackColor);
     case skinType::CONTEXT_MENU_BUTTON:
         return updateButton(contextMenuButtonColor, contextMenuButtonTextColor, contextMenuButtonFillCenter,
-            contextMenuButtonTextHorizontalMargin, contextMenuButtonTextVerticalMargin, contextMenuButtonSpriteName,
-            defaultSpriteName);
+            contextMenuButtonTextHorizontalMargin, contextMenuButtonTextVerticalMargin,
+            contextMenuButtonSpriteName, defaultSpriteName);
     case skinType::CONTEXT_MENU_TOGGLE_BUTTON:
         return updateToggleButton(contextMenuToggleButtonActiveColor, contextMenuToggleButtonInactiveColor,
             contextMenuToggleButtonTextColor, contextMenuToggleButtonActiveFillCenter,
@@ -831,9 +910,9 @@ void UISkin::applySkin()
     case skinType::PROPERTY_MENU:
         return updateImageColor(propertyMenuBackColor);
     case skinType::PROPERTY_MENU_BUTTON:
-        return updateButton(propertyMenuButtonColor, propertyMenuButtonTextColor, propertyMenuButtonFillCenter,
-            propertyMenuButtonTextHorizontalMargin, propertyMenuButtonTextVerticalMargin,
-            propertyMenuButtonSpriteName, defaultSpriteName);
+        return updateButton(propertyMenuButtonColor, propertyMenuButtonTextColor,
+            propertyMenuButtonFillCenter, propertyMenuButtonTextHorizontalMargin,
+            propertyMenuButtonTextVerticalMargin, propertyMenuButtonSpriteName, defaultSpriteName);
     case skinType::PROPERTY_MENU_TOGGLE_BUTTON:
         return updateToggleButton(propertyMenuToggleButtonActiveColor, propertyMenuToggleButtonInactiveColor,
             propertyMenuToggleButtonTextColor, propertyMenuToggleButtonActiveFillCenter,
@@ -842,17 +921,18 @@ void UISkin::applySkin()
             propertyMenuToggleButtonTextVerticalMargin, defaultSpriteName);
     case skinType::PROPERTY_MENU_CHECK_BOX:
         return updateCheckBox(propertyMenuCheckBoxColor, propertyMenuCheckBoxCheckmarkColor,
-            propertyMenuCheckBoxTextColor, propertyMenuCheckBoxSpriteName, propertyMenuCheckBoxCheckmarkSpriteName,
-            propertyMenuCheckBoxTextHorizontalMargin, propertyMenuCheckBoxTextVerticalMargin, defaultSpriteName,
-            defaultCheckmarkName);
+            propertyMenuCheckBoxTextColor, propertyMenuCheckBoxSpriteName,
+            propertyMenuCheckBoxCheckmarkSpriteName, propertyMenuCheckBoxTextHorizontalMargin,
+            propertyMenuCheckBoxTextVerticalMargin, defaultSpriteName, defaultCheckmarkName);
     case skinType::PROPERTY_MENU_INPUT_FIELD:
         return updateInputField(propertyMenuInputFieldColor, propertyMenuInputFieldTextColor,
             propertyMenuInputFieldPlaceholderTextColor, propertyMenuInputFieldSpriteName,
             propertyMenuInputFieldTextHorizontalMargin, propertyMenuInputFieldTextVerticalMargin,
             defaultInputFieldName);
     case skinType::PROPERTY_MENU_SLIDER:
-        return updateSlider(propertyMenuSliderBackColor, propertyMenuSliderFillColor, propertyMenuSliderHandleColor,
-            propertyMenuSliderBackSpriteName, propertyMenuSliderFillSpriteName, propertyMenuSliderHandleSpriteName);
+        return updateSlider(propertyMenuSliderBackColor, propertyMenuSliderFillColor,
+            propertyMenuSliderHandleColor, propertyMenuSliderBackSpriteName, propertyMenuSliderFillSpriteName,
+            propertyMenuSliderHandleSpriteName);
     case skinType::PROPERTY_MENU_TEXT:
         return updateTextColor(propertyMenuTextColor);
     case skinType::WINDOW_TEXT:
@@ -866,15 +946,16 @@ void UISkin::applySkin()
     case skinType::MACRO_BUTTON_ADD_ACTION_NODE:
         return updateButton(macroButtonAddActionNodeColor, macroButtonAddActionNodeTextColor,
             macroButtonAddActionNodeFillCenter, macroButtonAddActionNodeTextHorizontalMargin,
-            macroButtonAddActionNodeTextVerticalMargin, macroButtonAddActionNodeSpriteName, defaultSpriteName);
+            macroButtonAddActionNodeTextVerticalMargin, macroButtonAddActionNodeSpriteName,
+            defaultSpriteName);
     case skinType::MACRO_PANEL_AXIS_ZONE_BACKGROUND:
-        return updateImageWithSprite(macroPanelActionAxisZoneBackgroundColor,
-            macroPanelActionAxisZoneBackgroundSpriteName);
+        return updateImageWithSprite(
+            macroPanelActionAxisZoneBackgroundColor, macroPanelActionAxisZoneBackgroundSpriteName);
     case skinType::MACRO_SETTER_CHECK_BOX:
         return updateCheckBox(macroSetterCheckBoxColor, macroSetterCheckBoxCheckmarkColor,
-            macroSetterCheckBoxTextColor, macroSetterCheckBoxSpriteName, macroSetterCheckBoxCheckmarkSpriteName,
-            macroSetterCheckBoxTextHorizontalMargin, macroSetterCheckBoxTextVerticalMargin, defaultSpriteName,
-            defaultCheckmarkName);
+            macroSetterCheckBoxTextColor, macroSetterCheckBoxSpriteName,
+            macroSetterCheckBoxCheckmarkSpriteName, macroSetterCheckBoxTextHorizontalMargin,
+            macroSetterCheckBoxTextVerticalMargin, defaultSpriteName, defaultCheckmarkName);
     case skinType::PROPERTY_MENU_TOGGLE_GROUP_TRIANGLE_RIGHT:
         return updateImageColor(propertyMenuToggleGroupTriangleRightColor);
     case skinType::PROPERTY_MENU_TOGGLE_GROUP_TRIANGLE_DOWN:
@@ -885,9 +966,10 @@ void UISkin::applySkin()
             windowButtonOnScrollRectangleTextVerticalMargin, windowButtonOnScrollRectangleSpriteName,
             defaultSpriteName);
     case skinType::WINDOW_CHECK_BOX_ON_SCROLL_RECTANGLE:
-        return updateCheckBox(windowCheckOnScrollRectangleBoxColor, windowCheckBoxOnScrollRectangleCheckmarkColor,
-            windowCheckBoxOnScrollRectangleTextColor, windowCheckBoxOnScrollRectangleSpriteName,
-            windowCheckBoxOnScrollRectangleCheckmarkSpriteName, windowCheckBoxOnScrollRectangleTextHorizontalMargin,
+        return updateCheckBox(windowCheckOnScrollRectangleBoxColor,
+            windowCheckBoxOnScrollRectangleCheckmarkColor, windowCheckBoxOnScrollRectangleTextColor,
+            windowCheckBoxOnScrollRectangleSpriteName, windowCheckBoxOnScrollRectangleCheckmarkSpriteName,
+            windowCheckBoxOnScrollRectangleTextHorizontalMargin,
             windowCheckBoxOnScrollRectangleTextVerticalMargin, defaultSpriteName, defaultCheckmarkName);
     case skinType::TEMPLATE_PANEL_TEXT:
         return updateTextColor(templatePanelTextColor);

@@ -4,9 +4,8 @@
 #include "engine/Component.h"
 #include "engine/RectTransform.h"
 
-#include <glm/vec4.hpp>
-
 #include <cstdint>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
@@ -335,7 +334,8 @@ public:
     // Each inset becomes the larger of its recorded value and the margin (horizontal for
     // left and right, vertical for top and bottom): a margin widens, never narrows.
     void setTextMargins(engine::RectTransform& RT, float HorizontalMargin, float VerticalMargin) const;
-    void setInactiveTextMargins(engine::RectTransform& RT, float HorizontalMargin, float VerticalMargin) const;
+    void setInactiveTextMargins(
+        engine::RectTransform& RT, float HorizontalMargin, float VerticalMargin) const;
 
     void updateButton(glm::vec4 BackColor, glm::vec4 TextColor, bool FillCenter, int32_t HorizontalMargin,
         int32_t VerticalMargin, const std::string& SpriteName, const std::string& defaultSprite);
@@ -349,7 +349,8 @@ public:
         const std::string& defaultSprite);
     void updateCheckBox(glm::vec4 backColor, glm::vec4 CheckmarkColor, glm::vec4 textColor,
         const std::string& backSpriteName, const std::string& checkmarkSprite, int32_t HorizontalMargin,
-        int32_t VerticalMargin, const std::string& defaultBackSprite, const std::string& defaultCheckmarkSprite);
+        int32_t VerticalMargin, const std::string& defaultBackSprite,
+        const std::string& defaultCheckmarkSprite);
     void updateInputField(glm::vec4 backColor, glm::vec4 textColor, glm::vec4 placeHolderColor,
         const std::string& backSpriteName, int32_t HorizontalMargin, int32_t VerticalMargin,
         const std::string& defaultBackSprite);
@@ -361,8 +362,8 @@ private:
     void updateTextColor(glm::vec4 color);
     void updateRowLayout();
     void updateEditButtonFrame();
-    void updateSlider(glm::vec4 backColor, glm::vec4 fillColor, glm::vec4 handleColor, const std::string& backSprite,
-        const std::string& fillSprite, const std::string& handleSprite);
+    void updateSlider(glm::vec4 backColor, glm::vec4 fillColor, glm::vec4 handleColor,
+        const std::string& backSprite, const std::string& fillSprite, const std::string& handleSprite);
     void updateScrollRectangle();
     void updateScrollBar();
     void updateImageWithSprite(glm::vec4 color, const std::string& spriteName);
@@ -371,6 +372,9 @@ private:
     void paintSprite(engine::ui::Image& image, const std::string& name, const std::string& fallback) const;
     void paintImage(engine::ui::Image& image, glm::vec4 color, bool fillCenter, const std::string& name,
         const std::string& fallback, bool withFill = true) const;
+    // Margins on a text's rectangle from the active or the inactive recorded insets.
+    void marginsOn(
+        engine::SceneObject* text, bool inactive, float HorizontalMargin, float VerticalMargin) const;
     // One log line naming the widget, its type and the part it lacks.
     void missing(std::string_view part) const;
 };

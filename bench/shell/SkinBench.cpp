@@ -51,7 +51,8 @@ struct SkinnedPanel {
                     type = Type::WINDOW_BACKGROUND;
                     break;
                 case 2:
-                    o = shell::widgets::text(scene, "Text", canvas, "text", 20, engine::ui::TextAnchor::MiddleLeft)
+                    o = shell::widgets::text(
+                        scene, "Text", canvas, "text", 20, engine::ui::TextAnchor::MiddleLeft)
                             ->object();
                     type = Type::WINDOW_TEXT;
                     break;
@@ -85,7 +86,7 @@ struct SkinnedPanel {
 
 void BM_SkinPick(benchmark::State& state)
 {
-    engine::setLogSink([](engine::LogLevel, std::string_view) { });
+    engine::setLogSink([](engine::LogLevel, std::string_view) {});
     SkinnedPanel panel;
     auto& lookups = shell::ProjectAssets::current();
     auto green = lookups.getResourceXml("greenHUDSkin");
@@ -115,4 +116,3 @@ void BM_DecodeBuiltInSprites(benchmark::State& state)
 BENCHMARK(BM_DecodeBuiltInSprites)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
-

@@ -7,7 +7,10 @@ namespace engine::ui {
 
 namespace {
 
-float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+float clamp01(float v)
+{
+    return v < 0 ? 0 : v > 1 ? 1 : v;
+}
 
 } // namespace
 
@@ -66,7 +69,8 @@ void Scrollbar::updateVisuals()
         handle->setAnchors(lo, hi);
 }
 
-void Scrollbar::onInitializePotentialDrag(engine::PointerEvent&) { }
+void Scrollbar::onInitializePotentialDrag(engine::PointerEvent&)
+{ }
 
 void Scrollbar::onBeginDrag(engine::PointerEvent& event)
 {

@@ -1,6 +1,4 @@
 // A sample dialog drawn offscreen in each built-in skin: its background and a sliced button's centre.
-#include "tests/engine/render/GlTestSupport.h"
-
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/FakePlatform.h"
@@ -13,6 +11,7 @@
 #include "shell/SkinSpriteHolder.h"
 #include "shell/UISkin.h"
 #include "shell/WidgetBuilders.h"
+#include "tests/engine/render/GlTestSupport.h"
 
 #include <filesystem>
 
@@ -30,7 +29,10 @@ Rgba8 toBytes(glm::vec4 c)
 }
 
 // A colour drawn over opaque black.
-glm::vec4 overBlack(glm::vec4 c) { return { c.r * c.a, c.g * c.a, c.b * c.a, 1 }; }
+glm::vec4 overBlack(glm::vec4 c)
+{
+    return { c.r * c.a, c.g * c.a, c.b * c.a, 1 };
+}
 
 } // namespace
 
@@ -39,8 +41,8 @@ protected:
     void SetUp() override
     {
         GlTest::SetUp();
-        renderer = std::make_unique<engine::render::GlRenderer>(window->gl(),
-            [](std::string_view name, engine::render::FontStyle style, int size) {
+        renderer = std::make_unique<engine::render::GlRenderer>(
+            window->gl(), [](std::string_view name, engine::render::FontStyle style, int size) {
                 return engine::ui::FontLibrary::instance().font(
                     name, static_cast<engine::ui::FontStyle>(static_cast<int>(style)), size);
             });
@@ -60,13 +62,16 @@ TEST_P(SkinDrawTest, EachBuiltInSkinShowsItsWindowColourAndButtonFill)
     scene.build([&] {
         engine::SceneObject* canvas = scene.createUiObject("Canvas");
         canvas->addComponent<engine::Canvas>();
-        engine::SceneObject* window = shell::widgets::panel(scene, "Window", canvas, { 0.1f, 0.1f }, { 0.9f, 0.9f });
+        engine::SceneObject* window
+            = shell::widgets::panel(scene, "Window", canvas, { 0.1f, 0.1f }, { 0.9f, 0.9f });
         window->addComponent<engine::ui::Image>();
         window->addComponent<UISkin>()->type = UISkin::skinType::WINDOW_BACKGROUND;
-        engine::SceneObject* title = shell::widgets::panel(scene, "Title", window, { 0, 1 }, { 1, 1 }, { 0, -40 });
+        engine::SceneObject* title
+            = shell::widgets::panel(scene, "Title", window, { 0, 1 }, { 1, 1 }, { 0, -40 });
         title->addComponent<engine::ui::Image>();
         title->addComponent<UISkin>()->type = UISkin::skinType::WINDOW_TITLE_BACKGROUND;
-        auto* caption = shell::widgets::text(scene, "Caption", title, "Sample", 24, engine::ui::TextAnchor::MiddleCenter);
+        auto* caption = shell::widgets::text(
+            scene, "Caption", title, "Sample", 24, engine::ui::TextAnchor::MiddleCenter);
         caption->object()->addComponent<UISkin>()->type = UISkin::skinType::WINDOW_TITLE_TEXT;
         auto* ok = shell::widgets::button(scene, "OKButton", window, "OK");
         ok->object()->rectTransform()->setSizeDelta({ 160, 80 });
@@ -87,8 +92,8 @@ TEST_P(SkinDrawTest, EachBuiltInSkinShowsItsWindowColourAndButtonFill)
         engine::render::DrawList list;
         engine::ui::collectDrawCommands(scene, list);
         const engine::render::Image image = capture(list, 400, 240, engine::render::Color(0, 0, 0, 1));
-        EXPECT_TRUE(engine::render::writePng(
-            image, (out / (name + "-" + engine::render::testing::flavorName({ GetParam(), 0 }) + ".png")).string()));
+        EXPECT_TRUE(engine::render::writePng(image,
+            (out / (name + "-" + engine::render::testing::flavorName({ GetParam(), 0 }) + ".png")).string()));
 
         const Rgba8 background = toBytes(overBlack(UISkin::windowBackColor));
         EXPECT_TRUE(near(image.at(60, 40), background)) << "window background";

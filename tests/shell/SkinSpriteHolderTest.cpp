@@ -54,7 +54,8 @@ TEST(SkinSpriteHolder, BadImagesAndStrayBordersAreLoggedAndSkipped)
     testsupport::LogCapture log;
     engine::AssetCatalogue builtIn;
     engine::AssetCatalogue assets { engine::AssetCatalogue::Empty {} };
-    assets.add("good", std::make_shared<engine::RawAsset>(engine::RawAsset { "good", "png", pngOf(builtIn, "Knob") }));
+    assets.add("good",
+        std::make_shared<engine::RawAsset>(engine::RawAsset { "good", "png", pngOf(builtIn, "Knob") }));
     assets.add("bad", std::make_shared<engine::RawAsset>(engine::RawAsset { "bad", "png", "not a png" }));
     assets.add("font", std::make_shared<engine::RawAsset>(engine::RawAsset { "font", "ttf", "x" }));
     assets.add("SpriteBorders",

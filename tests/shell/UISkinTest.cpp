@@ -17,21 +17,21 @@
 #include "tests/support/FakeProjectAssets.h"
 #include "tests/support/UiScene.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 
 namespace {
 
+using shell::UISkin;
 using skintest::Family;
 using skintest::skinValueRows;
-using shell::UISkin;
 using Type = UISkin::skinType;
 using Value = std::variant<glm::vec4, bool, int32_t, std::string>;
 
-constexpr const char* kSections[] { "topPanel", "templatePanel", "window", "contextMenu", "propertyMenu", "macro" };
+constexpr const char* kSections[] { "topPanel", "templatePanel", "window", "contextMenu", "propertyMenu",
+    "macro" };
 
 // A skin document built attribute by attribute.
 struct SkinDoc {
@@ -83,8 +83,8 @@ std::vector<Value> snapshot()
 void resetStore()
 {
     SkinDoc doc;
-    doc.rootAttributes = { { "Name", "None" }, { "InternalName", "whiteSkin" }, { "defaultScreenBackground", "default" },
-        { "defaultParticleEnabled", "True" } };
+    doc.rootAttributes = { { "Name", "None" }, { "InternalName", "whiteSkin" },
+        { "defaultScreenBackground", "default" }, { "defaultParticleEnabled", "True" } };
     for (const auto& row : skinValueRows())
         doc.set(row.section, row.attribute, row.defaultText);
     doc.load();
@@ -127,8 +127,14 @@ struct DistinctSkin {
     }
     glm::vec4 colour(const std::string& name) const { return std::get<glm::vec4>(expected.at(name)); }
     bool flag(const std::string& name) const { return std::get<bool>(expected.at(name)); }
-    float margin(const std::string& name) const { return static_cast<float>(std::get<int32_t>(expected.at(name))); }
-    const std::string& sprite(const std::string& name) const { return std::get<std::string>(expected.at(name)); }
+    float margin(const std::string& name) const
+    {
+        return static_cast<float>(std::get<int32_t>(expected.at(name)));
+    }
+    const std::string& sprite(const std::string& name) const
+    {
+        return std::get<std::string>(expected.at(name));
+    }
 };
 
 std::shared_ptr<engine::Sprite> makeSprite(const std::string& name)
@@ -153,7 +159,8 @@ protected:
     // A text child stretched over its parent with the same inset on every side.
     engine::ui::Text* text(engine::SceneObject* parent, const std::string& name = "Text", float inset = 1)
     {
-        auto* t = shell::widgets::text(s.scene(), name, parent, "x", 20, engine::ui::TextAnchor::MiddleCenter);
+        auto* t
+            = shell::widgets::text(s.scene(), name, parent, "x", 20, engine::ui::TextAnchor::MiddleCenter);
         t->object()->rectTransform()->setOffsetMin({ inset, inset });
         t->object()->rectTransform()->setOffsetMax({ -inset, -inset });
         return t;
@@ -262,7 +269,8 @@ TEST_F(SkinTest, AMissingSectionStopsTheReadThereAndStillRepaints)
     EXPECT_FALSE(UISkin::lastLoadedSkinDefaultParticleEnabled);
     EXPECT_EQ(UISkin::topPanelBackColor, glm::vec4(0, 1, 0, 1));
     EXPECT_EQ(UISkin::templatePanelBackColor, glm::vec4(0, 0, 1, 1));
-    EXPECT_EQ(UISkin::contextMenuBackColor, glm::vec4(0.8392f, 0.8392f, 0.8392f, 1)) << "after window: not read";
+    EXPECT_EQ(UISkin::contextMenuBackColor, glm::vec4(0.8392f, 0.8392f, 0.8392f, 1))
+        << "after window: not read";
     EXPECT_TRUE(UISkin::macroButtonAddActionNodeFillCenter) << "after window: not read";
     ASSERT_EQ(s.logLines().size(), 1u);
     EXPECT_EQ(s.logLines()[0].rfind("Error while loading skin: ", 0), 0u);
@@ -300,9 +308,9 @@ TEST_F(SkinTest, NoDocumentOrAnotherRootChangesNothingAndRepaintsInactiveWidgets
     s.step();
     const auto before = snapshot();
 
-    pugi::xml_document list;
-    list.load_string("<SkinInstructions AvailableSkinFiles=\"a;b\"><topPanel BackColor=\"1;0;0;0\"/></SkinInstructions>");
-    UISkin::loadXml(&list);
+    auto list = shell::ProjectAssets::current().getResourceXml("SkinInstructions");
+    ASSERT_NE(list, nullptr);
+    UISkin::loadXml(list.get());
     EXPECT_EQ(snapshot(), before);
     ASSERT_EQ(s.logLines().size(), 1u);
     EXPECT_EQ(s.logLines()[0].rfind("Error while loading skin: ", 0), 0u);
@@ -343,8 +351,8 @@ TEST_F(SkinTest, EveryTypePaintsEachPartWithItsOwnValue)
     };
     std::vector<Check> checks;
     auto image = [&](engine::SceneObject* o) { return o->getComponent<Image>(); };
-    auto expectImage = [&](Image* img, const std::string& where, const std::string& colour, const std::string& fill,
-                           const std::string& sprite) {
+    auto expectImage = [&](Image* img, const std::string& where, const std::string& colour,
+                           const std::string& fill, const std::string& sprite) {
         ASSERT_NE(img, nullptr) << where;
         EXPECT_EQ(img->color(), skin.colour(colour)) << where << " colour " << colour;
         if (!fill.empty()) {
@@ -375,17 +383,19 @@ TEST_F(SkinTest, EveryTypePaintsEachPartWithItsOwnValue)
         auto* t = o->addComponent<Text>();
         checks.push_back({ [=, &expectText] { expectText(t, label(int(type)), value, "", ""); } });
     };
-    auto button = [&](Type type, std::string p, std::string colour = "Color", std::string textColour = "TextColor") {
-        auto* o = widget(type)->object();
-        o->addComponent<Image>();
-        o->addComponent<engine::ui::Button>();
-        Text* t = text(o);
-        checks.push_back({ [=, &expectImage, &expectText] {
-            expectImage(image(o), label(int(type)), p + colour, p + "FillCenter", p + "SpriteName");
-            expectText(t, label(int(type)), p + textColour, p + "TextHorizontalMargin", p + "TextVerticalMargin");
-        } });
-        return o;
-    };
+    auto button
+        = [&](Type type, std::string p, std::string colour = "Color", std::string textColour = "TextColor") {
+              auto* o = widget(type)->object();
+              o->addComponent<Image>();
+              o->addComponent<engine::ui::Button>();
+              Text* t = text(o);
+              checks.push_back({ [=, &expectImage, &expectText] {
+                  expectImage(image(o), label(int(type)), p + colour, p + "FillCenter", p + "SpriteName");
+                  expectText(t, label(int(type)), p + textColour, p + "TextHorizontalMargin",
+                      p + "TextVerticalMargin");
+              } });
+              return o;
+          };
     auto switchWidget = [&](Type type, std::string p) {
         auto* o = widget(type)->object();
         auto* back = shell::widgets::shading(s.scene(), "Background", o, glm::vec4(0));
@@ -393,14 +403,14 @@ TEST_F(SkinTest, EveryTypePaintsEachPartWithItsOwnValue)
         Text* off = text(o, "Label");
         Text* on = text(o, "LabelActive");
         checks.push_back({ [=, &expectImage, &expectText] {
-            expectImage(image(back), label(int(type)) + " Background", p + "InactiveColor", p + "InactiveFillCenter",
-                p + "InactiveSpriteName");
-            expectImage(image(check), label(int(type)) + " Checkmark", p + "ActiveColor", p + "ActiveFillCenter",
-                p + "ActiveSpriteName");
+            expectImage(image(back), label(int(type)) + " Background", p + "InactiveColor",
+                p + "InactiveFillCenter", p + "InactiveSpriteName");
+            expectImage(image(check), label(int(type)) + " Checkmark", p + "ActiveColor",
+                p + "ActiveFillCenter", p + "ActiveSpriteName");
             expectText(off, label(int(type)) + " Label", p + "InactiveTextColor", p + "TextHorizontalMargin",
                 p + "TextVerticalMargin");
-            expectText(on, label(int(type)) + " LabelActive", p + "ActiveTextColor", p + "TextHorizontalMargin",
-                p + "TextVerticalMargin");
+            expectText(on, label(int(type)) + " LabelActive", p + "ActiveTextColor",
+                p + "TextHorizontalMargin", p + "TextVerticalMargin");
         } });
     };
     auto toggleWidget = [&](Type type, std::string p, bool checkBox, std::string boxColour = "") {
@@ -414,10 +424,13 @@ TEST_F(SkinTest, EveryTypePaintsEachPartWithItsOwnValue)
         checks.push_back({ [=, &expectImage, &expectText] {
             const std::string l = label(int(type));
             if (checkBox) {
-                expectImage(box, l + " box", boxColour.empty() ? p + "Color" : boxColour, "", p + "SpriteName");
-                expectImage(image(check), l + " checkmark", p + "CheckmarkColor", "", p + "CheckmarkSpriteName");
+                expectImage(
+                    box, l + " box", boxColour.empty() ? p + "Color" : boxColour, "", p + "SpriteName");
+                expectImage(
+                    image(check), l + " checkmark", p + "CheckmarkColor", "", p + "CheckmarkSpriteName");
             } else {
-                expectImage(box, l + " target", p + "InactiveColor", p + "InactiveFillCenter", p + "InactiveSpriteName");
+                expectImage(box, l + " target", p + "InactiveColor", p + "InactiveFillCenter",
+                    p + "InactiveSpriteName");
                 expectImage(image(check), l + " checkmark", p + "ActiveColor", p + "ActiveFillCenter",
                     p + "ActiveSpriteName");
             }
@@ -449,8 +462,8 @@ TEST_F(SkinTest, EveryTypePaintsEachPartWithItsOwnValue)
                 p + "BackSpriteName");
             expectImage(image(slider->fillRect()->object()), label(int(type)) + " fill", p + "FillColor", "",
                 p + "FillSpriteName");
-            expectImage(image(slider->handleRect()->object()), label(int(type)) + " handle", p + "HandleColor", "",
-                p + "HandleSpriteName");
+            expectImage(image(slider->handleRect()->object()), label(int(type)) + " handle",
+                p + "HandleColor", "", p + "HandleSpriteName");
         } });
     };
 
@@ -470,9 +483,11 @@ TEST_F(SkinTest, EveryTypePaintsEachPartWithItsOwnValue)
         checks.push_back({ [=, &skin] {
             auto* rt = o->rectTransform();
             EXPECT_EQ(rt->offsetMin(),
-                glm::vec2(skin.margin("topPanelEditButtonSpacing"), skin.margin("topPanelEditButtonSpacingBottom")));
+                glm::vec2(skin.margin("topPanelEditButtonSpacing"),
+                    skin.margin("topPanelEditButtonSpacingBottom")));
             EXPECT_EQ(rt->offsetMax(),
-                -glm::vec2(skin.margin("topPanelEditButtonSpacing"), skin.margin("topPanelEditButtonSpacingTop")));
+                -glm::vec2(
+                    skin.margin("topPanelEditButtonSpacing"), skin.margin("topPanelEditButtonSpacingTop")));
         } });
     }
     imageColour(Type::TEMPLATE_PANEL, "templatePanelBackColor");
@@ -518,8 +533,8 @@ TEST_F(SkinTest, EveryTypePaintsEachPartWithItsOwnValue)
         auto* handle = shell::widgets::shading(s.scene(), "Handle", o, glm::vec4(0));
         o->addComponent<engine::ui::Scrollbar>()->setHandleRect(handle->rectTransform());
         checks.push_back({ [=, &expectImage] {
-            expectImage(image(o), "type 33", "windowScrollBarBackgroundColor", "windowScrollBarBackgroundFillCenter",
-                "windowScrollBarBackgroundSpriteName");
+            expectImage(image(o), "type 33", "windowScrollBarBackgroundColor",
+                "windowScrollBarBackgroundFillCenter", "windowScrollBarBackgroundSpriteName");
             expectImage(image(handle), "type 33 handle", "windowScrollBarForegroundColor",
                 "windowScrollBarForegroundFillCenter", "windowScrollBarForegroundSpriteName");
         } });
@@ -566,11 +581,18 @@ TEST_F(SkinTest, MarginsWidenTheInsetsRecordedAtTheFirstPaintAndNeverNarrowThem)
     lopsided->object()->rectTransform()->setOffsetMax({ 0, -8 });
     s.step();
 
-    SkinDoc().set("window", "ButtonOKTextHorizontalMargin", "10").set("window", "ButtonOKTextVerticalMargin", "2").load();
+    SkinDoc()
+        .set("window", "ButtonOKTextHorizontalMargin", "10")
+        .set("window", "ButtonOKTextVerticalMargin", "2")
+        .load();
     EXPECT_EQ(insets(label), glm::vec4(10, 10, 4, 4));
-    SkinDoc().set("window", "ButtonOKTextHorizontalMargin", "0").set("window", "ButtonOKTextVerticalMargin", "0").load();
+    SkinDoc()
+        .set("window", "ButtonOKTextHorizontalMargin", "0")
+        .set("window", "ButtonOKTextVerticalMargin", "0")
+        .load();
     EXPECT_EQ(insets(label), glm::vec4(4, 4, 4, 4));
-    EXPECT_EQ(insets(lopsided), glm::vec4(0, 0, 8, 3)) << "vertical margin 0 keeps 3 at the bottom and 8 at the top";
+    EXPECT_EQ(insets(lopsided), glm::vec4(0, 0, 8, 3))
+        << "vertical margin 0 keeps 3 at the bottom and 8 at the top";
 }
 
 TEST_F(SkinTest, SpriteLookupOrderAndNull)
@@ -723,7 +745,8 @@ TEST_F(SkinTest, BuiltInSkinsLoadCleanlyAndFixTheWholeLook)
             if (row.family == Family::Text) {
                 const std::string& sprite = *std::get<std::string*>(row.store);
                 if (sprite != "NULL") {
-                    EXPECT_NE(lookups.spriteSelector(sprite), nullptr) << name << " " << row.name << " " << sprite;
+                    EXPECT_NE(lookups.spriteSelector(sprite), nullptr)
+                        << name << " " << row.name << " " << sprite;
                 }
             }
         alone[name] = snapshot();

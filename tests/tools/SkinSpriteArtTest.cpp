@@ -1,9 +1,8 @@
 // Drawing the built-in sprites again gives the committed files, pixel for pixel.
 #include "tools/skinsprites/SkinSpriteArt.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <set>
 #include <sstream>
 

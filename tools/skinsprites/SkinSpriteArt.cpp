@@ -19,9 +19,15 @@ struct Colour {
 constexpr Colour kWhite { 1, 1, 1, 1 };
 constexpr Colour kBlack { 0, 0, 0, 1 };
 
-float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+float clamp01(float v)
+{
+    return v < 0 ? 0 : v > 1 ? 1 : v;
+}
 
-std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(clamp01(v) * 255.0f + 0.5f); }
+std::uint8_t toByte(float v)
+{
+    return static_cast<std::uint8_t>(clamp01(v) * 255.0f + 0.5f);
+}
 
 // Distance from (x, y) to a rounded box centred at (cx, cy) with half sizes hw, hh and corner
 // radius r; negative inside.
@@ -71,7 +77,10 @@ float triangle(float x, float y, float ax, float ay, float bx, float by, float c
     return std::max({ edge(ax, ay, bx, by), edge(bx, by, cx, cy), edge(cx, cy, ax, ay) });
 }
 
-float coverage(float distance) { return clamp01(0.5f - distance); }
+float coverage(float distance)
+{
+    return clamp01(0.5f - distance);
+}
 
 using Shader = std::function<Colour(float x, float y)>;
 
@@ -98,7 +107,10 @@ Colour over(Colour under, Colour top, float k)
     return { mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), outA };
 }
 
-Colour grey(float v, float a = 1) { return { v, v, v, a }; }
+Colour grey(float v, float a = 1)
+{
+    return { v, v, v, a };
+}
 
 // A filled shape with an outline of `line` pixels: distance d from the shape's edge.
 Colour outlined(float d, Colour fill, Colour edge, float line)
@@ -107,7 +119,10 @@ Colour outlined(float d, Colour fill, Colour edge, float line)
     return over(c, fill, coverage(d + line));
 }
 
-Image solid(Colour c) { return paint(4, 4, [c](float, float) { return c; }); }
+Image solid(Colour c)
+{
+    return paint(4, 4, [c](float, float) { return c; });
+}
 
 Image uiSprite()
 {
@@ -128,7 +143,8 @@ Image inputFieldBackground()
 
 Image knob()
 {
-    return paint(32, 32, [](float x, float y) { return outlined(circle(x, y, 16, 16, 15), kWhite, grey(0.65f), 1.5f); });
+    return paint(32, 32,
+        [](float x, float y) { return outlined(circle(x, y, 16, 16, 15), kWhite, grey(0.65f), 1.5f); });
 }
 
 Image checkmark()
@@ -161,7 +177,9 @@ Image greySwitch(bool on)
 
 Image circleSprite()
 {
-    return paint(64, 64, [](float x, float y) { return Colour { 1, 1, 1, coverage(circle(x, y, 32, 32, 31)) }; });
+    return paint(64, 64, [](float x, float y) {
+        return Colour { 1, 1, 1, coverage(circle(x, y, 32, 32, 31)) };
+    });
 }
 
 // A gamepad: a rounded body with two grips, a cross on the left and four buttons on the right.
@@ -199,8 +217,9 @@ Image padlock(bool locked)
         const float sx = locked ? 16.0f : 20.0f;
         const float ring = std::abs(circle(x, y, sx, 20 + lift, 7)) - 2;
         const float shackle = std::max(ring, 19 + lift - y);
-        const float legs = locked ? std::max(std::abs(std::abs(x - 16) - 7) - 2, std::max(y - (20 + lift), 18 - y))
-                                  : std::max(std::abs(x - 27) - 2, std::max(y - (20 + lift), 18 - y));
+        const float legs = locked
+            ? std::max(std::abs(std::abs(x - 16) - 7) - 2, std::max(y - (20 + lift), 18 - y))
+            : std::max(std::abs(x - 27) - 2, std::max(y - (20 + lift), 18 - y));
         const float keyhole = std::min(circle(x, y, 16, 12, 2), roundedBox(x, y, 16, 8, 1, 3, 0.5f));
         const float shape = std::max(std::min({ body, shackle, legs }), -keyhole);
         return Colour { 1, 1, 1, coverage(shape) };

@@ -4,7 +4,6 @@
 #include "engine/render/Image.h"
 
 #include <glm/vec4.hpp>
-
 #include <string>
 #include <vector>
 

@@ -1,13 +1,12 @@
 // The scroll bar's value rules, its handle, dragging, and its tie to a scroll view.
-#include "tests/support/UiScene.h"
+#include "engine/ui/Scrollbar.h"
 
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/Scrollbar.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/UiScene.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <vector>
 
