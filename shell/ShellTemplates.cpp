@@ -23,8 +23,16 @@ constexpr glm::vec4 kShade { 0, 0, 0, 0.6f };
 constexpr glm::vec4 kWindow { 0.95f, 0.95f, 0.95f, 1 };
 constexpr int32_t kWindowSortingOrder = 100;
 
-// Gives the widget on `object` its look from the skin.
-void skinned(engine::SceneObject* object, SkinType type) { object->addComponent<UISkin>()->type = type; }
+// Gives the widget on `object` its look from the skin. The skin's sprites on buttons,
+// fields and rows are 9-sliced, so their corners keep their size at any widget size.
+void skinned(engine::SceneObject* object, SkinType type)
+{
+    object->addComponent<UISkin>()->type = type;
+    if (type == SkinType::WINDOW_BACKGROUND)
+        return;
+    if (auto* image = object->getComponent<engine::ui::Image>())
+        image->setType(engine::ui::Image::Type::Sliced);
+}
 void skinned(engine::Component* widget, SkinType type) { skinned(widget->object(), type); }
 
 // The root of a window: stretched over the canvas, with its own canvas and a shading
@@ -176,6 +184,7 @@ ObjectTemplate toggleSelectorTemplate()
         auto* checkImage = check->addComponent<engine::ui::Image>();
         checkImage->setColor({ 0.3f, 0.6f, 1, 0.5f });
         checkImage->setRaycastTarget(false);
+        checkImage->setType(engine::ui::Image::Type::Sliced);
         toggle->setGraphic(checkImage);
         auto* label = widgets::text(scene, "Label", root, "", 24, TextAnchor::MiddleLeft);
         // Rows show names that come from the server; tags in them are shown as typed.

@@ -86,7 +86,9 @@ struct SkinnedPanel {
 
 void BM_SkinPick(benchmark::State& state)
 {
-    engine::setLogSink([](engine::LogLevel, std::string_view) {});
+    // Counted, not printed: a clean pick logs nothing.
+    int logLines = 0;
+    engine::setLogSink([&](engine::LogLevel, std::string_view) { ++logLines; });
     SkinnedPanel panel;
     auto& lookups = shell::ProjectAssets::current();
     auto green = lookups.getResourceXml("greenHUDSkin");
@@ -96,6 +98,7 @@ void BM_SkinPick(benchmark::State& state)
         UISkin::loadXml((flip = !flip) ? green.get() : white.get());
         benchmark::ClobberMemory();
     }
+    state.counters["logLines"] = logLines;
     engine::setLogSink({});
 }
 BENCHMARK(BM_SkinPick)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
