@@ -4,6 +4,7 @@
 #include "engine/Canvas.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ToggleGroup.h"
 #include "shell/InputWindowScript.h"
 #include "shell/MessageBoxScript.h"
 #include "shell/ToggleSelectorScript.h"
@@ -168,6 +169,88 @@ ObjectTemplate toggleSelectorTemplate()
         label->setSupportRichText(false);
         label->object()->rectTransform()->setOffsetMin({ 12, 0 });
         label->object()->rectTransform()->setOffsetMax({ -12, 0 });
+        return root;
+    };
+    return t;
+}
+
+namespace {
+
+// A toggle with a check box on the left and its label beside it.
+engine::ui::Toggle* labelledToggle(engine::Scene& scene, std::string name, engine::SceneObject* parent, std::string label)
+{
+    engine::SceneObject* o = scene.createUiObject(std::move(name), parent);
+    o->rectTransform()->setSizeDelta({ 400, 50 });
+    // The whole row, label included, takes the press.
+    o->addComponent<engine::ui::Image>()->setColor({ 1, 1, 1, 0 });
+    auto* toggle = o->addComponent<engine::ui::Toggle>();
+    engine::SceneObject* box = widgets::panel(scene, "Background", o, { 0, 0.5f }, { 0, 0.5f }, { 0, -20 }, { 40, 20 });
+    auto* boxImage = box->addComponent<engine::ui::Image>();
+    boxImage->setColor({ 0.8f, 0.8f, 0.8f, 1 });
+    toggle->setTargetGraphic(boxImage);
+    engine::SceneObject* check = widgets::panel(scene, "Checkmark", box, glm::vec2(0), glm::vec2(1), { 8, 8 }, { -8, -8 });
+    auto* checkImage = check->addComponent<engine::ui::Image>();
+    checkImage->setColor({ 0.3f, 0.6f, 1, 1 });
+    checkImage->setRaycastTarget(false);
+    toggle->setGraphic(checkImage);
+    auto* text = widgets::text(scene, "Label", o, std::move(label), 24, TextAnchor::MiddleLeft);
+    text->object()->rectTransform()->setOffsetMin({ 52, 0 });
+    return toggle;
+}
+
+// Places `part` in a band of the window, measured from its top.
+void placeBand(engine::SceneObject* part, float top, float height)
+{
+    auto* rt = part->rectTransform();
+    rt->setAnchors({ 0, 1 }, { 1, 1 });
+    rt->setOffsetMin({ 20, -top - height });
+    rt->setOffsetMax({ -20, -top });
+}
+
+} // namespace
+
+ObjectTemplate passwordWindowTemplate()
+{
+    ObjectTemplate t;
+    t.name = "passwordPanel";
+    t.parts = { { "passwordField", Kind::InputField }, { "togglePasswordRemember", Kind::Toggle },
+        { "serverPort", Kind::InputField }, { "OkButton", Kind::Button }, { "CancelButton", Kind::Button } };
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = windowRoot(scene, "passwordPanel");
+        engine::SceneObject* window = windowPanel(scene, root);
+        placeBand(widgets::text(scene, "WindowTitle", window, "Server password", 30, TextAnchor::MiddleCenter)->object(), 10, 50);
+        auto* password = widgets::inputField(scene, "passwordField", window);
+        password->setContentType(engine::ui::ContentType::Password);
+        placeBand(password->object(), 70, 60);
+        placeBand(labelledToggle(scene, "togglePasswordRemember", window, "Remember password")->object(), 140, 50);
+        placeBand(widgets::text(scene, "serverPortLabel", window, "Server port", 24, TextAnchor::MiddleLeft)->object(), 200, 40);
+        // Typed as text: the port is parsed on OK, where a bad value has its own answer.
+        placeBand(widgets::inputField(scene, "serverPort", window)->object(), 240, 60);
+        engine::SceneObject* row = buttonRow(scene, window);
+        widgets::button(scene, "OkButton", row, "Connect");
+        widgets::button(scene, "CancelButton", row, "Cancel");
+        return root;
+    };
+    return t;
+}
+
+ObjectTemplate pcSelectWindowTemplate()
+{
+    ObjectTemplate t;
+    t.name = "pcSelectWindow";
+    t.parts = { { "SelectButton", Kind::Button } };
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = windowRoot(scene, "pcSelectWindow");
+        engine::SceneObject* window = windowPanel(scene, root);
+        placeBand(widgets::text(scene, "WindowTitle", window, "Choose your computer", 30, TextAnchor::MiddleCenter)->object(), 10, 50);
+        engine::SceneObject* list = widgets::panel(scene, "pcSelectPanel", window, glm::vec2(0), glm::vec2(1), { 20, 110 }, { -20, -70 });
+        list->addComponent<engine::ui::ToggleGroup>();
+        auto* layout = list->addComponent<engine::ui::VerticalLayoutGroup>();
+        layout->setSpacing(6);
+        layout->setChildForceExpandHeight(false);
+        layout->setChildControlHeight(false);
+        engine::SceneObject* row = buttonRow(scene, window);
+        widgets::button(scene, "SelectButton", row, "Select");
         return root;
     };
     return t;
