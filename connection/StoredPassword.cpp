@@ -56,8 +56,10 @@ bytes derive(const bytes& fileKey, std::string_view purpose)
 bytes macInput(const std::uint8_t* block, std::size_t size)
 {
     // The form's name is part of what is authenticated.
-    bytes input(currentPrefix.begin(), currentPrefix.end());
-    input.insert(input.end(), block, block + size);
+    bytes input(currentPrefix.size() + size);
+    std::memcpy(input.data(), currentPrefix.data(), currentPrefix.size());
+    if (size > 0)
+        std::memcpy(input.data() + currentPrefix.size(), block, size);
     return input;
 }
 

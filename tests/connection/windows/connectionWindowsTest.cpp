@@ -1,7 +1,7 @@
 // The password and server-choice windows in a headless scene, driven through real hit testing.
-#include "connection/PcSelectManager.h"
+#include "connection/windows/PcSelectManager.h"
 #include "connection/networkLayerStatics.h"
-#include "connection/passwordManager.h"
+#include "connection/windows/passwordManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"

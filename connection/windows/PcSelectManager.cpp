@@ -1,7 +1,7 @@
 // Server-choice window rows and the choice.
-#include "connection/PcSelectManager.h"
+#include "connection/windows/PcSelectManager.h"
 
-#include "connection/connectionWindows.h"
+#include "connection/windows/connectionWindows.h"
 #include "engine/Log.h"
 #include "engine/ui/ToggleGroup.h"
 #include "link/multiThreadManager.h"

@@ -1,5 +1,5 @@
 // Window creation and peer lookup for the connection's windows.
-#include "connection/connectionWindows.h"
+#include "connection/windows/connectionWindows.h"
 
 #include "engine/Log.h"
 #include "engine/Scene.h"

@@ -1,8 +1,8 @@
 // The connection's part of the app's scene.
-#include "connection/ConnectionSetup.h"
+#include "connection/windows/ConnectionSetup.h"
 
-#include "connection/PcSelectManager.h"
-#include "connection/passwordManager.h"
+#include "connection/windows/PcSelectManager.h"
+#include "connection/windows/passwordManager.h"
 #include "engine/Scene.h"
 
 namespace networkLayer {

@@ -1,7 +1,7 @@
 // Password window filling, connecting and the connect button's lock.
-#include "connection/passwordManager.h"
+#include "connection/windows/passwordManager.h"
 
-#include "connection/connectionWindows.h"
+#include "connection/windows/connectionWindows.h"
 #include "connection/networkLayerStatics.h"
 #include "documents/base/ValueForms.h"
 #include "engine/Log.h"
