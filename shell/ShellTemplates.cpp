@@ -198,13 +198,22 @@ engine::ui::Toggle* labelledToggle(engine::Scene& scene, std::string name, engin
     return toggle;
 }
 
-// Places `part` in a band of the window, measured from its top.
-void placeBand(engine::SceneObject* part, float top, float height)
+// Places `part` in a band of the window between two fractions of its height (1 at the top),
+// so the window's content keeps its order on small screens too.
+void placeBand(engine::SceneObject* part, float bottom, float top)
 {
     auto* rt = part->rectTransform();
-    rt->setAnchors({ 0, 1 }, { 1, 1 });
-    rt->setOffsetMin({ 20, -top - height });
-    rt->setOffsetMax({ -20, -top });
+    rt->setAnchors({ 0, bottom }, { 1, top });
+    rt->setOffsetMin({ 20, 0 });
+    rt->setOffsetMax({ -20, 0 });
+}
+
+// A window taller than the dialogs', for a list or several fields.
+engine::SceneObject* tallWindowPanel(engine::Scene& scene, engine::SceneObject* root)
+{
+    engine::SceneObject* window = windowPanel(scene, root);
+    window->rectTransform()->setAnchors({ 0.15f, 0.1f }, { 0.85f, 0.9f });
+    return window;
 }
 
 } // namespace
@@ -217,15 +226,20 @@ ObjectTemplate passwordWindowTemplate()
         { "serverPort", Kind::InputField }, { "OkButton", Kind::Button }, { "CancelButton", Kind::Button } };
     t.build = [](engine::Scene& scene) {
         engine::SceneObject* root = windowRoot(scene, "passwordPanel");
-        engine::SceneObject* window = windowPanel(scene, root);
-        placeBand(widgets::text(scene, "WindowTitle", window, "Server password", 30, TextAnchor::MiddleCenter)->object(), 10, 50);
+        engine::SceneObject* window = tallWindowPanel(scene, root);
+        placeBand(widgets::text(scene, "WindowTitle", window, "Server password", 30, TextAnchor::MiddleCenter)->object(), 0.87f, 0.98f);
         auto* password = widgets::inputField(scene, "passwordField", window);
         password->setContentType(engine::ui::ContentType::Password);
-        placeBand(password->object(), 70, 60);
-        placeBand(labelledToggle(scene, "togglePasswordRemember", window, "Remember password")->object(), 140, 50);
-        placeBand(widgets::text(scene, "serverPortLabel", window, "Server port", 24, TextAnchor::MiddleLeft)->object(), 200, 40);
+        placeBand(password->object(), 0.72f, 0.85f);
+        placeBand(labelledToggle(scene, "togglePasswordRemember", window, "Remember password")->object(), 0.60f, 0.70f);
+        engine::SceneObject* portRow = widgets::panel(scene, "serverPortRow", window, glm::vec2(0), glm::vec2(1));
+        placeBand(portRow, 0.44f, 0.57f);
+        auto* label = widgets::text(scene, "serverPortLabel", portRow, "Server port", 24, TextAnchor::MiddleLeft);
+        label->object()->rectTransform()->setAnchors({ 0, 0 }, { 0.45f, 1 });
         // Typed as text: the port is parsed on OK, where a bad value has its own answer.
-        placeBand(widgets::inputField(scene, "serverPort", window)->object(), 240, 60);
+        auto* port = widgets::inputField(scene, "serverPort", portRow);
+        port->object()->rectTransform()->setAnchors({ 0.45f, 0 }, { 1, 1 });
+        port->object()->rectTransform()->setSizeDelta({ 0, 0 });
         engine::SceneObject* row = buttonRow(scene, window);
         widgets::button(scene, "OkButton", row, "Connect");
         widgets::button(scene, "CancelButton", row, "Cancel");
@@ -241,9 +255,9 @@ ObjectTemplate pcSelectWindowTemplate()
     t.parts = { { "SelectButton", Kind::Button } };
     t.build = [](engine::Scene& scene) {
         engine::SceneObject* root = windowRoot(scene, "pcSelectWindow");
-        engine::SceneObject* window = windowPanel(scene, root);
-        placeBand(widgets::text(scene, "WindowTitle", window, "Choose your computer", 30, TextAnchor::MiddleCenter)->object(), 10, 50);
-        engine::SceneObject* list = widgets::panel(scene, "pcSelectPanel", window, glm::vec2(0), glm::vec2(1), { 20, 110 }, { -20, -70 });
+        engine::SceneObject* window = tallWindowPanel(scene, root);
+        placeBand(widgets::text(scene, "WindowTitle", window, "Choose your computer", 30, TextAnchor::MiddleCenter)->object(), 0.87f, 0.98f);
+        engine::SceneObject* list = widgets::panel(scene, "pcSelectPanel", window, { 0, 0 }, { 1, 0.85f }, { 20, 100 }, { -20, 0 });
         list->addComponent<engine::ui::ToggleGroup>();
         auto* layout = list->addComponent<engine::ui::VerticalLayoutGroup>();
         layout->setSpacing(6);
