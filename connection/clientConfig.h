@@ -14,8 +14,9 @@ class Platform;
 
 namespace networkLayer {
 
-// Where the settings live: the platform's data folder (made 0700 when this code makes it)
-// and the device identifier that the earlier password form was keyed on.
+// Where the settings live: the platform's data folder, which a save makes when missing and
+// keeps the user's own (mode 0700; a folder of another user is not written to), and the
+// device identifier that the earlier password form was keyed on.
 struct configPlace {
     std::filesystem::path dataFolder;
     std::string deviceIdentifier;
