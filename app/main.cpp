@@ -4,12 +4,15 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "engine/render/AppDataFolder.h"
 #include "engine/render/SdlFrontEnd.h"
 #include "engine/ui/CanvasSet.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/UiPasses.h"
 #include "actions/controlManager.h"
 #include "connection/networkLayer.h"
+#include "connection/windows/ConnectionSetup.h"
+#include "documents/resources/resource.h"
 #include "link/multiThreadManager.h"
 #include "shell/ShellSetup.h"
 
@@ -37,6 +40,7 @@ void buildScene(engine::Scene& scene)
         scene.createObject("netWorkLayerGO")->addComponent<networkLayer::Component>();
         scene.createObject("controlManagerGO")->addComponent<controlManager>();
         shell::buildShellObjects(scene);
+        networkLayer::buildConnectionWindows(scene);
     });
     shell::connectWarningBox(scene);
 }
@@ -62,7 +66,12 @@ int main(int argc, char** argv)
             engine::logWarning("no window could be opened; running headless");
     }
     engine::HeadlessPlatform headlessPlatform;
+    // The window's platform finds its folder the same way.
+    if (auto folder = engine::render::appDataFolder(); !folder.empty())
+        headlessPlatform.setDataFolder(folder);
     engine::Platform& platform = window ? static_cast<engine::Platform&>(window->platform()) : headlessPlatform;
+    // Received videos are written into the data folder.
+    networkLayer::resource::setDataFolderProvider([&platform] { return platform.dataFolder(); });
     engine::setLogSink([&](engine::LogLevel level, std::string_view line) { platform.writeLog(level, line); });
     engine::Engine engine(platform);
     runningEngine = &engine;
@@ -84,6 +93,7 @@ int main(int argc, char** argv)
     buildScene(engine.scene());
     int code = engine.run();
     runningEngine = nullptr;
+    networkLayer::resource::setDataFolderProvider({});
     engine::logInfo("tarvic-panel quit");
     engine::setLogSink({});
     return code;

@@ -44,6 +44,8 @@ public:
     ObjectTemplate InputShadingPanel;
     ObjectTemplate quantityShadingPanel;
     ObjectTemplate ToggleSelector;
+    ObjectTemplate passwordPanel;
+    ObjectTemplate pcSelectWindow;
     // Set by the action editors.
     ObjectTemplate SelectorShadingPanel;
 

@@ -4,6 +4,7 @@
 #include "engine/Canvas.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ToggleGroup.h"
 #include "shell/InputWindowScript.h"
 #include "shell/MessageBoxScript.h"
 #include "shell/ToggleSelectorScript.h"
@@ -192,6 +193,102 @@ ObjectTemplate toggleSelectorTemplate()
         label->object()->rectTransform()->setOffsetMin({ 12, 0 });
         label->object()->rectTransform()->setOffsetMax({ -12, 0 });
         skinned(root, SkinType::WINDOW_TOGGLE_BUTTON);
+        return root;
+    };
+    return t;
+}
+
+namespace {
+
+// A toggle with a check box on the left and its label beside it.
+engine::ui::Toggle* labelledToggle(engine::Scene& scene, std::string name, engine::SceneObject* parent, std::string label)
+{
+    engine::SceneObject* o = scene.createUiObject(std::move(name), parent);
+    o->rectTransform()->setSizeDelta({ 400, 50 });
+    // The whole row, label included, takes the press.
+    o->addComponent<engine::ui::Image>()->setColor({ 1, 1, 1, 0 });
+    auto* toggle = o->addComponent<engine::ui::Toggle>();
+    engine::SceneObject* box = widgets::panel(scene, "Background", o, { 0, 0.5f }, { 0, 0.5f }, { 0, -20 }, { 40, 20 });
+    auto* boxImage = box->addComponent<engine::ui::Image>();
+    boxImage->setColor({ 0.8f, 0.8f, 0.8f, 1 });
+    toggle->setTargetGraphic(boxImage);
+    engine::SceneObject* check = widgets::panel(scene, "Checkmark", box, glm::vec2(0), glm::vec2(1), { 8, 8 }, { -8, -8 });
+    auto* checkImage = check->addComponent<engine::ui::Image>();
+    checkImage->setColor({ 0.3f, 0.6f, 1, 1 });
+    checkImage->setRaycastTarget(false);
+    toggle->setGraphic(checkImage);
+    auto* text = widgets::text(scene, "Label", o, std::move(label), 24, TextAnchor::MiddleLeft);
+    text->object()->rectTransform()->setOffsetMin({ 52, 0 });
+    return toggle;
+}
+
+// Places `part` in a band of the window between two fractions of its height (1 at the top),
+// so the window's content keeps its order on small screens too.
+void placeBand(engine::SceneObject* part, float bottom, float top)
+{
+    auto* rt = part->rectTransform();
+    rt->setAnchors({ 0, bottom }, { 1, top });
+    rt->setOffsetMin({ 20, 0 });
+    rt->setOffsetMax({ -20, 0 });
+}
+
+// A window taller than the dialogs', for a list or several fields.
+engine::SceneObject* tallWindowPanel(engine::Scene& scene, engine::SceneObject* root)
+{
+    engine::SceneObject* window = windowPanel(scene, root);
+    window->rectTransform()->setAnchors({ 0.15f, 0.1f }, { 0.85f, 0.9f });
+    return window;
+}
+
+} // namespace
+
+ObjectTemplate passwordWindowTemplate()
+{
+    ObjectTemplate t;
+    t.name = "passwordPanel";
+    t.parts = { { "passwordField", Kind::InputField }, { "togglePasswordRemember", Kind::Toggle },
+        { "serverPort", Kind::InputField }, { "OkButton", Kind::Button }, { "CancelButton", Kind::Button } };
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = windowRoot(scene, "passwordPanel");
+        engine::SceneObject* window = tallWindowPanel(scene, root);
+        placeBand(widgets::text(scene, "WindowTitle", window, "Server password", 30, TextAnchor::MiddleCenter)->object(), 0.87f, 0.98f);
+        auto* password = widgets::inputField(scene, "passwordField", window);
+        password->setContentType(engine::ui::ContentType::Password);
+        placeBand(password->object(), 0.72f, 0.85f);
+        placeBand(labelledToggle(scene, "togglePasswordRemember", window, "Remember password")->object(), 0.60f, 0.70f);
+        engine::SceneObject* portRow = widgets::panel(scene, "serverPortRow", window, glm::vec2(0), glm::vec2(1));
+        placeBand(portRow, 0.44f, 0.57f);
+        auto* label = widgets::text(scene, "serverPortLabel", portRow, "Server port", 24, TextAnchor::MiddleLeft);
+        label->object()->rectTransform()->setAnchors({ 0, 0 }, { 0.45f, 1 });
+        // Typed as text: the port is parsed on OK, where a bad value has its own answer.
+        auto* port = widgets::inputField(scene, "serverPort", portRow);
+        port->object()->rectTransform()->setAnchors({ 0.45f, 0 }, { 1, 1 });
+        port->object()->rectTransform()->setSizeDelta({ 0, 0 });
+        engine::SceneObject* row = buttonRow(scene, window);
+        widgets::button(scene, "OkButton", row, "Connect");
+        widgets::button(scene, "CancelButton", row, "Cancel");
+        return root;
+    };
+    return t;
+}
+
+ObjectTemplate pcSelectWindowTemplate()
+{
+    ObjectTemplate t;
+    t.name = "pcSelectWindow";
+    t.parts = { { "SelectButton", Kind::Button } };
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = windowRoot(scene, "pcSelectWindow");
+        engine::SceneObject* window = tallWindowPanel(scene, root);
+        placeBand(widgets::text(scene, "WindowTitle", window, "Choose your computer", 30, TextAnchor::MiddleCenter)->object(), 0.87f, 0.98f);
+        engine::SceneObject* list = widgets::panel(scene, "pcSelectPanel", window, { 0, 0 }, { 1, 0.85f }, { 20, 100 }, { -20, 0 });
+        list->addComponent<engine::ui::ToggleGroup>();
+        auto* layout = list->addComponent<engine::ui::VerticalLayoutGroup>();
+        layout->setSpacing(6);
+        layout->setChildForceExpandHeight(false);
+        layout->setChildControlHeight(false);
+        engine::SceneObject* row = buttonRow(scene, window);
+        widgets::button(scene, "SelectButton", row, "Select");
         return root;
     };
     return t;

@@ -9,5 +9,8 @@ ObjectTemplate messageBoxTemplate();
 ObjectTemplate inputWindowTemplate();
 ObjectTemplate quantityWindowTemplate();
 ObjectTemplate toggleSelectorTemplate();
+// Widgets only; the connection's window components drive them.
+ObjectTemplate passwordWindowTemplate();
+ObjectTemplate pcSelectWindowTemplate();
 
 } // namespace shell

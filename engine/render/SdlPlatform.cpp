@@ -1,6 +1,7 @@
 // SDL calls behind the platform services; the window's size is read fresh on every call.
 #include "engine/render/SdlPlatform.h"
 
+#include "engine/render/AppDataFolder.h"
 #include "engine/render/GlWindow.h"
 #include "engine/render/SdlInput.h"
 
@@ -14,12 +15,8 @@ namespace engine::render {
 
 SdlPlatform::SdlPlatform(GlWindow& window) : window_(window)
 {
-    if (const char* folder = std::getenv("TARVIC_DATA_DIR"); folder && *folder) {
+    if (auto folder = appDataFolder(); !folder.empty())
         base_.setDataFolder(folder);
-    } else if (char* pref = SDL_GetPrefPath("Tarvic", "tarvic-panel")) {
-        base_.setDataFolder(pref);
-        SDL_free(pref);
-    }
     if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
         for (int i = 0; i < SDL_NumSensors() && !sensor_; ++i)
             if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL)
