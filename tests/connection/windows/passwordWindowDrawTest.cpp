@@ -11,6 +11,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiPasses.h"
 #include "shell/PrefabManager.h"
+#include "shell/UISkin.h"
 #include "tests/support/FakeConnectionStarter.h"
 
 using engine::render::Rgba8;
@@ -74,8 +75,9 @@ TEST_P(PasswordWindowDrawTest, OpenWindowShadesTheScreenAndMasksThePassword)
     // The shading: 60 % black over the white clear colour, outside the window.
     EXPECT_TRUE(near(image.at(10, 10), Rgba8 { 102, 102, 102, 255 }, 4));
     EXPECT_TRUE(near(image.at(width - 10, height - 10), Rgba8 { 102, 102, 102, 255 }, 4));
-    // The window's own face, in its left margin.
-    EXPECT_TRUE(near(image.at(width * 15 / 100 + 8, height / 2), Rgba8 { 242, 242, 242, 255 }, 4));
+    // The window's own face, in its left margin, in the skin's window colour.
+    const auto face = static_cast<std::uint8_t>(shell::UISkin::windowBackColor.r * 255.0f + 0.5f);
+    EXPECT_TRUE(near(image.at(width * 15 / 100 + 8, height / 2), Rgba8 { face, face, face, 255 }, 4));
 
     // The password field's text shows one mask glyph per character, never the characters:
     // six "W"s would cover far more ink than six small masks.
