@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "link/AESEncryptor.h"
+#include "link/WorkerException.h"
 #include "link/device.h"
 #include "link/linkInternal.h"
 
@@ -225,7 +226,7 @@ void unregisterConnectedDevice(const device* dev) {
   if (empty) r.emptied.notify_all();
   // Only a registered connection that leaves the registry empty counts as the last one.
   if (!removed || !empty) return;
-  if (auto hook = r.emptiedHook.load()) hook(passed);
+  if (auto hook = r.emptiedHook.load()) runLoggingThrows([&] { hook(passed); });
   LastConnectionLost.raise(nullptr);
 }
 

@@ -18,6 +18,7 @@
 
 #include "engine/Log.h"
 #include "link/linkInternal.h"
+#include "link/WorkerException.h"
 #include "link/linkPool.h"
 #include "link/linkWire.h"
 
@@ -269,8 +270,11 @@ void device::launchThreads() {
   auto self = shared_from_this();
   internal::linkThreadStarted();
   internal::linkThreadStarted();
+  // The loops catch their own failures; the guards catch what escapes them (a log sink or an
+  // event handler that throws from the final Dispose), so the thread ends in order.
   std::thread([self]() mutable {
-    self->receiveThread();
+    runLoggingThrows([&] { self->receiveThread(); });
+    runLoggingThrows([&] { self->Dispose(); });
     self.reset();
     // Frees this thread's OpenSSL state now rather than in a thread-exit destructor that may
     // run after the process has begun to exit.
@@ -278,7 +282,8 @@ void device::launchThreads() {
     internal::linkThreadEnded();
   }).detach();
   std::thread([self]() mutable {
-    self->sendThread();
+    runLoggingThrows([&] { self->sendThread(); });
+    runLoggingThrows([&] { self->Dispose(); });
     self.reset();
     OPENSSL_thread_stop();
     internal::linkThreadEnded();

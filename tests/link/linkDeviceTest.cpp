@@ -68,6 +68,19 @@ public:
   int version = 0;
 };
 
+// A handler subscribed for the life of a test case, whatever way the case ends.
+class scopedHandler {
+public:
+  scopedHandler(connectionEvent& event, ConnectionEventHandler handler)
+      : event(event), id(event.subscribe(std::move(handler))) {}
+  ~scopedHandler() { event.unsubscribe(id); }
+  scopedHandler(const scopedHandler&) = delete;
+
+private:
+  connectionEvent& event;
+  connectionEvent::handlerId id;
+};
+
 // A client-role connection (accepted socket, PASS_SHA1 by default) and the raw peer that
 // connected to it.
 class AcceptedLink : public testing::Test {
@@ -520,4 +533,32 @@ TEST_F(AcceptedLink, FailedStartDisposesAtOnceAndRaisesNothing) {
   EXPECT_LT(listener.accept(std::chrono::milliseconds(200)), 0) << "connected despite an unusable key";
   EXPECT_EQ(lost.load(), 0);
   LastConnectionLost.unsubscribe(id);
+}
+
+// A throwing handler is logged with its stack and the rest goes on: the pool thread that
+// raises DirectConnectionEstablished, the receive thread whose closing raises
+// LastConnectionLost, the handlers after the throwing one, and the next connection.
+TEST_F(AcceptedLink, ThrowingEventHandlersAreLoggedAndTheNextConnectionIsServed) {
+  std::atomic<int> stackLines{0};
+  engine::setLogSink([&](engine::LogLevel level, std::string_view line) {
+    if (level == engine::LogLevel::Error && line.find("handler failedStack: ") != line.npos) ++stackLines;
+  });
+  std::atomic<int> direct{0}, lost{0};
+  const auto throwing = [](std::shared_ptr<deviceList>) { throw std::runtime_error("handler failed"); };
+  scopedHandler directThrows(DirectConnectionEstablished, throwing);
+  scopedHandler lostThrows(LastConnectionLost, throwing);
+  scopedHandler directCounts(DirectConnectionEstablished, [&](std::shared_ptr<deviceList>) { ++direct; });
+  scopedHandler lostCounts(LastConnectionLost, [&](std::shared_ptr<deviceList>) { ++lost; });
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    openAndHandshake();
+    ASSERT_TRUE(eventually([&] { return direct.load() == round; }));
+    peer->send(dataFrameSha1(text("x"), sha1(text("secret"))));
+    ASSERT_TRUE(eventually([] { return getFirstDataBlock(deviceType::SERVER) != nullptr; }));
+    // The peer goes away: the receive thread closes the link.
+    peer.reset();
+    ASSERT_TRUE(eventually([&] { return lost.load() == round; }));
+    EXPECT_TRUE(waitForLinkThreads(std::chrono::milliseconds(5000)));
+  }
+  EXPECT_EQ(stackLines.load(), 4);
 }
