@@ -264,7 +264,8 @@ bool isDeviceAlreadyConnected(const endpoint& IPEP, const device* caller, bool a
 bool isDeviceInstanceAlreadyConnected(const Guid& guid, const device* caller, bool autoDisposeCaller) {
   std::lock_guard guard(R().lock);
   for (const auto& d : R().connectedDevices) {
-    if (d.get() == caller || d->isDisposed) continue;
+    // Only a proven peer owns its identifier.
+    if (d.get() == caller || d->isDisposed || !d->passwordChecked) continue;
     const auto g = d->remoteGuid();
     if (g && *g == guid) {
       if (autoDisposeCaller && caller) const_cast<device*>(caller)->Dispose();

@@ -129,6 +129,8 @@ devicePtr getDevice(const endpoint& IPEP);
 // when `byAddressOnly`); disposes `caller` on a match when asked.
 bool isDeviceAlreadyConnected(const endpoint& IPEP, const device* caller, bool autoDisposeCaller,
                               bool byAddressOnly = false);
+// True when a live connection other than `caller`, whose peer's proof has passed, has that peer
+// GUID; disposes `caller` on a match when asked.
 bool isDeviceInstanceAlreadyConnected(const Guid& guid, const device* caller, bool autoDisposeCaller);
 
 // ---- sending: false, queuing nothing, when no connection is selected ----

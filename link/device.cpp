@@ -664,11 +664,14 @@ void device::handleGuid(const std::uint8_t* field) {
   }
   remoteGuid_ = Guid::fromWire(field);
   hasRemoteGuid = true;
-  if (oneConnectionPerInstance && isDeviceInstanceAlreadyConnected(remoteGuid_, this, true)) {
-    engine::logInfo("Link: a second connection from the same peer instance was closed");
-    return;
-  }
+  if (passwordChecked && closedAsDuplicateInstance()) return;
   signal();
+}
+
+bool device::closedAsDuplicateInstance() {
+  if (!oneConnectionPerInstance || !isDeviceInstanceAlreadyConnected(remoteGuid_, this, true)) return false;
+  engine::logInfo("Link: a second connection from the same peer instance was closed");
+  return true;
 }
 
 void device::handlePasswordCheck(const bytes& proof) {
@@ -684,6 +687,7 @@ void device::handlePasswordCheck(const bytes& proof) {
   }
   if (ok) {
     passwordChecked = true;
+    if (hasRemoteGuid && closedAsDuplicateInstance()) return;
   } else {
     engine::logWarning("Link to " + remoteIPEP_.address().to_string() + ": password check failed");
     sendShutdown = true;

@@ -126,6 +126,10 @@ private:
   void handleUserName(const std::uint8_t* field);
   void handleGuid(const std::uint8_t* field);
   void handlePasswordCheck(const bytes& proof);
+  // The duplicate-instance test, made once both the peer's GUID and its proof are in: an
+  // identifier claimed by a peer that has not proved itself must not close a proven link.
+  // True when this connection was closed.
+  bool closedAsDuplicateInstance();
   void maybeRaiseDirect();
   bool isOpen() const { return passwordChecked && hasRemoteGuid; }
   // Installs a password: digest and cipher follow it. Call with credLock held.

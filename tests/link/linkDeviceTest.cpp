@@ -501,6 +501,29 @@ TEST_F(AcceptedLink, SecondConnectionOfTheSameInstanceIsClosed) {
   firstPeer.reset();
 }
 
+// A peer that has not proved itself cannot claim the server's identifier: the real server,
+// connecting later, keeps its link. Once the early link does prove itself, its own test finds
+// the proven one and it is the one closed.
+TEST_F(AcceptedLink, UnprovenLinkWithTheServersGuidDoesNotCloseTheRealOne) {
+  open();
+  auto early = dev;
+  auto earlyPeer = std::move(peer);
+  earlyPeer->send(wire::protocolUnit(0, static_cast<std::int32_t>(deviceType::SERVER)));
+  earlyPeer->send(wire::guidUnit(peerGuid));
+  ASSERT_TRUE(eventually([&] { return early->remoteGuid().has_value(); }));
+
+  openAndHandshake();
+  peer->send(dataFrameSha1(text("real"), sha1(text("secret"))));
+  ASSERT_TRUE(eventually([] { return getFirstDataBlock(deviceType::SERVER) != nullptr; }));
+  EXPECT_FALSE(dev->isDisposed);
+  EXPECT_FALSE(early->isDisposed) << "an unproven link is left to its handshake deadline";
+
+  earlyPeer->send(wire::userNameUnit(text("Anonymous")));
+  earlyPeer->send(wire::passwordCheckUnit(sha1(text("secret"))));
+  EXPECT_TRUE(eventually([&] { return early->isDisposed.load(); }));
+  EXPECT_FALSE(dev->isDisposed);
+}
+
 TEST_F(AcceptedLink, ConcurrentDisposeRunsOnceAndRaisesLastConnectionLostOnce) {
   openAndHandshake();
   std::atomic<int> lost{0};
