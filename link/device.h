@@ -105,7 +105,8 @@ public:
   std::atomic<bool> passwordChecked{false};
   std::atomic<std::int32_t> latency{0};
   std::atomic<std::int32_t> requestedLatency{0};
-  // Bytes of this connection's blocks still waiting in the received-data list.
+  // What this connection's blocks still waiting in the received-data list are charged: their
+  // data and receivedBlockOverhead each.
   std::atomic<std::uint64_t> unreadBytes{0};
 
 private:
