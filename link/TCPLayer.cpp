@@ -148,6 +148,40 @@ void setTimings(const linkTimings& t) {
   R().timings = t;
 }
 
+securityDefaults::securityDefaults(securityMode security, std::optional<bytes> userName,
+                                   std::optional<bytes> password, std::optional<bytes> passSha1, bool checkCRC)
+    : security(security), userName(std::move(userName)), password(std::move(password)), passSha1(std::move(passSha1)),
+      checkCRC(checkCRC) {}
+
+securityDefaults& securityDefaults::operator=(const securityDefaults& other) {
+  if (this == &other) return *this;
+  cleanse(password);
+  cleanse(passSha1);
+  security = other.security;
+  userName = other.userName;
+  password = other.password;
+  passSha1 = other.passSha1;
+  checkCRC = other.checkCRC;
+  return *this;
+}
+
+securityDefaults& securityDefaults::operator=(securityDefaults&& other) noexcept {
+  if (this == &other) return *this;
+  cleanse(password);
+  cleanse(passSha1);
+  security = other.security;
+  userName = std::move(other.userName);
+  password = std::move(other.password);
+  passSha1 = std::move(other.passSha1);
+  checkCRC = other.checkCRC;
+  return *this;
+}
+
+securityDefaults::~securityDefaults() {
+  cleanse(password);
+  cleanse(passSha1);
+}
+
 bool setDefaultSecurityOptions(securityMode securityArg, std::optional<bytes> usernameArg,
                                std::optional<bytes> passwordArg, bool ckeckCRCArg) {
   securityDefaults s;

@@ -108,12 +108,22 @@ void setOneConnectionPerIP(bool oneConnectionPerIPArg);
 void setOneConnectionPerInstance(bool oneConnectionPerInstanceArg);
 void registerPasswordCallback(getPasswordOfSpecifiedUser callback);
 
+// Every copy cleanses its password and digest when it is destroyed or overwritten.
 struct securityDefaults {
   securityMode security = securityMode::NONE;
   std::optional<bytes> userName;
   std::optional<bytes> password;
   std::optional<bytes> passSha1;
   bool checkCRC = false;
+
+  securityDefaults() = default;
+  securityDefaults(securityMode security, std::optional<bytes> userName, std::optional<bytes> password,
+                   std::optional<bytes> passSha1, bool checkCRC);
+  securityDefaults(const securityDefaults&) = default;
+  securityDefaults(securityDefaults&&) noexcept = default;
+  securityDefaults& operator=(const securityDefaults& other);
+  securityDefaults& operator=(securityDefaults&& other) noexcept;
+  ~securityDefaults();
 };
 securityDefaults defaultSecurityOptions();
 getPasswordOfSpecifiedUser passwordCallback();

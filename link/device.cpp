@@ -112,6 +112,8 @@ devicePtr device::create() {
 }
 
 device::~device() {
+  cleanse(password);
+  cleanse(passSha1);
   pool::cancelTimer(pingTimerId);
   pool::cancelTimer(passwordTimerId);
   if (sock_ >= 0) ::close(sock_);
@@ -135,6 +137,8 @@ std::optional<Guid> device::remoteGuid() const {
 }
 
 void device::setPasswordLocked(std::optional<bytes> pass) {
+  cleanse(password);
+  cleanse(passSha1);
   password = std::move(pass);
   passSha1.reset();
   AES.reset();
@@ -142,7 +146,18 @@ void device::setPasswordLocked(std::optional<bytes> pass) {
   bytes digest(SHA_DIGEST_LENGTH);
   SHA1(password->data(), password->size(), digest.data());
   passSha1 = std::move(digest);
-  if (isAes(security_)) AES = std::make_shared<AESEncryptor>(security_, *password);
+  if (isAes(security_)) {
+    AES = std::make_shared<AESEncryptor>(security_, *password);
+    return;
+  }
+  // The other modes prove and check with the digest alone; the plain password goes at once.
+  cleanse(password);
+  password.reset();
+}
+
+bool device::hasCredentialsLocked() const {
+  if (security_ == securityMode::NONE) return true;
+  return userName && (isAes(security_) ? AES != nullptr : passSha1.has_value());
 }
 
 void device::failStart(const char* why) {
@@ -389,24 +404,28 @@ void device::sendUnit(const bytes& unit) {
   sendUntilDone(&p, &n, 1);
 }
 
+device::frameSecurity::~frameSecurity() { cleanse(digest); }
+
+device::frameSecurity device::frameSecurityNow() const {
+  std::lock_guard guard(credLock);
+  frameSecurity f;
+  f.mode = security_;
+  f.crcOn = checkCRC;
+  f.digest = passSha1;
+  f.cipher = AES;
+  return f;
+}
+
 void device::sendDataFrame(const bytes& D) {
-  securityMode mode;
-  bool crcOn;
-  std::optional<bytes> digest;
-  std::shared_ptr<AESEncryptor> cipher;
-  {
-    std::lock_guard guard(credLock);
-    mode = security_;
-    crcOn = checkCRC;
-    digest = passSha1;
-    cipher = AES;
-  }
+  const auto sec = frameSecurityNow();
+  const auto mode = sec.mode;
+  const auto crcOn = sec.crcOn;
   if (D.empty() && mode == securityMode::NONE && !crcOn) {
     // Header 0 is a ping; an empty block cannot travel in this mode.
     engine::logWarning("Link: an empty data block cannot be sent without security or CRC; skipped");
     return;
   }
-  const auto f = wire::frameData(mode, crcOn, D.data(), D.size(), digest, cipher.get(), crc);
+  const auto f = wire::frameData(mode, crcOn, D.data(), D.size(), sec.digest, sec.cipher.get(), crc);
   const std::uint8_t* parts[3];
   std::size_t sizes[3];
   int count = 0;
@@ -473,7 +492,7 @@ device::passResult device::sendPass() {
     bool ready = false;
     {
       std::lock_guard guard(credLock);
-      const bool haveCredentials = security_ == securityMode::NONE || (userName && password);
+      const bool haveCredentials = hasCredentialsLocked();
       // An accepted link proves itself only to a peer that has proved itself first.
       const bool allowed = !holdProof || passwordChecked;
       if (haveCredentials && allowed) {
@@ -593,18 +612,8 @@ void device::receiveThread() {
       maybeRaiseDirect();
       if (!isOpen()) throw wire::linkError("data frame before the handshake finished");
       reader.readBody(h, body);
-      securityMode mode;
-      bool crcOn;
-      std::optional<bytes> digest;
-      std::shared_ptr<AESEncryptor> cipher;
-      {
-        std::lock_guard guard(credLock);
-        mode = security_;
-        crcOn = checkCRC;
-        digest = passSha1;
-        cipher = AES;
-      }
-      bytes D = wire::unframeData(mode, crcOn, std::move(body.body), digest, cipher.get(), crc);
+      const auto sec = frameSecurityNow();
+      bytes D = wire::unframeData(sec.mode, sec.crcOn, std::move(body.body), sec.digest, sec.cipher.get(), crc);
       body.body = bytes();
       enqueueReceivedData(std::move(D), self);
       receiving = false;
