@@ -28,6 +28,8 @@ constexpr std::uint32_t fourcc(const char (&s)[5])
 
 constexpr std::uint32_t formatVersion = 5;
 constexpr std::uint32_t hasNormalsFlag = 1;
+// OpenCTM's sizes and grid indices are 32-bit words.
+constexpr std::uint64_t maxWord = 0xffffffffu;
 
 // Reads the layout of an OpenCTM file without decoding it. OpenCTM trusts every length it
 // reads (a string length, the packed size of an LZMA block) and allocates it before it
@@ -134,7 +136,6 @@ bool mg2Grid(LayoutWalker& in, std::string& error)
             return false;
         }
     }
-    constexpr std::uint64_t maxWord = 0xffffffffu;
     const std::uint64_t plane = std::uint64_t(divisions[0]) * divisions[1];
     if (divisions[0] == 0 || divisions[1] == 0 || divisions[2] == 0 || plane > maxWord
         || plane * divisions[2] > maxWord) {
@@ -171,7 +172,9 @@ bool walkLayout(std::span<const std::uint8_t> bytes, const CtmLimits& limits, La
     const std::uint64_t v = h.vertices;
     const std::uint64_t decoded = v * 12 * (normals ? 2 : 1) + std::uint64_t(h.triangles) * 12 + v * 8 * h.uvMaps
         + v * 16 * h.attribMaps;
-    if (decoded > limits.maxDecodedBytes) {
+    // OpenCTM sizes each packed array as count x components x 4 in 32 bits, the widest being
+    // four attribute floats per vertex and three indices per triangle.
+    if (decoded > limits.maxDecodedBytes || v * 16 > maxWord || std::uint64_t(h.triangles) * 12 > maxWord) {
         error = "OpenCTM mesh too large";
         return false;
     }
