@@ -13,6 +13,10 @@ namespace {
 
 void putLE32(fixtures::Bytes& bytes, std::size_t at, std::uint32_t value)
 {
+    if (bytes.size() < at + 4) {
+        ADD_FAILURE() << "no word at " << at << " in a file of " << bytes.size() << " bytes";
+        return;
+    }
     for (int i = 0; i < 4; ++i)
         bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
