@@ -62,9 +62,10 @@ public:
     // The scene's instance; empty before creation and after destruction.
     static inline publishedInstance<controlManager> controlManagerStatic;
 
-    bool enableCommandCaching = true;
+    // Both are read on the command thread while the main thread may switch them.
+    std::atomic<bool> enableCommandCaching { true };
     // On the direct path: hand the block over as an item that a pending one may absorb.
-    bool enableCommandFusing = false;
+    std::atomic<bool> enableCommandFusing { false };
 
     controlManager();
     ~controlManager() override;

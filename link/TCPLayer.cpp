@@ -6,12 +6,13 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <deque>
 
 #include "engine/Log.h"
 #include "link/AESEncryptor.h"
+#include "link/WorkerException.h"
 #include "link/device.h"
 #include "link/linkInternal.h"
+#include "link/receivedDataList.h"
 
 namespace networkLayer::TCPLayer {
 
@@ -52,8 +53,7 @@ struct registryState {
   deviceList connectedDevices;
 
   std::mutex dataLock;
-  std::deque<dataBlockPtr> dataList;
-  std::uint64_t dataListBytes = 0; // sum of the data sizes in dataList
+  receivedDataList dataList;
 
   std::mutex optionLock;
   securityDefaults security;
@@ -101,16 +101,9 @@ dataBlockPtr takeFirst(const Sel& DT) {
   dataBlockPtr found;
   {
     std::lock_guard guard(r.dataLock);
-    for (auto it = r.dataList.begin(); it != r.dataList.end(); ++it) {
-      if (selects(DT, (*it)->from->type.load())) {
-        found = *it;
-        r.dataList.erase(it);
-        r.dataListBytes -= found->data.size();
-        break;
-      }
-    }
+    found = r.dataList.takeFirst(DT);
   }
-  if (found) found->from->unreadBytes -= found->data.size();
+  if (found) found->from->unreadBytes -= receivedDataList::charge(*found);
   return found;
 }
 
@@ -120,18 +113,9 @@ std::vector<dataBlockPtr> takeAll(const Sel& DT) {
   std::vector<dataBlockPtr> out;
   {
     std::lock_guard guard(r.dataLock);
-    std::deque<dataBlockPtr> kept;
-    for (auto& b : r.dataList) {
-      if (selects(DT, b->from->type.load())) {
-        r.dataListBytes -= b->data.size();
-        out.push_back(b);
-      } else {
-        kept.push_back(b);
-      }
-    }
-    r.dataList.swap(kept);
+    out = r.dataList.takeAll(DT);
   }
-  for (const auto& b : out) b->from->unreadBytes -= b->data.size();
+  for (const auto& b : out) b->from->unreadBytes -= receivedDataList::charge(*b);
   return out;
 }
 
@@ -162,6 +146,40 @@ linkTimings timings() {
 void setTimings(const linkTimings& t) {
   std::lock_guard guard(R().optionLock);
   R().timings = t;
+}
+
+securityDefaults::securityDefaults(securityMode security, std::optional<bytes> userName,
+                                   std::optional<bytes> password, std::optional<bytes> passSha1, bool checkCRC)
+    : security(security), userName(std::move(userName)), password(std::move(password)), passSha1(std::move(passSha1)),
+      checkCRC(checkCRC) {}
+
+securityDefaults& securityDefaults::operator=(const securityDefaults& other) {
+  if (this == &other) return *this;
+  cleanse(password);
+  cleanse(passSha1);
+  security = other.security;
+  userName = other.userName;
+  password = other.password;
+  passSha1 = other.passSha1;
+  checkCRC = other.checkCRC;
+  return *this;
+}
+
+securityDefaults& securityDefaults::operator=(securityDefaults&& other) noexcept {
+  if (this == &other) return *this;
+  cleanse(password);
+  cleanse(passSha1);
+  security = other.security;
+  userName = std::move(other.userName);
+  password = std::move(other.password);
+  passSha1 = std::move(other.passSha1);
+  checkCRC = other.checkCRC;
+  return *this;
+}
+
+securityDefaults::~securityDefaults() {
+  cleanse(password);
+  cleanse(passSha1);
 }
 
 bool setDefaultSecurityOptions(securityMode securityArg, std::optional<bytes> usernameArg,
@@ -225,7 +243,7 @@ void unregisterConnectedDevice(const device* dev) {
   if (empty) r.emptied.notify_all();
   // Only a registered connection that leaves the registry empty counts as the last one.
   if (!removed || !empty) return;
-  if (auto hook = r.emptiedHook.load()) hook(passed);
+  if (auto hook = r.emptiedHook.load()) runLoggingThrows([&] { hook(passed); });
   LastConnectionLost.raise(nullptr);
 }
 
@@ -263,7 +281,8 @@ bool isDeviceAlreadyConnected(const endpoint& IPEP, const device* caller, bool a
 bool isDeviceInstanceAlreadyConnected(const Guid& guid, const device* caller, bool autoDisposeCaller) {
   std::lock_guard guard(R().lock);
   for (const auto& d : R().connectedDevices) {
-    if (d.get() == caller || d->isDisposed) continue;
+    // Only a proven peer owns its identifier.
+    if (d.get() == caller || d->isDisposed || !d->passwordChecked) continue;
     const auto g = d->remoteGuid();
     if (g && *g == guid) {
       if (autoDisposeCaller && caller) const_cast<device*>(caller)->Dispose();
@@ -293,10 +312,13 @@ bool enqueueDataToSend(const sendQueueItem& ISQ, const deviceTypeList& to) {
 }
 
 void enqueueReceivedData(bytes dataArg, const devicePtr& fromArg) {
-  const auto size = dataArg.size();
-  const auto unread = fromArg->unreadBytes.fetch_add(size) + size;
+  // An empty block keeps no buffer: the frame's trailer no longer needs one.
+  if (dataArg.empty()) dataArg = bytes();
+  auto block = std::make_shared<dataBlock>(dataBlock{std::move(dataArg), fromArg});
+  const auto blockCharge = receivedDataList::charge(*block);
+  const auto unread = fromArg->unreadBytes.fetch_add(blockCharge) + blockCharge;
   if (unread > maxUnreadBytesPerConnection.load()) {
-    fromArg->unreadBytes -= size;
+    fromArg->unreadBytes -= blockCharge;
     engine::logWarning("Link to " + fromArg->remoteIPEP().address().to_string() +
                        ": nobody reads its data and its unread bytes passed the limit; dropping the connection");
     fromArg->Dispose();
@@ -304,7 +326,6 @@ void enqueueReceivedData(bytes dataArg, const devicePtr& fromArg) {
   }
   // Dispose and logging run after dataLock is released: Dispose takes the registry lock.
   auto& r = R();
-  std::uint64_t freedBytes = 0;
   // Freed blocks die after the lock is released: a block may hold the last reference to its
   // connection.
   std::vector<dataBlockPtr> freed;
@@ -312,34 +333,23 @@ void enqueueReceivedData(bytes dataArg, const devicePtr& fromArg) {
   {
     std::lock_guard guard(r.dataLock);
     const auto cap = maxUnreadBytesTotal.load();
-    const auto fits = [&] { return size <= cap && r.dataListBytes <= cap - size; };
-    if (!fits()) {
-      // Leftovers of closed connections go first, oldest first: no peer is waiting on them.
-      for (auto it = r.dataList.begin(); it != r.dataList.end() && !fits();) {
-        if (!(*it)->from->isDisposed) {
-          ++it;
-          continue;
-        }
-        const auto n = (*it)->data.size();
-        (*it)->from->unreadBytes -= n;
-        r.dataListBytes -= n;
-        freedBytes += n;
-        freed.push_back(std::move(*it));
-        it = r.dataList.erase(it);
-      }
-    }
-    if (fits()) {
-      r.dataList.push_back(std::make_shared<dataBlock>(dataBlock{std::move(dataArg), fromArg}));
-      r.dataListBytes += size;
-    } else {
-      refused = true;
-    }
+    const auto fits = [&] { return blockCharge <= cap && r.dataList.charged() <= cap - blockCharge; };
+    // Leftovers of closed connections go first, oldest first: no peer is waiting on them.
+    if (!fits() && blockCharge <= cap) freed = r.dataList.freeClosed(r.dataList.charged() - (cap - blockCharge));
+    if (fits()) r.dataList.push(std::move(block));
+    else refused = true;
   }
-  if (!freed.empty())
+  if (!freed.empty()) {
+    std::uint64_t freedBytes = 0;
+    for (const auto& b : freed) {
+      freedBytes += b->data.size();
+      b->from->unreadBytes -= receivedDataList::charge(*b);
+    }
     engine::logWarning("Received data: the unread data passed the total limit; dropped " + std::to_string(freed.size()) +
                        " block(s), " + std::to_string(freedBytes) + " bytes, left by closed connections");
+  }
   if (refused) {
-    fromArg->unreadBytes -= size;
+    fromArg->unreadBytes -= blockCharge;
     engine::logWarning("Link to " + fromArg->remoteIPEP().address().to_string() +
                        ": the unread data of all connections passed the total limit; dropping the connection");
     fromArg->Dispose();

@@ -64,13 +64,18 @@ extern std::atomic<deviceType> localDeviceType;
 // proof only after the peer's proof has passed, so a host that merely connects learns nothing.
 // The connecting side always proves first.
 extern std::atomic<bool> holdProofUntilPeerProven;
-// Unread received bytes one connection may have waiting in the received-data list; past it the
-// connection is dropped, so a peer of a type nobody reads cannot grow memory without bound.
+// What one unread block costs besides its data: its record with the shared count, its queue
+// slot and the allocator's headers (about 90 bytes on a 64-bit system). Every block is charged
+// it against both caps below, so a flood of empty frames is bounded like one of full ones.
+inline constexpr std::uint64_t receivedBlockOverhead = 96;
+// Unread received bytes (data and overhead) one connection may have waiting in the
+// received-data list; past it the connection is dropped, so a peer of a type nobody reads
+// cannot grow memory without bound.
 extern std::atomic<std::uint64_t> maxUnreadBytesPerConnection;
-// Unread received bytes the whole received-data list may hold. A block that would pass it first
-// frees the oldest blocks of closed connections (one log line says how much); if that is not
-// enough the block is refused and the connection that sent it is dropped. Blocks of live
-// connections are never dropped.
+// Unread received bytes (data and overhead) the whole received-data list may hold. A block
+// that would pass it first frees the oldest blocks of closed connections (one log line says how
+// many, and their data bytes); if that is not enough the block is refused and the connection
+// that sent it is dropped. Blocks of live connections are never dropped.
 extern std::atomic<std::uint64_t> maxUnreadBytesTotal;
 
 // The identifier of this process, drawn once and sent to every peer.
@@ -103,12 +108,22 @@ void setOneConnectionPerIP(bool oneConnectionPerIPArg);
 void setOneConnectionPerInstance(bool oneConnectionPerInstanceArg);
 void registerPasswordCallback(getPasswordOfSpecifiedUser callback);
 
+// Every copy cleanses its password and digest when it is destroyed or overwritten.
 struct securityDefaults {
   securityMode security = securityMode::NONE;
   std::optional<bytes> userName;
   std::optional<bytes> password;
   std::optional<bytes> passSha1;
   bool checkCRC = false;
+
+  securityDefaults() = default;
+  securityDefaults(securityMode security, std::optional<bytes> userName, std::optional<bytes> password,
+                   std::optional<bytes> passSha1, bool checkCRC);
+  securityDefaults(const securityDefaults&) = default;
+  securityDefaults(securityDefaults&&) noexcept = default;
+  securityDefaults& operator=(const securityDefaults& other);
+  securityDefaults& operator=(securityDefaults&& other) noexcept;
+  ~securityDefaults();
 };
 securityDefaults defaultSecurityOptions();
 getPasswordOfSpecifiedUser passwordCallback();
@@ -129,6 +144,8 @@ devicePtr getDevice(const endpoint& IPEP);
 // when `byAddressOnly`); disposes `caller` on a match when asked.
 bool isDeviceAlreadyConnected(const endpoint& IPEP, const device* caller, bool autoDisposeCaller,
                               bool byAddressOnly = false);
+// True when a live connection other than `caller`, whose peer's proof has passed, has that peer
+// GUID; disposes `caller` on a match when asked.
 bool isDeviceInstanceAlreadyConnected(const Guid& guid, const device* caller, bool autoDisposeCaller);
 
 // ---- sending: false, queuing nothing, when no connection is selected ----
@@ -142,7 +159,8 @@ bool enqueueDataToSend(const sendQueueItem& ISQ, const deviceTypeList& to);
 // ---- received data ----
 // Appends a block and raises DataReceived after releasing the list's lock.
 void enqueueReceivedData(bytes dataArg, const devicePtr& fromArg);
-// The oldest block whose sender has that type (NULL_ or an empty list: the oldest), or null.
+// The oldest block whose sender has that type (NULL_ or an empty list: the oldest), or null;
+// in time bounded by the number of sender types, not by the blocks waiting.
 dataBlockPtr getFirstDataBlock(deviceType DT);
 dataBlockPtr getFirstDataBlock(const deviceTypeList& DT);
 std::vector<dataBlockPtr> getDataFrom(deviceType DT);

@@ -7,6 +7,8 @@
 #include <memory>
 #include <typeinfo>
 
+#include "engine/Log.h"
+
 namespace {
 
 std::string currentTypeName()
@@ -49,4 +51,12 @@ std::string workerExceptionLine(const std::exception_ptr& error)
         message = currentTypeName();
     }
     return message + "Stack: " + stackTrace();
+}
+
+void logWorkerException(const std::exception_ptr& error) noexcept
+{
+    try {
+        engine::logError(workerExceptionLine(error));
+    } catch (...) {
+    }
 }

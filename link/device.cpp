@@ -18,6 +18,7 @@
 
 #include "engine/Log.h"
 #include "link/linkInternal.h"
+#include "link/WorkerException.h"
 #include "link/linkPool.h"
 #include "link/linkWire.h"
 
@@ -111,6 +112,8 @@ devicePtr device::create() {
 }
 
 device::~device() {
+  cleanse(password);
+  cleanse(passSha1);
   pool::cancelTimer(pingTimerId);
   pool::cancelTimer(passwordTimerId);
   if (sock_ >= 0) ::close(sock_);
@@ -134,6 +137,8 @@ std::optional<Guid> device::remoteGuid() const {
 }
 
 void device::setPasswordLocked(std::optional<bytes> pass) {
+  cleanse(password);
+  cleanse(passSha1);
   password = std::move(pass);
   passSha1.reset();
   AES.reset();
@@ -141,7 +146,18 @@ void device::setPasswordLocked(std::optional<bytes> pass) {
   bytes digest(SHA_DIGEST_LENGTH);
   SHA1(password->data(), password->size(), digest.data());
   passSha1 = std::move(digest);
-  if (isAes(security_)) AES = std::make_shared<AESEncryptor>(security_, *password);
+  if (isAes(security_)) {
+    AES = std::make_shared<AESEncryptor>(security_, *password);
+    return;
+  }
+  // The other modes prove and check with the digest alone; the plain password goes at once.
+  cleanse(password);
+  password.reset();
+}
+
+bool device::hasCredentialsLocked() const {
+  if (security_ == securityMode::NONE) return true;
+  return userName && (isAes(security_) ? AES != nullptr : passSha1.has_value());
 }
 
 void device::failStart(const char* why) {
@@ -269,8 +285,11 @@ void device::launchThreads() {
   auto self = shared_from_this();
   internal::linkThreadStarted();
   internal::linkThreadStarted();
+  // The loops catch their own failures; the guards catch what escapes them (a log sink or an
+  // event handler that throws from the final Dispose), so the thread ends in order.
   std::thread([self]() mutable {
-    self->receiveThread();
+    runLoggingThrows([&] { self->receiveThread(); });
+    runLoggingThrows([&] { self->Dispose(); });
     self.reset();
     // Frees this thread's OpenSSL state now rather than in a thread-exit destructor that may
     // run after the process has begun to exit.
@@ -278,7 +297,8 @@ void device::launchThreads() {
     internal::linkThreadEnded();
   }).detach();
   std::thread([self]() mutable {
-    self->sendThread();
+    runLoggingThrows([&] { self->sendThread(); });
+    runLoggingThrows([&] { self->Dispose(); });
     self.reset();
     OPENSSL_thread_stop();
     internal::linkThreadEnded();
@@ -384,24 +404,28 @@ void device::sendUnit(const bytes& unit) {
   sendUntilDone(&p, &n, 1);
 }
 
+device::frameSecurity::~frameSecurity() { cleanse(digest); }
+
+device::frameSecurity device::frameSecurityNow() const {
+  std::lock_guard guard(credLock);
+  frameSecurity f;
+  f.mode = security_;
+  f.crcOn = checkCRC;
+  f.digest = passSha1;
+  f.cipher = AES;
+  return f;
+}
+
 void device::sendDataFrame(const bytes& D) {
-  securityMode mode;
-  bool crcOn;
-  std::optional<bytes> digest;
-  std::shared_ptr<AESEncryptor> cipher;
-  {
-    std::lock_guard guard(credLock);
-    mode = security_;
-    crcOn = checkCRC;
-    digest = passSha1;
-    cipher = AES;
-  }
+  const auto sec = frameSecurityNow();
+  const auto mode = sec.mode;
+  const auto crcOn = sec.crcOn;
   if (D.empty() && mode == securityMode::NONE && !crcOn) {
     // Header 0 is a ping; an empty block cannot travel in this mode.
     engine::logWarning("Link: an empty data block cannot be sent without security or CRC; skipped");
     return;
   }
-  const auto f = wire::frameData(mode, crcOn, D.data(), D.size(), digest, cipher.get(), crc);
+  const auto f = wire::frameData(mode, crcOn, D.data(), D.size(), sec.digest, sec.cipher.get(), crc);
   const std::uint8_t* parts[3];
   std::size_t sizes[3];
   int count = 0;
@@ -468,7 +492,7 @@ device::passResult device::sendPass() {
     bool ready = false;
     {
       std::lock_guard guard(credLock);
-      const bool haveCredentials = security_ == securityMode::NONE || (userName && password);
+      const bool haveCredentials = hasCredentialsLocked();
       // An accepted link proves itself only to a peer that has proved itself first.
       const bool allowed = !holdProof || passwordChecked;
       if (haveCredentials && allowed) {
@@ -588,18 +612,8 @@ void device::receiveThread() {
       maybeRaiseDirect();
       if (!isOpen()) throw wire::linkError("data frame before the handshake finished");
       reader.readBody(h, body);
-      securityMode mode;
-      bool crcOn;
-      std::optional<bytes> digest;
-      std::shared_ptr<AESEncryptor> cipher;
-      {
-        std::lock_guard guard(credLock);
-        mode = security_;
-        crcOn = checkCRC;
-        digest = passSha1;
-        cipher = AES;
-      }
-      bytes D = wire::unframeData(mode, crcOn, std::move(body.body), digest, cipher.get(), crc);
+      const auto sec = frameSecurityNow();
+      bytes D = wire::unframeData(sec.mode, sec.crcOn, std::move(body.body), sec.digest, sec.cipher.get(), crc);
       body.body = bytes();
       enqueueReceivedData(std::move(D), self);
       receiving = false;
@@ -659,11 +673,14 @@ void device::handleGuid(const std::uint8_t* field) {
   }
   remoteGuid_ = Guid::fromWire(field);
   hasRemoteGuid = true;
-  if (oneConnectionPerInstance && isDeviceInstanceAlreadyConnected(remoteGuid_, this, true)) {
-    engine::logInfo("Link: a second connection from the same peer instance was closed");
-    return;
-  }
+  if (passwordChecked && closedAsDuplicateInstance()) return;
   signal();
+}
+
+bool device::closedAsDuplicateInstance() {
+  if (!oneConnectionPerInstance || !isDeviceInstanceAlreadyConnected(remoteGuid_, this, true)) return false;
+  engine::logInfo("Link: a second connection from the same peer instance was closed");
+  return true;
 }
 
 void device::handlePasswordCheck(const bytes& proof) {
@@ -679,6 +696,7 @@ void device::handlePasswordCheck(const bytes& proof) {
   }
   if (ok) {
     passwordChecked = true;
+    if (hasRemoteGuid && closedAsDuplicateInstance()) return;
   } else {
     engine::logWarning("Link to " + remoteIPEP_.address().to_string() + ": password check failed");
     sendShutdown = true;

@@ -105,7 +105,8 @@ public:
   std::atomic<bool> passwordChecked{false};
   std::atomic<std::int32_t> latency{0};
   std::atomic<std::int32_t> requestedLatency{0};
-  // Bytes of this connection's blocks still waiting in the received-data list.
+  // What this connection's blocks still waiting in the received-data list are charged: their
+  // data and receivedBlockOverhead each.
   std::atomic<std::uint64_t> unreadBytes{0};
 
 private:
@@ -126,10 +127,29 @@ private:
   void handleUserName(const std::uint8_t* field);
   void handleGuid(const std::uint8_t* field);
   void handlePasswordCheck(const bytes& proof);
+  // The duplicate-instance test, made once both the peer's GUID and its proof are in: an
+  // identifier claimed by a peer that has not proved itself must not close a proven link.
+  // True when this connection was closed.
+  bool closedAsDuplicateInstance();
   void maybeRaiseDirect();
   bool isOpen() const { return passwordChecked && hasRemoteGuid; }
-  // Installs a password: digest and cipher follow it. Call with credLock held.
+  // Installs a password: digest and cipher follow it, and the plain bytes are kept only by
+  // the AES modes, whose cipher is made from them. Call with credLock held.
   void setPasswordLocked(std::optional<bytes> pass);
+  // A proof can be made: user name and password (its digest or cipher) are in. credLock held.
+  bool hasCredentialsLocked() const;
+  // The credentials one data frame is framed or checked with, copied under credLock; the
+  // digest copy is cleansed when it goes.
+  struct frameSecurity {
+    securityMode mode = securityMode::NONE;
+    bool crcOn = false;
+    std::optional<bytes> digest;
+    std::shared_ptr<AESEncryptor> cipher;
+    frameSecurity() = default;
+    frameSecurity(frameSecurity&&) = default;
+    ~frameSecurity();
+  };
+  frameSecurity frameSecurityNow() const;
   void signal();
   // Writes whole buffers; throws on failure or a stall.
   void sendUntilDone(const std::uint8_t* const* parts, const std::size_t* sizes, int count);
@@ -145,7 +165,8 @@ private:
   Guid remoteGuid_;
 
   // Credentials. The user-name unit of the peer may replace userName and, through the
-  // per-user lookup, password, digest and cipher.
+  // per-user lookup, password, digest and cipher. Password and digest are cleansed when
+  // replaced and on destruction.
   mutable std::mutex credLock;
   securityMode security_ = securityMode::NONE;
   std::optional<bytes> userName;

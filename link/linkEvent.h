@@ -7,13 +7,17 @@
 #include <memory>
 #include <vector>
 
+#include "link/WorkerException.h"
+
 namespace networkLayer::TCPLayer {
 
 // The handler list is an immutable value: subscribing and unsubscribing install a new list,
 // and raising takes the current one and calls it with no lock held, so a handler removed
 // during a raise may still be called by it. A short mutex guards only the pointer swap
 // (the standard atomic shared_ptr is not understood by the thread sanitizer).
-// Handlers are called synchronously, in subscription order, on the raising thread.
+// Handlers are called synchronously, in subscription order, on the raising thread. A handler
+// that throws is logged as a worker error and the next one is called: the raising thread is a
+// link or pool thread, or a Dispose in the middle of its work, which must all go on.
 template <class... Args>
 class linkEvent {
 public:
@@ -43,7 +47,7 @@ public:
   void raise(Args... args) const {
     const auto current = snapshot();
     if (!current) return;
-    for (const auto& e : *current) e.fn(args...);
+    for (const auto& e : *current) runLoggingThrows([&] { e.fn(args...); });
   }
 
   std::size_t handlerCount() const {

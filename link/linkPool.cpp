@@ -8,6 +8,8 @@
 #include <thread>
 #include <unordered_map>
 
+#include "link/WorkerException.h"
+
 namespace networkLayer::TCPLayer::pool {
 
 namespace {
@@ -43,7 +45,10 @@ private:
         work = std::move(queue.front());
         queue.pop_front();
       }
-      work();
+      // Event raises and timer callbacks run here; one that throws must not end the process
+      // or this worker.
+      runLoggingThrows(work);
+      work = nullptr;
     }
   }
   std::mutex lock;

@@ -1,12 +1,21 @@
 // Process identifiers in the GUID byte layout of the link.
 #include "link/linkTypes.h"
 
+#include <openssl/crypto.h>
 #include <openssl/rand.h>
 
 #include <cstdio>
 #include <stdexcept>
 
 namespace networkLayer::TCPLayer {
+
+void cleanse(bytes& secret) {
+  if (!secret.empty()) OPENSSL_cleanse(secret.data(), secret.size());
+}
+
+void cleanse(std::optional<bytes>& secret) {
+  if (secret) cleanse(*secret);
+}
 
 Guid Guid::random() {
   std::array<std::uint8_t, 16> raw{};

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,11 @@ enum class deviceType : std::int32_t { NULL_ = 0, CLIENT = 1, GAME = 2, SERVER =
 enum class securityMode : std::int32_t { NONE = 0, PASS_SHA1 = 1, AES_ENCRYPTION = 2, AES_256KEY_ENCRYPTION = 3 };
 
 using bytes = std::vector<std::uint8_t>;
+// Overwrite a password or digest before its memory is given back, so that it does not linger
+// in freed memory; the array keeps its size.
+void cleanse(bytes& secret);
+void cleanse(std::optional<bytes>& secret);
+
 // A byte array queued on several connections is shared, never copied.
 using sharedBytes = std::shared_ptr<const bytes>;
 

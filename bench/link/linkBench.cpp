@@ -1,11 +1,14 @@
 // Link costs on loopback against the server-role peer process: round trip of a 200-byte frame
-// next to the bare socket's, throughput of 1 KiB frames per mode, CPU of an idle link.
+// next to the bare socket's, throughput of 1 KiB frames per mode, CPU of an idle link; and the
+// received-data list: resident memory under a flood of empty frames, reading by type.
 #include <benchmark/benchmark.h>
+#include <openssl/sha.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -53,9 +56,10 @@ struct echoLink {
     peer->wait(std::chrono::milliseconds(5000));
     waitForLinkThreads(std::chrono::milliseconds(5000));
   }
-  void waitFor(long count) {
+  // False when the echoes did not all come back in time.
+  [[nodiscard]] bool waitFor(long count) {
     std::unique_lock g(m);
-    cv.wait_for(g, std::chrono::seconds(10), [&] { return echoes >= count; });
+    return cv.wait_for(g, std::chrono::seconds(10), [&] { return echoes >= count; });
   }
   std::unique_ptr<child> peer;
   devicePtr dev;
@@ -120,7 +124,10 @@ void BM_LinkRoundTrip(benchmark::State& state) {
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     link.dev->enqueueDataToSend(frame);
-    link.waitFor(++expected);
+    if (!link.waitFor(++expected)) {
+      state.SkipWithError("an echo was lost");
+      break;
+    }
     us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
   }
   reportPercentiles(state, us);
@@ -139,7 +146,10 @@ void BM_LinkThroughput1KiB(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < batch; ++i) link.dev->enqueueDataToSend(frame);
     expected += batch;
-    link.waitFor(expected);
+    if (!link.waitFor(expected)) {
+      state.SkipWithError("an echo was lost");
+      break;
+    }
   }
   // Frames echoed back, so each one crosses the link twice.
   state.SetItemsProcessed(state.iterations() * batch);
@@ -224,5 +234,95 @@ void BM_AcceptToFirstFrame(benchmark::State& state) {
   reportPercentiles(state, us);
 }
 BENCHMARK(BM_AcceptToFirstFrame)->Iterations(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+long residentKiB() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// A hand-driven server peer floods an open PASS_SHA1 link with 2,000,000 empty data frames (a
+// 24-byte frame: header and digest only) that nobody reads. Reported: the growth of resident
+// memory at its peak against the per-connection cap (range, MiB), the blocks left waiting, and
+// whether the link was dropped.
+void BM_EmptyFrameFloodResidentMemory(benchmark::State& state) {
+  constexpr long frames = 2'000'000;
+  const std::uint64_t cap = std::uint64_t(state.range(0)) << 20;
+  localDeviceType = deviceType::CLIENT;
+  setDefaultSecurityOptions(securityMode::PASS_SHA1, text("Anonymous"), text("secret"), false);
+  bytes digest(SHA_DIGEST_LENGTH);
+  SHA1(reinterpret_cast<const std::uint8_t*>("secret"), 6, digest.data());
+  for (auto _ : state) {
+    maxUnreadBytesPerConnection = cap;
+    getDataFrom(deviceType::NULL_);
+    loopbackListener listener;
+    rawPeer peer(connectLoopback(listener.port));
+    auto dev = device::create();
+    if (!dev->startWithSocket(listener.accept(), deviceType::NULL_)) {
+      state.SkipWithError("link did not start");
+      break;
+    }
+    peer.send(wire::protocolUnit(0, static_cast<std::int32_t>(deviceType::SERVER)));
+    peer.send(wire::userNameUnit(text("Anonymous")));
+    peer.send(wire::passwordCheckUnit(digest));
+    peer.send(wire::guidUnit(Guid::random()));
+    if (!eventually([&] { return dev->passwordChecked && dev->remoteGuid(); })) {
+      state.SkipWithError("handshake did not finish");
+      break;
+    }
+    const long before = residentKiB();
+    bytes chunk;
+    constexpr long perChunk = 10'000;
+    for (long i = 0; i < perChunk; ++i) {
+      bytes frame(4);
+      wire::putInt32(frame.data(), SHA_DIGEST_LENGTH);
+      chunk.insert(chunk.end(), frame.begin(), frame.end());
+      chunk.insert(chunk.end(), digest.begin(), digest.end());
+    }
+    std::atomic<bool> flooding{true};
+    std::thread flood([&] {
+      for (long sent = 0; sent < frames && !dev->isDisposed; sent += perChunk) peer.send(chunk);
+      flooding = false;
+    });
+    // The link is dropped at the cap, or every frame is received.
+    long peak = before;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < deadline) {
+      peak = std::max(peak, residentKiB());
+      if (dev->isDisposed || (!flooding && dev->unreadBytes.load() >= frames * receivedBlockOverhead)) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    peak = std::max(peak, residentKiB());
+    const bool dropped = dev->isDisposed;
+    dev->Dispose();
+    flood.join();
+    const auto held = getDataFrom(deviceType::NULL_).size();
+    state.counters["cap_MiB"] = double(state.range(0));
+    state.counters["rss_growth_MiB"] = double(peak - before) / 1024.0;
+    state.counters["blocks_held"] = double(held);
+    state.counters["link_dropped"] = dropped ? 1 : 0;
+  }
+  maxUnreadBytesPerConnection = std::uint64_t{1} << 30;
+  waitForLinkThreads(std::chrono::milliseconds(5000));
+}
+BENCHMARK(BM_EmptyFrameFloodResidentMemory)->Arg(16)->Arg(64)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Taking a SERVER block from behind `range` unread GAME blocks: the time does not grow with
+// the blocks ahead of it.
+void BM_FirstBlockOfATypeBehindOthers(benchmark::State& state) {
+  auto game = device::create();
+  auto server = device::create();
+  game->type = deviceType::GAME;
+  server->type = deviceType::SERVER;
+  getDataFrom(deviceType::NULL_);
+  for (long i = 0; i < state.range(0); ++i) enqueueReceivedData(bytes(8, 1), game);
+  for (auto _ : state) {
+    enqueueReceivedData(bytes(8, 2), server);
+    benchmark::DoNotOptimize(getFirstDataBlock(deviceType::SERVER));
+  }
+  getDataFrom(deviceType::NULL_);
+}
+BENCHMARK(BM_FirstBlockOfATypeBehindOthers)->Arg(100)->Arg(100'000);
 
 } // namespace

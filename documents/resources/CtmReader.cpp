@@ -4,6 +4,8 @@
 #define OPENCTM_NO_CPP
 #include <openctm.h>
 
+#include <bit>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -26,6 +28,8 @@ constexpr std::uint32_t fourcc(const char (&s)[5])
 
 constexpr std::uint32_t formatVersion = 5;
 constexpr std::uint32_t hasNormalsFlag = 1;
+// OpenCTM's sizes and grid indices are 32-bit words.
+constexpr std::uint64_t maxWord = 0xffffffffu;
 
 // Reads the layout of an OpenCTM file without decoding it. OpenCTM trusts every length it
 // reads (a string length, the packed size of an LZMA block) and allocates it before it
@@ -45,6 +49,20 @@ public:
             | static_cast<std::uint32_t>(bytes_[pos_ + 2]) << 16 | static_cast<std::uint32_t>(bytes_[pos_ + 3]) << 24;
         pos_ += 4;
         return true;
+    }
+    bool f32(float& value)
+    {
+        std::uint32_t word = 0;
+        if (!u32(word))
+            return false;
+        value = std::bit_cast<float>(word);
+        return true;
+    }
+    // A precision word: OpenCTM scales every decoded integer by it.
+    bool precision()
+    {
+        float value = 0;
+        return f32(value) && std::isfinite(value) && value > 0;
     }
     bool tag(std::uint32_t expected)
     {
@@ -95,6 +113,39 @@ struct Layout {
     std::span<const std::uint8_t> mg1Indices;
 };
 
+// The MG2 header: vertex and normal precision, the grid's corners, its three divisions.
+// OpenCTM only asks each division to be at least 1, then divides every vertex's grid index by
+// the 32-bit product of the first two: a product that wraps to 0 is a division by zero, a
+// signal no caller can catch. Every product is therefore bounded here, in 64 bits.
+bool mg2Grid(LayoutWalker& in, std::string& error)
+{
+    bool ok = in.precision() && in.precision();
+    float corners[6] {};
+    for (float& corner : corners)
+        ok = ok && in.f32(corner);
+    std::uint32_t divisions[3] {};
+    for (std::uint32_t& division : divisions)
+        ok = ok && in.u32(division);
+    if (!ok) {
+        error = "OpenCTM grid header is damaged (precision not a positive number, or the file ends early)";
+        return false;
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!std::isfinite(corners[axis]) || !std::isfinite(corners[axis + 3]) || corners[axis + 3] < corners[axis]) {
+            error = "OpenCTM grid bounds are not finite or are inverted";
+            return false;
+        }
+    }
+    const std::uint64_t plane = std::uint64_t(divisions[0]) * divisions[1];
+    if (divisions[0] == 0 || divisions[1] == 0 || divisions[2] == 0 || plane > maxWord
+        || plane * divisions[2] > maxWord) {
+        error = "OpenCTM grid divisions out of range: " + std::to_string(divisions[0]) + " x "
+            + std::to_string(divisions[1]) + " x " + std::to_string(divisions[2]);
+        return false;
+    }
+    return true;
+}
+
 bool walkLayout(std::span<const std::uint8_t> bytes, const CtmLimits& limits, Layout& layout, std::string& error)
 {
     LayoutWalker in(bytes);
@@ -121,7 +172,9 @@ bool walkLayout(std::span<const std::uint8_t> bytes, const CtmLimits& limits, La
     const std::uint64_t v = h.vertices;
     const std::uint64_t decoded = v * 12 * (normals ? 2 : 1) + std::uint64_t(h.triangles) * 12 + v * 8 * h.uvMaps
         + v * 16 * h.attribMaps;
-    if (decoded > limits.maxDecodedBytes) {
+    // OpenCTM sizes each packed array as count x components x 4 in 32 bits, the widest being
+    // four attribute floats per vertex and three indices per triangle.
+    if (decoded > limits.maxDecodedBytes || v * 16 > maxWord || std::uint64_t(h.triangles) * 12 > maxWord) {
         error = "OpenCTM mesh too large";
         return false;
     }
@@ -144,15 +197,17 @@ bool walkLayout(std::span<const std::uint8_t> bytes, const CtmLimits& limits, La
         for (std::uint32_t i = 0; ok && i < h.attribMaps; ++i)
             ok = in.tag(fourcc("ATTR")) && in.string() && in.packed();
     } else if (h.method == fourcc("MG2\0")) {
-        // MG2 header: two precisions, the grid's corners and its three divisions.
-        ok = ok && in.tag(fourcc("MG2H")) && in.skip(11 * 4) && in.tag(fourcc("VERT")) && in.packed()
-            && in.tag(fourcc("GIDX")) && in.packed() && in.tag(fourcc("INDX")) && in.packed();
+        ok = ok && in.tag(fourcc("MG2H"));
+        if (ok && !mg2Grid(in, error))
+            return false;
+        ok = ok && in.tag(fourcc("VERT")) && in.packed() && in.tag(fourcc("GIDX")) && in.packed()
+            && in.tag(fourcc("INDX")) && in.packed();
         if (normals)
             ok = ok && in.tag(fourcc("NORM")) && in.packed();
         for (std::uint32_t i = 0; ok && i < h.uvMaps; ++i)
-            ok = in.tag(fourcc("TEXC")) && in.string() && in.string() && in.skip(4) && in.packed();
+            ok = in.tag(fourcc("TEXC")) && in.string() && in.string() && in.precision() && in.packed();
         for (std::uint32_t i = 0; ok && i < h.attribMaps; ++i)
-            ok = in.tag(fourcc("ATTR")) && in.string() && in.skip(4) && in.packed();
+            ok = in.tag(fourcc("ATTR")) && in.string() && in.precision() && in.packed();
     } else {
         error = "unknown OpenCTM compression method";
         return false;

@@ -68,6 +68,19 @@ public:
   int version = 0;
 };
 
+// A handler subscribed for the life of a test case, whatever way the case ends.
+class scopedHandler {
+public:
+  scopedHandler(connectionEvent& event, ConnectionEventHandler handler)
+      : event(event), id(event.subscribe(std::move(handler))) {}
+  ~scopedHandler() { event.unsubscribe(id); }
+  scopedHandler(const scopedHandler&) = delete;
+
+private:
+  connectionEvent& event;
+  connectionEvent::handlerId id;
+};
+
 // A client-role connection (accepted socket, PASS_SHA1 by default) and the raw peer that
 // connected to it.
 class AcceptedLink : public testing::Test {
@@ -393,8 +406,46 @@ TEST_F(AcceptedLink, UnreadDataPastTheCapDropsTheLink) {
   EXPECT_LE(unread, 10000u);
 }
 
+// Every block is charged its bookkeeping, so floods of empty or 1-byte frames reach either cap
+// like large frames do, and the link is dropped there with the usual line.
+TEST_F(AcceptedLink, FloodsOfTinyFramesDropTheLinkAtEitherCap) {
+  constexpr std::uint64_t fitting = 100;
+  for (const bool total : {false, true}) {
+    for (const std::size_t payload : {std::size_t{0}, std::size_t{1}}) {
+      SCOPED_TRACE(testing::Message() << (total ? "total" : "per connection") << " cap, payload " << payload);
+      // Shared with the sink, which may still be called after a failed assertion ends the case.
+      auto capLines = std::make_shared<std::atomic<int>>(0);
+      engine::setLogSink([capLines](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Warning && line.find("passed the") != line.npos && line.find("limit") != line.npos)
+          ++*capLines;
+      });
+      const auto cap = fitting * (payload + receivedBlockOverhead);
+      (total ? maxUnreadBytesTotal : maxUnreadBytesPerConnection) = cap;
+      openAndHandshake();
+      bytes flood;
+      for (std::uint64_t i = 0; i < 3 * fitting; ++i) {
+        const auto frame = dataFrameSha1(bytes(payload, 7), sha1(text("secret")));
+        flood.insert(flood.end(), frame.begin(), frame.end());
+      }
+      peer->send(flood);
+      // A live link pings for ever, so the wait is on the connection, not on the stream.
+      ASSERT_TRUE(eventually([&] { return dev->isDisposed.load(); })) << "the flood never reached the cap";
+      bool sawShutdown = false;
+      EXPECT_TRUE(peer->closesWithin(std::chrono::milliseconds(3000), &sawShutdown));
+      EXPECT_TRUE(sawShutdown);
+      EXPECT_EQ(getDataFrom(deviceType::NULL_).size(), fitting);
+      EXPECT_EQ(dev->unreadBytes.load(), 0u);
+      EXPECT_EQ(capLines->load(), 1);
+      engine::setLogSink(nullptr);
+      peer.reset();
+      ASSERT_TRUE(shutdownDevices(std::chrono::milliseconds(3000)));
+      maxUnreadBytesPerConnection = maxUnreadBytesTotal = std::uint64_t{1} << 30;
+    }
+  }
+}
+
 TEST_F(AcceptedLink, LiveDataPastTheTotalLimitDropsTheSenderAndKeepsWhatIsQueued) {
-  maxUnreadBytesTotal = 10000;
+  maxUnreadBytesTotal = 10 * (1000 + receivedBlockOverhead);
   openAndHandshake();
   const auto block = [](std::size_t i) { return bytes(1000, static_cast<std::uint8_t>(i)); };
   for (std::size_t i = 0; i < 20; ++i) peer->send(dataFrameSha1(block(i), sha1(text("secret"))));
@@ -411,11 +462,12 @@ TEST_F(AcceptedLink, LeftoversOfAClosedLinkMakeRoomForTheNextOne) {
     if (level == engine::LogLevel::Warning && line.find("1 block(s), 1000 bytes, left by closed") != line.npos)
       ++freedLines;
   });
-  maxUnreadBytesTotal = 10000;
+  constexpr auto charge = 1000 + receivedBlockOverhead;
+  maxUnreadBytesTotal = 10 * charge;
   const auto block = [](std::uint8_t v) { return bytes(1000, v); };
   openAndHandshake();
   for (int i = 0; i < 8; ++i) peer->send(dataFrameSha1(block(1), sha1(text("secret"))));
-  ASSERT_TRUE(eventually([&] { return dev->unreadBytes.load() == 8000; }));
+  ASSERT_TRUE(eventually([&] { return dev->unreadBytes.load() == 8 * charge; }));
   const auto closed = dev;
   peer.reset();
   ASSERT_TRUE(eventually([&] { return closed->isDisposed.load(); }));
@@ -424,9 +476,9 @@ TEST_F(AcceptedLink, LeftoversOfAClosedLinkMakeRoomForTheNextOne) {
   openAndHandshake();
   for (int i = 0; i < 5; ++i) peer->send(dataFrameSha1(block(2), sha1(text("secret"))));
   // The line for the freed leftovers follows the block's count on the receive thread.
-  ASSERT_TRUE(eventually([&] { return dev->unreadBytes.load() == 5000 && freedLines.load() >= 3; }));
+  ASSERT_TRUE(eventually([&] { return dev->unreadBytes.load() == 5 * charge && freedLines.load() >= 3; }));
   EXPECT_FALSE(dev->isDisposed);
-  EXPECT_EQ(closed->unreadBytes.load(), 5000u);
+  EXPECT_EQ(closed->unreadBytes.load(), 5 * charge);
   EXPECT_EQ(freedLines.load(), 3);
   const auto kept = getDataFrom(deviceType::NULL_);
   ASSERT_EQ(kept.size(), 10u);
@@ -488,6 +540,29 @@ TEST_F(AcceptedLink, SecondConnectionOfTheSameInstanceIsClosed) {
   firstPeer.reset();
 }
 
+// A peer that has not proved itself cannot claim the server's identifier: the real server,
+// connecting later, keeps its link. Once the early link does prove itself, its own test finds
+// the proven one and it is the one closed.
+TEST_F(AcceptedLink, UnprovenLinkWithTheServersGuidDoesNotCloseTheRealOne) {
+  open();
+  auto early = dev;
+  auto earlyPeer = std::move(peer);
+  earlyPeer->send(wire::protocolUnit(0, static_cast<std::int32_t>(deviceType::SERVER)));
+  earlyPeer->send(wire::guidUnit(peerGuid));
+  ASSERT_TRUE(eventually([&] { return early->remoteGuid().has_value(); }));
+
+  openAndHandshake();
+  peer->send(dataFrameSha1(text("real"), sha1(text("secret"))));
+  ASSERT_TRUE(eventually([] { return getFirstDataBlock(deviceType::SERVER) != nullptr; }));
+  EXPECT_FALSE(dev->isDisposed);
+  EXPECT_FALSE(early->isDisposed) << "an unproven link is left to its handshake deadline";
+
+  earlyPeer->send(wire::userNameUnit(text("Anonymous")));
+  earlyPeer->send(wire::passwordCheckUnit(sha1(text("secret"))));
+  EXPECT_TRUE(eventually([&] { return early->isDisposed.load(); }));
+  EXPECT_FALSE(dev->isDisposed);
+}
+
 TEST_F(AcceptedLink, ConcurrentDisposeRunsOnceAndRaisesLastConnectionLostOnce) {
   openAndHandshake();
   std::atomic<int> lost{0};
@@ -520,4 +595,32 @@ TEST_F(AcceptedLink, FailedStartDisposesAtOnceAndRaisesNothing) {
   EXPECT_LT(listener.accept(std::chrono::milliseconds(200)), 0) << "connected despite an unusable key";
   EXPECT_EQ(lost.load(), 0);
   LastConnectionLost.unsubscribe(id);
+}
+
+// A throwing handler is logged with its stack and the rest goes on: the pool thread that
+// raises DirectConnectionEstablished, the receive thread whose closing raises
+// LastConnectionLost, the handlers after the throwing one, and the next connection.
+TEST_F(AcceptedLink, ThrowingEventHandlersAreLoggedAndTheNextConnectionIsServed) {
+  std::atomic<int> stackLines{0};
+  engine::setLogSink([&](engine::LogLevel level, std::string_view line) {
+    if (level == engine::LogLevel::Error && line.find("handler failedStack: ") != line.npos) ++stackLines;
+  });
+  std::atomic<int> direct{0}, lost{0};
+  const auto throwing = [](std::shared_ptr<deviceList>) { throw std::runtime_error("handler failed"); };
+  scopedHandler directThrows(DirectConnectionEstablished, throwing);
+  scopedHandler lostThrows(LastConnectionLost, throwing);
+  scopedHandler directCounts(DirectConnectionEstablished, [&](std::shared_ptr<deviceList>) { ++direct; });
+  scopedHandler lostCounts(LastConnectionLost, [&](std::shared_ptr<deviceList>) { ++lost; });
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    openAndHandshake();
+    ASSERT_TRUE(eventually([&] { return direct.load() == round; }));
+    peer->send(dataFrameSha1(text("x"), sha1(text("secret"))));
+    ASSERT_TRUE(eventually([] { return getFirstDataBlock(deviceType::SERVER) != nullptr; }));
+    // The peer goes away: the receive thread closes the link.
+    peer.reset();
+    ASSERT_TRUE(eventually([&] { return lost.load() == round; }));
+    EXPECT_TRUE(waitForLinkThreads(std::chrono::milliseconds(5000)));
+  }
+  EXPECT_EQ(stackLines.load(), 4);
 }

@@ -220,6 +220,35 @@ TEST_F(Discovery, FixedSourceEndPointSendsTheCountThenLeavesNoTimer) {
   EXPECT_TRUE(eventually([&] { return pool::timerCount() <= timersBefore; }, 2000ms)) << "a sender's timer outlived it";
 }
 
+// The end-of-probing step runs on a pool thread: a throwing handler of either event is logged
+// and the pool serves the next run.
+TEST_F(Discovery, ThrowingEndOfProbingHandlersLeaveThePoolServing) {
+  if (!std::getenv("TARVIC_NETNS")) GTEST_SKIP() << "broadcasts: runs only in the private test namespace of scripts/test";
+  const auto throwing = [](std::shared_ptr<deviceList>) { throw std::runtime_error("handler failed"); };
+  const auto establishedId = ConnectionEstablished.subscribe(throwing);
+  const auto noneId = NoConnectionHasBeenEstablished.subscribe(throwing);
+  const endpoint source(asio::ip::address_v4::loopback(), 47083);
+  loopbackListener server;
+  for (const bool withConnection : {false, true, false}) {
+    SCOPED_TRACE(withConnection);
+    eventLog events;
+    devicePtr dev;
+    std::unique_ptr<rawPeer> peer;
+    if (withConnection) {
+      peer = std::make_unique<rawPeer>(connectLoopback(server.port));
+      dev = device::create();
+      ASSERT_TRUE(dev->startWithSocket(server.accept(), deviceType::NULL_));
+    }
+    setProbingOptions(probeText, 47082, 20, 1, source);
+    ASSERT_TRUE(startProbing());
+    ASSERT_TRUE(events.waitEvents(1));
+    EXPECT_EQ(events.established, withConnection ? 1 : 0);
+    if (dev) dev->Dispose();
+  }
+  ConnectionEstablished.unsubscribe(establishedId);
+  NoConnectionHasBeenEstablished.unsubscribe(noneId);
+}
+
 TEST_F(Discovery, OverlappingRunsShareOneStepAndShutdownEndsSendersAtOnce) {
   if (!inTestNamespace()) GTEST_SKIP() << "broadcasts: runs only in the private test namespace of scripts/test, with its test addresses";
   eventLog events;

@@ -74,7 +74,7 @@ TEST_F(Registry, ReceivedBlocksAreTakenByTypeInArrivalOrder) {
   enqueueReceivedData(text("g2"), game);
   EXPECT_EQ(getFirstDataBlock(deviceType::SERVER)->data, text("s1"));
   EXPECT_EQ(getFirstDataBlock(deviceType::NULL_)->data, text("g1"));
-  EXPECT_EQ(game->unreadBytes.load(), 2u);
+  EXPECT_EQ(game->unreadBytes.load(), 2 + receivedBlockOverhead);
 
   enqueueReceivedData(text("s2"), server);
   enqueueReceivedData(text("g3"), game);
@@ -98,7 +98,9 @@ TEST_F(Registry, TotalUnreadLimitDropsClosedLeftoversFirstThenTheSender) {
     std::lock_guard g(logMutex);
     if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
   });
-  maxUnreadBytesTotal = 10;
+  // Each block is charged its data and the fixed overhead.
+  constexpr auto o = receivedBlockOverhead;
+  maxUnreadBytesTotal = 10 + 3 * o;
   const auto closed = add(deviceType::TRAY);
   const auto live = add(deviceType::SERVER);
   enqueueReceivedData(text("c1c1"), closed);
@@ -106,10 +108,10 @@ TEST_F(Registry, TotalUnreadLimitDropsClosedLeftoversFirstThenTheSender) {
   enqueueReceivedData(text("c2c2"), closed);
   closed->Dispose();
 
-  // 10 bytes held; 3 more free the oldest leftover only, which is logged once.
+  // Three blocks of 10 bytes held; 3 more free the oldest leftover only, which is logged once.
   enqueueReceivedData(text("s2s"), live);
   EXPECT_FALSE(live->isDisposed);
-  EXPECT_EQ(closed->unreadBytes.load(), 4u);
+  EXPECT_EQ(closed->unreadBytes.load(), 4 + o);
   {
     std::lock_guard g(logMutex);
     ASSERT_EQ(warnings.size(), 1u);
@@ -121,7 +123,7 @@ TEST_F(Registry, TotalUnreadLimitDropsClosedLeftoversFirstThenTheSender) {
   enqueueReceivedData(text("s3s3s3"), live);
   EXPECT_TRUE(live->isDisposed);
   EXPECT_EQ(closed->unreadBytes.load(), 0u);
-  EXPECT_EQ(live->unreadBytes.load(), 5u);
+  EXPECT_EQ(live->unreadBytes.load(), 5 + 2 * o);
   {
     std::lock_guard g(logMutex);
     EXPECT_EQ(warnings.size(), 3u);
@@ -132,6 +134,7 @@ TEST_F(Registry, TotalUnreadLimitDropsClosedLeftoversFirstThenTheSender) {
   EXPECT_EQ(rest[1]->data, text("s2s"));
 
   // Reading frees room in the total.
+  maxUnreadBytesTotal = 10 + o;
   const auto next = add(deviceType::SERVER);
   enqueueReceivedData(text("0123456789"), next);
   EXPECT_FALSE(next->isDisposed);

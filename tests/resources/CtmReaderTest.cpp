@@ -13,6 +13,10 @@ namespace {
 
 void putLE32(fixtures::Bytes& bytes, std::size_t at, std::uint32_t value)
 {
+    if (bytes.size() < at + 4) {
+        ADD_FAILURE() << "no word at " << at << " in a file of " << bytes.size() << " bytes";
+        return;
+    }
     for (int i = 0; i < 4; ++i)
         bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
@@ -77,6 +81,10 @@ TEST(CtmReader, DamagedFilesAreRefused)
     fixtures::Bytes outOfRangeIndex = raw;
     // First triangle index, right after "INDX" following the 7-byte comment.
     putLE32(outOfRangeIndex, 32 + 4 + 7 + 4, 1000);
+    // MG2 header after "MG2H" at 43: vertex and normal precision, six corners, three divisions.
+    constexpr std::size_t mg2Header = 32 + 4 + 7 + 4;
+    constexpr std::size_t mg2Divisions = mg2Header + 8 * 4;
+    constexpr std::uint32_t nan = 0x7fc00000u, infinity = 0x7f800000u;
     struct Case {
         const char* what;
         fixtures::Bytes bytes;
@@ -97,6 +105,15 @@ TEST(CtmReader, DamagedFilesAreRefused)
         { "corrupt compressed data", corruptLzma },
         { "corrupt mg1 indices", corruptMg1Indices },
         { "index beyond the vertices", outOfRangeIndex },
+        // 65536 x 65536 wraps OpenCTM's 32-bit plane size to 0, which it divides by.
+        { "grid plane wraps to zero", withWord(withWord(mg2, mg2Divisions, 65536), mg2Divisions + 4, 65536) },
+        { "grid volume beyond 32 bits", withWord(withWord(mg2, mg2Divisions + 4, 65536), mg2Divisions + 8, 65536) },
+        { "zero grid division", withWord(mg2, mg2Divisions + 8, 0) },
+        { "zero vertex precision", withWord(mg2, mg2Header, 0) },
+        { "NaN vertex precision", withWord(mg2, mg2Header, nan) },
+        { "infinite normal precision", withWord(mg2, mg2Header + 4, infinity) },
+        { "NaN grid corner", withWord(mg2, mg2Header + 8, nan) },
+        { "infinite grid corner", withWord(mg2, mg2Header + 7 * 4, infinity) },
     };
     for (const auto& c : cases) {
         std::string error;

@@ -20,11 +20,21 @@ const std::string square = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n";
 TEST(OBJLoader, NumbersUseAPointWhateverTheLocale)
 {
     const std::string previous = std::setlocale(LC_ALL, nullptr);
-    std::setlocale(LC_ALL, "de_DE.UTF-8");
+    const char* commaLocale = nullptr;
+    for (const char* name : { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE", "fr_FR" }) {
+        if (std::setlocale(LC_ALL, name) && std::localeconv()->decimal_point == std::string(",")) {
+            commaLocale = name;
+            break;
+        }
+    }
+    if (!commaLocale) {
+        std::setlocale(LC_ALL, previous.c_str());
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    }
     auto mesh = load("v 1.5 2 3\nv 0 0 0\nv 0 1 0\nf 1 2 3\n");
     std::setlocale(LC_ALL, previous.c_str());
-    ASSERT_EQ(mesh->vertexCount(), 3u);
-    EXPECT_EQ(mesh->positions()[0], glm::vec3(1.5f, 2.0f, 3.0f));
+    ASSERT_EQ(mesh->vertexCount(), 3u) << commaLocale;
+    EXPECT_EQ(mesh->positions()[0], glm::vec3(1.5f, 2.0f, 3.0f)) << commaLocale;
 }
 
 TEST(OBJLoader, ExtraNumbersAreIgnoredAndTwoGiveZeroZ)

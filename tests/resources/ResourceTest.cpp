@@ -215,6 +215,11 @@ TEST(Resource, UndecodableBytesLeaveTheRecordAsItWas)
     LogCapture log;
     fixtures::Bytes ctm = fixtures::ctm(2, {});
     ctm.resize(ctm.size() - 4);
+    // An MG2 grid of 65536 x 65536 x 1 divisions, whose 32-bit plane size OpenCTM divides by.
+    fixtures::Bytes wrappedGrid = fixtures::ctm(1, {});
+    for (const std::size_t at : { 32 + 4 + 7 + 4 + 8 * 4, 32 + 4 + 7 + 4 + 9 * 4 })
+        for (int i = 0; i < 4; ++i)
+            wrappedGrid[at + i] = static_cast<std::uint8_t>(65536u >> (8 * i));
     struct Case {
         resourceType type;
         fixtures::Bytes bytes;
@@ -224,6 +229,7 @@ TEST(Resource, UndecodableBytesLeaveTheRecordAsItWas)
         { resourceType::IMAGE_JPG, fixtures::pngHeaderOnly(30000, 30000) },
         { resourceType::MESH, bytesOf("v 1 2 x\n") },
         { resourceType::MESH_CTM, ctm },
+        { resourceType::MESH_CTM, wrappedGrid },
         { resourceType::MESH_TEXTURE, bytesOf("GIF89a") },
         { resourceType::WEBP, fixtures::png(2, 2) },
     };
