@@ -6,7 +6,7 @@ namespace project {
 const RegistryView::Entry* RegistryView::find(std::int32_t ID) const
 {
     for (const Entry& e : entries)
-        if (e.ID == ID)
+        if (e.ID == ID && !e.GO.expired())
             return &e;
     return nullptr;
 }
@@ -15,7 +15,7 @@ std::vector<std::int32_t> RegistryView::controlsUsingActionBlock(std::int32_t ac
 {
     std::vector<std::int32_t> out;
     for (const Entry& e : entries)
-        if (e.actionBlockID == actionBlockID)
+        if (e.actionBlockID == actionBlockID && !e.GO.expired())
             out.push_back(e.ID);
     return out;
 }

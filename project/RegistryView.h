@@ -28,7 +28,8 @@ struct RegistryView {
     std::vector<Entry> entries;
     std::vector<std::shared_ptr<const networkLayer::actionBlock>> blocks;
 
-    // The first entry with that ID, or null.
+    // Entries whose object has gone since are skipped (a handle's state reads safely from
+    // any thread). The first entry with that ID, or null.
     const Entry* find(std::int32_t ID) const;
     // The IDs of the entries whose actionBlockID is that one, in registration order.
     std::vector<std::int32_t> controlsUsingActionBlock(std::int32_t actionBlockID) const;
