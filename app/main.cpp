@@ -11,6 +11,7 @@
 #include "actions/controlManager.h"
 #include "connection/networkLayer.h"
 #include "link/multiThreadManager.h"
+#include "project/ProjectSetup.h"
 #include "shell/ShellSetup.h"
 
 #include <csignal>
@@ -37,6 +38,7 @@ void buildScene(engine::Scene& scene)
         scene.createObject("netWorkLayerGO")->addComponent<networkLayer::Component>();
         scene.createObject("controlManagerGO")->addComponent<controlManager>();
         shell::buildShellObjects(scene);
+        project::buildProjectObjects(scene);
     });
     shell::connectWarningBox(scene);
 }

@@ -146,7 +146,10 @@ struct templateGlobalManager::FactoryShared {
 
     void images(engine::SceneObject* GO, std::string_view name, Color color, const templateCtrl& ctrl, texturetype type)
     {
-        for (auto* img : imagesNamed(GO, name))
+        const auto found = imagesNamed(GO, name);
+        if (found.empty())
+            engine::logError("Object " + GO->name() + " has no image named " + std::string(name));
+        for (auto* img : found)
             image(img, color, ctrl, type);
     }
 

@@ -7,6 +7,9 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
+#include "engine/AssetCatalogue.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
@@ -72,6 +75,14 @@ void setInteractable(const engine::Handle<engine::ui::Button>& button)
 } // namespace
 
 templateGlobalManager::templateGlobalManager() = default;
+
+std::vector<std::int32_t> templateGlobalManager::makeMeshLayers()
+{
+    std::vector<std::int32_t> layers;
+    for (std::int32_t layer = 10; layer <= 32; ++layer)
+        layers.push_back(layer);
+    return layers;
+}
 templateGlobalManager::~templateGlobalManager() = default;
 
 void templateGlobalManager::awake()
@@ -81,6 +92,10 @@ void templateGlobalManager::awake()
     shell::ProjectAssets::instance = this;
     engine::Engine* running = engine();
     builtIn = std::make_unique<shell::BuiltInAssets>(running ? &running->assets() : nullptr, &scene());
+    allFonts = engine::ui::FontLibrary::names();
+    allMaterials = shell::BuiltInAssets::materialNames();
+    if (running)
+        allSprites = running->assets().names<engine::Sprite>();
     loadedSeam = std::make_shared<project::LoadedProjectSeam>(engine::Handle<templateGlobalManager>(this), names);
     networkLayer::ILoadedProject::instance.install(loadedSeam);
     controlsSeam = std::make_shared<project::ProjectActionControls>(engine::Handle<templateGlobalManager>(this), views);

@@ -82,6 +82,12 @@ public:
     engine::Handle<engine::ui::Button> GameSelectionButton;
     engine::Handle<engine::ui::Button> ProjectsButton;
     engine::Handle<engine::ui::Button> saveProjectButton;
+    // The palette's category panels and the hidden templates it clones (filled by the palette).
+    engine::Handle<engine::SceneObject> templatePanelButtons, templatePanelSliders, templatePanelPanels,
+        templatePanelPOVs, templatePanelImages, templatePanelTexts, templatePanelAccelero, templatePanelGauges,
+        templatePanelPad, templatePanelInventories, templatePanelMousePads, templatePanel3DRenderer, templatePanelAssembly;
+    engine::Handle<engine::SceneObject> meshHolderCTRLTemplate, multiSwitchPositionCTRLTemplate;
+    engine::Handle<engine::SceneObject> AssignmentContentPanel, presetColorPanel;
     // The subsystems above the manager, behind their seams (null: that step is skipped).
     project::IScreenManager* SM { nullptr };
     project::IEditModeApply* MBS { nullptr };
@@ -99,8 +105,16 @@ public:
     std::map<std::int32_t, joyDescriptor> joystickList { project::makeJoystickList() };
     // The most recent panel made in template form.
     engine::Handle<engine::SceneObject> panelCTRLTemplate;
-    // The resource registry, by exact name.
+    // The resource registry, by exact name, and the name lists that serve it.
     std::map<std::string, std::shared_ptr<networkLayer::resource>> allResources;
+    std::string underScore { "_" };
+    std::vector<std::string> spriteNameToExclude { "UIButtonCorner_0", "Arrowdown", "ArrowRight", "Checkmark",
+        "InputFieldBackground", "background_shadow", "lock locked", "lock unlocked" };
+    // The built-in fonts, sprites and materials by name, gathered when the manager is made.
+    std::vector<std::string> allFonts, allSprites, allMaterials;
+    // Render layers free for 3D model controls, and the lock that guards the pool.
+    std::vector<std::int32_t> MeshLayer { makeMeshLayers() };
+    std::mutex MeshLayerLock;
 
     // The project's action blocks and tag descriptors: the loaded record's own lists.
     std::vector<BlockPtr>& allActionBlocks() { return lists->actionBlockList; }
@@ -244,6 +258,7 @@ public:
     static documents::Color highlightedColor(documents::Color enabledColor);
 
 private:
+    static std::vector<std::int32_t> makeMeshLayers();
     struct FactoryShared;
     friend struct FactoryShared;
 
