@@ -27,7 +27,8 @@ ProjectAssets& ProjectAssets::current()
 
 const std::vector<std::string>& BuiltInAssets::materialNames()
 {
-    static const std::vector<std::string> names { "UI UnLit", "UI Font NotMaskable", "UI Font Unlit Maskable" };
+    static const std::vector<std::string> names { "UI UnLit", "UI Font NotMaskable",
+        "UI Font Unlit Maskable" };
     return names;
 }
 

@@ -13,7 +13,7 @@ class AssetCatalogue;
 class Scene;
 class SceneObject;
 class Sprite;
-}
+} // namespace engine
 
 namespace networkLayer {
 class resource;

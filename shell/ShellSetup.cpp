@@ -8,6 +8,7 @@
 #include "link/multiThreadManager.h"
 #include "shell/MessageBoxWarningBox.h"
 #include "shell/PrefabManager.h"
+#include "shell/SkinSpriteHolder.h"
 
 #include <memory>
 
@@ -21,6 +22,7 @@ void buildShellObjects(engine::Scene& scene)
     }
     scene.createObject("EventSystem")->addComponent<engine::ui::EventSystem>();
     scene.createObject("PrefabManagerGO")->addComponent<PrefabManager>();
+    scene.createObject("SkinSpriteHolderGO")->addComponent<SkinSpriteHolder>();
 }
 
 void connectWarningBox(engine::Scene& scene)

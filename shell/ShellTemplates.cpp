@@ -8,6 +8,7 @@
 #include "shell/InputWindowScript.h"
 #include "shell/MessageBoxScript.h"
 #include "shell/ToggleSelectorScript.h"
+#include "shell/UISkin.h"
 #include "shell/WidgetBuilders.h"
 #include "shell/quantityWindowScript.h"
 
@@ -17,10 +18,23 @@ namespace {
 
 using engine::ui::TextAnchor;
 using Kind = TemplatePart::Kind;
+using SkinType = UISkin::skinType;
 
 constexpr glm::vec4 kShade { 0, 0, 0, 0.6f };
 constexpr glm::vec4 kWindow { 0.95f, 0.95f, 0.95f, 1 };
 constexpr int32_t kWindowSortingOrder = 100;
+
+// Gives the widget on `object` its look from the skin. The skin's sprites on buttons,
+// fields and rows are 9-sliced, so their corners keep their size at any widget size.
+void skinned(engine::SceneObject* object, SkinType type)
+{
+    object->addComponent<UISkin>()->type = type;
+    if (type == SkinType::WINDOW_BACKGROUND)
+        return;
+    if (auto* image = object->getComponent<engine::ui::Image>())
+        image->setType(engine::ui::Image::Type::Sliced);
+}
+void skinned(engine::Component* widget, SkinType type) { skinned(widget->object(), type); }
 
 // The root of a window: stretched over the canvas, with its own canvas and a shading
 // image that takes every press outside the window itself.
@@ -39,6 +53,7 @@ engine::SceneObject* windowPanel(engine::Scene& scene, engine::SceneObject* root
 {
     engine::SceneObject* window = widgets::panel(scene, "Window", root, { 0.2f, 0.25f }, { 0.8f, 0.75f });
     window->addComponent<engine::ui::Image>()->setColor(kWindow);
+    skinned(window, SkinType::WINDOW_BACKGROUND);
     return window;
 }
 
@@ -72,10 +87,11 @@ ObjectTemplate messageBoxTemplate()
         message->setResizeTextForBestFit(true);
         message->setResizeTextMinSize(12);
         message->setResizeTextMaxSize(28);
+        skinned(message, SkinType::WINDOW_TEXT);
         engine::SceneObject* row = buttonRow(scene, window);
-        widgets::button(scene, "OKButton", row, "OK");
-        widgets::button(scene, "YesButton", row, "Yes");
-        widgets::button(scene, "NoButton", row, "No");
+        skinned(widgets::button(scene, "OKButton", row, "OK"), SkinType::WINDOW_BUTTON_OK);
+        skinned(widgets::button(scene, "YesButton", row, "Yes"), SkinType::WINDOW_BUTTON_OK);
+        skinned(widgets::button(scene, "NoButton", row, "No"), SkinType::WINDOW_BUTTON_CANCEL);
         return root;
     };
     return t;
@@ -99,14 +115,17 @@ ObjectTemplate inputWindowTemplate()
         prompt->object()->rectTransform()->setAnchors({ 0, 1 }, { 1, 1 });
         prompt->object()->rectTransform()->setOffsetMin({ 20, -120 });
         prompt->object()->rectTransform()->setOffsetMax({ -20, -70 });
+        skinned(title, SkinType::WINDOW_TITLE_TEXT);
+        skinned(prompt, SkinType::WINDOW_TEXT);
         auto* field = widgets::inputField(scene, "InputField", window);
         auto* frt = field->object()->rectTransform();
         frt->setAnchors({ 0, 0.5f }, { 1, 0.5f });
         frt->setOffsetMin({ 20, -40 });
         frt->setOffsetMax({ -20, 20 });
+        skinned(field, SkinType::WINDOW_INPUT_FIELD);
         engine::SceneObject* row = buttonRow(scene, window);
-        widgets::button(scene, "OKButton", row, "OK");
-        widgets::button(scene, "CancelButton", row, "Cancel");
+        skinned(widgets::button(scene, "OKButton", row, "OK"), SkinType::WINDOW_BUTTON_OK);
+        skinned(widgets::button(scene, "CancelButton", row, "Cancel"), SkinType::WINDOW_BUTTON_CANCEL);
         return root;
     };
     return t;
@@ -126,8 +145,10 @@ ObjectTemplate quantityWindowTemplate()
         title->object()->rectTransform()->setAnchors({ 0, 1 }, { 1, 1 });
         title->object()->rectTransform()->setOffsetMin({ 20, -60 });
         title->object()->rectTransform()->setOffsetMax({ -20, -10 });
+        skinned(title, SkinType::WINDOW_TITLE_TEXT);
         auto* field = widgets::inputField(scene, "InputField", window);
         field->setContentType(engine::ui::ContentType::IntegerNumber);
+        skinned(field, SkinType::WINDOW_INPUT_FIELD);
         auto* frt = field->object()->rectTransform();
         frt->setAnchors({ 0, 1 }, { 1, 1 });
         frt->setOffsetMin({ 20, -140 });
@@ -140,9 +161,10 @@ ObjectTemplate quantityWindowTemplate()
         srt->setAnchors({ 0, 0.5f }, { 1, 0.5f });
         srt->setOffsetMin({ 20, -40 });
         srt->setOffsetMax({ -20, 0 });
+        skinned(slider, SkinType::WINDOW_SLIDER);
         engine::SceneObject* row = buttonRow(scene, window);
-        widgets::button(scene, "OKButton", row, "OK");
-        widgets::button(scene, "CancelButton", row, "Cancel");
+        skinned(widgets::button(scene, "OKButton", row, "OK"), SkinType::WINDOW_BUTTON_OK);
+        skinned(widgets::button(scene, "CancelButton", row, "Cancel"), SkinType::WINDOW_BUTTON_CANCEL);
         return root;
     };
     return t;
@@ -165,12 +187,14 @@ ObjectTemplate toggleSelectorTemplate()
         auto* checkImage = check->addComponent<engine::ui::Image>();
         checkImage->setColor({ 0.3f, 0.6f, 1, 0.5f });
         checkImage->setRaycastTarget(false);
+        checkImage->setType(engine::ui::Image::Type::Sliced);
         toggle->setGraphic(checkImage);
         auto* label = widgets::text(scene, "Label", root, "", 24, TextAnchor::MiddleLeft);
         // Rows show names that come from the server; tags in them are shown as typed.
         label->setSupportRichText(false);
         label->object()->rectTransform()->setOffsetMin({ 12, 0 });
         label->object()->rectTransform()->setOffsetMax({ -12, 0 });
+        skinned(root, SkinType::WINDOW_TOGGLE_BUTTON);
         return root;
     };
     return t;

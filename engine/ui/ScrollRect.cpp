@@ -2,7 +2,9 @@
 #include "engine/ui/ScrollRect.h"
 
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/Scrollbar.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::ui {
@@ -60,6 +62,10 @@ void ScrollRect::clampContent()
     auto* c = content_.get();
     if (!c)
         return;
+    struct SyncAtEnd {
+        ScrollRect& self;
+        ~SyncAtEnd() { self.syncScrollbar(); }
+    } sync { *this };
     glm::vec2 offset = clampOffset();
     if (!horizontal)
         offset.x = 0;
@@ -128,6 +134,83 @@ void ScrollRect::onScroll(engine::PointerEvent& event)
         delta.x = delta.y;
     // Wheel up shows what lies above: the content moves down.
     setContentAnchoredPosition(c->anchoredPosition() + glm::vec2(delta.x, -delta.y) * scrollSensitivity);
+}
+
+bool ScrollRect::verticalExtents(float& contentLow, float& contentHigh, float& viewLow, float& viewHigh) const
+{
+    auto* c = content_.get();
+    auto* v = viewport();
+    if (!c || !v)
+        return false;
+    const glm::mat4 toView = v->object()->transform().worldToLocal();
+    const auto corners = c->worldCorners();
+    contentLow = contentHigh = glm::vec2(toView * glm::vec4(corners[0], 1)).y;
+    for (const auto& w : corners) {
+        const float y = glm::vec2(toView * glm::vec4(w, 1)).y;
+        contentLow = std::min(contentLow, y);
+        contentHigh = std::max(contentHigh, y);
+    }
+    const engine::Rect view = v->rect();
+    viewLow = view.min.y;
+    viewHigh = view.max().y;
+    return std::isfinite(contentLow) && std::isfinite(contentHigh);
+}
+
+float ScrollRect::verticalNormalizedPosition() const
+{
+    float lo = 0, hi = 0, viewLo = 0, viewHi = 0;
+    if (!verticalExtents(lo, hi, viewLo, viewHi))
+        return 1;
+    const float hidden = (hi - lo) - (viewHi - viewLo);
+    if (!(hidden > 0))
+        return 1;
+    const float n = (viewLo - lo) / hidden;
+    return n < 0 ? 0 : n > 1 ? 1 : n;
+}
+
+void ScrollRect::setVerticalNormalizedPosition(float value)
+{
+    auto* c = content_.get();
+    float lo = 0, hi = 0, viewLo = 0, viewHi = 0;
+    if (!c || std::isnan(value) || !verticalExtents(lo, hi, viewLo, viewHi))
+        return;
+    const float hidden = (hi - lo) - (viewHi - viewLo);
+    if (!(hidden > 0))
+        return;
+    const float n = value < 0 ? 0 : value > 1 ? 1 : value;
+    const float shift = (viewLo - n * hidden) - lo;
+    setContentAnchoredPosition(c->anchoredPosition() + glm::vec2(0, shift));
+}
+
+Scrollbar* ScrollRect::verticalScrollbar() const { return verticalBar_.get(); }
+
+void ScrollRect::setVerticalScrollbar(Scrollbar* bar)
+{
+    if (auto* old = verticalBar_.get())
+        old->onValueChanged.removeListener(verticalBarListener_);
+    verticalBar_ = engine::Handle<Scrollbar>(bar);
+    verticalBarListener_ = 0;
+    if (!bar)
+        return;
+    engine::Handle<ScrollRect> self(this);
+    verticalBarListener_ = bar->onValueChanged.addListener([self](float value) {
+        if (auto* view = self.get())
+            view->setVerticalNormalizedPosition(value);
+    });
+    syncScrollbar();
+}
+
+void ScrollRect::syncScrollbar()
+{
+    auto* bar = verticalBar_.get();
+    if (!bar)
+        return;
+    float lo = 0, hi = 0, viewLo = 0, viewHi = 0;
+    if (verticalExtents(lo, hi, viewLo, viewHi) && hi - lo > 0)
+        bar->setSize((viewHi - viewLo) / (hi - lo));
+    else
+        bar->setSize(1);
+    bar->setValueWithoutNotify(verticalNormalizedPosition());
 }
 
 void ScrollRect::lateUpdate()

@@ -5,7 +5,11 @@
 #include "engine/RectTransform.h"
 #include "engine/ui/UiEvent.h"
 
+#include <cstdint>
+
 namespace engine::ui {
+
+class Scrollbar;
 
 // The content is a child of the viewport; the viewport clips drawing and hits (it gets a
 // RectMask2D when set). Movement is clamped: content no larger than the view keeps its top
@@ -35,6 +39,15 @@ public:
     // Pulls the content back inside the bounds now.
     void clampContent();
 
+    // The vertical position: 1 with the content's top on the view's top, 0 with its bottom
+    // on the view's bottom; 1 when the content fits the view.
+    float verticalNormalizedPosition() const;
+    void setVerticalNormalizedPosition(float value);
+    // A bar tied both ways to the vertical position: moving the bar scrolls, scrolling
+    // moves the bar and sizes its handle to the visible share. Null unties it.
+    Scrollbar* verticalScrollbar() const;
+    void setVerticalScrollbar(Scrollbar* bar);
+
     void onInitializePotentialDrag(engine::PointerEvent& event) override;
     void onBeginDrag(engine::PointerEvent& event) override;
     void onDrag(engine::PointerEvent& event) override;
@@ -44,9 +57,14 @@ public:
 
 private:
     glm::vec2 clampOffset() const;
+    // The content's vertical extent in the view's space and the view's own.
+    bool verticalExtents(float& contentLow, float& contentHigh, float& viewLow, float& viewHigh) const;
+    void syncScrollbar();
 
     engine::Handle<engine::RectTransform> content_;
     engine::Handle<engine::RectTransform> viewport_;
+    engine::Handle<Scrollbar> verticalBar_;
+    uint64_t verticalBarListener_ { 0 };
     bool dragging_ { false };
     glm::vec2 dragStartPointer_ { 0.0f };
     glm::vec2 dragStartContent_ { 0.0f };
