@@ -22,6 +22,7 @@
 #include "actions/actionServices.h"
 #include "shell/IEditModeSwitch.h"
 #include "shell/MessageBoxScript.h"
+#include "shell/UISkin.h"
 #include "shell/PrefabManager.h"
 
 #include <algorithm>
@@ -380,6 +381,13 @@ void templateGlobalManager::applyButtonLook(engine::ui::Button* button, bool cus
     engine::SceneObject* o = button->object();
     auto* label = o->getComponentInChildren<engine::ui::Text>(true);
     auto* image = o->getComponentInChildren<engine::ui::Image>(true);
+    auto* skin = o->getComponentInChildren<shell::UISkin>(true);
+    if (skin) {
+        // A custom look is the project's own; the skin paints the default one.
+        skin->updateColor = !custom;
+        skin->updateSkin = !custom;
+        skin->updateFillCenter = !custom;
+    }
     if (auto* param = o->getComponentInChildren<ScreenButtonParam>(true))
         param->customButton = custom;
     if (custom) {
@@ -409,6 +417,9 @@ void templateGlobalManager::applyButtonLook(engine::ui::Button* button, bool cus
         label->setFontStyle(engine::ui::FontStyle::Normal);
         label->setResizeTextForBestFit(true);
     }
+    // The repaint-only skin list brings every skinned widget back to the skin's look.
+    auto instructions = getResourceXml("SkinInstructions");
+    shell::UISkin::loadXml(instructions.get());
 }
 
 void templateGlobalManager::rebuildEMCategories()
