@@ -326,6 +326,19 @@ TEST(ControlFactory, ReadBackEdgeCases)
     EXPECT_EQ(m.getDataOfPanel(*m.getFullControlData(s.control(2)), blocks)->linkedGOID, -1);
 }
 
+TEST(ControlFactory, AMissingTemplatePartIsLoggedAndTheRestLoaded)
+{
+    uitest::ProjectScene s;
+    templateGlobalManager& m = s.manager();
+    auto c = record(1, ctrlType::POV);
+    c->povOuter = { 0.5f, 0.25f, 0.125f, 1 };
+    engine::SceneObject* pov = m.createPOV(c, false);
+    pov->findPart("MiddleImage")->destroyImmediate();
+    m.loadPOV(pov, *c);
+    EXPECT_TRUE(s.logged("has no image named MiddleImage"));
+    EXPECT_EQ(pov->findPart("POV")->getComponent<engine::ui::Image>()->color(), glm::vec4(0.5f, 0.25f, 0.125f, 1));
+}
+
 TEST(ControlFactory, APanelsToggleGroupTakesItsToggles)
 {
     uitest::ProjectScene s;
