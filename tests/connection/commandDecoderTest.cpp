@@ -432,3 +432,58 @@ TEST_F(Dispatcher, AThrowingHandlerOrABrokenBlockLogsOneLineAndTheNextIsDecoded)
 
 } // namespace
 } // namespace networkLayer
+
+namespace networkLayer {
+namespace {
+
+TEST_F(Dispatcher, TheDecodeThreadTakesEachServerBlockOnceInOrderWhileBlocksKeepArriving)
+{
+    class throwingWindow : public seamtest::RecordingGameWindow {
+    public:
+        using RecordingGameWindow::RecordingGameWindow;
+        void AddGames(std::vector<std::string> names) override
+        {
+            if (!names.empty() && names[0] == "boom")
+                throw std::runtime_error("window broke");
+            RecordingGameWindow::AddGames(std::move(names));
+        }
+    };
+    shell::IGameWindow::instance.install(std::make_shared<throwingWindow>(seams.log));
+    testsupport::LogCapture log;
+    const auto subscription = TCPLayer::DataReceived.subscribe([] { commands::newDataToDecode(); });
+    auto list = [](const std::string& name) {
+        const std::string xml = R"(<command commandType="4"><nameBlock name=")" + name + R"("/></command>)";
+        return TCPLayer::bytes(xml.begin(), xml.end());
+    };
+    constexpr int blocks = 300;
+    std::vector<std::string> expected;
+    std::thread receiver([&] {
+        for (int i = 0; i < blocks; ++i) {
+            if (i % 50 == 7)
+                TCPLayer::enqueueReceivedData(TCPLayer::bytes { '<', 'c', 'o' }, server);
+            if (i % 70 == 3)
+                TCPLayer::enqueueReceivedData(list("boom"), server);
+            if (i % 40 == 5)
+                TCPLayer::enqueueReceivedData(list("not a server"), game);
+            TCPLayer::enqueueReceivedData(list(std::to_string(i)), server);
+        }
+    });
+    for (int i = 0; i < blocks; ++i)
+        expected.push_back("games.list " + std::to_string(i));
+    receiver.join();
+    EXPECT_TRUE(seams.log->waitFor(expected.size()));
+    EXPECT_EQ(seams.log->lines(), expected);
+    int dropped = 0, malformed = 0;
+    for (const std::string& line : log.snapshot()) {
+        dropped += line.find("A received command was dropped: window broke") != std::string::npos;
+        malformed += line.find("Incorrect data format. Error: ") != std::string::npos;
+    }
+    EXPECT_EQ(dropped, 5);
+    EXPECT_EQ(malformed, 6);
+    TCPLayer::DataReceived.unsubscribe(subscription);
+    // The game's blocks were never the decoder's.
+    EXPECT_EQ(TCPLayer::getDataFrom(deviceType::GAME).size(), 8u);
+}
+
+} // namespace
+} // namespace networkLayer
