@@ -153,9 +153,8 @@ void reloadAfterGameUpdate()
         component->sendGetProject(name, selectedGameName());
 }
 
-void gameNewContent(Component& owner, const pugi::xml_node& root)
+void gameNewContent(const pugi::xml_node& root)
 {
-    (void)owner;
     const changeType type = attributeEnum(root, "type", changeType::NONE);
     const Text gameName = attributeText(root, "gameName");
     const Text newGameName = attributeText(root, "newGameName");
@@ -518,7 +517,7 @@ void commandDecoder::dispatch(std::int32_t number, const pugi::xml_node& root, c
         shell::IProjectWindow::current()->AddProjectName(nameBlocks(root));
         break;
     case commandType::GAME_NEW_CONTENT:
-        gameNewContent(owner, root);
+        gameNewContent(root);
         break;
     case commandType::PROJECT_NEW_CONTENT:
         projectNewContent(root);

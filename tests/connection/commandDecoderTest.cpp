@@ -29,6 +29,18 @@ TCPLayer::devicePtr deviceOf(deviceType type)
     return device;
 }
 
+// A game window whose list handler throws for the name "boom".
+class throwingWindow : public seamtest::RecordingGameWindow {
+public:
+    using RecordingGameWindow::RecordingGameWindow;
+    void AddGames(std::vector<std::string> names) override
+    {
+        if (!names.empty() && names[0] == "boom")
+            throw std::runtime_error("window broke");
+        RecordingGameWindow::AddGames(std::move(names));
+    }
+};
+
 class Dispatcher : public ::testing::Test {
 protected:
     void SetUp() override
@@ -395,16 +407,6 @@ TEST_F(Dispatcher, ResourcesArrivingEndTheDownload)
 
 TEST_F(Dispatcher, AThrowingHandlerOrABrokenBlockLogsOneLineAndTheNextIsDecoded)
 {
-    class throwingWindow : public seamtest::RecordingGameWindow {
-    public:
-        using RecordingGameWindow::RecordingGameWindow;
-        void AddGames(std::vector<std::string> names) override
-        {
-            if (!names.empty() && names[0] == "boom")
-                throw std::runtime_error("window broke");
-            RecordingGameWindow::AddGames(std::move(names));
-        }
-    };
     shell::IGameWindow::instance.install(std::make_shared<throwingWindow>(seams.log));
     testsupport::LogCapture log;
     decode(R"(<command commandType="4"><nameBlock name="boom"/></command>)");
@@ -438,16 +440,6 @@ namespace {
 
 TEST_F(Dispatcher, TheDecodeThreadTakesEachServerBlockOnceInOrderWhileBlocksKeepArriving)
 {
-    class throwingWindow : public seamtest::RecordingGameWindow {
-    public:
-        using RecordingGameWindow::RecordingGameWindow;
-        void AddGames(std::vector<std::string> names) override
-        {
-            if (!names.empty() && names[0] == "boom")
-                throw std::runtime_error("window broke");
-            RecordingGameWindow::AddGames(std::move(names));
-        }
-    };
     shell::IGameWindow::instance.install(std::make_shared<throwingWindow>(seams.log));
     testsupport::LogCapture log;
     const auto subscription = TCPLayer::DataReceived.subscribe([] { commands::newDataToDecode(); });
