@@ -355,6 +355,22 @@ TEST_F(Dispatcher, ControlTemplatesBecomeSimpleOrAssembledPaletteEntries)
         EXPECT_EQ(entries[2].ABList[0]->ID, 8);
     }
 
+    // An action block beyond the reader's bounds drops its whole template, with a log line.
+    forget();
+    std::string deep;
+    for (int i = 0; i < 10001; ++i)
+        deep += "<actionNode>";
+    for (int i = 0; i < 10001; ++i)
+        deep += "</actionNode>";
+    {
+        testsupport::LogCapture log;
+        decode(R"(<command commandType="31"><templateCtrl ID="1" name="deep"><children><templateCtrl ID="2"/>)"
+               R"(</children><actionBlocks><actionBlock ID="3">)"
+            + deep + R"(</actionBlock></actionBlocks></templateCtrl><templateCtrl ID="4" name="kept"/></command>)");
+        EXPECT_TRUE(log.contains("beyond the reader's bounds"));
+    }
+    EXPECT_EQ(seams.log->lines(), (std::vector<std::string> { "palette.add kept" }));
+
     // A block without a readable control is dropped; with none left nothing is queued.
     forget();
     decode(R"(<command commandType="31"><templateCtrl ID="z" name="bad ID"/></command>)");
