@@ -304,6 +304,24 @@ TEST(ControlFactory, LiveAndTemplateForms)
     EXPECT_TRUE(s.logged("Object Bare does not have the Edit script."));
 }
 
+TEST(ControlFactory, ALiveControlTakesTouchesThroughItsOwnCanvas)
+{
+    uitest::ProjectScene s;
+    auto button = record(1, ctrlType::BUTTON, 1, 0);
+    button->anchMin = { 0.4f, 0.4f };
+    button->anchMax = { 0.6f, 0.6f };
+    s.load(projectOf({ button }));
+    s.step();
+    int clicks = 0;
+    s.control(1)->getComponent<engine::ui::Button>()->onClick.addListener([&] { ++clicks; });
+    EXPECT_TRUE(s.clickObject(*s.control(1)));
+    s.step();
+    EXPECT_EQ(clicks, 1);
+    s.control(1)->getComponent<engine::ui::GraphicRaycaster>()->setEnabled(false);
+    s.step();
+    EXPECT_FALSE(s.clickObject(*s.control(1))) << "without its raycaster the control's canvas takes no touch";
+}
+
 TEST(ControlFactory, ReadBackEdgeCases)
 {
     uitest::ProjectScene s;
