@@ -70,6 +70,7 @@ std::uint8_t clampByte(double v)
 
 std::vector<std::uint8_t> encodeWebm(int width, int height, int frames, int fps, const PixelSource& pixel)
 {
+    av_log_set_level(AV_LOG_ERROR);
     const AVCodec* codec = avcodec_find_encoder_by_name("libvpx");
     if (!codec)
         throw std::runtime_error("encoding test video: no libvpx encoder");
