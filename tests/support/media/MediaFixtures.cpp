@@ -157,26 +157,28 @@ std::vector<std::uint8_t> encodeSolidWebm(int width, int height, const std::vect
         [&](int n, int, int) { return colours[static_cast<std::size_t>(n)]; });
 }
 
-std::vector<std::uint8_t> encodeAnimatedWebP(int width, int height, const std::vector<WebPFrame>& frames)
+namespace {
+
+std::vector<std::uint8_t> encodeWebPFrames(int width, int height, int frames, const std::function<int(int)>& durationMs,
+    const PixelSource& pixel, bool lossless)
 {
     WebPAnimEncoderOptions options;
     if (!WebPAnimEncoderOptionsInit(&options))
         throw std::runtime_error("encoding test WebP: options");
-    options.allow_mixed = 0;
     WebPAnimEncoder* encoder = WebPAnimEncoderNew(width, height, &options);
     if (!encoder)
         throw std::runtime_error("encoding test WebP: encoder");
     WebPConfig config;
     WebPConfigInit(&config);
-    config.lossless = 1;
-    config.quality = 0;
+    config.lossless = lossless ? 1 : 0;
+    config.quality = lossless ? 0 : 75;
     config.method = 0;
     int timestamp = 0;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
-    for (const WebPFrame& f : frames) {
+    for (int n = 0; n < frames; ++n) {
         for (int y = 0; y < height; ++y) {
-            const engine::Color32 c = y < height / 2 ? f.top : f.bottom;
             for (int x = 0; x < width; ++x) {
+                const engine::Color32 c = pixel(n, x, y);
                 std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
                 p[0] = c.r;
                 p[1] = c.g;
@@ -196,7 +198,7 @@ std::vector<std::uint8_t> encodeAnimatedWebP(int width, int height, const std::v
             WebPAnimEncoderDelete(encoder);
             throw std::runtime_error("encoding test WebP: frame");
         }
-        timestamp += f.durationMs;
+        timestamp += durationMs(n);
     }
     WebPAnimEncoderAdd(encoder, nullptr, timestamp, nullptr);
     WebPData data;
@@ -209,6 +211,26 @@ std::vector<std::uint8_t> encodeAnimatedWebP(int width, int height, const std::v
     WebPDataClear(&data);
     WebPAnimEncoderDelete(encoder);
     return out;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> encodeAnimatedWebP(
+    int width, int height, int frames, int durationMs, const PixelSource& pixel, bool lossless)
+{
+    return encodeWebPFrames(width, height, frames, [=](int) { return durationMs; }, pixel, lossless);
+}
+
+std::vector<std::uint8_t> encodeAnimatedWebP(int width, int height, const std::vector<WebPFrame>& frames)
+{
+    return encodeWebPFrames(
+        width, height, static_cast<int>(frames.size()),
+        [&](int n) { return frames[static_cast<std::size_t>(n)].durationMs; },
+        [&](int n, int, int y) {
+            const WebPFrame& f = frames[static_cast<std::size_t>(n)];
+            return y < height / 2 ? f.top : f.bottom;
+        },
+        true);
 }
 
 std::vector<std::uint8_t> encodeSolidWebP(int width, int height, const std::vector<std::pair<engine::Color32, int>>& frames)

@@ -27,6 +27,9 @@ struct WebPFrame {
 // An animated WebP (lossless, so colours come back exact) whose frames are a top and a
 // bottom half, with the given durations; loops forever.
 std::vector<std::uint8_t> encodeAnimatedWebP(int width, int height, const std::vector<WebPFrame>& frames);
+// Frames drawn by pixel (y from the top), each of durationMs, lossy unless asked.
+std::vector<std::uint8_t> encodeAnimatedWebP(
+    int width, int height, int frames, int durationMs, const PixelSource& pixel, bool lossless = false);
 // The same with frames of one solid colour.
 std::vector<std::uint8_t> encodeSolidWebP(int width, int height, const std::vector<std::pair<engine::Color32, int>>& frames);
 
