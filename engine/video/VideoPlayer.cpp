@@ -19,6 +19,10 @@ namespace {
 // Buffers the pipeline owns besides the one in the target texture: the frame being
 // decoded and one waiting, so three frames exist at most.
 constexpr int maxAhead = 2;
+// WebM keeps timestamps in whole milliseconds, so a 30 fps frame may claim to start a
+// fraction of a millisecond after the engine frame meant to show it; without some slack
+// such frames would slip to the next engine frame and the one after would be skipped.
+constexpr double dueSlack = 0.002;
 
 } // namespace
 
@@ -390,7 +394,7 @@ void VideoPlayer::showNewFrames(double dt)
         while (!ready.empty()) {
             Pipeline::Item& item = ready.front();
             if (item.end) {
-                if (playTime + 1e-9 < item.pts && !item.failed)
+                if (playTime + dueSlack < item.pts && !item.failed)
                     break;
                 ++loopPoints;
                 const double endAt = item.pts;
@@ -405,7 +409,7 @@ void VideoPlayer::showNewFrames(double dt)
                 playTime = std::max(0.0, playTime - endAt);
                 continue;
             }
-            if (item.pts > playTime + 1e-9)
+            if (item.pts > playTime + dueSlack)
                 break;
             if (newest)
                 pipeline->spare.push_back(std::move(newest->pixels));
