@@ -158,8 +158,7 @@ void VideoAspectRatioController::CreatNewRendererTexture()
             continue;
         const int w = player->width(), h = player->height();
         // Refused before allocating; such a clip fails its preparation anyway.
-        if (w <= 0 || h <= 0 || w > engine::VideoDecoder::maxSide || h > engine::VideoDecoder::maxSide
-            || static_cast<std::int64_t>(w) * h > engine::VideoDecoder::maxPixels)
+        if (!engine::VideoDecoder::withinCaps(w, h))
             continue;
         auto texture = std::make_shared<engine::Texture2D>(w, h);
         (player == videoPlayerPressed.get() ? renderTexturePressed : renderTextureReleased) = texture;

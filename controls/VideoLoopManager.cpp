@@ -57,10 +57,8 @@ engine::VideoPlayer* VideoLoopManager::RegisterGameObject(
         player->setClip(videoClip);
         // The texture takes the clip's size, known before preparing; an oversize clip
         // gets none here and fails its preparation.
-        const int w = videoClip->width(), h = videoClip->height();
-        if (w > 0 && h > 0 && w <= engine::VideoDecoder::maxSide && h <= engine::VideoDecoder::maxSide
-            && static_cast<std::int64_t>(w) * h <= engine::VideoDecoder::maxPixels)
-            player->setTargetTexture(std::make_shared<engine::Texture2D>(w, h));
+        if (engine::VideoDecoder::withinCaps(videoClip->width(), videoClip->height()))
+            player->setTargetTexture(std::make_shared<engine::Texture2D>(videoClip->width(), videoClip->height()));
         player->prepare();
     }
     data->RegisterGamObject(GOID);

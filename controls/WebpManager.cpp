@@ -43,6 +43,14 @@ WepPlayer* WebpManager::makePlayer(engine::SceneObject* parent)
     return player;
 }
 
+WepPlayer* WebpManager::makeLoopPlayer(const std::shared_ptr<WebPClip>& res)
+{
+    WepPlayer* player = makePlayer(nullptr);
+    if (player)
+        player->ChangeWebpAnim(res);
+    return player;
+}
+
 WepPlayer* WebpManager::GetWebPlayerInactiveLoopKP(const std::shared_ptr<WebPClip>& res, engine::SceneObject* GOID)
 {
     if (!res)
@@ -54,10 +62,9 @@ WepPlayer* WebpManager::GetWebPlayerInactiveLoopKP(const std::shared_ptr<WebPCli
         if (found != synchRessourcesInactiveLoopKP.end())
             player = found->second.get();
         if (!player) {
-            player = makePlayer(nullptr);
+            player = makeLoopPlayer(res);
             if (!player)
                 return nullptr;
-            player->ChangeWebpAnim(res);
             synchRessourcesInactiveLoopKP[res->name] = engine::Handle<WepPlayer>(player);
             player->synchronePlayer = true;
         }
@@ -75,10 +82,9 @@ WepPlayer* WebpManager::GetWebPlayerActiveLoopKP(const std::shared_ptr<WebPClip>
     if (found != synchRessourcesActiveLoopKP.end())
         player = found->second.get();
     if (!player) {
-        player = makePlayer(nullptr);
+        player = makeLoopPlayer(res);
         if (!player)
             return nullptr;
-        player->ChangeWebpAnim(res);
         synchRessourcesActiveLoopKP[res.get()] = engine::Handle<WepPlayer>(player);
     }
     player->RegisterGamObject(GOID);

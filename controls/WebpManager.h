@@ -67,4 +67,8 @@ public:
 
     void awake() override;
     void onDestroy() override;
+
+private:
+    // A root player given the clip, not yet filed.
+    WepPlayer* makeLoopPlayer(const std::shared_ptr<WebPClip>& res);
 };

@@ -332,6 +332,17 @@ bool WepPlayer::LoadRGBAFromWebPContinousDecodeInit1(const std::vector<std::uint
     return true;
 }
 
+void WepPlayer::endAtLoopingPoint()
+{
+    if (stopAnimReq) {
+        StopSequence();
+    } else {
+        isStopped = true;
+        playerState = WebpPlayerState::STOPPED;
+        OnStopped.emit();
+    }
+}
+
 void WepPlayer::scheduleDecode(bool rewindFirst)
 {
     DecodeWebpJob job = decodeWebpJob;
@@ -369,13 +380,7 @@ engine::Routine WepPlayer::readWebPFramesContinousDecode1()
         OnLoopingPointReached.emit();
         if (replaced())
             co_return;
-        if (stopAnimReq) {
-            StopSequence();
-        } else {
-            isStopped = true;
-            playerState = WebpPlayerState::STOPPED;
-            OnStopped.emit();
-        }
+        endAtLoopingPoint();
     } else {
         double w = 0.0;
         double due = gameTime();
@@ -405,13 +410,7 @@ engine::Routine WepPlayer::readWebPFramesContinousDecode1()
                     OnLoopingPointReached.emit();
                     if (replaced())
                         co_return;
-                    if (stopAnimReq) {
-                        StopSequence();
-                    } else {
-                        isStopped = true;
-                        playerState = WebpPlayerState::STOPPED;
-                        OnStopped.emit();
-                    }
+                    endAtLoopingPoint();
                     break;
                 }
                 rewindFirst = true;

@@ -132,6 +132,8 @@ private:
     engine::Routine readWebPFramesContinousDecode1();
     void waitForJob();
     void scheduleDecode(bool rewindFirst);
+    // Where a non-looping player ends at its looping point: stopped, OnStopped raised.
+    void endAtLoopingPoint();
     void copyCanvas(const std::uint8_t* canvas);
     std::string clipLabel() const;
     double gameTime() const;

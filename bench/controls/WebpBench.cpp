@@ -7,21 +7,15 @@
 #include "engine/Engine.h"
 #include "engine/FakePlatform.h"
 #include "engine/RectTransform.h"
-#include "engine/render/GlRenderer.h"
-#include "engine/render/GlWindow.h"
-#include "engine/ui/CanvasSet.h"
-#include "engine/ui/FontLibrary.h"
 #include "engine/ui/RawImage.h"
-#include "engine/ui/UiPasses.h"
+#include "bench/support/MediaBench.h"
 #include "tests/support/media/MediaFixtures.h"
 
 #include <webp/demux.h>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 using namespace engine;
@@ -42,14 +36,7 @@ const std::shared_ptr<WebPClip>& clip512()
     return clip;
 }
 
-void report(benchmark::State& state, std::vector<double>& ms)
-{
-    if (ms.empty())
-        return;
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-}
+using mediabench::reportLatency;
 
 void webpDecodeStep512(benchmark::State& state)
 {
@@ -77,50 +64,14 @@ void webpDecodeStep512(benchmark::State& state)
         benchmark::DoNotOptimize(canvas);
     }
     WebPAnimDecoderDelete(decoder);
-    report(state, ms);
+    reportLatency(state, ms);
 }
-
-struct GlScene {
-    std::unique_ptr<render::GlWindow> window;
-    std::unique_ptr<render::GlRenderer> renderer;
-    FakePlatform platform;
-    std::unique_ptr<Engine> engine;
-    render::DrawList list;
-
-    bool open(int w, int h)
-    {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        render::WindowOptions options;
-        options.width = w;
-        options.height = h;
-        options.hidden = true;
-        options.vsync = false;
-        window = render::GlWindow::create(options);
-        if (!window)
-            return false;
-        renderer = std::make_unique<render::GlRenderer>(window->gl(), [](std::string_view name, render::FontStyle style, int size) {
-            return ui::FontLibrary::instance().font(name, static_cast<ui::FontStyle>(static_cast<int>(style)), size);
-        });
-        platform.setScreenSize({ w, h });
-        engine = std::make_unique<Engine>(platform);
-        ui::installUiPasses(*engine);
-        return true;
-    }
-    void frame(double dt)
-    {
-        engine->step(dt);
-        list.clear();
-        ui::collectDrawCommands(engine->scene(), list);
-        renderer->render(list, window->drawableSize(), render::Color(0, 0, 0, 1));
-        window->gl().Finish();
-    }
-};
 
 void webpFrameAdvance512(benchmark::State& state)
 {
     // A small window and picture: the full canvas is still copied and uploaded each frame,
     // while the software rasteriser's fill cost (not the player's) stays out of the figure.
-    GlScene gl;
+    mediabench::OffscreenScene gl;
     if (!gl.open(64, 64)) {
         state.SkipWithError("no GL context");
         return;
@@ -150,7 +101,7 @@ void webpFrameAdvance512(benchmark::State& state)
         gl.frame(frameMs / 1000.0);
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    report(state, ms);
+    reportLatency(state, ms);
     state.counters["copies_per_frame"]
         = static_cast<double>(player->decodedTexture2D->revision() - before) / static_cast<double>(std::max<std::size_t>(1, ms.size()));
 }
@@ -194,7 +145,7 @@ void loopShownByManyWidgets(benchmark::State& state)
         engine.step(frameMs / 1000.0);
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    report(state, ms);
+    reportLatency(state, ms);
 }
 
 } // namespace

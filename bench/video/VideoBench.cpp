@@ -2,23 +2,17 @@
 // share of showing it (swap into the texture, upload and draw under the offscreen driver).
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
-#include "engine/FakePlatform.h"
 #include "engine/RectTransform.h"
-#include "engine/render/GlRenderer.h"
-#include "engine/render/GlWindow.h"
-#include "engine/ui/CanvasSet.h"
-#include "engine/ui/FontLibrary.h"
 #include "engine/ui/RawImage.h"
-#include "engine/ui/UiPasses.h"
 #include "engine/video/VideoDecoder.h"
 #include "engine/video/VideoPlayer.h"
+#include "bench/support/MediaBench.h"
 #include "tests/support/media/MediaFixtures.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 using namespace engine;
@@ -38,14 +32,7 @@ const VideoClip::Bytes& clip720()
     return bytes;
 }
 
-void report(benchmark::State& state, std::vector<double>& ms)
-{
-    if (ms.empty())
-        return;
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-}
+using mediabench::reportLatency;
 
 void decodeAndConvert720p(benchmark::State& state)
 {
@@ -67,29 +54,17 @@ void decodeAndConvert720p(benchmark::State& state)
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         benchmark::DoNotOptimize(rgba.data());
     }
-    report(state, ms);
+    reportLatency(state, ms);
 }
 
 void mainThreadShare720p(benchmark::State& state)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    render::WindowOptions options;
-    options.width = width;
-    options.height = height;
-    options.hidden = true;
-    options.vsync = false;
-    auto window = render::GlWindow::create(options);
-    if (!window) {
+    mediabench::OffscreenScene gl;
+    if (!gl.open(width, height)) {
         state.SkipWithError("no GL context");
         return;
     }
-    render::GlRenderer renderer(window->gl(), [](std::string_view name, render::FontStyle style, int size) {
-        return ui::FontLibrary::instance().font(name, static_cast<ui::FontStyle>(static_cast<int>(style)), size);
-    });
-    FakePlatform platform;
-    platform.setScreenSize({ width, height });
-    Engine engine(platform);
-    ui::installUiPasses(engine);
+    Engine& engine = *gl.engine;
     Scene& scene = engine.scene();
     VideoPlayer* player = nullptr;
     ui::RawImage* image = nullptr;
@@ -111,8 +86,6 @@ void mainThreadShare720p(benchmark::State& state)
         engine.step(0.0);
     }
     image->setTexture(player->targetTexture());
-    const glm::ivec2 size = window->drawableSize();
-    render::DrawList list;
     std::vector<double> ms;
     const long long shownBefore = player->framesShown();
     for (auto _ : state) {
@@ -122,14 +95,10 @@ void mainThreadShare720p(benchmark::State& state)
             std::this_thread::yield();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        engine.step(1.0 / fps);
-        list.clear();
-        ui::collectDrawCommands(scene, list);
-        renderer.render(list, size, render::Color(0, 0, 0, 1));
-        window->gl().Finish();
+        gl.frame(1.0 / fps);
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    report(state, ms);
+    reportLatency(state, ms);
     state.counters["frames_shown_per_step"]
         = static_cast<double>(player->framesShown() - shownBefore) / static_cast<double>(std::max<std::size_t>(1, ms.size()));
 }

@@ -20,12 +20,6 @@ namespace {
 
 constexpr int ioBufferSize = 32 * 1024;
 
-bool withinCaps(int width, int height)
-{
-    return width > 0 && height > 0 && width <= VideoDecoder::maxSide && height <= VideoDecoder::maxSide
-        && static_cast<std::int64_t>(width) * height <= VideoDecoder::maxPixels;
-}
-
 std::string avError(int code)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -144,7 +138,7 @@ struct VideoDecoder::Impl {
             return false;
         }
         AVStream* s = format->streams[stream];
-        if (!withinCaps(s->codecpar->width, s->codecpar->height)) {
+        if (!VideoDecoder::withinCaps(s->codecpar->width, s->codecpar->height)) {
             error = "video size " + std::to_string(s->codecpar->width) + " x " + std::to_string(s->codecpar->height)
                 + " is beyond " + std::to_string(maxSide) + " a side or " + std::to_string(maxPixels) + " pixels";
             return false;
@@ -185,7 +179,7 @@ struct VideoDecoder::Impl {
 
     VideoDecoder::Step convert(std::vector<std::uint8_t>& rgba, double& pts, std::string& error)
     {
-        if (!withinCaps(frame->width, frame->height)) {
+        if (!VideoDecoder::withinCaps(frame->width, frame->height)) {
             error = "a frame of " + std::to_string(frame->width) + " x " + std::to_string(frame->height)
                 + " is beyond the size caps";
             return Step::Error;

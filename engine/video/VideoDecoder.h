@@ -19,6 +19,12 @@ public:
     // Frames larger than this are refused before anything is allocated for them.
     static constexpr int maxSide = 4096;
     static constexpr std::int64_t maxPixels = 8'300'000;
+    // A frame size within both caps (and not empty).
+    static constexpr bool withinCaps(int width, int height)
+    {
+        return width > 0 && height > 0 && width <= maxSide && height <= maxSide
+            && static_cast<std::int64_t>(width) * height <= maxPixels;
+    }
 
     // Null, with error set, for bytes that do not open as a container, that lack a
     // decodable video stream or whose frames are beyond the caps.
