@@ -38,8 +38,9 @@ std::function<void()> completing(Job job, std::function<void()> work)
 ThreadPool& jobWorkers()
 {
     // Decode steps are short and one per player is in flight, so a few threads serve
-    // every player; the main thread keeps a core of its own.
-    static ThreadPool pool(std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1);
+    // every player. Two at least, so that a longer job (opening a video) never holds up
+    // a step the main thread is about to wait for.
+    static ThreadPool pool(std::clamp(std::thread::hardware_concurrency(), 3u, 5u) - 1);
     return pool;
 }
 
