@@ -1,6 +1,7 @@
 #include "controls/WepPlayer.h"
 
 #include "controls/WebpManager.h"
+#include "engine/TextAsset.h"
 #include "tests/support/UiScene.h"
 #include "tests/support/media/MediaFixtures.h"
 
@@ -209,6 +210,18 @@ TEST_F(WepPlayerTest, LoadingTheSameFileTwiceMakesANewTextureEachTime)
     ASSERT_TRUE(player->ChangeWebpAnim(clip));
     EXPECT_NE(player->decodedTexture2D, first);
     EXPECT_EQ(player->decodedTexture2D->width(), 8);
+}
+
+TEST_F(WepPlayerTest, TheAssetNameSetterLoadsTheNameItIsGiven)
+{
+    const auto bytes = encodeSolidWebP(8, 8, { { red, 100 }, { green, 100 } });
+    ui.engine().assets().add("spark", std::make_shared<engine::RawAsset>(engine::RawAsset { "spark", "webp",
+        std::string(bytes.begin(), bytes.end()) }));
+    player->setAnimName("spark");
+    EXPECT_EQ(player->animName(), "spark");
+    ASSERT_TRUE(player->decodedTexture2D);
+    EXPECT_EQ(player->decodedTexture2D->width(), 8) << "the new name was loaded, not the old one";
+    EXPECT_FALSE(player->ChangeWebpAnim(std::string("no such asset")));
 }
 
 TEST_F(WepPlayerTest, AClipFormWithoutDataAnswersFalseAndStops)
