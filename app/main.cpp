@@ -10,6 +10,9 @@
 #include "engine/ui/UiPasses.h"
 #include "actions/controlManager.h"
 #include "connection/networkLayer.h"
+#include "controls/VideoClipLiraryQEV.h"
+#include "controls/VideoLoopManager.h"
+#include "controls/WebpManager.h"
 #include "link/multiThreadManager.h"
 #include "shell/ShellSetup.h"
 
@@ -36,6 +39,9 @@ void buildScene(engine::Scene& scene)
         scene.createObject("MultiThreadManagerGO")->addComponent<multiThreadManager>();
         scene.createObject("netWorkLayerGO")->addComponent<networkLayer::Component>();
         scene.createObject("controlManagerGO")->addComponent<controlManager>();
+        scene.createObject("VideoClipLibraryGO")->addComponent<VideoClipLiraryQEV>();
+        scene.createObject("VideoLoopManagerGO")->addComponent<VideoLoopManager>();
+        scene.createObject("WebpManagerGO")->addComponent<WebpManager>();
         shell::buildShellObjects(scene);
     });
     shell::connectWarningBox(scene);
