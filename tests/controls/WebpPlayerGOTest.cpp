@@ -20,11 +20,11 @@ constexpr Color32 white { 255, 255, 255, 255 };
 
 std::shared_ptr<WebPClip> clip(const std::string& name, Color32 colour, int frames = 2, int w = 8, int h = 4)
 {
-    std::vector<std::pair<Color32, int>> spec;
+    std::vector<std::pair<Color32, int>> frameList;
     for (int i = 0; i < frames; ++i)
-        spec.push_back({ i % 2 ? white : colour, 100 });
+        frameList.push_back({ i % 2 ? white : colour, 100 });
     return std::make_shared<WebPClip>(
-        name, std::make_shared<const std::vector<std::uint8_t>>(mediatest::encodeSolidWebP(w, h, spec)));
+        name, std::make_shared<const std::vector<std::uint8_t>>(mediatest::encodeSolidWebP(w, h, frameList)));
 }
 
 struct WebpPlayerGOTest : ::testing::Test {
