@@ -10,11 +10,12 @@
 #include "engine/ui/UiPasses.h"
 #include "actions/controlManager.h"
 #include "connection/networkLayer.h"
+#include "link/multiThreadManager.h"
+#include "shell/ShellSetup.h"
+// The media widgets' scene-wide pieces.
 #include "controls/VideoClipLiraryQEV.h"
 #include "controls/VideoLoopManager.h"
 #include "controls/WebpManager.h"
-#include "link/multiThreadManager.h"
-#include "shell/ShellSetup.h"
 
 #include <csignal>
 #include <cstring>
