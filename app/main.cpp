@@ -16,6 +16,10 @@
 #include "link/multiThreadManager.h"
 #include "project/ProjectSetup.h"
 #include "shell/ShellSetup.h"
+// The media widgets' scene-wide pieces.
+#include "controls/VideoClipLiraryQEV.h"
+#include "controls/VideoLoopManager.h"
+#include "controls/WebpManager.h"
 
 #include <csignal>
 #include <cstring>
@@ -40,6 +44,9 @@ void buildScene(engine::Scene& scene)
         scene.createObject("MultiThreadManagerGO")->addComponent<multiThreadManager>();
         scene.createObject("netWorkLayerGO")->addComponent<networkLayer::Component>();
         scene.createObject("controlManagerGO")->addComponent<controlManager>();
+        scene.createObject("VideoClipLibraryGO")->addComponent<VideoClipLiraryQEV>();
+        scene.createObject("VideoLoopManagerGO")->addComponent<VideoLoopManager>();
+        scene.createObject("WebpManagerGO")->addComponent<WebpManager>();
         shell::buildShellObjects(scene);
         networkLayer::buildConnectionWindows(scene);
         project::buildProjectObjects(scene);

@@ -3,6 +3,10 @@
 
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/ThreadPool.h"
+
+#include <algorithm>
+#include <thread>
 
 #include <exception>
 
@@ -12,10 +16,12 @@ Job::Job()
     : state(std::make_shared<State>())
 { }
 
-Job Job::run(Platform& platform, std::function<void()> work)
+namespace {
+
+// Wraps work so that it completes or fails job, whichever pool runs it.
+std::function<void()> completing(Job job, std::function<void()> work)
 {
-    Job job;
-    platform.queueWorkItem([job, work = std::move(work)]() mutable {
+    return [job, work = std::move(work)]() mutable {
         try {
             work();
             job.complete();
@@ -26,8 +32,38 @@ Job Job::run(Platform& platform, std::function<void()> work)
             logError("Exception in a job: unknown exception");
             job.fail("unknown exception");
         }
-    });
+    };
+}
+
+ThreadPool& jobWorkers()
+{
+    // Decode steps are short and one per player is in flight, so a few threads serve
+    // every player. Two at least, so that a longer job (opening a video) never holds up
+    // a step the main thread is about to wait for.
+    static ThreadPool pool(std::clamp(std::thread::hardware_concurrency(), 3u, 5u) - 1);
+    return pool;
+}
+
+} // namespace
+
+Job Job::run(Platform& platform, std::function<void()> work)
+{
+    Job job;
+    platform.queueWorkItem(completing(job, std::move(work)));
     return job;
+}
+
+Job Job::schedule(std::function<void()> work)
+{
+    Job job;
+    jobWorkers().queue(completing(job, std::move(work)));
+    return job;
+}
+
+void Job::wait() const
+{
+    std::unique_lock lock(state->mutex);
+    state->finished.wait(lock, [&] { return state->done.load(std::memory_order_acquire); });
 }
 
 std::string Job::error() const
@@ -38,7 +74,12 @@ std::string Job::error() const
 
 void Job::complete()
 {
-    state->done.store(true, std::memory_order_release);
+    {
+        // Under the lock, so a waiter between its check and its sleep cannot miss it.
+        std::lock_guard lock(state->mutex);
+        state->done.store(true, std::memory_order_release);
+    }
+    state->finished.notify_all();
 }
 
 void Job::fail(std::string message)
@@ -46,9 +87,10 @@ void Job::fail(std::string message)
     {
         std::lock_guard lock(state->mutex);
         state->error = std::move(message);
+        state->failed.store(true, std::memory_order_release);
+        state->done.store(true, std::memory_order_release);
     }
-    state->failed.store(true, std::memory_order_release);
-    state->done.store(true, std::memory_order_release);
+    state->finished.notify_all();
 }
 
 } // namespace engine

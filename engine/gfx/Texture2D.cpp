@@ -96,6 +96,15 @@ bool Texture2D::setPixels(int width, int height, std::vector<std::uint8_t>&& rgb
     return true;
 }
 
+bool Texture2D::swapPixels(std::vector<std::uint8_t>& rgbaBottomRowFirst)
+{
+    if (rgbaBottomRowFirst.size() != pixels_.size())
+        return false;
+    pixels_.swap(rgbaBottomRowFirst);
+    apply();
+    return true;
+}
+
 void Texture2D::compress(bool highQuality)
 {
     compressed_ = true;

@@ -62,6 +62,10 @@ public:
     bool setPixels(int width, int height, std::span<const std::uint8_t> rgba, bool topRowFirst);
     // As above, taking over a buffer that is already bottom row first without copying.
     bool setPixels(int width, int height, std::vector<std::uint8_t>&& rgbaBottomRowFirst);
+    // Exchanges the contents with a bottom-row-first buffer of exactly byteSize() bytes
+    // and applies; the buffer comes back holding the old pixels, for reuse by players
+    // that decode into a few buffers in turn. False (and no change) for another size.
+    bool swapPixels(std::vector<std::uint8_t>& rgbaBottomRowFirst);
 
     // Marks the contents as changed for the renderer.
     void apply() { ++revision_; }

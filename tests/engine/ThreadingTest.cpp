@@ -69,6 +69,29 @@ TEST(Job, ReportsDoneAndFailureFromAPoolThread)
     EXPECT_EQ(bad.error(), "decode failed");
 }
 
+TEST(Job, WaitBlocksUntilAScheduledJobEndsAndSeesItsWrites)
+{
+    for (int round = 0; round < 50; ++round) {
+        int written = 0;
+        std::atomic<bool> release { false };
+        Job job = Job::schedule([&] {
+            while (!release.load())
+                std::this_thread::yield();
+            written = round + 1;
+        });
+        EXPECT_FALSE(job.isDone());
+        release = true;
+        job.wait();
+        EXPECT_TRUE(job.isDone());
+        EXPECT_EQ(written, round + 1) << "the job's writes are visible after wait";
+    }
+    auto previous = setLogSink([](LogLevel, std::string_view) {});
+    Job bad = Job::schedule([] { throw std::runtime_error("broken frame"); });
+    bad.wait();
+    setLogSink(std::move(previous));
+    EXPECT_TRUE(bad.failed());
+}
+
 TEST(FakePlatform, EachFakeHasItsOwnDataFolderGoneWithIt)
 {
     std::filesystem::path folder;
