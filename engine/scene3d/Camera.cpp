@@ -50,7 +50,8 @@ float Camera::aspect() const
 
 glm::mat4 Camera::viewMatrix() const
 {
-    return object()->transform().worldToLocal();
+    // Mirroring z turns the local +z view direction into the -z that GL projections expect.
+    return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * object()->transform().worldToLocal();
 }
 
 glm::mat4 Camera::projectionMatrix() const

@@ -14,7 +14,10 @@
 
 namespace engine {
 
-// The camera looks down its local -z axis with +y up. What it draws: when `drawRoot` is
+// The camera looks down its local +z axis with +y up and +x to the right: the view is that of
+// a left-handed world (the convention the models' files and mirrored scales are made for), so
+// a model scaled (-s, s, s) shows unmirrored and positive turns about the view axes go
+// clockwise as seen along them. What it draws: when `drawRoot` is
 // set, the mesh renderers under that object (whatever their layer), else every renderer whose
 // object's layer is in `cullingMask`; lit by the lights under `lightRoot` (or, without it, the
 // scene's lights whose mask meets the camera's).

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-// Shines along its object's local -z axis.
+// Shines along its object's local +z axis, as cameras look along theirs.
 class Light : public Component {
 public:
     render::Color color { 1.0f };
@@ -15,7 +15,7 @@ public:
     unsigned int cullingMask { ~0u };
 
     // World-space direction from a lit surface towards the light.
-    glm::vec3 towardsLight() const { return -object()->transform().transformDirection(glm::vec3(0, 0, -1)); }
+    glm::vec3 towardsLight() const { return -object()->transform().transformDirection(glm::vec3(0, 0, 1)); }
 };
 
 } // namespace engine
