@@ -25,7 +25,7 @@ std::vector<const ObjectTemplate*> PrefabManager::templates() const
 {
     std::vector<const ObjectTemplate*> out;
     for (const ObjectTemplate* t : { &MessageBoxShadingPanel, &InputShadingPanel, &quantityShadingPanel, &ToggleSelector,
-             &SelectorShadingPanel })
+             &SelectorShadingPanel, &InventoryButton, &InventoryEmpty, &InventoryTab, &InventoryBlock, &MeshRendererQEV })
         if (*t)
             out.push_back(t);
     return out;

@@ -46,6 +46,12 @@ public:
     ObjectTemplate ToggleSelector;
     // Set by the action editors.
     ObjectTemplate SelectorShadingPanel;
+    // Set by the live controls.
+    ObjectTemplate InventoryButton;
+    ObjectTemplate InventoryEmpty;
+    ObjectTemplate InventoryTab;
+    ObjectTemplate InventoryBlock;
+    ObjectTemplate MeshRendererQEV;
 
     // Every template that is set, for walks over all of them.
     std::vector<const ObjectTemplate*> templates() const;
