@@ -145,3 +145,46 @@ public:
 };
 
 } // namespace controltest
+
+#include "engine/PeriodicTimer.h"
+
+namespace controltest {
+
+// Periodic timers that fire only when a test says so, on the thread that asks. A timer may
+// outlive this object (its cell goes with the scene); it then leaves a list that is still there.
+class ManualTimers {
+public:
+    class Timer : public engine::PeriodicTimer {
+    public:
+        Timer(std::shared_ptr<std::vector<Timer*>> list, Handler h) : list(std::move(list)), handler(std::move(h)) { }
+        ~Timer() override { std::erase(*list, this); }
+        void start() override { running_ = true; }
+        void stop() override { running_ = false; }
+        bool running() const override { return running_; }
+        std::shared_ptr<std::vector<Timer*>> list;
+        Handler handler;
+        bool running_ { false };
+    };
+
+    engine::PeriodicTimer::Factory factory()
+    {
+        auto list = timers;
+        return [list](std::chrono::milliseconds, engine::PeriodicTimer::Handler handler) {
+            auto timer = std::make_unique<Timer>(list, std::move(handler));
+            list->push_back(timer.get());
+            return timer;
+        };
+    }
+    // Fires every running timer once.
+    void fireRunning()
+    {
+        const auto now = *timers;
+        for (Timer* t : now)
+            if (t->running_)
+                t->handler();
+    }
+
+    std::shared_ptr<std::vector<Timer*>> timers = std::make_shared<std::vector<Timer*>>();
+};
+
+} // namespace controltest
