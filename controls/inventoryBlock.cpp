@@ -657,6 +657,7 @@ void inventoryBlock::restyle(const UpdateInventory& u)
     tint(HandleImage.get(), u.spriteScrollHandleColor);
     tint(ContentPanelImage.get(), u.spriteInventoryBackgroundColor);
     tint(background.get(), u.spriteBackgroundColor);
+    tint(ScrollZoneImage.get(), u.spriteScrollZoneColor);
     if (u.spriteEmptySlotColor) {
         tint(emptySprite.get(), u.spriteEmptySlotColor);
         for (auto& h : emptyButtons)

@@ -14,7 +14,7 @@ namespace {
 const glm::vec2 centre { 640, 400 };
 using Buttons = std::vector<std::pair<int, bool>>;
 
-class MeshRendererQEVTest : public ::testing::Test {
+class MeshRendererQEVSuite : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -29,11 +29,12 @@ protected:
     }
 
     ModelScene ui;
-    MeshRendererQEV* widget { nullptr };
+    ::MeshRendererQEV* widget { nullptr };
     SceneObject* model { nullptr };
 };
+using MeshRendererQEV = MeshRendererQEVSuite;
 
-TEST_F(MeshRendererQEVTest, TapPressesTheModelsBlockAtOnceAndReleasesATenthOfASecondLater)
+TEST_F(MeshRendererQEV, TapPressesTheModelsBlockAtOnceAndReleasesATenthOfASecondLater)
 {
     ui.input().tap(centre);
     EXPECT_EQ(ui.buttons(1), (Buttons { { 7, true } }));
@@ -44,7 +45,7 @@ TEST_F(MeshRendererQEVTest, TapPressesTheModelsBlockAtOnceAndReleasesATenthOfASe
     EXPECT_EQ(ui.buttons(2), (Buttons { { 7, true }, { 7, false } }));
 }
 
-TEST_F(MeshRendererQEVTest, EveryPressGetsItsReleaseForTheModelTapped)
+TEST_F(MeshRendererQEV, EveryPressGetsItsReleaseForTheModelTapped)
 {
     SceneObject* other = ui.addModel(*widget, 8, box(glm::vec3(-0.5f), glm::vec3(0.5f)), { 120, 0, 0 });
     ui.step();
@@ -90,7 +91,7 @@ TEST_F(MeshRendererQEVTest, EveryPressGetsItsReleaseForTheModelTapped)
     }
 }
 
-TEST_F(MeshRendererQEVTest, GoToScreenOfATappedModelSwitchesScreens)
+TEST_F(MeshRendererQEV, GoToScreenOfATappedModelSwitchesScreens)
 {
     auto* holder = model->getComponent<MeshHolderScript>();
     holder->ScreenNavToggle = true;
@@ -101,7 +102,7 @@ TEST_F(MeshRendererQEVTest, GoToScreenOfATappedModelSwitchesScreens)
     EXPECT_EQ(ui.buttons(2), (Buttons { { 7, true }, { 7, false } }));
 }
 
-TEST_F(MeshRendererQEVTest, TapOnEmptySpaceSendsNothingAndLogsTheErrorLater)
+TEST_F(MeshRendererQEV, TapOnEmptySpaceSendsNothingAndLogsTheErrorLater)
 {
     ui.input().tap(centre + glm::vec2(-150, 120));
     ui.step(2);
@@ -112,7 +113,7 @@ TEST_F(MeshRendererQEVTest, TapOnEmptySpaceSendsNothingAndLogsTheErrorLater)
     EXPECT_EQ(widget->ctrlData, nullptr);
 }
 
-TEST_F(MeshRendererQEVTest, SlowTwoPixelDragTurnsTheModelsAndIsNoTap)
+TEST_F(MeshRendererQEV, SlowTwoPixelDragTurnsTheModelsAndIsNoTap)
 {
     widget->animationOn = false;
     ui.input().press(centre);
@@ -128,7 +129,7 @@ TEST_F(MeshRendererQEVTest, SlowTwoPixelDragTurnsTheModelsAndIsNoTap)
     EXPECT_FALSE(widget->requestReleased);
 }
 
-TEST_F(MeshRendererQEVTest, FingersMovingApartZoomAndStayAPinch)
+TEST_F(MeshRendererQEV, FingersMovingApartZoomAndStayAPinch)
 {
     const glm::vec3 listAt = widget->meshHolderListRT->transform().localPosition();
     const glm::vec2 a = centre - glm::vec2(50, 0), b = centre + glm::vec2(50, 0);
@@ -155,7 +156,7 @@ TEST_F(MeshRendererQEVTest, FingersMovingApartZoomAndStayAPinch)
     EXPECT_FALSE(widget->zoomMode);
 }
 
-TEST_F(MeshRendererQEVTest, TwoMouseButtonsMoveAsOnePointer)
+TEST_F(MeshRendererQEV, TwoMouseButtonsMoveAsOnePointer)
 {
     const glm::vec3 listAt = widget->meshHolderListRT->transform().localPosition();
     ui.input().press(centre, engine::mouseLeftPointer);
@@ -169,17 +170,17 @@ TEST_F(MeshRendererQEVTest, TwoMouseButtonsMoveAsOnePointer)
     EXPECT_NEAR(widget->meshHolderListRT->transform().localPosition().y, listAt.y + 24.0f, 0.01f);
 }
 
-TEST_F(MeshRendererQEVTest, ScrollKeepsTheFieldOfViewInRange)
+TEST_F(MeshRendererQEV, ScrollKeepsTheFieldOfViewInRange)
 {
     ui.input().scroll({ 0, 500 }, centre);
     ui.step();
-    EXPECT_FLOAT_EQ(widget->fieldOfView(), MeshRendererQEV::maxFieldOfView);
+    EXPECT_FLOAT_EQ(widget->fieldOfView(), ::MeshRendererQEV::maxFieldOfView);
     ui.input().scroll({ 0, -1000 }, centre);
     ui.step();
-    EXPECT_FLOAT_EQ(widget->fieldOfView(), MeshRendererQEV::minFieldOfView);
+    EXPECT_FLOAT_EQ(widget->fieldOfView(), ::MeshRendererQEV::minFieldOfView);
 }
 
-TEST_F(MeshRendererQEVTest, AutoRotationResumesAfterTheDelay)
+TEST_F(MeshRendererQEV, AutoRotationResumesAfterTheDelay)
 {
     widget->rotationSpeedX = 90;
     widget->animationDelay = 2;
@@ -191,7 +192,7 @@ TEST_F(MeshRendererQEVTest, AutoRotationResumesAfterTheDelay)
     EXPECT_GT(turned(), before + 10.0f);
 }
 
-TEST_F(MeshRendererQEVTest, FadeModelSwitchesTheXRayLight)
+TEST_F(MeshRendererQEV, FadeModelSwitchesTheXRayLight)
 {
     auto* material = model->getComponent<engine::MeshRenderer>()->material.get();
     auto record = ui.project.getControlData(*model);
@@ -203,7 +204,7 @@ TEST_F(MeshRendererQEVTest, FadeModelSwitchesTheXRayLight)
     EXPECT_EQ(record->meshMaterial, 0);
 }
 
-TEST_F(MeshRendererQEVTest, AThirdFingerIsNotFollowedAndItsLiftTapsNothing)
+TEST_F(MeshRendererQEV, AThirdFingerIsNotFollowedAndItsLiftTapsNothing)
 {
     for (int finger = 0; finger < 3; ++finger)
         ui.input().press(centre + glm::vec2(finger * 20, 0), finger);
@@ -218,7 +219,18 @@ TEST_F(MeshRendererQEVTest, AThirdFingerIsNotFollowedAndItsLiftTapsNothing)
     EXPECT_EQ(ui.project.blockLookups, 1);
 }
 
-TEST_F(MeshRendererQEVTest, PaletteEntryDoesNotBlockPointerHits)
+TEST_F(MeshRendererQEV, ACancelledTouchIsNoTap)
+{
+    ui.input().press(centre);
+    ui.step();
+    ui.input().cancel();
+    ui.step(10);
+    EXPECT_EQ(ui.project.blockLookups, 0);
+    EXPECT_FALSE(widget->pointerDown);
+    EXPECT_TRUE(widget->pointerIDList.empty());
+}
+
+TEST_F(MeshRendererQEV, PaletteEntryDoesNotBlockPointerHits)
 {
     for (bool paletteEntry : { true, false }) {
         auto* entry = widget->object()->addComponent<FakePaletteEntry>();
@@ -229,7 +241,7 @@ TEST_F(MeshRendererQEVTest, PaletteEntryDoesNotBlockPointerHits)
     }
 }
 
-TEST_F(MeshRendererQEVTest, HitsFollowTheMirroredScale)
+TEST_F(MeshRendererQEV, HitsFollowTheMirroredScale)
 {
     // The box lies at mesh x 0.5..1.5; scaled by -100 it covers 50..150 px left of the centre.
     model->getComponent<engine::MeshFilter>()->mesh = box({ 0.5f, -0.5f, -0.5f }, { 1.5f, 0.5f, 0.5f });
@@ -240,12 +252,12 @@ TEST_F(MeshRendererQEVTest, HitsFollowTheMirroredScale)
     EXPECT_EQ(widget->ctrlData, nullptr);
 }
 
-TEST_F(MeshRendererQEVTest, LayerComesFromThePoolAndGoesBackWhenDestroyed)
+TEST_F(MeshRendererQEV, LayerComesFromThePoolAndGoesBackWhenDestroyed)
 {
     EXPECT_EQ(widget->meshLayer, 10);
     EXPECT_EQ(model->layer(), 10);
     EXPECT_EQ(widget->portalCamera->cullingMask, engine::layerBit(10));
-    MeshRendererQEV* second = ui.addWidget({ 200, 200 }, { 100, 100 });
+    ::MeshRendererQEV* second = ui.addWidget({ 200, 200 }, { 100, 100 });
     ui.step();
     EXPECT_EQ(second->meshLayer, 11);
     widget->object()->destroy();
@@ -253,7 +265,7 @@ TEST_F(MeshRendererQEVTest, LayerComesFromThePoolAndGoesBackWhenDestroyed)
     EXPECT_EQ(ui.project.pool.freeLayers().front(), 10);
 }
 
-TEST_F(MeshRendererQEVTest, RenderTextureFollowsTheRectangleAndNeverGoesEmpty)
+TEST_F(MeshRendererQEV, RenderTextureFollowsTheRectangleAndNeverGoesEmpty)
 {
     EXPECT_EQ(widget->portalCamera->pixelWidth(), 400);
     EXPECT_EQ(widget->portalCamera->pixelHeight(), 300);

@@ -256,6 +256,28 @@ TEST_F(inventoryBlock, NewPicturesReachEveryInventoryAndThePoolKeepsOneOfAName)
     EXPECT_TRUE(ui.cell("x")->img->sprite());
 }
 
+TEST_F(inventoryBlock, APanelPictureNamedForSeveralImagesGoesToEach)
+{
+    auto textures = InventoryScene::update(T::APPEND_ITEM_TEXTURES);
+    networkLayer::inventoryTextureData frame;
+    frame.name = "frame";
+    frame.data = pngOf({ 9, 9, 9, 255 });
+    textures.textures = std::vector { frame };
+    ui.apply(textures);
+    ui.sizeTo(2);
+    auto u = InventoryScene::update(T::BACKGROUND_TEXTURES);
+    u.spriteBackgroundName = u.spriteTabsBackgroundName = u.spriteEmptySlotName = std::string("frame");
+    u.spriteScrollZoneColor = documents::Color { 1, 0, 0, 1 };
+    ui.apply(u);
+    const auto& sprite = ::inventoryBlock::allsprites[0];
+    EXPECT_EQ(ui.inventory->background->sprite(), sprite);
+    EXPECT_EQ(ui.inventory->tabImage->sprite(), sprite);
+    EXPECT_EQ(ui.inventory->emptySprite->sprite(), sprite);
+    EXPECT_EQ(ui.inventory->emptyButtons.at(0)->img->sprite(), sprite);
+    EXPECT_EQ(ui.inventory->ScrollZoneImage->color(), glm::vec4(1, 0, 0, 1));
+    EXPECT_NE(ui.inventory->HandleImage->sprite(), sprite);
+}
+
 TEST_F(inventoryBlock, PicturesPastThePoolBudgetAreSkipped)
 {
     const std::size_t budget = ::inventoryBlock::spritePoolBudgetBytes;
