@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -59,8 +60,11 @@ void main()
     vec4 base = uColor * mix(vec4(1.0), texture(uTexture, vUv), uTextured);
     if (base.a < uCutoff)
         discard;
-    vec3 n = normalize(vNormal);
     vec3 towardsEye = normalize(uEye - vWorld);
+    // Both sides are drawn, so a face seen from behind is lit as the side facing the eye.
+    vec3 n = normalize(vNormal);
+    if (dot(n, towardsEye) < 0.0)
+        n = -n;
     vec3 diffuse = max(dot(n, uTowardsLight), 0.0) * uLightColor + max(dot(n, uTowardsLight2), 0.0) * uLight2Color;
     vec3 light = mix(vec3(1.0), vec3(uAmbient) + (1.0 - uAmbient) * diffuse, uLit);
     vec3 h1 = normalize(uTowardsLight + towardsEye);
@@ -178,7 +182,8 @@ void GlMeshRenderer::applyState(const MeshRenderState& state)
     const float cutoff = state.alphaCutoff && std::isfinite(*state.alphaCutoff) ? *state.alphaCutoff : -1.0f;
     gl_.Uniform1f(cutoff_, cutoff);
     gl_.Uniform1f(premultiplied_, state.premultipliedAlpha ? 1.0f : 0.0f);
-    gl_.Uniform1f(specular_, state.specularHighlights ? 1.0f : 0.0f);
+    const float strength = std::isfinite(state.specularStrength) ? std::max(state.specularStrength, 0.0f) : 0.0f;
+    gl_.Uniform1f(specular_, state.specularHighlights ? strength : 0.0f);
     gl_.Uniform1f(shininess_, std::isfinite(state.shininess) && state.shininess > 0 ? state.shininess : 1.0f);
 }
 
@@ -240,6 +245,13 @@ void GlMeshRenderer::render(RenderTexture& target, const MeshCamera& camera, std
         gl_.Uniform1f(textured_, texture ? 1.0f : 0.0f);
         gl_.BindTexture(GL_TEXTURE_2D, texture);
         gl_.BindVertexArray(gpu->vao);
+        if (!draw.state.depthWrite && draw.state.nearestSurfaceOnly && target.hasDepth()) {
+            gl_.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            gl_.DepthMask(GL_TRUE);
+            gl_.DrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+            gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            gl_.DepthMask(GL_FALSE);
+        }
         gl_.DrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     }
     gl_.BindVertexArray(0);

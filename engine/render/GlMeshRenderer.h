@@ -18,12 +18,18 @@ struct MeshRenderState {
     Factor source = Factor::SrcAlpha;
     Factor destination = Factor::OneMinusSrcAlpha;
     bool depthWrite = true;
+    // Without depth writes, blended meshes drawn on a target with depth still show only
+    // their surface nearest the eye: a depth-only pass goes first, so the faces behind do
+    // not add layers to the blend.
+    bool nearestSurfaceOnly = true;
     // Fragments whose alpha is below the cutoff are dropped; none when not set.
     std::optional<float> alphaCutoff;
     // The lit colour is multiplied by its alpha before blending; highlights are not.
     bool premultipliedAlpha = false;
     bool specularHighlights = false;
     float shininess = 32.0f;
+    // Highlight brightness relative to the light's colour.
+    float specularStrength = 0.25f;
 };
 
 // One mesh instance. `meshId` names the mesh for the GPU cache as TextureRef ids name
@@ -54,7 +60,8 @@ struct MeshCamera {
     float ambient = 0.35f; // share of the colour that unlit faces keep
 };
 
-// Shares the 2D renderer's texture uploads. Meshes without normals are drawn unlit.
+// Shares the 2D renderer's texture uploads. Meshes without normals are drawn unlit; both
+// sides of every face are drawn and lit as the side that faces the eye.
 class GlMeshRenderer {
 public:
     explicit GlMeshRenderer(GlRenderer& renderer, const GlApi& gl);
