@@ -21,6 +21,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -47,7 +50,8 @@ template <class T> T* instantiate(const shell::ObjectTemplate shell::PrefabManag
 
 template <class T> void dropDead(std::vector<engine::Handle<T>>& list)
 {
-    std::erase_if(list, [](const engine::Handle<T>& h) { return !h || h->isDestroyPending(); });
+    std::erase_if(
+        list, [](const engine::Handle<T>& h) { return !h || h->isDestroyPending() || h->object()->isDestroyPending(); });
 }
 
 } // namespace
@@ -272,7 +276,11 @@ void inventoryBlock::changeItemsOrder(const std::optional<std::vector<itemOrderD
     // Items hidden by a filtering tab have no cell, so the entries are found in the list itself.
     std::vector<itemOrderData> previous = std::move(IODs);
     IODs.clear();
-    std::vector<bool> taken(previous.size(), false);
+    // Each tag's entries in list order; the first one not yet taken answers.
+    std::unordered_map<std::string, std::deque<std::size_t>> byTag;
+    for (std::size_t i = 0; i < previous.size(); ++i)
+        if (previous[i].type == itemOrderDataType::NORMAL && previous[i].EMTag)
+            byTag[*previous[i].EMTag].push_back(i);
     bool mismatch = false;
     for (const itemOrderData& e : ordered.value_or(std::vector<itemOrderData> {})) {
         if (e.type == itemOrderDataType::EMPTY) {
@@ -283,15 +291,13 @@ void inventoryBlock::changeItemsOrder(const std::optional<std::vector<itemOrderD
             mismatch = true;
             continue;
         }
-        bool found = false;
-        for (std::size_t i = 0; i < previous.size(); ++i)
-            if (!taken[i] && previous[i].type == itemOrderDataType::NORMAL && previous[i].EMTag == e.EMTag) {
-                taken[i] = true;
-                IODs.push_back(previous[i]);
-                found = true;
-                break;
-            }
-        mismatch = mismatch || !found;
+        auto it = byTag.find(*e.EMTag);
+        if (it == byTag.end() || it->second.empty()) {
+            mismatch = true;
+            continue;
+        }
+        IODs.push_back(std::move(previous[it->second.front()]));
+        it->second.pop_front();
     }
     if (mismatch)
         shell::MessageBoxScript::open(scene(), {},
@@ -379,70 +385,80 @@ void inventoryBlock::resetItemsDisplay()
         return tab && !tab->notFilteredTab && e.tabFilters
             && std::find(e.tabFilters->begin(), e.tabFilters->end(), tab->EMTag) == e.tabFilters->end();
     };
-    // Detached cells wait under the inventory itself, hidden from the content's order.
-    for (auto& h : buttons)
-        h->object()->setParent(object(), false);
-    std::vector<engine::Handle<inventoryButton>> spare = buttons;
-    const auto takeItemCell = [&](const itemOrderData& e) -> inventoryButton* {
+    const bool dragging = dragEnabled();
+    // The cells stay in the content while the new order is worked out; the order is then set
+    // in one step and the cells left over leave the content and go.
+    std::vector<engine::SceneObject*> order;
+    std::unordered_map<std::string, std::deque<inventoryButton*>> spareByTag;
+    std::unordered_set<inventoryButton*> spareSet;
+    for (auto& h : buttons) {
+        spareByTag[h->EMTag].push_back(h.get());
+        spareSet.insert(h.get());
+    }
+    std::vector<inventoryEmpty*> spareEmpty;
+    for (auto& h : emptyButtons)
+        spareEmpty.push_back(h.get());
+    const auto takeItemCell = [&](const itemOrderData& e) {
         const std::string tag = e.EMTag.value_or("");
-        auto it = std::find_if(spare.begin(), spare.end(), [&](const auto& h) { return h && h->EMTag == tag; });
         inventoryButton* cell = nullptr;
-        if (it != spare.end()) {
-            cell = it->get();
-            spare.erase(it);
-        } else {
-            cell = makeItemCell(tag);
+        if (auto it = spareByTag.find(tag); it != spareByTag.end() && !it->second.empty()) {
+            cell = it->second.front();
+            it->second.pop_front();
+            spareSet.erase(cell);
+        } else if ((cell = makeItemCell(tag))) {
+            cell->object()->setParent(content, false);
         }
         if (cell) {
-            cell->object()->setParent(content, false);
             fillCell(*cell, e);
+            order.push_back(cell->object());
         }
-        return cell;
     };
-    if (dragEnabled()) {
-        for (auto& h : emptyButtons)
-            h->object()->setParent(object(), false);
-        std::vector<engine::Handle<inventoryEmpty>> spareEmpty = emptyButtons;
-        for (const itemOrderData& e : IODs) {
-            if (filteredOut(e))
-                continue;
-            if (e.type == itemOrderDataType::EMPTY) {
-                if (!spareEmpty.empty()) {
-                    spareEmpty.back()->object()->setParent(content, false);
-                    spareEmpty.pop_back();
-                } else {
-                    makeEmptyCell(false);
-                }
-            } else if (e.type == itemOrderDataType::NORMAL) {
-                takeItemCell(e);
+    for (const itemOrderData& e : IODs) {
+        if (filteredOut(e))
+            continue;
+        if (e.type == itemOrderDataType::NORMAL) {
+            takeItemCell(e);
+        } else if (e.type == itemOrderDataType::EMPTY && dragging) {
+            inventoryEmpty* cell = nullptr;
+            if (!spareEmpty.empty()) {
+                cell = spareEmpty.back();
+                spareEmpty.pop_back();
+            } else {
+                cell = makeEmptyCell(false);
             }
-        }
-        for (auto& h : spareEmpty) {
-            h->object()->destroy();
-            std::erase_if(emptyButtons, [&](const auto& e) { return e.get() == h.get(); });
-        }
-        for (auto& h : spare) {
-            h->object()->destroy();
-            std::erase_if(buttons, [&](const auto& b) { return b.get() == h.get(); });
-        }
-        std::int32_t items = static_cast<std::int32_t>(buttons.size());
-        while (static_cast<std::int32_t>(emptyButtons.size()) < sizeOfInventory - items) {
-            if (!makeEmptyCell(false))
-                break;
-            IODs.emplace_back();
-        }
-    } else {
-        for (auto& h : emptyButtons)
-            h->object()->destroy();
-        emptyButtons.clear();
-        for (const itemOrderData& e : IODs)
-            if (!filteredOut(e) && e.type == itemOrderDataType::NORMAL)
-                takeItemCell(e);
-        for (auto& h : spare) {
-            h->object()->destroy();
-            std::erase_if(buttons, [&](const auto& b) { return b.get() == h.get(); });
+            if (cell)
+                order.push_back(cell->object());
         }
     }
+    std::vector<engine::SceneObject*> leaving;
+    for (inventoryButton* cell : spareSet)
+        leaving.push_back(cell->object());
+    for (inventoryEmpty* cell : spareEmpty)
+        leaving.push_back(cell->object());
+    for (engine::SceneObject* o : leaving) {
+        o->setParent(object(), false);
+        o->destroy();
+    }
+    dropDead(buttons);
+    dropDead(emptyButtons);
+    if (dragging) {
+        const std::int32_t items = static_cast<std::int32_t>(buttons.size());
+        while (static_cast<std::int32_t>(emptyButtons.size()) < sizeOfInventory - items) {
+            inventoryEmpty* cell = makeEmptyCell(false);
+            if (!cell)
+                break;
+            order.push_back(cell->object());
+            IODs.emplace_back();
+        }
+    }
+    // Anything else still in the content (cells already going this frame) goes last.
+    if (order.size() != static_cast<std::size_t>(content->childCount())) {
+        std::unordered_set<engine::SceneObject*> placed(order.begin(), order.end());
+        for (engine::SceneObject* child : content->children())
+            if (!placed.count(child))
+                order.push_back(child);
+    }
+    content->reorderChildren(order);
     layoutDirty_ = true;
 }
 
@@ -456,6 +472,7 @@ void inventoryBlock::resetInventorySize()
         ++count;
     }
     while (count > sizeOfInventory && !emptyButtons.empty()) {
+        emptyButtons.back()->object()->setParent(object(), false);
         emptyButtons.back()->object()->destroy();
         emptyButtons.pop_back();
         --count;
@@ -805,11 +822,17 @@ void inventoryBlock::exchangePositions(engine::SceneObject& content, const std::
 {
     std::vector<engine::SceneObject*> children = content.children();
     const int count = static_cast<int>(children.size());
-    for (const auto& pair : list)
-        if (pair.pos1 >= 0 && pair.pos1 < count && pair.pos2 >= 0 && pair.pos2 < count)
-            std::swap(children[static_cast<std::size_t>(pair.pos1)], children[static_cast<std::size_t>(pair.pos2)]);
-    for (int i = 0; i < count; ++i)
-        children[static_cast<std::size_t>(i)]->setSiblingIndex(i);
+    for (const auto& pair : list) {
+        if (pair.pos1 < 0 || pair.pos1 >= count || pair.pos2 < 0 || pair.pos2 >= count || pair.pos1 == pair.pos2)
+            continue;
+        const int low = std::min(pair.pos1, pair.pos2), high = std::max(pair.pos1, pair.pos2);
+        engine::SceneObject* first = children[static_cast<std::size_t>(low)];
+        engine::SceneObject* second = children[static_cast<std::size_t>(high)];
+        std::swap(children[static_cast<std::size_t>(low)], children[static_cast<std::size_t>(high)]);
+        // Two moves swap them in the scene and leave every other child where it was.
+        second->setSiblingIndex(low);
+        first->setSiblingIndex(high);
+    }
     IODs.clear();
     for (auto* child : children) {
         if (auto* cell = child->getComponent<inventoryButton>())

@@ -215,26 +215,36 @@ float inventoryButton::sliderFill() const
 void inventoryButton::setQuantityText()
 {
     using namespace networkLayer;
-    for (engine::SceneObject* o : { btnTxt ? btnTxt->object() : nullptr, sldBackImg ? sldBackImg->object() : nullptr,
-             sldImg ? sldImg->object() : nullptr })
-        if (o)
-            o->destroy();
-    btnTxt = {};
-    sldBackImg = {};
-    sldImg = {};
-    if (displayQuantity == itemQuantityDisplay::NONE)
+    // The display's objects are kept while the display lasts and only restyled, so a
+    // redisplay of many cells does not remake every text.
+    const auto destroy = [](auto& handle) {
+        if (auto* c = handle.get())
+            c->object()->destroy();
+        handle = {};
+    };
+    if (displayQuantity != itemQuantityDisplay::SLIDER) {
+        destroy(sldBackImg);
+        destroy(sldImg);
+    }
+    if (displayQuantity == itemQuantityDisplay::NONE) {
+        destroy(btnTxt);
         return;
+    }
     engine::Scene& s = scene();
-    engine::SceneObject* textObject = s.createUiObject("text", object());
-    auto* text = textObject->addComponent<engine::ui::Text>();
-    text->setResizeTextForBestFit(true);
-    text->setResizeTextMinSize(5);
-    text->setMaterial("UI Font Unlit Maskable");
-    text->setFont("Arial");
-    text->setSupportRichText(false);
-    btnTxt = engine::Handle<engine::ui::Text>(text);
+    engine::ui::Text* text = btnTxt.get();
+    if (!text || text->isDestroyPending()) {
+        engine::SceneObject* textObject = s.createUiObject("text", object());
+        text = textObject->addComponent<engine::ui::Text>();
+        text->setResizeTextForBestFit(true);
+        text->setResizeTextMinSize(5);
+        text->setMaterial("UI Font Unlit Maskable");
+        text->setFont("Arial");
+        text->setSupportRichText(false);
+        text->setRaycastTarget(false);
+        btnTxt = engine::Handle<engine::ui::Text>(text);
+    }
+    engine::SceneObject* textObject = text->object();
     auto* rt = textObject->rectTransform();
-    std::optional<std::pair<float, float>> band;
     using Size = itemQuantityDisplaySize;
     using Vertical = itemQuantityDisplayPositionVertical;
     using engine::ui::TextAnchor;
@@ -245,19 +255,24 @@ void inventoryButton::setQuantityText()
     };
     const int size = static_cast<int>(displayQuantitySize);
     const int vertical = static_cast<int>(displayQuantityVertical);
+    // A size or position outside the table keeps a new text's own anchors and alignment.
+    glm::vec2 lo { 0.5f, 0.5f }, hi { 0.5f, 0.5f };
+    TextAnchor alignment = TextAnchor::UpperLeft;
     if (displayQuantitySize == Size::FULL) {
-        band = std::pair { 0.0f, 1.0f };
-        text->setAlignment(TextAnchor::MiddleCenter);
+        lo = { 0, 0 };
+        hi = { 1, 1 };
+        alignment = TextAnchor::MiddleCenter;
     } else if (size >= 0 && size < 3 && vertical >= 0 && vertical < 3) {
-        band = std::pair { bands[size][vertical][0], bands[size][vertical][1] };
-        text->setAlignment(displayQuantityVertical == Vertical::BOTTOM ? TextAnchor::MiddleRight
-                : displayQuantityVertical == Vertical::CENTER                 ? TextAnchor::MiddleCenter
-                                                                              : TextAnchor::MiddleLeft);
+        lo = { 0, bands[size][vertical][0] };
+        hi = { 1, bands[size][vertical][1] };
+        alignment = displayQuantityVertical == Vertical::BOTTOM ? TextAnchor::MiddleRight
+            : displayQuantityVertical == Vertical::CENTER         ? TextAnchor::MiddleCenter
+                                                                  : TextAnchor::MiddleLeft;
     }
-    if (band)
-        rt->setAnchors({ 0, band->first }, { 1, band->second });
+    rt->setAnchors(lo, hi);
     rt->setOffsetMin({ static_cast<float>(displayPaddingLeftRight), static_cast<float>(displayPaddingTopBottom) });
     rt->setOffsetMax({ -static_cast<float>(displayPaddingLeftRight), -static_cast<float>(displayPaddingTopBottom) });
+    text->setAlignment(alignment);
     const std::string fraction = std::to_string(quantity) + "/" + std::to_string(quantityMaxValue);
     switch (displayQuantity) {
     case itemQuantityDisplay::NORMAL: text->setText(std::to_string(quantity)); break;
@@ -265,32 +280,34 @@ void inventoryButton::setQuantityText()
     case itemQuantityDisplay::SLIDER: {
         text->setText(fraction);
         text->setAlignment(TextAnchor::MiddleCenter);
-        const glm::vec2 lo { 0, rt->anchorMin().y }, hi { 1, rt->anchorMax().y };
-        auto bar = [&](const char* name, float right, const std::optional<Color>& colour,
-                       const std::shared_ptr<engine::Sprite>& sprite) {
-            engine::SceneObject* o = s.createUiObject(name, object());
-            o->rectTransform()->setAnchors(lo, { right, hi.y });
-            o->rectTransform()->setOffsetMin({ 0, 0 });
-            o->rectTransform()->setOffsetMax({ 0, 0 });
-            auto* image = o->addComponent<engine::ui::Image>();
-            image->setType(engine::ui::Image::Type::Sliced);
-            image->setMaterial("UI UnLit");
-            image->setRaycastTarget(false);
+        const auto bar = [&](engine::Handle<engine::ui::Image>& handle, const char* name, float right,
+                             const std::optional<Color>& colour, const std::shared_ptr<engine::Sprite>& sprite) {
+            engine::ui::Image* image = handle.get();
+            if (!image) {
+                engine::SceneObject* o = s.createUiObject(name, object());
+                image = o->addComponent<engine::ui::Image>();
+                image->setType(engine::ui::Image::Type::Sliced);
+                image->setMaterial("UI UnLit");
+                image->setRaycastTarget(false);
+                handle = engine::Handle<engine::ui::Image>(image);
+            }
+            auto* r = image->object()->rectTransform();
+            r->setAnchors({ 0, lo.y }, { right, hi.y });
+            r->setOffsetMin({ 0, 0 });
+            r->setOffsetMax({ 0, 0 });
             // Without a sprite of its own the bar is drawn plain, as the built-in "UISprite" draws.
             image->setSprite(sprite);
-            if (colour)
-                image->setColor(toVec(*colour));
-            return image;
+            image->setColor(colour ? toVec(*colour) : glm::vec4(1.0f));
         };
-        sldBackImg = engine::Handle<engine::ui::Image>(bar("sliderBackground", 1.0f, displaySliderBackgroundColor, spriteBackgroundSlider));
-        sldImg = engine::Handle<engine::ui::Image>(bar("slider", sliderFill(), displaySliderColor, spriteSlider));
+        bar(sldBackImg, "sliderBackground", 1.0f, displaySliderBackgroundColor, spriteBackgroundSlider);
+        bar(sldImg, "slider", sliderFill(), displaySliderColor, spriteSlider);
         textObject->setAsLastSibling();
         break;
     }
-    default: break;
+    default: text->setText(""); break;
     }
-    text->setRaycastTarget(false);
     const auto& colour = quantity != 0 ? displayQuantityColor : displayQuantityColorZero;
-    if (colour)
-        text->setColor(toVec(*colour));
+    // Unset, the number keeps the colour a new text has.
+    static const glm::vec4 plain = engine::ui::Text().color();
+    text->setColor(colour ? toVec(*colour) : plain);
 }
