@@ -10,6 +10,7 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -44,6 +45,11 @@ shell::ObjectTemplate inventoryBlockTemplate()
         auto* inventory = root->addComponent<inventoryBlock>();
         engine::SceneObject* tabs = stretched(scene, "Tabs", root, { 0, 0.85f }, { 1, 1 }, { 0.3f, 0.3f, 0.3f, 1 });
         tabs->addComponent<engine::ui::ToggleGroup>();
+        // Tabs stand side by side from the left, each as wide as its template.
+        auto* row = tabs->addComponent<engine::ui::HorizontalLayoutGroup>();
+        row->setChildControlWidth(false);
+        row->setChildForceExpandWidth(false);
+        row->setSpacing(4);
         engine::SceneObject* view = stretched(scene, "ScrollView", root, { 0, 0 }, { 0.95f, 0.85f }, { 0.1f, 0.1f, 0.1f, 1 });
         auto* scroll = view->addComponent<engine::ui::ScrollRect>();
         engine::SceneObject* content = scene.createUiObject("Content", view);

@@ -64,6 +64,8 @@ void inventoryBlock::awake()
     holder->setActive(false);
     auto* image = holder->addComponent<engine::ui::Image>();
     image->setMaterial("UI UnLit");
+    // Free slots are faint until the record or the game gives them a look.
+    image->setColor({ 1, 1, 1, 0.25f });
     emptySprite = engine::Handle<engine::ui::Image>(image);
 }
 
