@@ -453,11 +453,8 @@ void MeshRendererQEV::BlockRayCast()
     auto* group = canvasGroup.get();
     if (!group)
         return;
-    for (auto* component : object()->getComponentsInChildren<engine::Component>(true))
-        if (auto* entry = dynamic_cast<PaletteEntryState*>(component)) {
-            group->blocksRaycasts = !entry->isTemplate();
-            return;
-        }
+    if (const auto paletteEntry = PaletteEntryState::paletteEntryIn(*object()))
+        group->blocksRaycasts = !*paletteEntry;
 }
 
 void MeshRendererQEV::onDisable()

@@ -110,11 +110,8 @@ void inventoryBlock::BlockRayCast()
     auto* group = canvasGroup.get();
     if (!group)
         return;
-    for (auto* component : object()->getComponentsInChildren<engine::Component>(true))
-        if (auto* entry = dynamic_cast<PaletteEntryState*>(component)) {
-            group->blocksRaycasts = !entry->isTemplate();
-            return;
-        }
+    if (const auto paletteEntry = PaletteEntryState::paletteEntryIn(*object()))
+        group->blocksRaycasts = !*paletteEntry;
 }
 
 void inventoryBlock::NoisyUpdate(const networkLayer::UpdatableArgs&)
@@ -786,16 +783,23 @@ void inventoryBlock::dragButtonStop(int pointer)
     lastEnteringIE = {};
 }
 
-void inventoryBlock::pointerEnterButton(inventoryButton* cell, int pointer)
+std::vector<inventoryBlock::exchangeData> inventoryBlock::swapsForEntering(const engine::SceneObject& entered) const
 {
-    if (!draggingIB || cell == draggingIB.get() || pointer != draggingPointerID)
-        return;
+    // First the swap with the cell entered before is undone, then the new one is made.
     std::vector<exchangeData> list;
     if (lastEnteringIB)
         list.push_back({ dragChildIndexStart, lastButtonChildIndex });
     else if (lastEnteringIE)
         list.push_back({ dragChildIndexStart, lastEmptyChildIndex });
-    list.push_back({ dragChildIndexStart, cell->object()->siblingIndex() });
+    list.push_back({ dragChildIndexStart, entered.siblingIndex() });
+    return list;
+}
+
+void inventoryBlock::pointerEnterButton(inventoryButton* cell, int pointer)
+{
+    if (!draggingIB || cell == draggingIB.get() || pointer != draggingPointerID)
+        return;
+    const auto list = swapsForEntering(*cell->object());
     lastButtonChildIndex = cell->object()->siblingIndex();
     lastEnteringIB = engine::Handle<inventoryButton>(cell);
     lastEnteringIE = {};
@@ -807,12 +811,7 @@ void inventoryBlock::pointerEnterEmpty(inventoryEmpty* cell, int pointer)
 {
     if (!draggingIB || pointer != draggingPointerID)
         return;
-    std::vector<exchangeData> list;
-    if (lastEnteringIB)
-        list.push_back({ dragChildIndexStart, lastButtonChildIndex });
-    else if (lastEnteringIE)
-        list.push_back({ dragChildIndexStart, lastEmptyChildIndex });
-    list.push_back({ dragChildIndexStart, cell->object()->siblingIndex() });
+    const auto list = swapsForEntering(*cell->object());
     lastEmptyChildIndex = cell->object()->siblingIndex();
     lastEnteringIE = engine::Handle<inventoryEmpty>(cell);
     lastEnteringIB = {};

@@ -112,6 +112,7 @@ public:
 
 private:
     void send(const networkLayer::UpdateInventory& u, const std::string& tag);
+    std::vector<exchangeData> swapsForEntering(const engine::SceneObject& entered) const;
     void applyNoTabGeometry();
     void applyTabGeometry();
     void addTab(const networkLayer::UpdateInventory& u);

@@ -1,8 +1,6 @@
 // Mesh storage with its checked setters and the normal and bounds recalculation.
 #include "engine/gfx/Mesh.h"
 
-#include <atomic>
-
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
@@ -10,12 +8,6 @@
 #include <cmath>
 
 namespace engine {
-
-std::uint64_t Mesh::InstanceId::next()
-{
-    static std::atomic<std::uint64_t> counter { 0 };
-    return ++counter;
-}
 
 
 void Mesh::setPositions(std::vector<glm::vec3> positions)

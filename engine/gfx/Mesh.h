@@ -1,6 +1,8 @@
 // CPU-side triangle mesh: positions, normals, texture coordinates and 32-bit indices.
 #pragma once
 
+#include "engine/gfx/InstanceId.h"
+
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -59,21 +61,9 @@ public:
     std::uint64_t revision() const { return revision_; }
     // Names the mesh for the renderer's GPU cache: never 0, unique among every mesh made in
     // the process, fixed for the mesh's life; a copy gets an id of its own.
-    std::uint64_t id() const { return id_.value; }
+    std::uint64_t id() const { return id_.value(); }
 
 private:
-    struct InstanceId {
-        InstanceId() : value(next()) { }
-        InstanceId(const InstanceId&) : InstanceId() { }
-        InstanceId& operator=(const InstanceId&)
-        {
-            value = next();
-            return *this;
-        }
-        static std::uint64_t next();
-        std::uint64_t value;
-    };
-
     InstanceId id_;
     std::string name_;
     std::vector<glm::vec3> positions_;

@@ -59,10 +59,12 @@ public:
     {
         Edit::editMode = false;
         networkLayer::actionServices::setCommandSink(sink);
-        scene().build([&] { scene().createObject("MultiThreadManagerGO")->addComponent<multiThreadManager>(); });
+        scene().build([&] { queues = scene().createObject("MultiThreadManagerGO")->addComponent<multiThreadManager>(); });
     }
     ~ModelScene() override
     {
+        // Runs still queued on the sequential thread read the sink: stop them first.
+        queues->stopThreads();
         Edit::editMode = false;
         networkLayer::actionServices::setCommandSink(nullptr);
     }
@@ -104,6 +106,7 @@ public:
         return out;
     }
 
+    multiThreadManager* queues { nullptr };
     FakeControlProject project;
     FakeScreenNavigator screens;
     std::shared_ptr<RecordingCommandSink> sink = std::make_shared<RecordingCommandSink>();

@@ -83,6 +83,23 @@ TEST_F(inventoryBlock, SlotScenarios)
     }
 }
 
+TEST_F(inventoryBlock, AnUpdateDocumentUnderTheInventorysTagFillsTheCells)
+{
+    // The value the game pushes, as the text of the tag named after the inventory.
+    const std::string value = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><UpdateInventory inventoryName=\"bag\" type=\"4\">"
+                              "<itemOrderData type=\"1\" EMTag=\"rope\" quantity=\"2\"/><itemOrderData type=\"0\"/>"
+                              "<itemOrderData type=\"1\" EMTag=\"lamp\" quantity=\"1\"/></UpdateInventory>";
+    auto document = documents::loadDocument(value, "tag value");
+    networkLayer::UpdatableArgs args;
+    args.updateInventory = networkLayer::UpdateInventory::FromXml(document.get());
+    ASSERT_TRUE(args.updateInventory);
+    ui.sizeTo(4);
+    ui.inventory->SilentUpdate(args);
+    ui.step();
+    EXPECT_EQ(ui.cells(), "rope _ lamp _");
+    EXPECT_EQ(ui.cell("rope")->quantity, 2);
+}
+
 TEST_F(inventoryBlock, ListEntriesFollowTheCellsInDragMode)
 {
     ui.sizeTo(6);
