@@ -60,7 +60,7 @@ TEST_F(MeshRendererQEV, EveryPressGetsItsReleaseForTheModelTapped)
     const Row rows[] = {
         { "a second tap on another model releases the first at once",
             [&] { ui.input().tap(otherPoint); },
-            { { 7, true }, { 7, false }, { 8, true } } },
+            { { 7, true }, { 7, false }, { 8, true }, { 8, false } } },
         { "a miss within 0.1 s still releases the model",
             [&] { ui.input().tap(empty); },
             { { 7, true }, { 7, false } } },
@@ -69,6 +69,7 @@ TEST_F(MeshRendererQEV, EveryPressGetsItsReleaseForTheModelTapped)
             { { 7, true }, { 7, false } } },
         { "edit mode beginning meanwhile still lets the release go once it ends",
             [&] {
+                ui.buttons(1); // the press has gone out before edit mode begins
                 Edit::editMode = true;
                 ui.step(10);
                 Edit::editMode = false;
@@ -86,8 +87,8 @@ TEST_F(MeshRendererQEV, EveryPressGetsItsReleaseForTheModelTapped)
         }
         ui.input().tap(centre);
         row.after();
+        ui.step(10); // every release owed is due by now
         EXPECT_EQ(ui.buttons(row.expected.size()), row.expected);
-        ui.step(10);
     }
 }
 
