@@ -138,6 +138,27 @@ TEST_F(inventoryButton, EditModeHandsThePressToTheControl)
     EXPECT_EQ(ui.sentCount(), 0u);
 }
 
+TEST_F(inventoryButton, AFingerDraggedOverCellsReordersThem)
+{
+    ui.addItem("rope");
+    ui.step(2);
+    ASSERT_EQ(ui.cells(), "potion rope _");
+    const glm::vec2 from = uitest::UiScene::centreOf(*potion->object());
+    const glm::vec2 over = uitest::UiScene::centreOf(*ui.cell("rope")->object());
+    const glm::vec2 free = uitest::UiScene::centreOf(*ui.inventory->contentPanel->child(2));
+    ui.input().drag(from, over, 6);
+    EXPECT_EQ(ui.cells(), "rope potion _");
+    ui.step(2);
+    ui.input().press(free, 1); // another finger does not take part in the drag
+    ui.step();
+    ui.input().release(1);
+    ui.step();
+    EXPECT_EQ(ui.cells(), "rope potion _");
+    EXPECT_EQ(ui.sent(1).size(), 1u);
+    EXPECT_EQ(ui.sent(1)[0].type, T::CHANGE_ITEMS_ORDER);
+    EXPECT_FALSE(ui.inventory->draggingIB);
+}
+
 TEST_F(inventoryButton, QuantityDisplayBands)
 {
     struct Row {
