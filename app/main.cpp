@@ -6,6 +6,7 @@
 #include "engine/SceneObject.h"
 #include "engine/render/AppDataFolder.h"
 #include "engine/render/SdlFrontEnd.h"
+#include "engine/scene3d/CameraPass.h"
 #include "engine/ui/CanvasSet.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/UiPasses.h"
@@ -15,6 +16,8 @@
 #include "documents/resources/resource.h"
 #include "link/multiThreadManager.h"
 #include "project/ProjectSetup.h"
+#include "controls/InventoryTemplates.h"
+#include "shell/PrefabManager.h"
 #include "shell/ShellSetup.h"
 // The media widgets' scene-wide pieces.
 #include "controls/VideoClipLiraryQEV.h"
@@ -52,6 +55,8 @@ void buildScene(engine::Scene& scene)
         project::buildProjectObjects(scene);
     });
     shell::connectWarningBox(scene);
+    if (auto* prefabs = shell::PrefabManager::PMStatic.get())
+        controls::registerControlTemplates(*prefabs);
 }
 
 } // namespace
@@ -85,9 +90,13 @@ int main(int argc, char** argv)
     engine::Engine engine(platform);
     runningEngine = &engine;
     engine::ui::installUiPasses(engine);
+    std::unique_ptr<engine::CameraPass> cameras;
     if (window) {
         window->attach(engine);
-        window->setPainter([&engine](engine::render::DrawList& list, glm::ivec2) {
+        cameras = std::make_unique<engine::CameraPass>(window->renderer(), window->window().gl());
+        // The model widgets' textures are drawn first, so the canvases show this frame's.
+        window->setPainter([&engine, &cameras](engine::render::DrawList& list, glm::ivec2) {
+            cameras->render(engine.scene());
             engine::ui::collectDrawCommands(engine.scene(), list);
         });
     }

@@ -84,9 +84,12 @@ void Scene::adopt(std::unique_ptr<SceneObject> object, SceneObject* parent, int 
 std::unique_ptr<SceneObject> Scene::detach(SceneObject& object)
 {
     auto& list = siblingsOf(object);
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &object; });
-    if (it == list.end())
+    // From the end: objects are most often moved away just after being added or while a
+    // parent is emptied from its last child, and both then cost no search and no shifting.
+    auto found = std::find_if(list.rbegin(), list.rend(), [&](auto& p) { return p.get() == &object; });
+    if (found == list.rend())
         return nullptr;
+    auto it = std::next(found).base();
     auto owned = std::move(*it);
     list.erase(it);
     owned->parent_ = nullptr;

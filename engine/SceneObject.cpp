@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <unordered_map>
 
 namespace engine {
 
@@ -137,6 +138,29 @@ void SceneObject::setSiblingIndex(int index)
     auto self = std::move(list[static_cast<std::size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(self));
+}
+
+bool SceneObject::reorderChildren(const std::vector<SceneObject*>& order)
+{
+    if (order.size() != children_.size())
+        return false;
+    std::unordered_map<const SceneObject*, std::size_t> at;
+    at.reserve(children_.size());
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        at.emplace(children_[i].get(), i);
+    std::vector<bool> used(children_.size(), false);
+    for (SceneObject* child : order) {
+        auto it = at.find(child);
+        if (it == at.end() || used[it->second])
+            return false;
+        used[it->second] = true;
+    }
+    std::vector<std::unique_ptr<SceneObject>> next;
+    next.reserve(children_.size());
+    for (SceneObject* child : order)
+        next.push_back(std::move(children_[at[child]]));
+    children_ = std::move(next);
+    return true;
 }
 
 void SceneObject::setAsLastSibling()

@@ -54,6 +54,9 @@ public:
     int siblingIndex() const;
     void setSiblingIndex(int index);
     void setAsFirstSibling() { setSiblingIndex(0); }
+    // Puts the children in the given order in one step; false (and no change) unless the list
+    // holds every child exactly once. For lists reordered as a whole (inventories, rows).
+    bool reorderChildren(const std::vector<SceneObject*>& order);
     void setAsLastSibling();
 
     Transform& transform() { return transform_; }

@@ -58,6 +58,12 @@ public:
     ObjectTemplate POVPrefab;
     ObjectTemplate multiAxisPrefab;
     ObjectTemplate textPrefab;
+    // Set by the live controls.
+    ObjectTemplate InventoryButton;
+    ObjectTemplate InventoryEmpty;
+    ObjectTemplate InventoryTab;
+    ObjectTemplate InventoryBlock;
+    ObjectTemplate MeshRendererQEV;
 
     // Every template that is set, for walks over all of them.
     std::vector<const ObjectTemplate*> templates() const;

@@ -95,6 +95,8 @@ void quantityWindowScript::CancelClick()
         return;
     closed_ = true;
     disableButtons();
+    if (cancelCallback)
+        cancelCallback();
     object()->destroy();
 }
 

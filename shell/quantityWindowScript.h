@@ -18,12 +18,14 @@ namespace shell {
 // A typed number above the maximum becomes the maximum (the field shows it); one that does
 // not parse becomes 0 ("0"); there is no lower bound. The slider sets the quantity to its
 // value rounded half to even; a typed number does not move the slider. OK calls the
-// callback once with the quantity and closes; Cancel only closes.
+// callback once with the quantity and closes; Cancel closes and calls cancelCallback when
+// one is set (callers that must end a state of their own on Cancel set it).
 class quantityWindowScript : public engine::Component {
 public:
     using Callback = std::function<void(int32_t)>;
 
     Callback callback;
+    std::function<void()> cancelCallback;
     int32_t returnVal { 1 };
     engine::Handle<engine::ui::InputField> IF;
     int32_t maxQuantity { 0 };

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+
 void Mesh::setPositions(std::vector<glm::vec3> positions)
 {
     positions_ = std::move(positions);

@@ -1,6 +1,8 @@
 // CPU-side triangle mesh: positions, normals, texture coordinates and 32-bit indices.
 #pragma once
 
+#include "engine/gfx/InstanceId.h"
+
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -57,8 +59,12 @@ public:
     const Bounds& bounds() const { return bounds_; }
 
     std::uint64_t revision() const { return revision_; }
+    // Names the mesh for the renderer's GPU cache: never 0, unique among every mesh made in
+    // the process, fixed for the mesh's life; a copy gets an id of its own.
+    std::uint64_t id() const { return id_.value(); }
 
 private:
+    InstanceId id_;
     std::string name_;
     std::vector<glm::vec3> positions_;
     std::vector<glm::vec3> normals_;

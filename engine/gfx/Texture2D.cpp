@@ -2,7 +2,6 @@
 #include "engine/gfx/Texture2D.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
 namespace engine {
@@ -20,13 +19,6 @@ std::size_t byteCount(int width, int height)
 }
 
 } // namespace
-
-std::uint64_t Texture2D::InstanceId::next()
-{
-    // Starts far above the render textures' ids, which share the renderer's cache keys.
-    static std::atomic<std::uint64_t> counter { 1ull << 40 };
-    return counter.fetch_add(1, std::memory_order_relaxed);
-}
 
 Texture2D::Texture2D(int width, int height)
 {

@@ -1,6 +1,8 @@
 // CPU-side RGBA8 texture: the pixels the renderer uploads and the UI samples.
 #pragma once
 
+#include "engine/gfx/InstanceId.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -89,21 +91,9 @@ public:
     // Names the texture for the renderer's GPU cache: never 0, unique among every texture
     // made in the process, fixed for the texture's life. A copy (or the target of an
     // assignment) gets an id of its own, so two textures never share a cache entry.
-    std::uint64_t id() const { return id_.value; }
+    std::uint64_t id() const { return id_.value(); }
 
 private:
-    struct InstanceId {
-        InstanceId() : value(next()) {}
-        InstanceId(const InstanceId&) : InstanceId() {}
-        InstanceId& operator=(const InstanceId&)
-        {
-            value = next();
-            return *this;
-        }
-        static std::uint64_t next();
-        std::uint64_t value;
-    };
-
     InstanceId id_;
     std::string name_;
     int width_ { 0 };

@@ -8,6 +8,8 @@
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -20,12 +22,15 @@ in vec3 aPos;
 in vec3 aNormal;
 in vec2 aUv;
 uniform mat4 uMvp;
+uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 out vec3 vNormal;
+out vec3 vWorld;
 out vec2 vUv;
 void main()
 {
     vNormal = uNormalMatrix * aNormal;
+    vWorld = (uModel * vec4(aPos, 1.0)).xyz;
     vUv = aUv;
     gl_Position = uMvp * vec4(aPos, 1.0);
 }
@@ -33,20 +38,41 @@ void main()
 
 const char* const fragmentBody = R"(
 in vec3 vNormal;
+in vec3 vWorld;
 in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform vec3 uTowardsLight;
+uniform vec3 uLightColor;
+uniform vec3 uTowardsLight2;
+uniform vec3 uLight2Color;
+uniform vec3 uEye;
 uniform float uAmbient;
 uniform float uLit;
 uniform float uTextured;
+uniform float uCutoff;
+uniform float uPremultiplied;
+uniform float uSpecular;
+uniform float uShininess;
 out vec4 fragColor;
 void main()
 {
     vec4 base = uColor * mix(vec4(1.0), texture(uTexture, vUv), uTextured);
-    float diffuse = max(dot(normalize(vNormal), uTowardsLight), 0.0);
-    float light = mix(1.0, uAmbient + (1.0 - uAmbient) * diffuse, uLit);
-    fragColor = vec4(base.rgb * light, base.a);
+    if (base.a < uCutoff)
+        discard;
+    vec3 towardsEye = normalize(uEye - vWorld);
+    // Both sides are drawn, so a face seen from behind is lit as the side facing the eye.
+    vec3 n = normalize(vNormal);
+    if (dot(n, towardsEye) < 0.0)
+        n = -n;
+    vec3 diffuse = max(dot(n, uTowardsLight), 0.0) * uLightColor + max(dot(n, uTowardsLight2), 0.0) * uLight2Color;
+    vec3 light = mix(vec3(1.0), vec3(uAmbient) + (1.0 - uAmbient) * diffuse, uLit);
+    vec3 h1 = normalize(uTowardsLight + towardsEye);
+    vec3 h2 = normalize(uTowardsLight2 + towardsEye);
+    vec3 highlight = uSpecular * uLit
+        * (pow(max(dot(n, h1), 0.0), uShininess) * uLightColor + pow(max(dot(n, h2), 0.0), uShininess) * uLight2Color);
+    vec3 lit = base.rgb * light * mix(1.0, base.a, uPremultiplied);
+    fragColor = vec4(lit + highlight, base.a);
 }
 )";
 
@@ -67,6 +93,15 @@ GlMeshRenderer::GlMeshRenderer(GlRenderer& renderer, const GlApi& gl) : renderer
     if (!program_)
         return;
     mvp_ = gl_.GetUniformLocation(program_, "uMvp");
+    model_ = gl_.GetUniformLocation(program_, "uModel");
+    lightColor_ = gl_.GetUniformLocation(program_, "uLightColor");
+    light2_ = gl_.GetUniformLocation(program_, "uTowardsLight2");
+    light2Color_ = gl_.GetUniformLocation(program_, "uLight2Color");
+    eye_ = gl_.GetUniformLocation(program_, "uEye");
+    cutoff_ = gl_.GetUniformLocation(program_, "uCutoff");
+    premultiplied_ = gl_.GetUniformLocation(program_, "uPremultiplied");
+    specular_ = gl_.GetUniformLocation(program_, "uSpecular");
+    shininess_ = gl_.GetUniformLocation(program_, "uShininess");
     normalMatrix_ = gl_.GetUniformLocation(program_, "uNormalMatrix");
     color_ = gl_.GetUniformLocation(program_, "uColor");
     light_ = gl_.GetUniformLocation(program_, "uTowardsLight");
@@ -130,6 +165,28 @@ const GlMeshRenderer::GpuMesh* GlMeshRenderer::upload(const MeshDraw& draw)
     return &gpu;
 }
 
+void GlMeshRenderer::applyState(const MeshRenderState& state)
+{
+    const auto factor = [](MeshRenderState::Factor f) -> GLenum {
+        switch (f) {
+        case MeshRenderState::Factor::Zero: return GL_ZERO;
+        case MeshRenderState::Factor::One: return GL_ONE;
+        case MeshRenderState::Factor::SrcAlpha: return GL_SRC_ALPHA;
+        case MeshRenderState::Factor::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+        }
+        return GL_ONE;
+    };
+    // The target's alpha always accumulates coverage, so the widget can show it over its image.
+    gl_.BlendFuncSeparate(factor(state.source), factor(state.destination), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl_.DepthMask(state.depthWrite ? GL_TRUE : GL_FALSE);
+    const float cutoff = state.alphaCutoff && std::isfinite(*state.alphaCutoff) ? *state.alphaCutoff : -1.0f;
+    gl_.Uniform1f(cutoff_, cutoff);
+    gl_.Uniform1f(premultiplied_, state.premultipliedAlpha ? 1.0f : 0.0f);
+    const float strength = std::isfinite(state.specularStrength) ? std::max(state.specularStrength, 0.0f) : 0.0f;
+    gl_.Uniform1f(specular_, state.specularHighlights ? strength : 0.0f);
+    gl_.Uniform1f(shininess_, std::isfinite(state.shininess) && state.shininess > 0 ? state.shininess : 1.0f);
+}
+
 void GlMeshRenderer::render(RenderTexture& target, const MeshCamera& camera, std::span<const MeshDraw> draws)
 {
     ++frame_;
@@ -153,10 +210,21 @@ void GlMeshRenderer::render(RenderTexture& target, const MeshCamera& camera, std
         gl_.DepthFunc(GL_LEQUAL);
     }
     gl_.Enable(GL_BLEND);
-    gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl_.UseProgram(program_);
-    const glm::vec3 towardsLight = glm::length(camera.towardsLight) > 0 ? glm::normalize(camera.towardsLight) : glm::vec3(0, 0, 1);
+    const auto direction = [](glm::vec3 v) {
+        const float length = glm::length(v);
+        return std::isfinite(length) && length > 0 ? v / length : glm::vec3(0, 0, 1);
+    };
+    const glm::vec3 towardsLight = direction(camera.towardsLight);
     gl_.Uniform3f(light_, towardsLight.x, towardsLight.y, towardsLight.z);
+    gl_.Uniform3f(lightColor_, camera.lightColor.r, camera.lightColor.g, camera.lightColor.b);
+    // An absent second light is a black one: it adds nothing to either term.
+    const MeshLight second = camera.secondLight.value_or(MeshLight{towardsLight, Color(0)});
+    const glm::vec3 towardsLight2 = direction(second.towardsLight);
+    gl_.Uniform3f(light2_, towardsLight2.x, towardsLight2.y, towardsLight2.z);
+    gl_.Uniform3f(light2Color_, second.color.r, second.color.g, second.color.b);
+    const glm::vec3 eye = glm::vec3(glm::inverse(camera.view)[3]);
+    gl_.Uniform3f(eye_, eye.x, eye.y, eye.z);
     gl_.Uniform1f(ambient_, camera.ambient);
     gl_.ActiveTexture(GL_TEXTURE0);
     const glm::mat4 viewProjection = camera.projection * camera.view;
@@ -169,16 +237,26 @@ void GlMeshRenderer::render(RenderTexture& target, const MeshCamera& camera, std
         const glm::mat4 mvp = viewProjection * draw.model;
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(draw.model)));
         gl_.UniformMatrix4fv(mvp_, 1, GL_FALSE, glm::value_ptr(mvp));
+        gl_.UniformMatrix4fv(model_, 1, GL_FALSE, glm::value_ptr(draw.model));
+        applyState(draw.state);
         gl_.UniformMatrix3fv(normalMatrix_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         gl_.Uniform4f(color_, draw.color.r, draw.color.g, draw.color.b, draw.color.a);
         gl_.Uniform1f(lit_, gpu->hasNormals ? 1.0f : 0.0f);
         gl_.Uniform1f(textured_, texture ? 1.0f : 0.0f);
         gl_.BindTexture(GL_TEXTURE_2D, texture);
         gl_.BindVertexArray(gpu->vao);
+        if (!draw.state.depthWrite && draw.state.nearestSurfaceOnly && target.hasDepth()) {
+            gl_.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            gl_.DepthMask(GL_TRUE);
+            gl_.DrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+            gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            gl_.DepthMask(GL_FALSE);
+        }
         gl_.DrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     }
     gl_.BindVertexArray(0);
     gl_.Disable(GL_DEPTH_TEST);
+    gl_.DepthMask(GL_TRUE);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     target.markDrawn();
     for (auto it = meshes_.begin(); it != meshes_.end();) {

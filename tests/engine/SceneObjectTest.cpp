@@ -120,6 +120,20 @@ TEST_F(TreeTest, SiblingOrder)
     EXPECT_EQ(root->children(), (std::vector<SceneObject*> { b, c, a }));
 }
 
+TEST_F(TreeTest, ReorderChildrenTakesOnlyAWholePermutation)
+{
+    auto* c = scene.createObject("c", root);
+    EXPECT_TRUE(root->reorderChildren({ c, a, b }));
+    EXPECT_EQ(root->children(), (std::vector<SceneObject*> { c, a, b }));
+    EXPECT_EQ(a->siblingIndex(), 1);
+    for (const std::vector<SceneObject*>& wrong : { std::vector<SceneObject*> { a, b }, { a, a, b }, { a, b, deep } })
+        EXPECT_FALSE(root->reorderChildren(wrong));
+    EXPECT_EQ(root->children(), (std::vector<SceneObject*> { c, a, b }));
+    // Detaching the last child also keeps the others in order.
+    b->setParent(nullptr);
+    EXPECT_EQ(root->children(), (std::vector<SceneObject*> { c, a }));
+}
+
 TEST_F(TreeTest, SetParentMovesToTheEndAndRefusesCycles)
 {
     a1->setParent(b);
