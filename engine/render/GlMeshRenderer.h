@@ -30,7 +30,9 @@ struct MeshCamera {
     float ambient = 0.35f; // share of the colour that unlit faces keep
 };
 
-// Shares the 2D renderer's texture uploads. Meshes without normals are drawn unlit.
+// Shares the 2D renderer's texture uploads. Meshes without normals are drawn unlit. Each
+// render marks the running engine's frame for redraw, so render into targets in update or
+// late update; marks from inside the render pass are dropped, as that pass shows them.
 class GlMeshRenderer {
 public:
     explicit GlMeshRenderer(GlRenderer& renderer, const GlApi& gl);
