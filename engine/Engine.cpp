@@ -117,7 +117,7 @@ void Engine::step(double dt)
     // Destroys asked for by layout callbacks go before drawing too, or the frame would
     // show an object its own code already closed.
     scene_.runDeferredDestroys();
-    lastFrameDrew = redrawMarked() || renderedFrames_ == 0;
+    lastFrameDrew = redrawMarked() || time_.frameCount_ == 1;
     if (lastFrameDrew && renderPass) {
         guardedPass("render pass", [&] { renderPass(*this); });
         ++renderedFrames_;
@@ -230,7 +230,7 @@ void Engine::requestFixedTick(int ticks)
         fixedTickWanted = target;
 }
 
-bool Engine::framesWanted() const
+bool Engine::wantsFrames() const
 {
     return nextFrameWanted || redrawMarked() || settleFrames > 0 || scene_.hasPendingStarts()
         || routines_.wantsNextFrame() || pointers_.anyPressed();
@@ -254,7 +254,7 @@ double Engine::nextFrameDue() const
     if (!haveLastFrame)
         return clock_.now();
     const double base = lastFrameTime;
-    double due = base + (framesWanted() ? frameInterval() : idleWaitCap);
+    double due = base + (wantsFrames() ? frameInterval() : idleWaitCap);
     // Game time runs at timeScale against real time; stopped, nothing in it falls due.
     const double scale = time_.timeScale_;
     auto realTimeFor = [&](double gameTime) { return base + (gameTime - time_.time_) / scale; };

@@ -118,6 +118,9 @@ public:
     double nextFrameDue() const;
     // Sleeps until nextFrameDue(), returning early on input, window events or wake().
     void waitForNextFrame();
+    // Whether anything wants the next frame at the display rate (rather than a sleep until
+    // input, a due tick or the cap).
+    bool wantsFrames() const;
     // The longest sleep between frames, so game time and keep-alive work stay fresh.
     static constexpr double idleWaitCap = 0.25;
 
@@ -161,7 +164,6 @@ private:
     void runInputStage();
     void runFixedTicks();
     void runLayoutStage();
-    bool framesWanted() const;
     double frameInterval() const;
 
     Platform& platform_;
