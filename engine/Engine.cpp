@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace engine {
 
@@ -206,8 +208,20 @@ void Engine::frame()
 
 int Engine::run()
 {
+    // TARVIC_FRAME_STATS=1 logs every 10 s how many frames ran and how many drew.
+    const char* statsSetting = std::getenv("TARVIC_FRAME_STATS");
+    const bool stats = statsSetting && *statsSetting && *statsSetting != '0';
+    double statsFrom = clock_.now();
+    long long framesFrom = time_.frameCount_, drawnFrom = renderedFrames_;
     while (!quitRequested()) {
         frame();
+        if (stats && clock_.now() - statsFrom >= 10.0) {
+            logInfo("frames in the last 10 s: " + std::to_string(time_.frameCount_ - framesFrom) + " ran, "
+                + std::to_string(renderedFrames_ - drawnFrom) + " drawn");
+            statsFrom = clock_.now();
+            framesFrom = time_.frameCount_;
+            drawnFrom = renderedFrames_;
+        }
         if (!quitRequested())
             waitForNextFrame();
     }
