@@ -268,7 +268,7 @@ double Engine::nextFrameDue() const
     if (!haveLastFrame)
         return clock_.now();
     const double base = lastFrameTime;
-    double due = base + (wantsFrames() ? frameInterval() : idleWaitCap);
+    double due = base + (wantsFrames() ? frameInterval() : std::min(idleWaitCap, time_.maximumDeltaTime_));
     // Game time runs at timeScale against real time; stopped, nothing in it falls due.
     const double scale = time_.timeScale_;
     auto realTimeFor = [&](double gameTime) { return base + (gameTime - time_.time_) / scale; };

@@ -53,7 +53,8 @@ class Platform;
 //   frames. A component that animates in update() (a spring, a fade, a timer on screen,
 //   video or WebP playback, a turning model) calls requestFrames() in every update in
 //   which it is still moving: the next frame then follows at the display rate and is
-//   drawn. Once nothing asks any more, the loop goes back to sleep.
+//   drawn. Once nothing asks any more, the loop goes back to sleep. A component whose
+//   fixedUpdate must run on time while nothing else happens calls requestFixedTick().
 // Game time, fixed ticks and frame counts stay exact across the sleeps: fixed ticks are
 // counted from real time when the loop wakes, and frames count the frames that ran.
 class Engine {
@@ -114,7 +115,8 @@ public:
     void wake();
     // The clock time by which the next frame must start: at once after input or wake(),
     // one frame interval after the last frame while frames are wanted, the next due fixed
-    // tick or routine delay, and at most idleWaitCap seconds after the last frame.
+    // tick or routine delay, and at most idleWaitCap seconds (or the maximum delta time, if
+    // shorter, so that game time keeps up) after the last frame.
     double nextFrameDue() const;
     // Sleeps until nextFrameDue(), returning early on input, window events or wake().
     void waitForNextFrame();
@@ -133,7 +135,9 @@ public:
     };
     void setEventWait(EventWait hooks);
 
-    // Asks run() to end after the current frame. Safe from any thread and from a signal handler.
+    // Asks run() to end after the current frame. Safe from any thread and from a signal
+    // handler; from another thread follow it with wake(), or a sleeping loop sees it only
+    // when it next wakes (a signal handler cannot: the app's signal watcher wakes it).
     void requestQuit() { quitFlag.store(true, std::memory_order_relaxed); }
     bool quitRequested() const;
     // onApplicationQuit to every component, then the scene goes. Runs once; the destructor

@@ -23,6 +23,7 @@ namespace engine::render {
 //   Engine engine(front->platform());
 //   front->attach(engine);
 //   engine.run();
+// The front end must outlive the engine: the hooks it installs point at it.
 // attach() installs the event pump (SDL events to engine input; window close quits), the
 // render pass (the painter fills a draw list, the renderer draws it, the window swaps) and
 // the loop's sleep between frames: it waits in SDL's event queue, so a touch ends it at
