@@ -273,9 +273,10 @@ double Engine::nextFrameDue() const
     const double scale = time_.timeScale_;
     auto realTimeFor = [&](double gameTime) { return base + (gameTime - time_.time_) / scale; };
     if (scale > 0.0) {
-        if (fixedTickWanted != 0)
-            due = std::min(due,
-                realTimeFor(time_.fixedTime_ + static_cast<double>(fixedTickWanted - fixedTicks) * time_.fixedDeltaTime_));
+        if (fixedTickWanted != 0) {
+            const double ticksAhead = static_cast<double>(fixedTickWanted - fixedTicks);
+            due = std::min(due, realTimeFor(time_.fixedTime_ + ticksAhead * time_.fixedDeltaTime_));
+        }
         if (auto until = routines_.earliestGameTimeWait())
             due = std::min(due, realTimeFor(*until));
         if (routines_.wantsFixedTick())
@@ -337,7 +338,8 @@ void Engine::pushInput(InputEvent event)
         std::lock_guard lock(inputMutex);
         pendingInput.push_back(std::move(event));
     }
-    if (!inPump || loopThread.load(std::memory_order_relaxed) != std::this_thread::get_id())
+    // inPump is the loop thread's own flag; other threads never read it.
+    if (loopThread.load(std::memory_order_relaxed) != std::this_thread::get_id() || !inPump)
         wake();
 }
 
