@@ -94,7 +94,8 @@ public:
     int run();
 
     // Keeps frames coming: the next frame runs at the display rate and draws. Call it in
-    // each update while an animation moves; see the class comment.
+    // each update while an animation moves; see the class comment. These requests are
+    // for the main thread; other threads queue work or call wake().
     void requestFrames();
     // The next frame runs at the display rate; it draws only if something in it marks
     // the redraw (a countdown of frames, a condition polled every frame, a held pointer).
