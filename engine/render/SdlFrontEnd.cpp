@@ -66,8 +66,14 @@ void SdlFrontEnd::attach(Engine& engine)
 void SdlFrontEnd::pump(Engine& engine)
 {
     input_.setSizes(window_->windowSize(), platform_->screenSize());
+    // Not SDL_PollEvent: the wait between frames leaves SDL's end-of-poll marker at the head
+    // of the queue, and SDL_PollEvent would stop at it with the touch that woke us behind
+    // it, a whole frame late. Taking what the queue holds now also bounds the loop when
+    // another thread keeps posting.
+    SDL_PumpEvents();
+    int queued = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (queued-- > 0 && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
         if (event.type == wakeEventType_) {
             wakePending_.store(false);
             continue;

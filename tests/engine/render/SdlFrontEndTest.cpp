@@ -145,7 +145,7 @@ TEST_F(SdlFrontEndTest, WindowEventsDrawOneFrameAndIdleFramesNone)
     }
 }
 
-TEST_F(SdlFrontEndTest, AWakeOrATouchFromAnotherThreadEndsTheWaitInSdlsQueue)
+TEST_F(SdlFrontEndTest, AWakeOrATouchFromAnotherThreadEndsTheWaitAndTheTouchIsHandledNext)
 {
     for (int i = 0; i < 5; ++i)
         engine->frame();
@@ -170,4 +170,5 @@ TEST_F(SdlFrontEndTest, AWakeOrATouchFromAnotherThreadEndsTheWaitInSdlsQueue)
         SDL_PushEvent(&finger);
     }),
         Engine::idleWaitCap * 0.8);
+    EXPECT_TRUE(engine->pointers().isPressed(0)) << "the touch that woke the wait reaches the frame right after it";
 }
