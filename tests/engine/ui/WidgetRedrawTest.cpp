@@ -3,6 +3,7 @@
 
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture2D.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -112,6 +113,50 @@ TEST(WidgetRedraw, TintFadeKeepsFramesComingUntilItEnds)
     w.draws = 0;
     w.step(5);
     EXPECT_EQ(w.draws, 0);
+}
+
+// Switches a group off in its late update, after the widgets' updates of that frame.
+struct LateSwitch : engine::Component {
+    CanvasGroup* group = nullptr;
+    bool armed = false;
+    void lateUpdate() override
+    {
+        if (armed)
+            group->interactable = false, armed = false;
+    }
+};
+
+TEST(WidgetRedraw, AButtonFollowingItsGroupAFrameLaterReachesTheScreenOnTime)
+{
+    // The button sees the change only in its next update and then fades to the disabled
+    // tint. Stepped as run() steps, with its sleeps, the loop must not doze off in between:
+    // the final tint is on screen one fade (0.1 s) and a few frames after the change.
+    Widgets w;
+    glm::vec4 shown { -1 };
+    double shownAt = -1;
+    w.engine().setRenderPass([&](engine::Engine& e) {
+        if (w.image->tint() != shown)
+            shownAt = e.clock().now();
+        shown = w.image->tint();
+    });
+    w.image->object()->addComponent<Button>()->setTargetGraphic(w.image);
+    auto* late = w.canvas().addComponent<LateSwitch>();
+    late->group = w.group;
+    auto turn = [&] {
+        w.engine().waitForNextFrame();
+        w.engine().frame();
+    };
+    for (int i = 0; i < 10; ++i)
+        turn();
+    late->armed = true;
+    turn();
+    const double changedAt = w.engine().clock().now();
+    for (int i = 0; i < 40; ++i)
+        turn();
+    EXPECT_EQ(w.image->tint(), ColorBlock {}.disabledColor);
+    EXPECT_EQ(shown, w.image->tint());
+    EXPECT_LT(shownAt - changedAt, 0.1 + 4.0 / 60.0);
+    EXPECT_FALSE(w.engine().wantsFrames());
 }
 
 } // namespace
