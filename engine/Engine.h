@@ -55,6 +55,8 @@ class Platform;
 //   which it is still moving: the next frame then follows at the display rate and is
 //   drawn. Once nothing asks any more, the loop goes back to sleep. A component whose
 //   fixedUpdate must run on time while nothing else happens calls requestFixedTick().
+//   After a frame that drew, two more frames run, for components that follow a change
+//   an update later.
 // Game time, fixed ticks and frame counts stay exact across the sleeps: fixed ticks are
 // counted from real time when the loop wakes, and frames count the frames that ran.
 class Engine {
@@ -98,7 +100,9 @@ public:
     // for the main thread; other threads queue work or call wake().
     void requestFrames();
     // The next frame runs at the display rate; it draws only if something in it marks
-    // the redraw (a countdown of frames, a condition polled every frame, a held pointer).
+    // the redraw. For work that must run every frame but shows nothing by itself (a
+    // countdown of frames, a condition polled each frame). Waiting routines, held pointers
+    // and newly enabled components keep frames coming without it.
     void requestNextFrame();
     // The loop wakes for the fixed tick `ticks` ahead of the current one (1: the next one)
     // even when nothing else is due, so work counted in fixed ticks acts on time.
@@ -146,8 +150,7 @@ public:
     void shutdown();
     bool isShutDown() const { return shutDown; }
 
-    // Queues a raw input event for the next input stage. Any thread.
-    // Wakes the loop.
+    // Queues a raw input event for the next input stage and wakes the loop. Any thread.
     void pushInput(InputEvent event);
     // Every input event, after polled state and pointer routing saw it (text input,
     // keys for focused fields, shortcuts).
