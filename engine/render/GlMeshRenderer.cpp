@@ -1,7 +1,6 @@
 // Mesh uploads cached by id and revision, and one lit draw per mesh instance.
 #include "engine/render/GlMeshRenderer.h"
 
-#include "engine/Engine.h"
 #include "engine/render/GlProgram.h"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -136,9 +135,6 @@ void GlMeshRenderer::render(RenderTexture& target, const MeshCamera& camera, std
     ++frame_;
     if (!ok())
         return;
-    // The widget showing the target must be drawn again to show the new pixels.
-    if (Engine* engine = Engine::current())
-        engine->markForRedraw();
     gl_.BindFramebuffer(GL_FRAMEBUFFER, target.drawFramebuffer());
     gl_.Viewport(0, 0, target.width(), target.height());
     gl_.Disable(GL_SCISSOR_TEST);

@@ -31,8 +31,8 @@ struct MeshCamera {
 };
 
 // Shares the 2D renderer's texture uploads. Meshes without normals are drawn unlit. Each
-// render marks the running engine's frame for redraw, so render into targets in update or
-// late update; marks from inside the render pass are dropped, as that pass shows them.
+// render marks the running engine's frame for redraw (RenderTexture::markDrawn), so render
+// into targets in update or late update.
 class GlMeshRenderer {
 public:
     explicit GlMeshRenderer(GlRenderer& renderer, const GlApi& gl);

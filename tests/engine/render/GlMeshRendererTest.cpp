@@ -96,7 +96,7 @@ TEST_P(GlMeshRendererTest, LightingTexturesAndTransforms)
 
 TARVIC_GL_FLAVORS(GlMeshRendererTest);
 
-TEST_P(GlMeshRendererTest, RenderingIntoATargetMarksTheRunningEnginesFrame)
+TEST_P(GlMeshRendererTest, DrawingIntoATargetMarksTheRunningEnginesFrame)
 {
     FakePlatform platform;
     ManualClock clock;
@@ -110,4 +110,8 @@ TEST_P(GlMeshRendererTest, RenderingIntoATargetMarksTheRunningEnginesFrame)
     ASSERT_TRUE(target);
     meshes.render(*target, orthoCamera(), draws);
     EXPECT_TRUE(engine.redrawMarked());
+    engine.step(0.016);
+    ASSERT_FALSE(engine.redrawMarked());
+    renderer->renderTo(*target, DrawList{}, Color(0, 0, 0, 1));
+    EXPECT_TRUE(engine.redrawMarked()) << "2D drawing into a target marks it too";
 }
