@@ -448,6 +448,23 @@ TEST(WorkQueuesInScene, FrameCountedEntryKeepsFramesComingThenDrawsAndStops)
     EXPECT_DOUBLE_EQ(t.sleepAhead(), engine::Engine::idleWaitCap);
 }
 
+TEST(WorkQueuesInScene, ActionThatThrowsLeavesTheRestOfThePassNoLaterThanTheNextFrame)
+{
+    LogCapture log;
+    SleepingLoop t;
+    bool ran = false;
+    std::thread([&] {
+        t.manager->enqueueActionOnMainThread([] { throw std::runtime_error("boom"); });
+        t.manager->enqueueActionOnMainThread([&] { ran = true; }, 1);
+    }).join();
+    t.turn(); // woken by the queuing; the throw ends this pass before the second entry
+    EXPECT_FALSE(ran);
+    EXPECT_NEAR(t.sleepAhead(), 1.0 / 60.0, 1e-9) << "what the pass left is looked at in the next frame";
+    t.turn();
+    t.turn();
+    EXPECT_TRUE(ran);
+}
+
 TEST(WorkQueuesInScene, WorkFromAnotherThreadEndsTheLoopsWait)
 {
     engine::FakePlatform platform;
