@@ -24,19 +24,63 @@
 #include "controls/VideoLoopManager.h"
 #include "controls/WebpManager.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
 engine::Engine* runningEngine = nullptr;
+// The handler's way to the signal watcher: "q" for a quit signal, "x" when main leaves.
+int signalPipe[2] = { -1, -1 };
 
 extern "C" void onQuitSignal(int)
 {
-    // Only an atomic store: nothing else is safe in a signal handler.
+    // Only an atomic store and a write: nothing else is safe in a signal handler. The
+    // watcher thread wakes the loop, which may be asleep between frames.
+    const int saved = errno;
     if (runningEngine)
         runningEngine->requestQuit();
+    if (signalPipe[1] >= 0) {
+        [[maybe_unused]] ssize_t ignored = write(signalPipe[1], "q", 1);
+    }
+    errno = saved;
+}
+
+// Wakes the engine for each quit signal until main writes "x".
+std::thread startSignalWatcher(engine::Engine& engine)
+{
+    if (pipe2(signalPipe, O_CLOEXEC) != 0) {
+        engine::logWarning("no signal pipe; a quit signal ends the loop at its next wake-up");
+        return {};
+    }
+    fcntl(signalPipe[1], F_SETFL, O_NONBLOCK);
+    return std::thread([&engine] {
+        char byte = 0;
+        for (;;) {
+            ssize_t got = read(signalPipe[0], &byte, 1);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got != 1 || byte == 'x')
+                return;
+            engine.wake();
+        }
+    });
+}
+
+void stopSignalWatcher(std::thread& watcher)
+{
+    if (!watcher.joinable())
+        return;
+    // Blocking write of the one byte; the pipe cannot be full of more than quit bytes.
+    int flags = fcntl(signalPipe[1], F_GETFL);
+    fcntl(signalPipe[1], F_SETFL, flags & ~O_NONBLOCK);
+    [[maybe_unused]] ssize_t ignored = write(signalPipe[1], "x", 1);
+    watcher.join();
 }
 
 // The scene-wide managers live on root objects, made in one build so that their awake
@@ -101,6 +145,7 @@ int main(int argc, char** argv)
         });
     }
 
+    std::thread signalWatcher = startSignalWatcher(engine);
     struct sigaction action {};
     action.sa_handler = onQuitSignal;
     sigemptyset(&action.sa_mask);
@@ -112,6 +157,7 @@ int main(int argc, char** argv)
     int code = engine.run();
     runningEngine = nullptr;
     networkLayer::resource::setDataFolderProvider({});
+    stopSignalWatcher(signalWatcher);
     engine::logInfo("tarvic-panel quit");
     engine::setLogSink({});
     return code;

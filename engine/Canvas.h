@@ -23,20 +23,20 @@ public:
     };
 
     ScaleMode scaleMode() const { return mode; }
-    void setScaleMode(ScaleMode m) { mode = m; }
+    void setScaleMode(ScaleMode m) { assign(mode, m); }
     glm::vec2 referenceResolution() const { return reference; }
-    void setReferenceResolution(glm::vec2 r) { reference = r; }
+    void setReferenceResolution(glm::vec2 r) { assign(reference, r); }
     float matchWidthOrHeight() const { return match; }
-    void setMatchWidthOrHeight(float m) { match = glm::clamp(m, 0.0f, 1.0f); }
+    void setMatchWidthOrHeight(float m) { assign(match, glm::clamp(m, 0.0f, 1.0f)); }
     // The factor set for ConstantPixelSize; scaleFactor() is the one in effect.
-    void setScaleFactor(float s) { constantScale = s > 0.0f ? s : 1.0f; }
+    void setScaleFactor(float s) { assign(constantScale, s > 0.0f ? s : 1.0f); }
     float scaleFactor() const;
 
     int sortingOrder() const { return sorting; }
-    void setSortingOrder(int order) { sorting = order; }
+    void setSortingOrder(int order) { assign(sorting, order); }
     // A nested canvas that sorts by its own order instead of its place in the parent's.
     bool overrideSorting() const { return overrideSorting_; }
-    void setOverrideSorting(bool value) { overrideSorting_ = value; }
+    void setOverrideSorting(bool value) { assign(overrideSorting_, value); }
 
     bool isRootCanvas() const;
     Canvas* rootCanvas();
@@ -49,6 +49,14 @@ public:
     void awake() override;
 
 private:
+    template <class T> void assign(T& field, T value)
+    {
+        if (field != value) {
+            field = value;
+            markForRedraw();
+        }
+    }
+
     ScaleMode mode { ScaleMode::ConstantPixelSize };
     glm::vec2 reference { 800.0f, 600.0f };
     float match { 0.0f };

@@ -35,6 +35,18 @@ Engine* Component::engine() const
     return owner->scene().engine();
 }
 
+void Component::requestFrames() const
+{
+    if (Engine* e = owner ? owner->scene().engine() : nullptr)
+        e->requestFrames();
+}
+
+void Component::markForRedraw() const
+{
+    if (owner)
+        owner->scene().markForRedraw();
+}
+
 const std::string& Component::name() const
 {
     return owner->name();

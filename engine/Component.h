@@ -64,6 +64,13 @@ public:
     void stopRoutine(RoutineId id);
     void stopAllRoutines();
 
+    // Redrawing and per-frame work (see Engine): requestFrames() in each update while
+    // something this component shows is moving keeps frames coming at the display rate;
+    // markForRedraw() for a change the engine's setters do not see. Both do nothing
+    // while the component is in no scene with an engine.
+    void requestFrames() const;
+    void markForRedraw() const;
+
     // The class name used in log lines; defaults to the demangled C++ type.
     virtual std::string typeName() const;
 

@@ -5,7 +5,10 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace engine {
 
@@ -96,6 +99,10 @@ void Engine::step(double dt)
         return;
     }
     inStep = true;
+    loopThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    // Requests hold for the wait after the frame that makes them; a fixed tick asked for
+    // stays until it has run.
+    nextFrameWanted = false;
     struct Leave {
         bool& flag;
         ~Leave() { flag = false; }
@@ -112,19 +119,35 @@ void Engine::step(double dt)
     // Destroys asked for by layout callbacks go before drawing too, or the frame would
     // show an object its own code already closed.
     scene_.runDeferredDestroys();
-    if (renderPass)
+    lastFrameDrew = redrawMarked() || time_.frameCount_ == 1;
+    if (lastFrameDrew && renderPass) {
         guardedPass("render pass", [&] { renderPass(*this); });
+        ++renderedFrames_;
+    }
+    redrawMark.store(false, std::memory_order_relaxed);
+    if (fixedTickWanted != 0 && fixedTicks >= fixedTickWanted)
+        fixedTickWanted = 0;
+    // A couple of frames after a change, for components that follow it an update later
+    // (layout groups counting children, selectables following their groups).
+    settleFrames = lastFrameDrew ? 2 : std::max(settleFrames - 1, 0);
 }
 
 void Engine::runInputStage()
 {
-    if (eventPump)
+    if (eventPump) {
+        // Events pumped here are taken just below; they need not wake the wait.
+        inPump = true;
         guardedPass("event pump", [&] { eventPump(*this); });
+        inPump = false;
+    }
     {
         std::lock_guard lock(inputMutex);
         inputScratch.swap(pendingInput);
     }
     input_.beginFrame();
+    // Hover, press and typing change looks in many ways; any input event draws its frame.
+    if (!inputScratch.empty())
+        markForRedraw();
     for (auto& event : inputScratch) {
         input_.apply(event);
         guardedPass("pointer routing", [&] { pointers_.handle(event); });
@@ -185,15 +208,119 @@ void Engine::frame()
 
 int Engine::run()
 {
+    // TARVIC_FRAME_STATS=1 logs every 10 s how many frames ran and how many drew.
+    const char* statsSetting = std::getenv("TARVIC_FRAME_STATS");
+    const bool stats = statsSetting && *statsSetting && *statsSetting != '0';
+    double statsFrom = clock_.now();
+    long long framesFrom = time_.frameCount_, drawnFrom = renderedFrames_;
     while (!quitRequested()) {
-        double frameStart = clock_.now();
         frame();
-        int fps = platform_.targetFrameRate();
-        if (fps > 0 && !quitRequested())
-            clock_.sleepUntil(frameStart + 1.0 / fps);
+        if (stats && clock_.now() - statsFrom >= 10.0) {
+            logInfo("frames in the last 10 s: " + std::to_string(time_.frameCount_ - framesFrom) + " ran, "
+                + std::to_string(renderedFrames_ - drawnFrom) + " drawn");
+            statsFrom = clock_.now();
+            framesFrom = time_.frameCount_;
+            drawnFrom = renderedFrames_;
+        }
+        if (!quitRequested())
+            waitForNextFrame();
     }
     shutdown();
     return 0;
+}
+
+void Engine::requestFrames()
+{
+    markForRedraw();
+    nextFrameWanted = true;
+}
+
+void Engine::requestNextFrame() { nextFrameWanted = true; }
+
+void Engine::requestFixedTick(int ticks)
+{
+    long long target = fixedTicks + std::max(ticks, 1);
+    if (fixedTickWanted == 0 || target < fixedTickWanted)
+        fixedTickWanted = target;
+}
+
+bool Engine::wantsFrames() const
+{
+    return nextFrameWanted || redrawMarked() || settleFrames > 0 || scene_.hasPendingStarts()
+        || routines_.wantsNextFrame() || pointers_.anyPressed();
+}
+
+double Engine::frameInterval() const
+{
+    int fps = platform_.targetFrameRate();
+    if (fps > 0)
+        return 1.0 / fps;
+    // No cap of our own: a frame that drew was paced by the swap; one that did not must
+    // still wait for the display's next frame, or the loop would spin.
+    if (lastFrameDrew)
+        return 0.0;
+    int refresh = platform_.resolution().refreshRate;
+    return 1.0 / (refresh > 0 ? refresh : 60);
+}
+
+double Engine::nextFrameDue() const
+{
+    if (!haveLastFrame)
+        return clock_.now();
+    const double base = lastFrameTime;
+    double due = base + (wantsFrames() ? frameInterval() : std::min(idleWaitCap, time_.maximumDeltaTime_));
+    // Game time runs at timeScale against real time; stopped, nothing in it falls due.
+    const double scale = time_.timeScale_;
+    auto realTimeFor = [&](double gameTime) { return base + (gameTime - time_.time_) / scale; };
+    if (scale > 0.0) {
+        if (fixedTickWanted != 0) {
+            const double ticksAhead = static_cast<double>(fixedTickWanted - fixedTicks);
+            due = std::min(due, realTimeFor(time_.fixedTime_ + ticksAhead * time_.fixedDeltaTime_));
+        }
+        if (auto until = routines_.earliestGameTimeWait())
+            due = std::min(due, realTimeFor(*until));
+        if (routines_.wantsFixedTick())
+            due = std::min(due, realTimeFor(time_.fixedTime_ + time_.fixedDeltaTime_));
+    }
+    return std::max(due, base);
+}
+
+void Engine::waitForNextFrame()
+{
+    const double due = nextFrameDue();
+    EventWait hooks;
+    {
+        std::lock_guard lock(eventWaitMutex);
+        hooks = eventWait;
+    }
+    if (!hooks.wait) {
+        clock_.sleepUntil(due, wakeEvent);
+        return;
+    }
+    // A wake from this thread (or one whose window event has been pumped) is pending here.
+    if (wakeEvent.waitFor(std::chrono::seconds(0)))
+        return;
+    const double seconds = due - clock_.now();
+    if (seconds > 0.0)
+        hooks.wait(seconds);
+    // Whatever woke the wait is served by the frame that starts now.
+    wakeEvent.reset();
+}
+
+void Engine::setEventWait(EventWait hooks)
+{
+    std::lock_guard lock(eventWaitMutex);
+    eventWait = std::move(hooks);
+}
+
+void Engine::wake()
+{
+    wakeEvent.set();
+    if (loopThread.load(std::memory_order_relaxed) == std::this_thread::get_id())
+        return;
+    std::lock_guard lock(eventWaitMutex);
+    if (eventWait.wake)
+        eventWait.wake();
 }
 
 void Engine::shutdown()
@@ -207,8 +334,13 @@ void Engine::shutdown()
 
 void Engine::pushInput(InputEvent event)
 {
-    std::lock_guard lock(inputMutex);
-    pendingInput.push_back(std::move(event));
+    {
+        std::lock_guard lock(inputMutex);
+        pendingInput.push_back(std::move(event));
+    }
+    // inPump is the loop thread's own flag; other threads never read it.
+    if (loopThread.load(std::memory_order_relaxed) != std::this_thread::get_id() || !inPump)
+        wake();
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/AssetCatalogue.h"
+#include "engine/AutoResetEvent.h"
 #include "engine/Clock.h"
 #include "engine/Input.h"
 #include "engine/InputEvents.h"
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -34,8 +36,29 @@ class Platform;
 //   7. destroys       objects and components destroyed during the frame go
 //   8. layout         root canvases, then the layout pass hook, then size-changed callbacks;
 //                     destroys asked for in this stage go at its end
-//   9. render         the render pass hook
+//   9. render         the render pass hook, only when the frame is marked for redraw
 // Everything runs on the thread that calls step() (the main thread).
+//
+// Drawing only what changed, and sleeping between frames:
+// - The redraw mark. The render pass runs in the first frame and then only in a frame
+//   that something marked with markForRedraw(); on any other frame the previous image
+//   stays on screen. The engine and the UI toolkit mark it themselves wherever visible
+//   state changes through them: the setters of graphics, texts, images, rect transforms,
+//   transforms and canvases, activation and enabling, objects and components coming and
+//   going, texture revisions, canvas group alphas, input events, window events and the
+//   work queues' actions. Code that changes the screen through those needs nothing more.
+//   Code that changes pixels by other means (its own GL drawing) calls markForRedraw().
+// - Per-frame work. run() sleeps until input arrives, another thread calls wake() (the
+//   work queues do), a routine or a queued action falls due, or something asked for
+//   frames. A component that animates in update() (a spring, a fade, a timer on screen,
+//   video or WebP playback, a turning model) calls requestFrames() in every update in
+//   which it is still moving: the next frame then follows at the display rate and is
+//   drawn. Once nothing asks any more, the loop goes back to sleep. A component whose
+//   fixedUpdate must run on time while nothing else happens calls requestFixedTick().
+//   After a frame that drew, two more frames run, for components that follow a change
+//   an update later.
+// Game time, fixed ticks and frame counts stay exact across the sleeps: fixed ticks are
+// counted from real time when the loop wakes, and frames count the frames that ran.
 class Engine {
 public:
     using Pass = std::function<void(Engine&)>;
@@ -67,11 +90,59 @@ public:
     void step(double dt);
     // Runs one frame with dt measured on the clock since the previous frame.
     void frame();
-    // Frames until a quit is requested, keeping the platform's target frame rate; then
-    // shutdown(). Returns the exit code (0).
+    // Frames until a quit is requested, then shutdown(). Between frames it waits for
+    // what the next frame is due for (waitForNextFrame), at most the platform's target
+    // frame rate while frames are wanted. Returns the exit code (0).
     int run();
 
-    // Asks run() to end after the current frame. Safe from any thread and from a signal handler.
+    // Keeps frames coming: the next frame runs at the display rate and draws. Call it in
+    // each update while an animation moves; see the class comment. These requests are
+    // for the main thread; other threads queue work or call wake().
+    void requestFrames();
+    // The next frame runs at the display rate; it draws only if something in it marks
+    // the redraw. For work that must run every frame but shows nothing by itself (a
+    // countdown of frames, a condition polled each frame). Waiting routines, held pointers
+    // and newly enabled components keep frames coming without it.
+    void requestNextFrame();
+    // The loop wakes for the fixed tick `ticks` ahead of the current one (1: the next one)
+    // even when nothing else is due, so work counted in fixed ticks acts on time.
+    void requestFixedTick(int ticks = 1);
+    // Marks what is on screen as changed: this frame draws, or the next one when called
+    // between frames. Marks raised inside the render pass itself are dropped, since that
+    // pass already shows what they stand for. Main thread.
+    void markForRedraw() { redrawMark.store(true, std::memory_order_relaxed); }
+    bool redrawMarked() const { return redrawMark.load(std::memory_order_relaxed); }
+    // Render passes run so far (for tests and figures).
+    long long renderedFrames() const { return renderedFrames_; }
+
+    // Ends the wait between frames at once, so a frame starts right away. Any thread; not
+    // from a signal handler (there only requestQuit is safe).
+    void wake();
+    // The clock time by which the next frame must start: at once after input or wake(),
+    // one frame interval after the last frame while frames are wanted, the next due fixed
+    // tick or routine delay, and at most idleWaitCap seconds (or the maximum delta time, if
+    // shorter, so that game time keeps up) after the last frame.
+    double nextFrameDue() const;
+    // Sleeps until nextFrameDue(), returning early on input, window events or wake().
+    void waitForNextFrame();
+    // Whether anything wants the next frame at the display rate (rather than a sleep until
+    // input, a due tick or the cap).
+    bool wantsFrames() const;
+    // The longest sleep between frames, so game time and keep-alive work stay fresh.
+    static constexpr double idleWaitCap = 0.25;
+
+    // How the loop sleeps on a platform with its own event queue (the window system's):
+    // `wait` blocks up to the given seconds or until an event or `wake` arrives; `wake` is
+    // called from any thread. Without it the engine waits on its own event.
+    struct EventWait {
+        std::function<void(double seconds)> wait;
+        std::function<void()> wake;
+    };
+    void setEventWait(EventWait hooks);
+
+    // Asks run() to end after the current frame. Safe from any thread and from a signal
+    // handler; from another thread follow it with wake(), or a sleeping loop sees it only
+    // when it next wakes (a signal handler cannot: the app's signal watcher wakes it).
     void requestQuit() { quitFlag.store(true, std::memory_order_relaxed); }
     bool quitRequested() const;
     // onApplicationQuit to every component, then the scene goes. Runs once; the destructor
@@ -79,7 +150,7 @@ public:
     void shutdown();
     bool isShutDown() const { return shutDown; }
 
-    // Queues a raw input event for the next input stage. Any thread.
+    // Queues a raw input event for the next input stage and wakes the loop. Any thread.
     void pushInput(InputEvent event);
     // Every input event, after polled state and pointer routing saw it (text input,
     // keys for focused fields, shortcuts).
@@ -101,6 +172,7 @@ private:
     void runInputStage();
     void runFixedTicks();
     void runLayoutStage();
+    double frameInterval() const;
 
     Platform& platform_;
     std::unique_ptr<Clock> ownedClock;
@@ -118,6 +190,21 @@ private:
     std::atomic<bool> quitFlag { false };
     bool shutDown { false };
     bool inStep { false };
+    bool inPump { false };
+
+    std::atomic<bool> redrawMark { true };
+    long long renderedFrames_ { 0 };
+    bool lastFrameDrew { false };
+    // Frames still run after a drawn one, for components that follow a change an update later.
+    int settleFrames { 0 };
+    // Asked for during the last frame (or since): a next frame at the display rate, and
+    // the fixed tick to wake for (0: none), kept until that tick has run.
+    bool nextFrameWanted { false };
+    long long fixedTickWanted { 0 };
+    AutoResetEvent wakeEvent;
+    std::atomic<std::thread::id> loopThread {};
+    mutable std::mutex eventWaitMutex;
+    EventWait eventWait;
 
     std::mutex inputMutex;
     std::vector<InputEvent> pendingInput;

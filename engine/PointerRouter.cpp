@@ -96,6 +96,14 @@ bool PointerRouter::isPressed(int pointerId) const
     return it != pointers.end() && it->second.pressed;
 }
 
+bool PointerRouter::anyPressed() const
+{
+    for (const auto& [id, state] : pointers)
+        if (state.pressed)
+            return true;
+    return false;
+}
+
 bool PointerRouter::isPointerOverObject(int pointerId) const
 {
     auto it = pointers.find(pointerId);

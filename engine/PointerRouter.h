@@ -47,6 +47,8 @@ public:
     // The last known state of a pointer; null for one never seen.
     const PointerEvent* pointer(int pointerId) const;
     bool isPressed(int pointerId) const;
+    // Whether any pointer is held down (a finger on the screen, a mouse button).
+    bool anyPressed() const;
     // True when the pointer is over an object that the hit tester reports.
     bool isPointerOverObject(int pointerId = mouseLeftPointer) const;
 

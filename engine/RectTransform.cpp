@@ -38,9 +38,11 @@ glm::vec2 RectTransform::offsetMin() const
 
 void RectTransform::setOffsetMin(glm::vec2 v)
 {
+    const State before = state();
     glm::vec2 offset = v - offsetMin();
     sizeDelta_ -= offset;
     anchoredPosition_ += offset * (glm::vec2(1.0f) - pivot_);
+    markIfChanged(before);
 }
 
 glm::vec2 RectTransform::offsetMax() const
@@ -50,9 +52,11 @@ glm::vec2 RectTransform::offsetMax() const
 
 void RectTransform::setOffsetMax(glm::vec2 v)
 {
+    const State before = state();
     glm::vec2 offset = v - offsetMax();
     sizeDelta_ += offset;
     anchoredPosition_ += offset * pivot_;
+    markIfChanged(before);
 }
 
 std::array<glm::vec3, 4> RectTransform::localCorners() const
@@ -74,15 +78,18 @@ std::array<glm::vec3, 4> RectTransform::worldCorners() const
 
 void RectTransform::setSizeWithCurrentAnchors(Axis axis, float size)
 {
+    const State before = state();
     int i = static_cast<int>(axis);
     glm::vec2 parentSize(0.0f);
     if (auto* p = parentRect())
         parentSize = p->rect().size;
     sizeDelta_[i] = size - parentSize[i] * (anchorMax_[i] - anchorMin_[i]);
+    markIfChanged(before);
 }
 
 void RectTransform::setInsetAndSizeFromParentEdge(Edge edge, float inset, float size)
 {
+    const State before = state();
     int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
     bool fromEnd = edge == Edge::Top || edge == Edge::Right;
     float anchor = fromEnd ? 1.0f : 0.0f;
@@ -90,6 +97,7 @@ void RectTransform::setInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     anchorMax_[axis] = anchor;
     sizeDelta_[axis] = size;
     anchoredPosition_[axis] = fromEnd ? -inset - size * (1.0f - pivot_[axis]) : inset + size * pivot_[axis];
+    markIfChanged(before);
 }
 
 std::optional<glm::vec2> RectTransform::screenPointToLocalPoint(glm::vec2 screenPoint) const

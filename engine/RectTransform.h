@@ -37,16 +37,16 @@ public:
     enum class Edge { Left, Right, Top, Bottom };
 
     glm::vec2 anchorMin() const { return anchorMin_; }
-    void setAnchorMin(glm::vec2 v) { anchorMin_ = v; }
+    void setAnchorMin(glm::vec2 v) { assign(anchorMin_, v); }
     glm::vec2 anchorMax() const { return anchorMax_; }
-    void setAnchorMax(glm::vec2 v) { anchorMax_ = v; }
-    void setAnchors(glm::vec2 min, glm::vec2 max) { anchorMin_ = min, anchorMax_ = max; }
+    void setAnchorMax(glm::vec2 v) { assign(anchorMax_, v); }
+    void setAnchors(glm::vec2 min, glm::vec2 max) { assign(anchorMin_, min), assign(anchorMax_, max); }
     glm::vec2 pivot() const { return pivot_; }
-    void setPivot(glm::vec2 v) { pivot_ = v; }
+    void setPivot(glm::vec2 v) { assign(pivot_, v); }
     glm::vec2 anchoredPosition() const { return anchoredPosition_; }
-    void setAnchoredPosition(glm::vec2 v) { anchoredPosition_ = v; }
+    void setAnchoredPosition(glm::vec2 v) { assign(anchoredPosition_, v); }
     glm::vec2 sizeDelta() const { return sizeDelta_; }
-    void setSizeDelta(glm::vec2 v) { sizeDelta_ = v; }
+    void setSizeDelta(glm::vec2 v) { assign(sizeDelta_, v); }
 
     // Distances of the lower-left and upper-right corners from their anchors.
     glm::vec2 offsetMin() const;
@@ -90,6 +90,26 @@ protected:
 
 private:
     friend class Transform;
+
+    // Setters mark the redraw only when a value really changes: the layout stage sets the
+    // same values every frame.
+    void assign(glm::vec2& field, glm::vec2 value)
+    {
+        if (field != value) {
+            field = value;
+            markForRedraw();
+        }
+    }
+    struct State {
+        glm::vec2 anchorMin, anchorMax, anchoredPosition, sizeDelta;
+        friend bool operator==(const State&, const State&) = default;
+    };
+    State state() const { return { anchorMin_, anchorMax_, anchoredPosition_, sizeDelta_ }; }
+    void markIfChanged(const State& before)
+    {
+        if (!(state() == before))
+            markForRedraw();
+    }
 
     glm::vec2 anchorMin_ { 0.5f };
     glm::vec2 anchorMax_ { 0.5f };

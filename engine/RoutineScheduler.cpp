@@ -165,3 +165,38 @@ void RoutineScheduler::stopEverything()
 }
 
 } // namespace engine
+
+namespace engine {
+
+bool RoutineScheduler::wantsNextFrame() const
+{
+    for (auto& e : entries) {
+        if (e->stopped || e->chain->finished)
+            continue;
+        auto kind = e->chain->wait.kind;
+        if (kind == RoutineWait::Kind::NextFrame || kind == RoutineWait::Kind::Condition
+            || kind == RoutineWait::Kind::None)
+            return true;
+    }
+    return false;
+}
+
+bool RoutineScheduler::wantsFixedTick() const
+{
+    for (auto& e : entries)
+        if (!e->stopped && !e->chain->finished && e->chain->wait.kind == RoutineWait::Kind::FixedTick)
+            return true;
+    return false;
+}
+
+std::optional<double> RoutineScheduler::earliestGameTimeWait() const
+{
+    std::optional<double> earliest;
+    for (auto& e : entries)
+        if (!e->stopped && !e->chain->finished && e->chain->wait.kind == RoutineWait::Kind::GameTime
+            && (!earliest || e->chain->wait.until < *earliest))
+            earliest = e->chain->wait.until;
+    return earliest;
+}
+
+} // namespace engine

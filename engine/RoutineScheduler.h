@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -40,6 +41,12 @@ public:
     void runFrame();
     void runFixedTick();
     void stopEverything();
+
+    // What the waiting routines need of the loop's sleep: a frame as soon as the display
+    // allows (next frame, conditions, jobs), a fixed tick, the earliest game time a delay ends.
+    bool wantsNextFrame() const;
+    bool wantsFixedTick() const;
+    std::optional<double> earliestGameTimeWait() const;
 
 private:
     struct Entry {

@@ -67,6 +67,8 @@ std::vector<std::unique_ptr<SceneObject>>& Scene::siblingsOf(SceneObject& object
 
 void Scene::adopt(std::unique_ptr<SceneObject> object, SceneObject* parent, int index)
 {
+    // A new object, or one moved to another parent, changes what is drawn and in what order.
+    markForRedraw();
     SceneObject* raw = object.get();
     raw->parent_ = parent;
     // Made under an object that is going (from its onDisable or onDestroy): it goes too,
@@ -152,8 +154,15 @@ void Scene::CallSite::report(const char* callback, const char* what) const
         + " (destroyed during the call): " + what);
 }
 
+void Scene::markForRedraw() const
+{
+    if (engine_)
+        engine_->markForRedraw();
+}
+
 void Scene::componentAdded(Component& component)
 {
+    markForRedraw();
     if (building()) {
         Handle<SceneObject> owner(component.owner);
         if (builtPending.empty() || !(builtPending.back() == owner))
@@ -165,6 +174,7 @@ void Scene::componentAdded(Component& component)
 
 void Scene::activeChanged(SceneObject& object)
 {
+    markForRedraw();
     bool parentActive = object.parent_ ? object.parent_->activeInHierarchy_ : true;
     refreshHierarchyState(object, parentActive);
     if (object.activeInHierarchy_) {
@@ -179,6 +189,7 @@ void Scene::activeChanged(SceneObject& object)
 
 void Scene::componentEnabledChanged(Component& component)
 {
+    markForRedraw();
     if (component.enabled_ && building())
         builtPending.emplace_back(component.owner);
     else if (component.enabled_)
@@ -426,6 +437,7 @@ void Scene::destroyObjectNow(SceneObject& object)
 {
     if (object.destroying_)
         return;
+    markForRedraw();
     Handle<SceneObject> self(&object);
     std::vector<Handle<SceneObject>> subtree;
     std::vector<SceneObject*> stack { &object };
@@ -470,6 +482,7 @@ void Scene::destroyComponentNow(Component& component)
 {
     if (component.destroyed)
         return;
+    markForRedraw();
     Handle<Component> self(&component);
     if (component.enableDelivered)
         disableComponent(component);

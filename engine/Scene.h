@@ -26,6 +26,8 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     Engine* engine() const { return engine_; }
+    // Marks the engine's next drawing as needed (see Engine); nothing without an engine.
+    void markForRedraw() const;
 
     // An empty, active object; a root when parent is null, else the parent's last child.
     SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
@@ -68,6 +70,8 @@ public:
 
     // Frame stages, run by the engine in this order.
     void runStarts();
+    // Components enabled since the last starts stage wait for their start.
+    bool hasPendingStarts() const { return !startQueue.empty(); }
     void runFixedUpdate();
     void runUpdate();
     void runLateUpdate();

@@ -135,6 +135,7 @@ void SceneObject::setSiblingIndex(int index)
     int to = std::clamp(index, 0, last);
     if (from < 0 || from == to)
         return;
+    scene_.markForRedraw();
     auto self = std::move(list[static_cast<std::size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(self));

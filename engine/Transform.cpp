@@ -2,6 +2,7 @@
 #include "engine/Transform.h"
 
 #include "engine/RectTransform.h"
+#include "engine/Scene.h"
 #include "engine/SceneObject.h"
 
 #include <cmath>
@@ -26,11 +27,24 @@ glm::vec3 Transform::localPosition() const
     return position_;
 }
 
+void Transform::changed() const { owner.scene().markForRedraw(); }
+
 void Transform::setLocalPosition(glm::vec3 position)
 {
+    if (position == localPosition())
+        return;
     position_ = position;
     if (rect_)
         rect_->anchoredPosition_ = glm::vec2(position) - rect_->anchorReference();
+    changed();
+}
+
+void Transform::setLocalScale(glm::vec3 scale)
+{
+    if (scale == scale_)
+        return;
+    scale_ = scale;
+    changed();
 }
 
 void Transform::setLocalRotation(glm::quat rotation)
@@ -39,7 +53,11 @@ void Transform::setLocalRotation(glm::quat rotation)
     float length = glm::length(rotation);
     if (!std::isfinite(length) || length < 1e-6f)
         return;
-    rotation_ = rotation / length;
+    const glm::quat normalised = rotation / length;
+    if (normalised == rotation_)
+        return;
+    rotation_ = normalised;
+    changed();
 }
 
 glm::quat Transform::eulerToQuat(glm::vec3 degrees)
@@ -94,7 +112,7 @@ glm::vec3 Transform::localEulerAngles() const
 
 void Transform::setLocalEulerAngles(glm::vec3 degrees)
 {
-    rotation_ = eulerToQuat(degrees);
+    setLocalRotation(eulerToQuat(degrees));
 }
 
 glm::mat4 Transform::localMatrix() const

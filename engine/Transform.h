@@ -25,7 +25,7 @@ public:
     glm::quat localRotation() const { return rotation_; }
     void setLocalRotation(glm::quat rotation);
     glm::vec3 localScale() const { return scale_; }
-    void setLocalScale(glm::vec3 scale) { scale_ = scale; }
+    void setLocalScale(glm::vec3 scale);
 
     // Euler angles in degrees, applied Z first, then X, then Y; read back in [0, 360).
     glm::vec3 localEulerAngles() const;
@@ -54,6 +54,9 @@ public:
 private:
     friend class RectTransform;
     friend class SceneObject;
+
+    // Every setter that changes a value marks the redraw.
+    void changed() const;
 
     SceneObject& owner;
     RectTransform* rect_ { nullptr };

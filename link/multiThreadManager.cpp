@@ -1,9 +1,11 @@
 // The work queues' passes, worker loops and warning path.
 #include "link/multiThreadManager.h"
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "link/WorkerException.h"
 
+#include <algorithm>
 #include <utility>
 
 multiThreadManager::multiThreadManager()
@@ -13,8 +15,46 @@ multiThreadManager::multiThreadManager()
 
 multiThreadManager::~multiThreadManager()
 {
+    loop.store(nullptr);
     stopThreads();
     MTMStatic.withdraw(this);
+}
+
+void multiThreadManager::awake() { loop.store(engine()); }
+
+void multiThreadManager::update() { runMainThreadPass(); }
+
+void multiThreadManager::fixedUpdate() { runFixedTickPass(); }
+
+void multiThreadManager::afterEnqueue(bool countsFrames, int32_t fixedTicksToWait)
+{
+    engine::Engine* e = loop.load();
+    if (!e)
+        return;
+    if (!isMainThread()) {
+        e->wake();
+        return;
+    }
+    if (countsFrames)
+        e->requestNextFrame();
+    if (fixedTicksToWait >= 0)
+        // Counted down in that many passes, it runs in the pass after them.
+        e->requestFixedTick(fixedTicksToWait + 1);
+}
+
+void multiThreadManager::reportPass(const PassResult& pass, bool fixed)
+{
+    engine::Engine* e = isMainThread() ? loop.load() : nullptr;
+    if (!e)
+        return;
+    if (pass.ran)
+        e->markForRedraw();
+    if (pass.lowestLeft < 0)
+        return;
+    if (fixed)
+        e->requestFixedTick(pass.lowestLeft + 1);
+    else
+        e->requestNextFrame();
 }
 
 bool multiThreadManager::isMainThread() const
@@ -29,8 +69,11 @@ void multiThreadManager::enqueueActionOnMainThread(Action act)
         act();
         return;
     }
-    Lock lock(executeOnMainThreadLock);
-    ExecuteOnMainThread.push_back({ 0, std::move(act) });
+    {
+        Lock lock(executeOnMainThreadLock);
+        ExecuteOnMainThread.push_back({ 0, std::move(act) });
+    }
+    afterEnqueue(false, -1);
 }
 
 void multiThreadManager::enqueueActionOnMainThread(Action act, int32_t framesToWait)
@@ -39,14 +82,20 @@ void multiThreadManager::enqueueActionOnMainThread(Action act, int32_t framesToW
         enqueueActionOnMainThread(std::move(act));
         return;
     }
-    Lock lock(executeOnMainThreadLock);
-    ExecuteOnMainThread.push_back({ framesToWait, std::move(act) });
+    {
+        Lock lock(executeOnMainThreadLock);
+        ExecuteOnMainThread.push_back({ framesToWait, std::move(act) });
+    }
+    afterEnqueue(true, -1);
 }
 
 void multiThreadManager::enqueueActionOnFixedUpdate(Action act, int32_t ticks)
 {
-    Lock lock(executeOnFixedUpdatesLock);
-    ExecuteOnFixedUpdates.push_back({ ticks, std::move(act) });
+    {
+        Lock lock(executeOnFixedUpdatesLock);
+        ExecuteOnFixedUpdates.push_back({ ticks, std::move(act) });
+    }
+    afterEnqueue(false, std::max(ticks, 0));
 }
 
 void multiThreadManager::enqueueActionOnSequentialThread(Action act)
@@ -90,9 +139,10 @@ void multiThreadManager::setWarningBox(std::shared_ptr<IWarningBox> box)
 // the gap is closed once at the end (or on the way out of a throw), so a pass costs one
 // visit per entry rather than one erase per due entry.
 template <typename Entry, int32_t Entry::*Count>
-void multiThreadManager::runPass(std::recursive_mutex& mutex, std::vector<Entry>& list)
+multiThreadManager::PassResult multiThreadManager::runPass(std::recursive_mutex& mutex, std::vector<Entry>& list)
 {
     Lock lock(mutex);
+    PassResult result;
     struct Compactor {
         std::vector<Entry>& list;
         size_t kept = 0; // entries [0, kept) stay
@@ -110,24 +160,50 @@ void multiThreadManager::runPass(std::recursive_mutex& mutex, std::vector<Entry>
         // never reach 0, and the action would be lost.
         if (entry.*Count > 0) {
             --(entry.*Count);
+            if (result.lowestLeft < 0 || entry.*Count < result.lowestLeft)
+                result.lowestLeft = entry.*Count;
             if (at != pass.kept)
                 list[pass.kept] = std::move(entry);
             ++pass.kept;
             continue;
         }
         Action act = std::move(entry.act);
+        result.ran = true;
         act();
     }
+    return result;
 }
+
+namespace {
+
+// When an action throws out of a pass, what is left is not known: ask for the next frame
+// and tick, which look again.
+template <class Report> struct ReportOnThrow {
+    Report report;
+    bool reported = false;
+    ~ReportOnThrow()
+    {
+        if (!reported)
+            report();
+    }
+};
+
+} // namespace
 
 void multiThreadManager::runMainThreadPass()
 {
-    runPass<FrameUpdateArgs, &FrameUpdateArgs::frames>(executeOnMainThreadLock, ExecuteOnMainThread);
+    ReportOnThrow guard { [this] { reportPass({ true, 0 }, false); } };
+    auto pass = runPass<FrameUpdateArgs, &FrameUpdateArgs::frames>(executeOnMainThreadLock, ExecuteOnMainThread);
+    guard.reported = true;
+    reportPass(pass, false);
 }
 
 void multiThreadManager::runFixedTickPass()
 {
-    runPass<FAArgs, &FAArgs::ticks>(executeOnFixedUpdatesLock, ExecuteOnFixedUpdates);
+    ReportOnThrow guard { [this] { reportPass({ true, 0 }, true); } };
+    auto pass = runPass<FAArgs, &FAArgs::ticks>(executeOnFixedUpdatesLock, ExecuteOnFixedUpdates);
+    guard.reported = true;
+    reportPass(pass, true);
 }
 
 void multiThreadManager::startThreads()

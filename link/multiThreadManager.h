@@ -33,6 +33,11 @@
 // stopThreads() at quit (stop flag, wake-all, join). The destructor stops the threads if
 // that has not happened. The pass methods are public so that the manager also runs
 // without a scene.
+//
+// The engine loop sleeps between frames; the manager keeps it in step: queuing from another
+// thread wakes it at once, waiting entries ask for the frames and fixed ticks they count,
+// and a pass that ran actions marks the frame for redraw, since actions are how values
+// from the server reach the screen.
 class multiThreadManager : public engine::Component {
 public:
     using Action = std::function<void()>;
@@ -80,17 +85,26 @@ public:
 
     bool isMainThread() const;
 
+    void awake() override;
     void start() override { startThreads(); }
-    void update() override { runMainThreadPass(); }
-    void fixedUpdate() override { runFixedTickPass(); }
+    void update() override;
+    void fixedUpdate() override;
     void onApplicationQuit() override { stopThreads(); }
     void onDestroy() override { stopThreads(); }
 
 private:
     using Lock = std::unique_lock<std::recursive_mutex>;
 
+    // What a pass did: whether any action ran, and the lowest count left (-1: none left).
+    struct PassResult {
+        bool ran = false;
+        int32_t lowestLeft = -1;
+    };
     template <typename Entry, int32_t Entry::*Count>
-    static void runPass(std::recursive_mutex& mutex, std::vector<Entry>& list);
+    static PassResult runPass(std::recursive_mutex& mutex, std::vector<Entry>& list);
+    // Tells the loop what a new entry waits for (main thread), or wakes it (any other).
+    void afterEnqueue(bool countsFrames, int32_t fixedTicksToWait);
+    void reportPass(const PassResult& pass, bool fixed);
 
     void sequentialThread();
     void sequentialSetterThread();
@@ -101,6 +115,8 @@ private:
     std::recursive_mutex executeOnMainThreadLock;
     std::vector<FrameUpdateArgs> ExecuteOnMainThread;
     std::atomic<std::thread::id> mainthread {};
+    // The loop to wake; set on the main thread at awake, read by any thread.
+    std::atomic<engine::Engine*> loop { nullptr };
 
     std::recursive_mutex executeOnFixedUpdatesLock;
     std::vector<FAArgs> ExecuteOnFixedUpdates;

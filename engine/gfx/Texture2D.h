@@ -3,6 +3,8 @@
 
 #include "engine/gfx/InstanceId.h"
 
+
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -70,7 +72,14 @@ public:
     bool swapPixels(std::vector<std::uint8_t>& rgbaBottomRowFirst);
 
     // Marks the contents as changed for the renderer.
-    void apply() { ++revision_; }
+    void apply()
+    {
+        ++revision_;
+        changes_.fetch_add(1, std::memory_order_relaxed);
+    }
+    // Counts the revision changes of every texture in the process: the UI compares it
+    // between frames and redraws when any texture changed.
+    static std::uint64_t changeCount() { return changes_.load(std::memory_order_relaxed); }
     // Counts content and setting changes; starts at 1 so 0 can mean "never uploaded".
     std::uint64_t revision() const { return revision_; }
 
@@ -100,6 +109,7 @@ private:
     int height_ { 0 };
     std::vector<std::uint8_t> pixels_;
     std::uint64_t revision_ { 1 };
+    static inline std::atomic<std::uint64_t> changes_ { 0 };
     bool compressed_ { false };
     bool highQuality_ { false };
     FilterMode filter_ { FilterMode::Bilinear };

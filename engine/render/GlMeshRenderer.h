@@ -61,7 +61,9 @@ struct MeshCamera {
 };
 
 // Shares the 2D renderer's texture uploads. Meshes without normals are drawn unlit; both
-// sides of every face are drawn and lit as the side that faces the eye.
+// sides of every face are drawn and lit as the side that faces the eye. Each render marks the
+// running engine's frame for redraw (RenderTexture::markDrawn), so render into targets in update
+// or late update.
 class GlMeshRenderer {
 public:
     explicit GlMeshRenderer(GlRenderer& renderer, const GlApi& gl);

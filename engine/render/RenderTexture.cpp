@@ -1,6 +1,7 @@
 // Framebuffer set-up and the multisample resolve of render textures.
 #include "engine/render/RenderTexture.h"
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 
 #include <algorithm>
@@ -104,6 +105,13 @@ void RenderTexture::resolve() const
                         GL_NEAREST);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     needsResolve_ = false;
+}
+
+void RenderTexture::markDrawn()
+{
+    needsResolve_ = msaaFramebuffer_ != 0;
+    if (Engine* engine = Engine::current())
+        engine->markForRedraw();
 }
 
 GLuint RenderTexture::colorTexture() const

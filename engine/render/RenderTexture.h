@@ -37,7 +37,10 @@ public:
 
     GLuint drawFramebuffer() const { return msaaFramebuffer_ ? msaaFramebuffer_ : framebuffer_; }
     GLuint colorTexture() const;
-    void markDrawn() { needsResolve_ = msaaFramebuffer_ != 0; }
+    // Called by whatever drew into it: the widget showing it must be drawn again, so this
+    // also marks the running engine's frame for redraw (marks inside the render pass are
+    // dropped, as that pass already shows them).
+    void markDrawn();
 
     // The resolved pixels, row 0 at the bottom. glReadPixels serves both GL and GL ES.
     Image readPixels() const;

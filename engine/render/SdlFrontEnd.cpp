@@ -6,6 +6,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine::render {
 
 std::unique_ptr<SdlFrontEnd> SdlFrontEnd::create(const WindowOptions& options, FontProvider fonts)
@@ -23,6 +26,7 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::create(const WindowOptions& options, F
     if (!front->renderer_->ok())
         return nullptr;
     front->platform_ = std::make_unique<SdlPlatform>(*front->window_);
+    front->wakeEventType_ = SDL_RegisterEvents(1);
     front->platform_->setScreenSleep(false); // a control panel in use never dims
     SDL_StartTextInput();
     return front;
@@ -41,13 +45,44 @@ void SdlFrontEnd::attach(Engine& engine)
 {
     engine.setEventPump([this](Engine& e) { pump(e); });
     engine.setRenderPass([this](Engine&) { draw(); });
+    Engine::EventWait hooks;
+    hooks.wait = [](double seconds) {
+        // Rounded up: waking a little early would start a frame before it is due.
+        const double ms = std::ceil(seconds * 1000.0);
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(ms, 60000.0)));
+    };
+    if (wakeEventType_ != static_cast<std::uint32_t>(-1))
+        hooks.wake = [this] {
+            if (wakePending_.exchange(true))
+                return;
+            SDL_Event event{};
+            event.type = wakeEventType_;
+            if (SDL_PushEvent(&event) != 1)
+                wakePending_.store(false);
+        };
+    engine.setEventWait(std::move(hooks));
 }
 
 void SdlFrontEnd::pump(Engine& engine)
 {
     input_.setSizes(window_->windowSize(), platform_->screenSize());
+    // Not SDL_PollEvent: the wait between frames leaves SDL's end-of-poll marker at the head
+    // of the queue, and SDL_PollEvent would stop at it with the touch that woke us behind
+    // it, a whole frame late. Taking what the queue holds now also bounds the loop when
+    // another thread keeps posting.
+    SDL_PumpEvents();
+    int queued = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (queued-- > 0 && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        if (event.type == wakeEventType_) {
+            wakePending_.store(false);
+            continue;
+        }
+        // Exposed, resized, moved to another screen, minimised, restored or refocused: the
+        // window system may have lost the image, or it must show at a new size.
+        if (event.type == SDL_WINDOWEVENT || event.type == SDL_DISPLAYEVENT || event.type == SDL_RENDER_TARGETS_RESET
+            || event.type == SDL_RENDER_DEVICE_RESET)
+            engine.markForRedraw();
         if (event.type == SDL_QUIT ||
             (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
             platform_->requestQuit();

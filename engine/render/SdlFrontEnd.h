@@ -7,6 +7,8 @@
 #include "engine/render/SdlInput.h"
 #include "engine/render/SdlPlatform.h"
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -21,8 +23,12 @@ namespace engine::render {
 //   Engine engine(front->platform());
 //   front->attach(engine);
 //   engine.run();
-// attach() installs the event pump (SDL events to engine input; window close quits) and the
-// render pass (the painter fills a draw list, the renderer draws it, the window swaps).
+// The front end must outlive the engine: the hooks it installs point at it.
+// attach() installs the event pump (SDL events to engine input; window close quits), the
+// render pass (the painter fills a draw list, the renderer draws it, the window swaps) and
+// the loop's sleep between frames: it waits in SDL's event queue, so a touch ends it at
+// once, and a wake from another thread posts an event there. Window events (expose,
+// resize, DPI, minimise and restore, focus) mark the frame for redraw.
 class SdlFrontEnd {
 public:
     // Fills one frame's draw list at the given size in backbuffer pixels. The scene's UI
@@ -54,6 +60,9 @@ private:
     void draw();
 
     std::unique_ptr<GlWindow> window_;
+    std::uint32_t wakeEventType_ = 0;
+    // One wake event in SDL's queue is enough; later wakes wait for it to be pumped.
+    std::atomic<bool> wakePending_{false};
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<SdlPlatform> platform_;
     std::unique_ptr<RenderTexture> scaled_; // the reduced-size target while the render scale is below 1

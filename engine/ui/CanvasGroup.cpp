@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <bit>
+#include <cstdint>
 
 namespace engine::ui {
 
@@ -27,6 +29,36 @@ void forGroupsAbove(const engine::SceneObject* object, F&& visit)
 }
 
 } // namespace
+
+void CanvasGroup::onEnable()
+{
+    ++liveGroups;
+    enabledGroups.push_back(this);
+    seen_ = fields();
+}
+
+void CanvasGroup::onDisable()
+{
+    --liveGroups;
+    std::erase(enabledGroups, this);
+}
+
+bool CanvasGroup::takeChanges()
+{
+    bool changed = false;
+    for (CanvasGroup* g : enabledGroups) {
+        const Fields now = g->fields();
+        // The alpha bit for bit, so that a NaN left in place is no change.
+        const Fields& seen = g->seen_;
+        if (std::bit_cast<std::uint32_t>(now.alpha) != std::bit_cast<std::uint32_t>(seen.alpha)
+            || now.interactable != seen.interactable || now.blocksRaycasts != seen.blocksRaycasts
+            || now.ignoreParentGroups != seen.ignoreParentGroups) {
+            g->seen_ = now;
+            changed = true;
+        }
+    }
+    return changed;
+}
 
 bool CanvasGroup::allowsInteraction(const engine::SceneObject* object)
 {

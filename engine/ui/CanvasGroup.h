@@ -3,10 +3,14 @@
 
 #include "engine/Component.h"
 
+#include <vector>
+
 namespace engine::ui {
 
 // Groups nest: alphas multiply, and any group that turns interactable or blocksRaycasts
-// off turns them off below it, up to a group that ignores its parents.
+// off turns them off below it, up to a group that ignores its parents. The fields are
+// plain members; the UI's layout pass looks at them every frame (takeChanges) and marks
+// the redraw when one changed, so a fade may write alpha directly.
 class CanvasGroup : public engine::Component {
 public:
     float alpha { 1.0f };
@@ -19,10 +23,21 @@ public:
     static bool allowsRaycasts(const engine::SceneObject* object);
     static float alphaAt(const engine::SceneObject* object);
 
-    void onEnable() override { ++liveGroups; }
-    void onDisable() override { --liveGroups; }
+    void onEnable() override;
+    void onDisable() override;
+
+    // True when a field of an enabled group changed since the last call. Main thread.
+    static bool takeChanges();
 
 private:
+    struct Fields {
+        float alpha;
+        bool interactable, blocksRaycasts, ignoreParentGroups;
+    };
+    Fields fields() const { return { alpha, interactable, blocksRaycasts, ignoreParentGroups }; }
+    Fields seen_ {};
+    static inline std::vector<CanvasGroup*> enabledGroups;
+
     // With no group enabled anywhere, the walks above are skipped.
     static inline int liveGroups = 0;
 };

@@ -6,11 +6,30 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine::ui {
 
+void Graphic::setColor(glm::vec4 value)
+{
+    // Compared bit for bit, so that setting NaN again is no change.
+    if (std::memcmp(&value, &color_, sizeof value) == 0)
+        return;
+    color_ = value;
+    markForRedraw();
+}
+
+void Graphic::setMaterial(std::string name)
+{
+    if (name == material_)
+        return;
+    material_ = std::move(name);
+    markForRedraw();
+}
+
 void Graphic::crossFadeTint(glm::vec4 target, float duration)
 {
+    markForRedraw();
     if (!std::isfinite(duration) || duration <= 0) {
         tint_ = fadeTo_ = target;
         fadeDuration_ = 0;
@@ -20,6 +39,7 @@ void Graphic::crossFadeTint(glm::vec4 target, float duration)
     fadeTo_ = target;
     fadeDuration_ = duration;
     fadeElapsed_ = 0;
+    requestFrames();
 }
 
 glm::vec4 Graphic::drawnColor(const DrawContext& context) const
@@ -44,6 +64,9 @@ void Graphic::update()
     tint_ = fadeFrom_ + (fadeTo_ - fadeFrom_) * t;
     if (t >= 1)
         fadeDuration_ = 0;
+    else
+        requestFrames();
+    markForRedraw();
 }
 
 engine::render::TextureRef Graphic::textureRefOf(const std::shared_ptr<engine::Texture2D>& texture)

@@ -26,13 +26,13 @@ struct DrawContext {
 class Graphic : public engine::Component {
 public:
     glm::vec4 color() const { return color_; }
-    void setColor(glm::vec4 value) { color_ = value; }
+    void setColor(glm::vec4 value);
 
     bool raycastTarget() const { return raycastTarget_; }
     void setRaycastTarget(bool value) { raycastTarget_ = value; }
 
     const std::string& material() const { return material_; }
-    void setMaterial(std::string name) { material_ = std::move(name); }
+    void setMaterial(std::string name);
 
     // The selectable tint: multiplies the colour when drawn; a cross-fade moves it to a
     // target over `duration` seconds of unscaled time (0: at once).

@@ -14,13 +14,13 @@ public:
     enum class Type { Simple = 0, Sliced = 1 };
 
     const std::shared_ptr<engine::Sprite>& sprite() const { return sprite_; }
-    void setSprite(std::shared_ptr<engine::Sprite> sprite) { sprite_ = std::move(sprite); }
+    void setSprite(std::shared_ptr<engine::Sprite> sprite) { assign(sprite_, std::move(sprite)); }
     Type type() const { return type_; }
-    void setType(Type type) { type_ = type; }
+    void setType(Type type) { assign(type_, type); }
     bool fillCenter() const { return fillCenter_; }
-    void setFillCenter(bool value) { fillCenter_ = value; }
+    void setFillCenter(bool value) { assign(fillCenter_, value); }
     bool preserveAspect() const { return preserveAspect_; }
-    void setPreserveAspect(bool value) { preserveAspect_ = value; }
+    void setPreserveAspect(bool value) { assign(preserveAspect_, value); }
     // Hits need at least this sprite alpha (0..1); 0 makes the whole rect a hit.
     float alphaHitTestMinimumThreshold() const { return alphaThreshold_; }
     void setAlphaHitTestMinimumThreshold(float value) { alphaThreshold_ = value; }
@@ -32,6 +32,14 @@ public:
     bool hitAt(glm::vec2 localPoint) const override;
 
 private:
+    template <class T> void assign(T& field, T value)
+    {
+        if (field != value) {
+            field = std::move(value);
+            markForRedraw();
+        }
+    }
+
     std::shared_ptr<engine::Sprite> sprite_;
     Type type_ { Type::Simple };
     bool fillCenter_ { true };

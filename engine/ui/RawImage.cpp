@@ -8,6 +8,7 @@ void RawImage::setTexture(std::shared_ptr<engine::Texture2D> texture)
     texture_ = std::move(texture);
     if (texture_)
         renderTexture_.reset();
+    markForRedraw();
 }
 
 void RawImage::setRenderTexture(std::shared_ptr<engine::render::RenderTexture> texture)
@@ -15,6 +16,15 @@ void RawImage::setRenderTexture(std::shared_ptr<engine::render::RenderTexture> t
     renderTexture_ = std::move(texture);
     if (renderTexture_)
         texture_.reset();
+    markForRedraw();
+}
+
+void RawImage::setUvRect(engine::render::UvRect value)
+{
+    if (value.min == uvRect_.min && value.max == uvRect_.max)
+        return;
+    uvRect_ = value;
+    markForRedraw();
 }
 
 void RawImage::emit(engine::render::DrawList& list, const DrawContext& context)

@@ -19,7 +19,7 @@ public:
 
     // In texture coordinates, (0, 0) the lower-left corner.
     engine::render::UvRect uvRect() const { return uvRect_; }
-    void setUvRect(engine::render::UvRect value) { uvRect_ = value; }
+    void setUvRect(engine::render::UvRect value);
 
     void emit(engine::render::DrawList& list, const DrawContext& context) override;
 

@@ -14,6 +14,7 @@ void Text::changed()
     layout_.reset();
     preferredWidth_.reset();
     preferredHeight_.reset();
+    markForRedraw();
     if (object())
         if (auto* rt = object()->rectTransform())
             LayoutRebuilder::markLayoutForRebuild(*rt);

@@ -379,4 +379,113 @@ TEST(WorkQueuesInScene, FramesRunPassesAndQuitJoinsTheWorkers)
     loop.shutdown(); // quit stops and joins both workers; the test ends only if they do
 }
 
+// The manager in a scene whose loop sleeps between frames, stepped as run() steps it.
+struct SleepingLoop {
+    engine::FakePlatform platform;
+    engine::ManualClock clock;
+    engine::Engine loop { platform, clock };
+    multiThreadManager* manager = nullptr;
+    int draws = 0;
+
+    SleepingLoop()
+    {
+        loop.setRenderPass([this](engine::Engine&) { ++draws; });
+        loop.scene().build([&] {
+            manager = loop.scene().createObject("MultiThreadManagerGO")->addComponent<multiThreadManager>();
+        });
+        for (int i = 0; i < 6; ++i)
+            turn();
+        draws = 0;
+    }
+    ~SleepingLoop() { loop.shutdown(); }
+    void turn()
+    {
+        loop.waitForNextFrame();
+        loop.frame();
+    }
+    double sleepAhead() const { return loop.nextFrameDue() - clock.now(); }
+};
+
+TEST(WorkQueuesInScene, FixedTickActionActsOnTimeAcrossTheLoopsSleeps)
+{
+    for (int32_t ticks : { 0, 1, 12, 40 }) {
+        SCOPED_TRACE(ticks);
+        SleepingLoop t;
+        const double queued = t.clock.now();
+        double acted = -1;
+        t.manager->enqueueActionOnFixedUpdate([&] { acted = t.clock.now(); }, ticks);
+        int frames = 0;
+        while (acted < 0 && frames < 1000) {
+            t.turn();
+            ++frames;
+        }
+        // Counted down in `ticks` passes, it runs in the pass after them: ticks + 1 steps of
+        // 0.02 s from the tick before it was queued, which lies at most one step back.
+        const double due = (ticks + 1) * 0.02;
+        EXPECT_GT(acted - queued, due - 0.02 - 1e-9);
+        EXPECT_LE(acted - queued, due + 1e-9);
+        EXPECT_LE(frames, static_cast<int>(due / engine::Engine::idleWaitCap) + 2) << "it slept in between";
+    }
+}
+
+TEST(WorkQueuesInScene, FrameCountedEntryKeepsFramesComingThenDrawsAndStops)
+{
+    SleepingLoop t;
+    bool ran = false;
+    t.manager->enqueueActionOnMainThread([&] { ran = true; }, 3);
+    for (int pass = 0; pass < 3; ++pass) {
+        EXPECT_NEAR(t.sleepAhead(), 1.0 / 60.0, 1e-9) << "pass " << pass;
+        t.turn();
+        EXPECT_FALSE(ran);
+    }
+    EXPECT_EQ(t.draws, 0) << "waiting frames draw nothing";
+    t.turn();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(t.draws, 1) << "a frame that ran an action is drawn";
+    for (int i = 0; i < 4; ++i)
+        t.turn();
+    EXPECT_EQ(t.draws, 1);
+    EXPECT_DOUBLE_EQ(t.sleepAhead(), engine::Engine::idleWaitCap);
+}
+
+TEST(WorkQueuesInScene, ActionThatThrowsLeavesTheRestOfThePassNoLaterThanTheNextFrame)
+{
+    LogCapture log;
+    SleepingLoop t;
+    bool ran = false;
+    std::thread([&] {
+        t.manager->enqueueActionOnMainThread([] { throw std::runtime_error("boom"); });
+        t.manager->enqueueActionOnMainThread([&] { ran = true; }, 1);
+    }).join();
+    t.turn(); // woken by the queuing; the throw ends this pass before the second entry
+    EXPECT_FALSE(ran);
+    EXPECT_NEAR(t.sleepAhead(), 1.0 / 60.0, 1e-9) << "what the pass left is looked at in the next frame";
+    t.turn();
+    t.turn();
+    EXPECT_TRUE(ran);
+}
+
+TEST(WorkQueuesInScene, WorkFromAnotherThreadEndsTheLoopsWait)
+{
+    engine::FakePlatform platform;
+    engine::Engine loop(platform);
+    multiThreadManager* manager = nullptr;
+    loop.scene().build([&] {
+        manager = loop.scene().createObject("MultiThreadManagerGO")->addComponent<multiThreadManager>();
+    });
+    for (int i = 0; i < 4; ++i)
+        loop.frame();
+    ASSERT_FALSE(loop.wantsFrames());
+    bool ran = false;
+    std::thread other([&] { manager->enqueueActionOnMainThread([&] { ran = true; }); });
+    const auto start = std::chrono::steady_clock::now();
+    loop.waitForNextFrame();
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    other.join();
+    EXPECT_LT(waited, engine::Engine::idleWaitCap * 0.8);
+    loop.frame();
+    EXPECT_TRUE(ran);
+    loop.shutdown();
+}
+
 } // namespace

@@ -2,6 +2,9 @@
 #include "engine/render/GlMeshRenderer.h"
 #include "tests/engine/render/GlTestSupport.h"
 
+#include "engine/Engine.h"
+#include "engine/FakePlatform.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 
 using namespace engine;
@@ -92,3 +95,23 @@ TEST_P(GlMeshRendererTest, LightingTexturesAndTransforms)
 }
 
 TARVIC_GL_FLAVORS(GlMeshRendererTest);
+
+TEST_P(GlMeshRendererTest, DrawingIntoATargetMarksTheRunningEnginesFrame)
+{
+    FakePlatform platform;
+    ManualClock clock;
+    Engine engine(platform, clock);
+    engine.step(0.016);
+    ASSERT_FALSE(engine.redrawMarked());
+    GlMeshRenderer meshes(*renderer, window->gl());
+    const Mesh red = square(-0.5f, -0.5f, 0.5f, 0.5f, -1.0f);
+    const MeshDraw draws[] = {{&red, 1, glm::mat4(1), {}, Color(1, 0, 0, 1)}};
+    auto target = renderer->createRenderTexture({16, 16, false, 1});
+    ASSERT_TRUE(target);
+    meshes.render(*target, orthoCamera(), draws);
+    EXPECT_TRUE(engine.redrawMarked());
+    engine.step(0.016);
+    ASSERT_FALSE(engine.redrawMarked());
+    renderer->renderTo(*target, DrawList{}, Color(0, 0, 0, 1));
+    EXPECT_TRUE(engine.redrawMarked()) << "2D drawing into a target marks it too";
+}

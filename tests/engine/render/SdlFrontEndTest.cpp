@@ -8,7 +8,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 using namespace engine;
 using namespace engine::render;
@@ -121,4 +124,51 @@ TEST_F(SdlFrontEndTest, PlatformServices)
     setLogSink(std::move(previous));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("only http and https"), std::string::npos);
+}
+
+TEST_F(SdlFrontEndTest, WindowEventsDrawOneFrameAndIdleFramesNone)
+{
+    for (int i = 0; i < 5; ++i)
+        engine->frame();
+    for (Uint8 kind : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_RESTORED,
+                       SDL_WINDOWEVENT_FOCUS_GAINED}) {
+        SCOPED_TRACE(int(kind));
+        const long long before = engine->renderedFrames();
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = kind;
+        event.window.windowID = SDL_GetWindowID(front->window().sdlWindow());
+        push(event);
+        for (int i = 0; i < 4; ++i)
+            engine->frame();
+        EXPECT_EQ(engine->renderedFrames(), before + 1);
+    }
+}
+
+TEST_F(SdlFrontEndTest, AWakeOrATouchFromAnotherThreadEndsTheWaitAndTheTouchIsHandledNext)
+{
+    for (int i = 0; i < 5; ++i)
+        engine->frame();
+    ASSERT_FALSE(engine->wantsFrames());
+    auto timedWait = [&](const std::function<void()>& fromOtherThread) {
+        std::thread other(fromOtherThread);
+        const auto start = std::chrono::steady_clock::now();
+        engine->waitForNextFrame();
+        const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        other.join();
+        engine->frame();
+        return waited;
+    };
+    EXPECT_LT(timedWait([&] { engine->wake(); }), Engine::idleWaitCap * 0.8);
+    for (int i = 0; i < 5; ++i)
+        engine->frame();
+    EXPECT_LT(timedWait([] {
+        SDL_Event finger{};
+        finger.type = SDL_FINGERDOWN;
+        finger.tfinger.fingerId = 3;
+        finger.tfinger.x = finger.tfinger.y = 0.5f;
+        SDL_PushEvent(&finger);
+    }),
+        Engine::idleWaitCap * 0.8);
+    EXPECT_TRUE(engine->pointers().isPressed(0)) << "the touch that woke the wait reaches the frame right after it";
 }
