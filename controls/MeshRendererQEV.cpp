@@ -250,6 +250,10 @@ void MeshRendererQEV::update()
     }
     if (requestReleased && time.time() - timeFlag > releaseDelay)
         settleOwedRelease();
+    // Turning by itself, following a finger, a spin fading out and an owed release all need
+    // the next frame; a model at rest lets the loop sleep.
+    if (pointerDown || animationOn || requestReleased || glm::length(avgSpeed) > 1e-3f)
+        requestFrames();
 }
 
 void MeshRendererQEV::OnPointerDown(engine::PointerEvent& eventData)

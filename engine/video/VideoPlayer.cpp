@@ -371,6 +371,10 @@ void VideoPlayer::release()
 
 void VideoPlayer::update()
 {
+    // A clip being prepared is polled and a playing one shows a new picture at the display
+    // rate, so both keep the loop from sleeping.
+    if (preparing || playing)
+        requestFrames();
     if (preparing && preparation.isDone())
         finishPreparing();
     if (playing) {
