@@ -14,6 +14,7 @@
 #include "connection/windows/ConnectionSetup.h"
 #include "documents/resources/resource.h"
 #include "link/multiThreadManager.h"
+#include "project/ProjectSetup.h"
 #include "shell/ShellSetup.h"
 
 #include <csignal>
@@ -41,6 +42,7 @@ void buildScene(engine::Scene& scene)
         scene.createObject("controlManagerGO")->addComponent<controlManager>();
         shell::buildShellObjects(scene);
         networkLayer::buildConnectionWindows(scene);
+        project::buildProjectObjects(scene);
     });
     shell::connectWarningBox(scene);
 }

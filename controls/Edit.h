@@ -1,20 +1,31 @@
-// The edit-mode flags of the control event bridge that action blocks and controls read.
+// The component that joins a live control's object to its record, and the edit-mode flags.
 #pragma once
+
+#include "documents/templateCtrl.h"
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/SceneObject.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <utility>
 
-// Only the static flags live here so far; the per-control component grows around them.
-// Written on the main thread, read from any thread (runs on the sequential thread test
-// editMode), hence atomic.
-class Edit {
+// One on every control template. ctrlData is the very record the registry (or the palette)
+// holds for the object, shared, so a change made through either is seen through the other.
+// The statics are written on the main thread and read from any thread (runs on the
+// sequential thread test editMode), hence atomic.
+class Edit : public engine::Component {
 public:
+    std::shared_ptr<networkLayer::templateCtrl> ctrlData;
+
     static inline std::atomic<bool> editMode { false };
     // The next click on a control hands its identifier to pickCallback.
     static inline std::atomic<bool> pickMode { false };
+    // The control whose context menu or property window is open; main thread only.
+    static inline engine::Handle<engine::SceneObject> contextualMenuParent;
 
     static void setPickCallback(std::function<void(std::int32_t)> callback)
     {

@@ -27,7 +27,8 @@ std::vector<const ObjectTemplate*> PrefabManager::templates() const
 {
     std::vector<const ObjectTemplate*> out;
     for (const ObjectTemplate* t : { &MessageBoxShadingPanel, &InputShadingPanel, &quantityShadingPanel, &ToggleSelector,
-             &passwordPanel, &pcSelectWindow, &SelectorShadingPanel })
+             &passwordPanel, &pcSelectWindow, &SelectorShadingPanel, &buttonPrefab, &togglePrefab, &sliderPrefab,
+             &slider2DPrefab, &panelPrefab, &imagePrefab, &POVPrefab, &multiAxisPrefab, &textPrefab })
         if (*t)
             out.push_back(t);
     return out;

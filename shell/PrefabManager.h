@@ -48,6 +48,16 @@ public:
     ObjectTemplate pcSelectWindow;
     // Set by the action editors.
     ObjectTemplate SelectorShadingPanel;
+    // The live controls of types 1 to 9, set by the project manager's control templates.
+    ObjectTemplate buttonPrefab;
+    ObjectTemplate togglePrefab;
+    ObjectTemplate sliderPrefab;
+    ObjectTemplate slider2DPrefab;
+    ObjectTemplate panelPrefab;
+    ObjectTemplate imagePrefab;
+    ObjectTemplate POVPrefab;
+    ObjectTemplate multiAxisPrefab;
+    ObjectTemplate textPrefab;
 
     // Every template that is set, for walks over all of them.
     std::vector<const ObjectTemplate*> templates() const;

@@ -3,6 +3,7 @@
 
 #include "engine/Canvas.h"
 #include "engine/RectTransform.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ToggleGroup.h"
 #include "shell/InputWindowScript.h"
@@ -43,6 +44,8 @@ engine::SceneObject* windowRoot(engine::Scene& scene, std::string name)
     engine::SceneObject* root = widgets::panel(scene, std::move(name), nullptr, glm::vec2(0), glm::vec2(1));
     auto* canvas = root->addComponent<engine::Canvas>();
     canvas->setSortingOrder(kWindowSortingOrder);
+    // The window's canvas overrides sorting once it starts; it takes touches through this.
+    root->addComponent<engine::ui::GraphicRaycaster>();
     root->addComponent<engine::ui::Image>()->setColor(kShade);
     return root;
 }

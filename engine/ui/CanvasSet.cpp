@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ComponentRoles.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectMask2D.h"
 
 #include <algorithm>
@@ -45,6 +46,15 @@ bool inside(const engine::render::Rect& r, glm::vec2 p)
     return p.x >= r.min.x && p.y >= r.min.y && p.x <= r.max.x && p.y <= r.max.y;
 }
 
+// The rect's x and y edges on the screen turn clockwise when it was flipped over.
+bool facesAway(const engine::RectTransform& rt)
+{
+    const auto c = rt.worldCorners();
+    const glm::vec2 x(c[3] - c[0]);
+    const glm::vec2 y(c[1] - c[0]);
+    return x.x * y.y - x.y * y.x < 0.0f;
+}
+
 } // namespace
 
 void CanvasSet::invalidate() { cache().valid = false; }
@@ -72,6 +82,7 @@ void CanvasSet::build(engine::Scene& scene)
         int canvas;
         int32_t clip;
         bool raycastable;
+        bool ignoreReversed;
         float alpha;
         glm::mat4 world;
     };
@@ -82,6 +93,7 @@ void CanvasSet::build(engine::Scene& scene)
         // One pass over the components, through the role cache.
         engine::Canvas* canvas = nullptr;
         RectMask2D* mask = nullptr;
+        GraphicRaycaster* raycaster = nullptr;
         // Filled and used before the walk goes down to the children, so one list serves all.
         static std::vector<Graphic*> graphics;
         graphics.clear();
@@ -102,6 +114,8 @@ void CanvasSet::build(engine::Scene& scene)
                 canvas = r.canvas;
             if (r.mask && !mask)
                 mask = r.mask;
+            if (r.raycaster && !raycaster)
+                raycaster = r.raycaster;
             if (r.graphic)
                 graphics.push_back(r.graphic);
         }
@@ -112,7 +126,11 @@ void CanvasSet::build(engine::Scene& scene)
             if (root || canvas->overrideSorting()) {
                 canvases_.push_back({ canvas, canvas->sortingOrder(), {} });
                 s.canvas = static_cast<int>(canvases_.size() - 1);
+                if (!root)
+                    s.raycastable = s.raycastable && raycaster;
             }
+            if (raycaster)
+                s.ignoreReversed = raycaster->ignoreReversedGraphics;
         }
         if (s.canvas >= 0) {
             if (mask && o.rectTransform()) {
@@ -140,14 +158,14 @@ void CanvasSet::build(engine::Scene& scene)
                 }
                 for (Graphic* g : graphics)
                     canvases_[static_cast<std::size_t>(s.canvas)].graphics.push_back(
-                        { g, s.clip, s.raycastable, s.alpha, bounds });
+                        { g, s.clip, s.raycastable, s.ignoreReversed, s.alpha, bounds });
             }
         }
         for (int i = 0; i < o.childCount(); ++i)
             self(self, *o.child(i), s);
     };
     for (int i = 0; i < scene.rootCount(); ++i)
-        walk(walk, *scene.rootObject(i), State { -1, -1, true, 1.0f, glm::mat4(1.0f) });
+        walk(walk, *scene.rootObject(i), State { -1, -1, true, false, 1.0f, glm::mat4(1.0f) });
     std::stable_sort(canvases_.begin(), canvases_.end(),
         [](const CanvasEntry& a, const CanvasEntry& b) { return a.sortingOrder < b.sortingOrder; });
 }
@@ -172,6 +190,8 @@ std::vector<RaycastResult> raycastAll(engine::Scene& scene, glm::vec2 p)
             if (!rt)
                 continue;
             if (ge.clip >= 0 && !inside(set.clips()[static_cast<std::size_t>(ge.clip)], p))
+                continue;
+            if (ge.ignoreReversed && facesAway(*rt))
                 continue;
             const auto local = rt->screenPointToLocalPoint(p);
             if (!local || !rt->rect().contains(*local) || !g->hitAt(*local))

@@ -39,6 +39,8 @@ public:
         engine::Handle<Graphic> graphic;
         int32_t clip { -1 };
         bool raycastable { true };
+        // Hit only while it faces the screen (its canvas's raycaster asks for that).
+        bool ignoreReversed { false };
         float alpha { 1.0f };
         // Screen bounds of the graphic's rect when the set was built, for a quick reject.
         engine::render::Rect bounds;
@@ -68,7 +70,8 @@ private:
 
 // Every hit at a screen point, front-most first: canvases from the top down, and within a
 // canvas later graphics first. Graphics under a group that blocks no raycasts, outside a
-// mask, or below their sprite's alpha threshold are not hit; rotated rects are tested in
+// mask, below their sprite's alpha threshold, or in a nested overriding canvas without a
+// raycaster are not hit; rotated rects are tested in
 // their own plane.
 std::vector<RaycastResult> raycastAll(engine::Scene& scene, glm::vec2 screenPoint);
 

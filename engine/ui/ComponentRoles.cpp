@@ -4,6 +4,7 @@
 #include "engine/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/LayoutController.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutSource.h"
@@ -27,6 +28,7 @@ const ComponentRoles& rolesOf(engine::Component* c)
     r.canvasGroup = dynamic_cast<CanvasGroup*>(c);
     r.canvas = dynamic_cast<engine::Canvas*>(c);
     r.mask = dynamic_cast<RectMask2D*>(c);
+    r.raycaster = dynamic_cast<GraphicRaycaster*>(c);
     r.layoutSource = dynamic_cast<LayoutSource*>(c);
     r.layoutController = dynamic_cast<LayoutController*>(c);
     r.layoutElement = dynamic_cast<LayoutElement*>(c);

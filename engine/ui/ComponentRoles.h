@@ -11,6 +11,7 @@ namespace engine::ui {
 
 class CanvasGroup;
 class Graphic;
+class GraphicRaycaster;
 class LayoutController;
 class LayoutElement;
 class LayoutSource;
@@ -26,6 +27,7 @@ struct ComponentRoles {
     CanvasGroup* canvasGroup { nullptr };
     engine::Canvas* canvas { nullptr };
     RectMask2D* mask { nullptr };
+    GraphicRaycaster* raycaster { nullptr };
     LayoutSource* layoutSource { nullptr };
     LayoutController* layoutController { nullptr };
     LayoutElement* layoutElement { nullptr };

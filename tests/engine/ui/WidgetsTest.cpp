@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasSet.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutElement.h"
@@ -77,7 +78,17 @@ TEST(Raycast, FrontMostHitFollowsCanvasOrderSiblingsGroupsMasksAndRotation)
         auto* canvas = popup->addComponent<engine::Canvas>();
         canvas->setOverrideSorting(true);
         canvas->setSortingOrder(5);
+        popup->addComponent<GraphicRaycaster>();
         imageBox(s, "PopupImage", popup, { 60, 60 });
+        // Without a raycaster an overriding canvas lets touches through to what lies below.
+        engine::SceneObject* deaf = box(s, "Deaf", &s.canvas(), { 60, 60 }, { 150, -150 });
+        deaf->addComponent<engine::Canvas>()->setOverrideSorting(true);
+        imageBox(s, "DeafImage", deaf, { 60, 60 });
+        // A raycaster that ignores reversed graphics misses an image flipped over.
+        engine::SceneObject* flipped = box(s, "Flipped", &s.canvas(), { 60, 60 }, { -150, -150 });
+        flipped->addComponent<engine::Canvas>()->setOverrideSorting(true);
+        flipped->addComponent<GraphicRaycaster>();
+        imageBox(s, "FlippedImage", flipped, { 60, 60 })->transform().setLocalEulerAngles({ 0, 180, 0 });
         imageBox(s, "LaterSibling", &s.canvas(), { 60, 60 }, { 150, 0 });
         blocked = imageBox(s, "Blocked", &s.canvas(), { 60, 60 }, { -150, 0 });
         blocked->addComponent<CanvasGroup>()->blocksRaycasts = false;
@@ -92,6 +103,8 @@ TEST(Raycast, FrontMostHitFollowsCanvasOrderSiblingsGroupsMasksAndRotation)
         { c, "Front" },
         { c + glm::vec2(110, 0), "Back" },
         { c + glm::vec2(150, 0), "PopupImage" },
+        { c + glm::vec2(150, -150), "Back" },
+        { c + glm::vec2(-150, -150), "Back" },
         { c + glm::vec2(-150, 0), "Back" },  // the group lets hits through to what lies below
         { c + glm::vec2(0, 150), "Clipped" },
         { c + glm::vec2(0, 100), "Back" },    // outside the mask, the clipped image is not hit

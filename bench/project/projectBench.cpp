@@ -1,0 +1,168 @@
+// Loading, clearing and removing controls of a 500-control project, headless.
+#include "engine/Canvas.h"
+#include "engine/Clock.h"
+#include "engine/Engine.h"
+#include "engine/FakePlatform.h"
+#include "engine/RectTransform.h"
+#include "engine/ui/UiPasses.h"
+#include "project/controlTemplates.h"
+#include "project/templateGlobalManager.h"
+#include "shell/PrefabManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using networkLayer::ctrlType;
+
+// Six real screen panels; activation finishes at once.
+class Screens : public project::IScreenManager {
+public:
+    engine::SceneObject* panels[6] {};
+    engine::SceneObject* screen(std::int32_t n) override { return n >= 1 && n <= 6 ? panels[n - 1] : nullptr; }
+    std::int32_t getActiveScreenIndex() override { return 1; }
+    void setLoadOnScreenNextLoad(std::int32_t) override { }
+    void loadScreenData(const std::vector<std::shared_ptr<networkLayer::screenData>>&) override { }
+    void activateAllControls(std::function<void()> then) override { then(); }
+};
+
+struct Scene {
+    engine::FakePlatform platform;
+    engine::ManualClock clock;
+    engine::Engine engine { platform, clock };
+    Screens screens;
+    templateGlobalManager* manager { nullptr };
+
+    Scene()
+    {
+        platform.setScreenSize({ 1280, 800 });
+        engine::ui::installUiPasses(engine);
+        auto& scene = engine.scene();
+        scene.build([&] {
+            engine::SceneObject* canvas = scene.createUiObject("Canvas");
+            canvas->addComponent<engine::Canvas>();
+            auto* prefabs = scene.createObject("PrefabManagerGO")->addComponent<shell::PrefabManager>();
+            project::installControlTemplates(*prefabs);
+            engine::SceneObject* all = scene.createUiObject("allView", canvas);
+            all->rectTransform()->setAnchors(glm::vec2(0), glm::vec2(1));
+            all->rectTransform()->setSizeDelta(glm::vec2(0));
+            for (int i = 0; i < 6; ++i) {
+                engine::SceneObject* p = scene.createUiObject("Screen" + std::to_string(i + 1) + "Panel", all);
+                p->rectTransform()->setAnchors(glm::vec2(0), glm::vec2(1));
+                p->rectTransform()->setSizeDelta(glm::vec2(0));
+                screens.panels[i] = p;
+            }
+            manager = scene.createObject("templateGlobalManagerGO")->addComponent<templateGlobalManager>();
+            return 0;
+        });
+        manager->SM = &screens;
+        engine.step(1.0 / 60.0);
+    }
+    ~Scene() { engine.shutdown(); }
+};
+
+std::shared_ptr<networkLayer::templateCtrl> control(std::int32_t ID, ctrlType type, std::int32_t screen, std::int32_t onPanel)
+{
+    auto c = std::make_shared<networkLayer::templateCtrl>();
+    c->ID = ID;
+    c->type = type;
+    c->screen = onPanel == -1 ? screen : -1;
+    c->onPanelID = onPanel;
+    c->childPos = ID;
+    c->actionBlockID = ID;
+    c->anchMin = { 0.1f, 0.1f };
+    c->anchMax = { 0.2f, 0.2f };
+    return c;
+}
+
+// 500 controls of types 1 to 9 over six screens, in panels two deep, one block each. With
+// `bigPanel`, the first panel holds 200 of them.
+std::shared_ptr<networkLayer::template_> project500(bool bigPanel = false)
+{
+    auto p = std::make_shared<networkLayer::template_>();
+    p->name = "Bench";
+    p->gameName = "G";
+    const ctrlType leaves[] = { ctrlType::BUTTON, ctrlType::TOGGLE_BUTTON, ctrlType::SLIDER_1D, ctrlType::SLIDER_2D,
+        ctrlType::IMAGE, ctrlType::POV, ctrlType::MULTI_AXIS_SLIDER, ctrlType::TEXT };
+    std::int32_t id = 1;
+    // Per screen an outer panel with an inner panel; the leaves go round screens and panels.
+    std::vector<std::int32_t> holders;
+    for (std::int32_t s = 1; s <= 6; ++s) {
+        const std::int32_t outer = id++;
+        p->controlList.push_back(control(outer, ctrlType::PANEL, s, -1));
+        const std::int32_t inner = id++;
+        p->controlList.push_back(control(inner, ctrlType::PANEL, s, outer));
+        holders.push_back(inner);
+    }
+    for (std::size_t i = 0; id <= 500; ++i, ++id) {
+        std::int32_t onPanel = -1;
+        if (bigPanel)
+            onPanel = id <= 212 ? 1 : -1;
+        else if (i % 2 == 0)
+            onPanel = holders[i / 2 % holders.size()];
+        p->controlList.push_back(control(id, leaves[i % 8], 1 + static_cast<std::int32_t>(i % 6), onPanel));
+    }
+    for (const auto& c : p->controlList) {
+        auto b = std::make_shared<networkLayer::actionBlock>();
+        b->ID = c->ID;
+        p->actionBlockList.push_back(b);
+    }
+    return p;
+}
+
+void BM_LoadProject(benchmark::State& state)
+{
+    Scene scene;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto p = project500();
+        state.ResumeTiming();
+        scene.manager->loadSpecifiedTemplate(p, true);
+        state.PauseTiming();
+        if (scene.manager->allGOList.size() != 500)
+            state.SkipWithError("not every control was built");
+        scene.manager->clearCurrentTemplate();
+        scene.engine.step(1.0 / 60.0);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadProject)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// clearCurrentTemplate and the frame at whose end the objects go.
+void BM_ClearProject(benchmark::State& state)
+{
+    Scene scene;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.manager->loadSpecifiedTemplate(project500(), true);
+        state.ResumeTiming();
+        scene.manager->clearCurrentTemplate();
+        scene.engine.step(1.0 / 60.0);
+    }
+}
+BENCHMARK(BM_ClearProject)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_RemovePanelOf200(benchmark::State& state)
+{
+    Scene scene;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.manager->loadSpecifiedTemplate(project500(true), true);
+        engine::SceneObject* panel = nullptr;
+        std::shared_ptr<networkLayer::templateCtrl> record;
+        scene.manager->getControlData(1, panel, record);
+        state.ResumeTiming();
+        scene.manager->removeControl(panel);
+        state.PauseTiming();
+        if (scene.manager->allGOList.size() != 500 - 202)
+            state.SkipWithError("the panel's controls were not all removed");
+        scene.manager->clearCurrentTemplate();
+        scene.engine.step(1.0 / 60.0);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RemovePanelOf200)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace

@@ -1,0 +1,11 @@
+// The drag handle of a control object, in live or template form.
+#pragma once
+
+#include "engine/Component.h"
+
+// True on palette entries and on copies not yet placed, false on live controls; the
+// project manager's template switch sets it. Dragging grows around it.
+class DragPanel : public engine::Component {
+public:
+    bool isTemplate { false };
+};

@@ -1,0 +1,757 @@
+// The control factory: records to live controls and back, for buttons to texts (types 1 to 9).
+#include "project/templateGlobalManager.h"
+
+#include "controls/Edit.h"
+#include "controls/MultiAxisSlider.h"
+#include "controls/POV.h"
+#include "controls/PanelExtendedFunc.h"
+#include "controls/Slider2D.h"
+#include "controls/buttonExtFunctions.h"
+#include "controls/sliderExtendedFunctions.h"
+#include "controls/toggleButtonExtendedFunctions.h"
+#include "editmode/DragPanel.h"
+#include "editmode/DragSetAsNewParent.h"
+#include "engine/Canvas.h"
+#include "engine/Log.h"
+#include "engine/RectTransform.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/ToggleGroup.h"
+#include "project/controlTypeTable.h"
+#include "shell/PrefabManager.h"
+
+#include <cmath>
+#include <string>
+
+using networkLayer::ctrlType;
+using networkLayer::templateCtrl;
+using networkLayer::texturetype;
+using Color = documents::Color;
+
+namespace {
+
+glm::vec4 toVec(Color c) { return { c.r, c.g, c.b, c.a }; }
+Color toColor(glm::vec4 v) { return { v.r, v.g, v.b, v.a }; }
+
+// Every image of the control's tree on an object of that name, inactive ones included.
+std::vector<engine::ui::Image*> imagesNamed(engine::SceneObject* GO, std::string_view name)
+{
+    std::vector<engine::ui::Image*> out;
+    for (auto* i : GO->getComponentsInChildren<engine::ui::Image>(true))
+        if (i->object()->name() == name)
+            out.push_back(i);
+    return out;
+}
+
+std::vector<engine::ui::Text*> textsNamed(engine::SceneObject* GO, std::string_view name)
+{
+    std::vector<engine::ui::Text*> out;
+    for (auto* t : GO->getComponentsInChildren<engine::ui::Text>(true))
+        if (t->object()->name() == name)
+            out.push_back(t);
+    return out;
+}
+
+// Read-back takes the last part of a name; a template without the part is its own fault.
+template <class T> T* lastOf(const std::vector<T*>& parts, engine::SceneObject* GO, std::string_view name)
+{
+    if (parts.empty()) {
+        engine::logError("Object " + GO->name() + " has no part named " + std::string(name));
+        return nullptr;
+    }
+    return parts.back();
+}
+
+void readTextFields(const engine::ui::Text* t, templateCtrl::Text& text, templateCtrl::Text& fontName, Color& color,
+    networkLayer::FontStyle& style, std::int32_t& size, bool& autoresize)
+{
+    if (!t)
+        return;
+    text = t->text();
+    fontName = t->font();
+    color = toColor(t->color());
+    style = static_cast<networkLayer::FontStyle>(static_cast<std::int32_t>(t->fontStyle()));
+    size = t->fontSize();
+    autoresize = t->resizeTextForBestFit();
+}
+
+engine::ui::Image* imageOf(engine::SceneObject* o) { return o ? o->getComponent<engine::ui::Image>() : nullptr; }
+
+const networkLayer::textureData* slot(const templateCtrl& ctrl, texturetype type)
+{
+    auto it = ctrl.textures.find(type);
+    return it == ctrl.textures.end() ? nullptr : &it->second;
+}
+
+// The pad: the first Slider2D whose object is a direct child of the control's object.
+Slider2D* padOf(engine::SceneObject* GO)
+{
+    for (auto* s : GO->getComponentsInChildren<Slider2D>(true))
+        if (s->object()->parent() == GO)
+            return s;
+    return GO->getComponentInChildren<Slider2D>(true);
+}
+
+std::vector<engine::SceneObject*> contentPanels(engine::SceneObject* GO)
+{
+    std::vector<engine::SceneObject*> out;
+    for (auto* c : GO->children())
+        if (c->name() == "ContentPanel")
+            out.push_back(c);
+    return out;
+}
+
+} // namespace
+
+// What every type shares, kept out of the header.
+struct templateGlobalManager::FactoryShared {
+    templateGlobalManager& m;
+
+    engine::SceneObject* create(ctrlType type, const CtrlPtr& ctrl, bool isTemplate)
+    {
+        const project::controlTypeOps* ops = project::controlTypeTable::find(type);
+        shell::PrefabManager* prefabs = m.prefabs();
+        const shell::ObjectTemplate* objectTemplate = ops && prefabs ? &(prefabs->*(ops->objectTemplate)) : nullptr;
+        if (!objectTemplate || !*objectTemplate) {
+            engine::logError("No object template for control type " + std::to_string(static_cast<std::int32_t>(type)));
+            return nullptr;
+        }
+        engine::SceneObject* GO = objectTemplate->instantiate(m.scene());
+        m.setTemplate(GO, isTemplate);
+        if (type == ctrlType::SLIDER_2D || type == ctrlType::PANEL)
+            if (auto* d = GO->getComponentInChildren<DragSetAsNewParent>(true))
+                d->setNewParentAllowed = !isTemplate;
+        m.setEditScriptData(GO, ctrl);
+        if (type == ctrlType::PANEL && isTemplate)
+            m.panelCTRLTemplate = GO;
+        return GO;
+    }
+
+    void layout(engine::SceneObject* GO, const templateCtrl& ctrl)
+    {
+        if (auto* rt = GO->rectTransform())
+            rt->setAnchors({ ctrl.anchMin.x, ctrl.anchMin.y }, { ctrl.anchMax.x, ctrl.anchMax.y });
+        GO->transform().setRotation(glm::quat(ctrl.rotation.w, ctrl.rotation.x, ctrl.rotation.y, ctrl.rotation.z));
+    }
+
+    void image(engine::ui::Image* img, Color color, const templateCtrl& ctrl, texturetype type)
+    {
+        if (!img)
+            return;
+        img->setColor(toVec(color));
+        if (const auto* td = slot(ctrl, type))
+            m.setCorrectSpriteForResource(*td, *img);
+    }
+
+    void images(engine::SceneObject* GO, std::string_view name, Color color, const templateCtrl& ctrl, texturetype type)
+    {
+        const auto found = imagesNamed(GO, name);
+        if (found.empty())
+            engine::logError("Object " + GO->name() + " has no image named " + std::string(name));
+        for (auto* img : found)
+            image(img, color, ctrl, type);
+    }
+
+    // The pressed image of a button, the check mark of a toggle: their own slot, else the
+    // background's.
+    void imageWithFallback(engine::ui::Image* img, Color color, const templateCtrl& ctrl)
+    {
+        image(img, color, ctrl, slot(ctrl, texturetype::FOREGROUND) ? texturetype::FOREGROUND : texturetype::BACKGROUND);
+    }
+
+    // Texts and images: only a resource the registry holds changes the picture.
+    void imageByTextRule(engine::ui::Image* img, const templateCtrl& ctrl)
+    {
+        const auto* td = img ? slot(ctrl, texturetype::BACKGROUND) : nullptr;
+        if (!td || !td->name)
+            return;
+        if (auto res = m.getSelectedResource(*td->name); res && res->sprite) {
+            img->setSprite(res->sprite);
+            img->setPreserveAspect(td->preserveAspect);
+        }
+    }
+
+    void text(engine::ui::Text* t, const templateCtrl::Text& value, const templateCtrl::Text& fontName, Color color,
+        networkLayer::FontStyle style, std::int32_t size, bool autoresize, bool setOverflow = true)
+    {
+        if (!t)
+            return;
+        t->setText(value.value_or(""));
+        if (fontName)
+            if (auto font = m.fontSelector(*fontName))
+                t->setFont(*font);
+        t->setColor(toVec(color));
+        t->setFontStyle(static_cast<engine::ui::FontStyle>(static_cast<std::int32_t>(style)));
+        t->setFontSize(size);
+        t->setResizeTextForBestFit(autoresize);
+        if (setOverflow)
+            t->setVerticalOverflow(autoresize ? engine::ui::VerticalWrapMode::Truncate : engine::ui::VerticalWrapMode::Overflow);
+    }
+
+    void labels(engine::SceneObject* GO, const templateCtrl& c)
+    {
+        for (auto* t : textsNamed(GO, "Label"))
+            text(t, c.text, c.fontName, c.fontColor, c.fontStyle, c.fontSize, c.autoresize);
+        for (auto* t : textsNamed(GO, "LabelActive"))
+            text(t, c.toggleActiveTextStr, c.toggleActiveFontName, c.toggleActiveFontColor, c.toggleActiveFontStyle,
+                c.toggleActiveFontSize, c.toggleActiveAutoresize);
+    }
+
+    // The fields every getDataOf fills, before the type's own.
+    std::shared_ptr<templateCtrl> common(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs, ctrlType type)
+    {
+        auto c = std::make_shared<templateCtrl>();
+        engine::SceneObject* GO = GOI.GO.get();
+        const templateCtrl& registered = *GOI.data;
+        c->gameName = m.selectedGameName();
+        if (GO->parent())
+            c->childPos = GO->siblingIndex();
+        c->actionBlockID = registered.actionBlockID;
+        actionBlockIDs.push_back(registered.actionBlockID);
+        c->templateRatio = registered.templateRatio;
+        if (auto* rt = GO->rectTransform()) {
+            c->anchMax = { rt->anchorMax().x, rt->anchorMax().y };
+            c->anchMin = { rt->anchorMin().x, rt->anchorMin().y };
+            // A rect without height would give an infinite or NaN ratio, which the save
+            // would write: the registered ratio stays.
+            const glm::vec2 size = rt->size();
+            const float ratio = size.x / size.y;
+            if (size.y > 0 && std::isfinite(ratio))
+                c->templateRatio = ratio;
+        }
+        c->autoresizeChildren = registered.autoresizeChildren;
+        c->lockRatio = registered.lockRatio;
+        c->ID = registered.ID;
+        c->subType = registered.subType;
+        c->textures = registered.textures.Copy();
+        const glm::quat q = GO->transform().rotation();
+        c->rotation = { q.x, q.y, q.z, q.w };
+        m.walkupUntilReachContainer(GO, *c);
+        c->type = type;
+        return c;
+    }
+};
+
+// ---- Shared operations.
+
+void templateGlobalManager::setTemplate(engine::SceneObject* GO, bool isTemplate)
+{
+    if (!GO)
+        return;
+    for (DragPanel* handle : GO->getComponentsInChildren<DragPanel>(true)) {
+        handle->isTemplate = isTemplate;
+        engine::SceneObject* o = handle->object();
+        if (isTemplate) {
+            if (auto* r = o->getComponent<engine::ui::GraphicRaycaster>())
+                o->removeComponentImmediate(r);
+            if (auto* c = o->getComponent<engine::Canvas>())
+                o->removeComponentImmediate(c);
+            continue;
+        }
+        if (!o->getComponent<engine::Canvas>()) {
+            auto* canvas = o->addComponent<engine::Canvas>();
+            canvas->setSortingOrder(10);
+            // Override sorting is taken on under the main canvas, then the object leaves it
+            // again; a control object that gains a canvas is thus always left unparented.
+            GO->setParent(Canvas(), false);
+            canvas->setOverrideSorting(true);
+            GO->setParent(nullptr, false);
+        }
+        if (!o->getComponent<engine::ui::GraphicRaycaster>())
+            o->addComponent<engine::ui::GraphicRaycaster>()->ignoreReversedGraphics = false;
+    }
+}
+
+void templateGlobalManager::setEditScriptData(engine::SceneObject* GO, CtrlPtr ctrl)
+{
+    if (!GO)
+        return;
+    if (auto* edit = GO->getComponentInChildren<Edit>(true)) {
+        edit->ctrlData = std::move(ctrl);
+        return;
+    }
+    engine::logInfo("Object " + GO->name() + " does not have the Edit script.");
+}
+
+void templateGlobalManager::setCorrectSpriteForResource(const networkLayer::textureData& TD, engine::ui::Image& img)
+{
+    img.setPreserveAspect(TD.preserveAspect);
+    if (!TD.name || *TD.name == "default")
+        return;
+    if (*TD.name == "NULL") {
+        img.setSprite(nullptr);
+        return;
+    }
+    if (auto res = getSelectedResource(*TD.name); res && res->sprite)
+        img.setSprite(res->sprite);
+}
+
+std::shared_ptr<engine::Sprite> templateGlobalManager::getCorrectSpriteForResource(const networkLayer::textureData& TD)
+{
+    if (!TD.name || *TD.name == "default" || *TD.name == "NULL")
+        return nullptr;
+    auto res = getSelectedResource(*TD.name);
+    return res ? res->sprite : nullptr;
+}
+
+documents::Color templateGlobalManager::disabledColor(documents::Color)
+{
+    return { 0.82f, 0.82f, 0.82f, 0.5f };
+}
+
+namespace {
+Color towardGrey(Color c, float step)
+{
+    auto move = [step](float v) { return v < 0.5f ? v + step : v - step; };
+    return { move(c.r), move(c.g), move(c.b), c.a };
+}
+} // namespace
+
+documents::Color templateGlobalManager::pressedColor(documents::Color enabledColor)
+{
+    return towardGrey(enabledColor, 0.16f);
+}
+
+documents::Color templateGlobalManager::highlightedColor(documents::Color enabledColor)
+{
+    return towardGrey(enabledColor, 0.06f);
+}
+
+engine::SceneObject* templateGlobalManager::createControl(const CtrlPtr& ctrl, bool isTemplate)
+{
+    const project::controlTypeOps* ops = ctrl ? project::controlTypeTable::find(ctrl->type) : nullptr;
+    return ops ? (this->*ops->create)(ctrl, isTemplate) : nullptr;
+}
+
+void templateGlobalManager::loadControl(engine::SceneObject* GO, templateCtrl& ctrl)
+{
+    if (const project::controlTypeOps* ops = project::controlTypeTable::find(ctrl.type); ops && GO)
+        (this->*ops->load)(GO, ctrl);
+}
+
+templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfControl(
+    const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs)
+{
+    const project::controlTypeOps* ops = GOI.data ? project::controlTypeTable::find(GOI.data->type) : nullptr;
+    if (!ops || !GOI.GO)
+        return nullptr;
+    return (this->*ops->getDataOf)(GOI, actionBlockIDs);
+}
+
+// ---- Create.
+
+#define TGM_CREATE(fn, type)                                                                                           \
+    engine::SceneObject* templateGlobalManager::fn(const CtrlPtr& ctrl, bool isTemplate)                          \
+    {                                                                                                                  \
+        return FactoryShared { *this }.create(type, ctrl, isTemplate);                                                 \
+    }
+TGM_CREATE(createButton, ctrlType::BUTTON)
+TGM_CREATE(createToggleButton, ctrlType::TOGGLE_BUTTON)
+TGM_CREATE(create1DSlider, ctrlType::SLIDER_1D)
+TGM_CREATE(create2DSlider, ctrlType::SLIDER_2D)
+TGM_CREATE(createPanel, ctrlType::PANEL)
+TGM_CREATE(createImage, ctrlType::IMAGE)
+TGM_CREATE(createPOV, ctrlType::POV)
+TGM_CREATE(createMultiAxis, ctrlType::MULTI_AXIS_SLIDER)
+TGM_CREATE(createText, ctrlType::TEXT)
+#undef TGM_CREATE
+
+// ---- Buttons, toggles, texts.
+
+void templateGlobalManager::loadButton(engine::SceneObject* btn, templateCtrl& c)
+{
+    FactoryShared f { *this };
+    f.layout(btn, c);
+    f.labels(btn, c);
+    if (auto* ext = btn->getComponentInChildren<buttonExtFunctions>(true)) {
+        ext->activeText = c.toggleActiveText;
+        ext->activeColor = c.toggleActiveColor;
+        ext->ScreenNavToggle = c.ScreenNavToggle;
+        ext->ToScreen = c.ToScreen;
+        ext->repeatPressedTrigger = c.repeatPressedTrigger;
+        ext->repeatPressedTriggerDelay = c.repeatPressedTriggerDelay;
+        f.image(ext->normalImage.get(), c.backgroundColor, c, texturetype::BACKGROUND);
+        f.imageWithFallback(ext->pressedImage.get(), c.activeColor, c);
+    } else {
+        engine::logError("Object " + btn->name() + " has no buttonExtFunctions");
+    }
+    if (loadMediaSettings)
+        loadMediaSettings(btn, c);
+}
+
+void templateGlobalManager::loadToggleButton(engine::SceneObject* GO, templateCtrl& c)
+{
+    FactoryShared f { *this };
+    f.images(GO, "Background", c.backgroundColor, c, texturetype::BACKGROUND);
+    const Color check = c.toggleActiveColor ? c.activeColor : pressedColor(c.backgroundColor);
+    for (auto* img : imagesNamed(GO, "Checkmark"))
+        f.imageWithFallback(img, check, c);
+    f.layout(GO, c);
+    f.labels(GO, c);
+    if (auto* ext = GO->getComponentInChildren<toggleButtonExtendedFunctions>(true)) {
+        ext->activeText = c.toggleActiveText;
+        ext->activeColor = c.toggleActiveColor;
+        ext->normallyOn = c.toggleNormallyOn;
+        ext->repeatPressedTrigger = c.repeatPressedTrigger;
+        ext->repeatPressedTriggerDelay = c.repeatPressedTriggerDelay;
+    }
+    if (loadMediaSettings)
+        loadMediaSettings(GO, c);
+}
+
+void templateGlobalManager::loadText(engine::SceneObject* GO, templateCtrl& c)
+{
+    FactoryShared f { *this };
+    if (auto* img = GO->getComponent<engine::ui::Image>()) {
+        img->setColor(toVec(c.backgroundColor));
+        f.imageByTextRule(img, c);
+    }
+    f.layout(GO, c);
+    f.text(GO->getComponentInChildren<engine::ui::Text>(true), c.text, c.fontName, c.fontColor, c.fontStyle, c.fontSize,
+        c.autoresize);
+}
+
+templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfButton(const GOInfos& GOI, std::vector<std::int32_t>& ids)
+{
+    auto c = FactoryShared { *this }.common(GOI, ids, ctrlType::BUTTON);
+    if (auto* ext = GOI.GO->getComponentInChildren<buttonExtFunctions>(true)) {
+        if (auto* i = ext->normalImage.get())
+            c->backgroundColor = toColor(i->color());
+        if (auto* i = ext->pressedImage.get())
+            c->activeColor = toColor(i->color());
+        readTextFields(ext->normalText.get(), c->text, c->fontName, c->fontColor, c->fontStyle, c->fontSize, c->autoresize);
+        readTextFields(ext->buttonPressedText.get(), c->toggleActiveTextStr, c->toggleActiveFontName,
+            c->toggleActiveFontColor, c->toggleActiveFontStyle, c->toggleActiveFontSize, c->toggleActiveAutoresize);
+        c->toggleActiveText = ext->activeText;
+        c->toggleActiveColor = ext->activeColor;
+        c->ScreenNavToggle = ext->ScreenNavToggle;
+        c->ToScreen = ext->ToScreen;
+        c->repeatPressedTrigger = ext->repeatPressedTrigger;
+        c->repeatPressedTriggerDelay = ext->repeatPressedTriggerDelay;
+    }
+    if (readMediaSettings)
+        readMediaSettings(GOI.GO.get(), *c);
+    return c;
+}
+
+templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfToggleButton(
+    const GOInfos& GOI, std::vector<std::int32_t>& ids)
+{
+    auto c = FactoryShared { *this }.common(GOI, ids, ctrlType::TOGGLE_BUTTON);
+    engine::SceneObject* GO = GOI.GO.get();
+    if (auto* i = lastOf(imagesNamed(GO, "Background"), GO, "Background"))
+        c->backgroundColor = toColor(i->color());
+    if (auto* i = lastOf(imagesNamed(GO, "Checkmark"), GO, "Checkmark"))
+        c->activeColor = toColor(i->color());
+    readTextFields(lastOf(textsNamed(GO, "Label"), GO, "Label"), c->text, c->fontName, c->fontColor, c->fontStyle,
+        c->fontSize, c->autoresize);
+    readTextFields(lastOf(textsNamed(GO, "LabelActive"), GO, "LabelActive"), c->toggleActiveTextStr,
+        c->toggleActiveFontName, c->toggleActiveFontColor, c->toggleActiveFontStyle, c->toggleActiveFontSize,
+        c->toggleActiveAutoresize);
+    if (auto* ext = GO->getComponentInChildren<toggleButtonExtendedFunctions>(true)) {
+        c->toggleActiveText = ext->activeText;
+        c->toggleActiveColor = ext->activeColor;
+        c->toggleNormallyOn = ext->normallyOn;
+        c->repeatPressedTrigger = ext->repeatPressedTrigger;
+        c->repeatPressedTriggerDelay = ext->repeatPressedTriggerDelay;
+    }
+    if (readMediaSettings)
+        readMediaSettings(GO, *c);
+    return c;
+}
+
+templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfText(const GOInfos& GOI, std::vector<std::int32_t>& ids)
+{
+    auto c = FactoryShared { *this }.common(GOI, ids, ctrlType::TEXT);
+    readTextFields(GOI.GO->getComponentInChildren<engine::ui::Text>(true), c->text, c->fontName, c->fontColor,
+        c->fontStyle, c->fontSize, c->autoresize);
+    if (auto* i = GOI.GO->getComponent<engine::ui::Image>())
+        c->backgroundColor = toColor(i->color());
+    return c;
+}
+
+// ---- Sliders, pads, hats, three-axis sliders.
+
+void templateGlobalManager::load1DSlider(engine::SceneObject* GO, templateCtrl& c)
+{
+    FactoryShared f { *this };
+    f.layout(GO, c);
+    if (auto* ext = GO->getComponentInChildren<sliderExtendedFunctions>(true)) {
+        ext->springCenterX = c.springCenterX;
+        ext->springForce = c.springForce;
+        ext->springToCenter = c.springToCenter;
+    }
+    f.images(GO, "Background", c.backgroundColor, c, texturetype::BACKGROUND);
+    f.images(GO, "Fill", c.foregroundColor, c, texturetype::FOREGROUND);
+    f.images(GO, "Handle", c.handleColor, c, texturetype::HANDLE_1);
+}
+
+void templateGlobalManager::load2DSlider(engine::SceneObject* GO, templateCtrl& c)
+{
+    FactoryShared f { *this };
+    Slider2D* pad = padOf(GO);
+    f.image(GO->getComponent<engine::ui::Image>(), c.backgroundColor, c, texturetype::BACKGROUND);
+    if (pad) {
+        f.image(imageOf(pad->object()), c.foregroundColor, c, texturetype::FOREGROUND);
+        if (pad->object()->childCount() > 0)
+            f.image(imageOf(pad->object()->child(0)), c.handleColor, c, texturetype::HANDLE_1);
+    }
+    f.layout(GO, c);
+    if (pad) {
+        pad->springForce = c.springForce;
+        pad->setSpringToCenter(c.springToCenter);
+        pad->setSpringCenterX(c.springCenterX);
+        pad->setSpringCenterY(c.springCenterY);
+        pad->autoCenterOnClickX = c.autoCenterOnClickX;
+        pad->autoCenterOnClickY = c.autoCenterOnClickY;
+        pad->slidingPanelOn = c.slidingPanelOn;
+    }
+}
+
+void templateGlobalManager::loadPOV(engine::SceneObject* GO, templateCtrl& c)
+{
+    FactoryShared f { *this };
+    if (auto* pov = GO->getComponentInChildren<POV>(true)) {
+        pov->springForce = c.springForce;
+        pov->springToCenter = c.springToCenter;
+    }
+    f.images(GO, "POV", c.povOuter, c, texturetype::BACKGROUND);
+    f.images(GO, "MiddleImage", c.povMiddle, c, texturetype::MIDDLEGROUND);
+    f.images(GO, "CenterImage", c.povInner, c, texturetype::FOREGROUND);
+    f.images(GO, "Handle", c.handleColor, c, texturetype::HANDLE_1);
+    f.layout(GO, c);
+}
+
+namespace {
+struct AxisPart {
+    const char* name;
+    Color templateCtrl::*color;
+    texturetype slot;
+};
+const AxisPart kAxisParts[] = {
+    { "MultiAxis", &templateCtrl::backgroundColor, texturetype::BACKGROUND },
+    { "Fill1", &templateCtrl::multiAxis1Fill, texturetype::AXIS_FULL_1 },
+    { "Fill2", &templateCtrl::multiAxis2Fill, texturetype::AXIS_FULL_2 },
+    { "Fill3", &templateCtrl::multiAxis3Fill, texturetype::AXIS_FULL_3 },
+    { "Panel1", &templateCtrl::multiAxis1, texturetype::AXIS_EMPTY_1 },
+    { "Panel2", &templateCtrl::multiAxis2, texturetype::AXIS_EMPTY_2 },
+    { "Panel3", &templateCtrl::multiAxis3, texturetype::AXIS_EMPTY_3 },
+    { "Zero1", &templateCtrl::multiAxisZero1, texturetype::AXIS_ZERO_1 },
+    { "Zero2", &templateCtrl::multiAxisZero2, texturetype::AXIS_ZERO_2 },
+    { "Zero3", &templateCtrl::multiAxisZero3, texturetype::AXIS_ZERO_3 },
+    { "Handle", &templateCtrl::handleColor, texturetype::HANDLE_1 },
+};
+const char* const kPercentageTexts[] = { "PercentageText1", "PercentageText2", "PercentageText3" };
+} // namespace
+
+void templateGlobalManager::loadMultiAxis(engine::SceneObject* GO, templateCtrl& c)
+{
+    FactoryShared f { *this };
+    if (auto* m = GO->getComponentInChildren<MultiAxisSlider>(true)) {
+        m->springForce = c.springForce;
+        m->springToCenter = c.springToCenter;
+    }
+    for (const AxisPart& p : kAxisParts)
+        f.images(GO, p.name, c.*(p.color), c, p.slot);
+    f.layout(GO, c);
+    for (const char* name : kPercentageTexts)
+        for (auto* t : textsNamed(GO, name))
+            f.text(t, c.text, c.fontName, c.fontColor, c.fontStyle, c.fontSize, c.autoresize, false);
+}
+
+templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfSlider1D(
+    const GOInfos& GOI, std::vector<std::int32_t>& ids)
+{
+    auto c = FactoryShared { *this }.common(GOI, ids, ctrlType::SLIDER_1D);
+    engine::SceneObject* GO = GOI.GO.get();
+    if (auto* ext = GO->getComponentInChildren<sliderExtendedFunctions>(true)) {
+        c->springCenterX = ext->springCenterX;
+        c->springForce = ext->springForce;
+        c->springToCenter = ext->springToCenter;
+    }
+    if (auto* i = lastOf(imagesNamed(GO, "Background"), GO, "Background"))
+        c->backgroundColor = toColor(i->color());
+    if (auto* i = lastOf(imagesNamed(GO, "Fill"), GO, "Fill"))
+        c->foregroundColor = toColor(i->color());
+    if (auto* i = lastOf(imagesNamed(GO, "Handle"), GO, "Handle"))
+        c->handleColor = toColor(i->color());
+    return c;
+}
+
+templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfSlider2D(
+    const GOInfos& GOI, std::vector<std::int32_t>& ids)
+{
+    auto c = FactoryShared { *this }.common(GOI, ids, ctrlType::SLIDER_2D);
+    engine::SceneObject* GO = GOI.GO.get();
+    if (auto* i = GO->getComponent<engine::ui::Image>())
+        c->backgroundColor = toColor(i->color());
+    if (Slider2D* pad = padOf(GO)) {
+        if (auto* i = imageOf(pad->object()))
+            c->foregroundColor = toColor(i->color());
+        if (pad->object()->childCount() > 0)
+            if (auto* i = imageOf(pad->object()->child(0)))
+                c->handleColor = toColor(i->color());
+        c->springForce = pad->springForce;
+        c->springToCenter = pad->springToCenter();
+        c->springCenterX = pad->springCenterX();
+        c->springCenterY = pad->springCenterY();
+        c->autoCenterOnClickX = pad->autoCenterOnClickX;
+        c->autoCenterOnClickY = pad->autoCenterOnClickY;
+        c->slidingPanelOn = pad->slidingPanelOn;
+    }
+    return c;
+}
+
+templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfPOV(const GOInfos& GOI, std::vector<std::int32_t>& ids)
+{
+    auto c = FactoryShared { *this }.common(GOI, ids, ctrlType::POV);
+    engine::SceneObject* GO = GOI.GO.get();
+    if (auto* pov = GO->getComponentInChildren<POV>(true)) {
+        c->springForce = pov->springForce;
+        c->springToCenter = pov->springToCenter;
+    }
+    const std::pair<const char*, Color templateCtrl::*> parts[] = { { "POV", &templateCtrl::povOuter },
+        { "MiddleImage", &templateCtrl::povMiddle }, { "CenterImage", &templateCtrl::povInner },
+        { "Handle", &templateCtrl::handleColor } };
+    for (const auto& [name, field] : parts)
+        if (auto* i = lastOf(imagesNamed(GO, name), GO, name))
+            (*c).*field = toColor(i->color());
+    return c;
+}
+
+templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfMultiAxis(
+    const GOInfos& GOI, std::vector<std::int32_t>& ids)
+{
+    auto c = FactoryShared { *this }.common(GOI, ids, ctrlType::MULTI_AXIS_SLIDER);
+    engine::SceneObject* GO = GOI.GO.get();
+    if (auto* m = GO->getComponentInChildren<MultiAxisSlider>(true)) {
+        c->springForce = m->springForce;
+        c->springToCenter = m->springToCenter;
+    }
+    for (const AxisPart& p : kAxisParts)
+        if (auto* i = lastOf(imagesNamed(GO, p.name), GO, p.name))
+            (*c).*(p.color) = toColor(i->color());
+    engine::ui::Text* last = nullptr;
+    for (const char* name : kPercentageTexts)
+        for (auto* t : textsNamed(GO, name))
+            last = t;
+    readTextFields(last, c->text, c->fontName, c->fontColor, c->fontStyle, c->fontSize, c->autoresize);
+    return c;
+}
+
+// ---- Panels and images.
+
+void templateGlobalManager::loadPanel(engine::SceneObject* GO, templateCtrl& c)
+{
+    FactoryShared f { *this };
+    f.layout(GO, c);
+    engine::ui::Image* panelImage = nullptr;
+    for (engine::SceneObject* content : contentPanels(GO)) {
+        if (auto* h = content->getComponent<engine::ui::HorizontalLayoutGroup>())
+            h->setEnabled(c.panelHorizontalStack);
+        if (auto* v = content->getComponent<engine::ui::VerticalLayoutGroup>())
+            v->setEnabled(c.panelVerticalStack);
+        if (auto* g = content->getComponent<engine::ui::ToggleGroup>()) {
+            g->setEnabled(c.panelToggleGroup);
+            g->setAllowSwitchOff(c.panelTogGrpAllowOff);
+        }
+        panelImage = imageOf(content);
+    }
+    if (!panelImage)
+        engine::logError("Object " + GO->name() + " has no ContentPanel image");
+    f.image(panelImage, c.backgroundColor, c, texturetype::BACKGROUND);
+    if (c.linkedGOID != -1)
+        if (auto* ext = GO->getComponentInChildren<PanelExtendedFunc>(true))
+            ext->linkedGOID = c.linkedGOID;
+}
+
+void templateGlobalManager::loadImage(engine::SceneObject* GO, templateCtrl& c)
+{
+    FactoryShared f { *this };
+    if (auto* img = GO->getComponent<engine::ui::Image>()) {
+        img->setColor(toVec(c.backgroundColor));
+        f.imageByTextRule(img, c);
+    }
+    f.layout(GO, c);
+}
+
+templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfPanel(const GOInfos& GOI, std::vector<std::int32_t>& ids)
+{
+    auto c = FactoryShared { *this }.common(GOI, ids, ctrlType::PANEL);
+    const auto contents = contentPanels(GOI.GO.get());
+    if (!contents.empty()) {
+        engine::SceneObject* content = contents.back();
+        if (auto* h = content->getComponent<engine::ui::HorizontalLayoutGroup>())
+            c->panelHorizontalStack = h->enabled();
+        if (auto* v = content->getComponent<engine::ui::VerticalLayoutGroup>())
+            c->panelVerticalStack = v->enabled();
+        if (auto* g = content->getComponent<engine::ui::ToggleGroup>()) {
+            c->panelToggleGroup = g->enabled();
+            c->panelTogGrpAllowOff = g->allowSwitchOff();
+        }
+        if (auto* i = imageOf(content))
+            c->backgroundColor = toColor(i->color());
+    }
+    c->linkedGOID = GOI.data->linkedGOID;
+    return c;
+}
+
+templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfImage(const GOInfos& GOI, std::vector<std::int32_t>& ids)
+{
+    auto c = FactoryShared { *this }.common(GOI, ids, ctrlType::IMAGE);
+    if (auto* i = GOI.GO->getComponent<engine::ui::Image>())
+        c->backgroundColor = toColor(i->color());
+    return c;
+}
+
+// ---- The type table.
+
+namespace project {
+
+namespace {
+
+engine::SceneObject* thirdAxisPanelOf(engine::SceneObject* control)
+{
+    Slider2D* pad = padOf(control);
+    return pad ? pad->thirdAxisPanel.get() : nullptr;
+}
+
+std::vector<controlTypeOps> makeRows()
+{
+    using M = templateGlobalManager;
+    using P = shell::PrefabManager;
+    std::vector<controlTypeOps> rows = {
+        { ctrlType::BUTTON, &P::buttonPrefab, &M::createButton, &M::loadButton, &M::getDataOfButton },
+        { ctrlType::TOGGLE_BUTTON, &P::togglePrefab, &M::createToggleButton, &M::loadToggleButton,
+            &M::getDataOfToggleButton },
+        { ctrlType::SLIDER_1D, &P::sliderPrefab, &M::create1DSlider, &M::load1DSlider, &M::getDataOfSlider1D },
+        { ctrlType::SLIDER_2D, &P::slider2DPrefab, &M::create2DSlider, &M::load2DSlider, &M::getDataOfSlider2D,
+            &templateCtrl::onSlider2DID, &thirdAxisPanelOf },
+        { ctrlType::PANEL, &P::panelPrefab, &M::createPanel, &M::loadPanel, &M::getDataOfPanel },
+        { ctrlType::IMAGE, &P::imagePrefab, &M::createImage, &M::loadImage, &M::getDataOfImage },
+        { ctrlType::POV, &P::POVPrefab, &M::createPOV, &M::loadPOV, &M::getDataOfPOV },
+        { ctrlType::MULTI_AXIS_SLIDER, &P::multiAxisPrefab, &M::createMultiAxis, &M::loadMultiAxis,
+            &M::getDataOfMultiAxis },
+        { ctrlType::TEXT, &P::textPrefab, &M::createText, &M::loadText, &M::getDataOfText },
+    };
+    return rows;
+}
+
+} // namespace
+
+const std::vector<controlTypeOps>& controlTypeTable::rows()
+{
+    static const std::vector<controlTypeOps> table = makeRows();
+    return table;
+}
+
+const controlTypeOps* controlTypeTable::find(ctrlType type)
+{
+    for (const controlTypeOps& row : rows())
+        if (row.type == type)
+            return &row;
+    return nullptr;
+}
+
+} // namespace project

@@ -1,0 +1,266 @@
+// Builders of the control object templates.
+#include "project/controlTemplates.h"
+
+#include "controls/Edit.h"
+#include "controls/MultiAxisSlider.h"
+#include "controls/POV.h"
+#include "controls/PanelExtendedFunc.h"
+#include "controls/Slider2D.h"
+#include "controls/buttonExtFunctions.h"
+#include "controls/sliderExtendedFunctions.h"
+#include "controls/textExtendedFunctions.h"
+#include "controls/toggleButtonExtendedFunctions.h"
+#include "editmode/DragPanel.h"
+#include "editmode/DragSetAsNewParent.h"
+#include "engine/RectTransform.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ToggleGroup.h"
+#include "shell/PrefabManager.h"
+#include "shell/WidgetBuilders.h"
+
+#include <string>
+
+namespace project {
+
+namespace {
+
+using Kind = shell::TemplatePart::Kind;
+using engine::ui::TextAnchor;
+namespace widgets = shell::widgets;
+
+constexpr glm::vec4 kFace { 0.85f, 0.85f, 0.85f, 1 };
+constexpr glm::vec4 kDark { 0.25f, 0.25f, 0.25f, 1 };
+
+// The root of every control: a rect of the template's size with its drag handle.
+engine::SceneObject* controlRoot(engine::Scene& scene, const char* name, glm::vec2 size)
+{
+    engine::SceneObject* root = scene.createUiObject(name);
+    root->rectTransform()->setSizeDelta(size);
+    root->addComponent<DragPanel>();
+    return root;
+}
+
+engine::ui::Image* image(engine::SceneObject* o, glm::vec4 color = kFace)
+{
+    auto* i = o->addComponent<engine::ui::Image>();
+    i->setColor(color);
+    return i;
+}
+
+engine::SceneObject* imagePart(engine::Scene& scene, const char* name, engine::SceneObject* parent, glm::vec2 anchorMin,
+    glm::vec2 anchorMax, glm::vec4 color = kFace)
+{
+    engine::SceneObject* o = widgets::panel(scene, name, parent, anchorMin, anchorMax);
+    image(o, color);
+    return o;
+}
+
+engine::ui::Text* label(engine::Scene& scene, const char* name, engine::SceneObject* parent, const char* value)
+{
+    auto* t = widgets::text(scene, name, parent, value, 20, TextAnchor::MiddleCenter);
+    t->setColor({ 0, 0, 0, 1 });
+    return t;
+}
+
+shell::ObjectTemplate buttonTemplate()
+{
+    shell::ObjectTemplate t;
+    t.name = "buttonPrefab";
+    t.parts = { { "Label", Kind::Text }, { "LabelActive", Kind::Text } };
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = controlRoot(scene, "buttonPrefab", { 160, 80 });
+        auto* normal = image(root);
+        auto* button = root->addComponent<engine::ui::Button>();
+        button->setTargetGraphic(normal);
+        auto* ext = root->addComponent<buttonExtFunctions>();
+        root->addComponent<Edit>();
+        engine::SceneObject* pressed = imagePart(scene, "PressedImage", root, glm::vec2(0), glm::vec2(1), kDark);
+        pressed->setActive(false);
+        auto* normalText = label(scene, "Label", root, "Button");
+        auto* pressedText = label(scene, "LabelActive", root, "Pressed");
+        pressedText->object()->setActive(false);
+        ext->normalImage = normal;
+        ext->pressedImage = pressed->getComponent<engine::ui::Image>();
+        ext->normalText = normalText;
+        ext->buttonPressedText = pressedText;
+        return root;
+    };
+    return t;
+}
+
+shell::ObjectTemplate toggleTemplate()
+{
+    shell::ObjectTemplate t;
+    t.name = "togglePrefab";
+    t.parts = { { "Label", Kind::Text }, { "LabelActive", Kind::Text } };
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = controlRoot(scene, "togglePrefab", { 160, 80 });
+        auto* toggle = root->addComponent<engine::ui::Toggle>();
+        root->addComponent<toggleButtonExtendedFunctions>();
+        root->addComponent<Edit>();
+        engine::SceneObject* background = imagePart(scene, "Background", root, glm::vec2(0), glm::vec2(1));
+        engine::SceneObject* check = imagePart(scene, "Checkmark", background, { 0.1f, 0.1f }, { 0.9f, 0.9f }, kDark);
+        toggle->setTargetGraphic(background->getComponent<engine::ui::Image>());
+        toggle->setGraphic(check->getComponent<engine::ui::Image>());
+        label(scene, "Label", root, "Toggle");
+        label(scene, "LabelActive", root, "Pressed")->object()->setActive(false);
+        return root;
+    };
+    return t;
+}
+
+shell::ObjectTemplate sliderTemplate()
+{
+    shell::ObjectTemplate t;
+    t.name = "sliderPrefab";
+    t.parts = { { "Slider", Kind::Slider } };
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = controlRoot(scene, "sliderPrefab", { 400, 60 });
+        root->addComponent<sliderExtendedFunctions>();
+        root->addComponent<Edit>();
+        auto* slider = widgets::slider(scene, "Slider", root);
+        auto* rt = slider->object()->rectTransform();
+        rt->setAnchors(glm::vec2(0), glm::vec2(1));
+        rt->setOffsetMin(glm::vec2(0));
+        rt->setOffsetMax(glm::vec2(0));
+        return root;
+    };
+    return t;
+}
+
+shell::ObjectTemplate slider2DTemplate()
+{
+    shell::ObjectTemplate t;
+    t.name = "slider2DPrefab";
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = controlRoot(scene, "slider2DPrefab", { 300, 300 });
+        image(root);
+        root->addComponent<Edit>();
+        root->addComponent<DragSetAsNewParent>();
+        engine::SceneObject* pad = widgets::panel(scene, "Pad", root, glm::vec2(0), glm::vec2(1), { 10, 10 }, { -10, -10 });
+        pad->rectTransform()->setPivot({ 0, 1 });
+        image(pad, { 0.7f, 0.7f, 0.7f, 1 });
+        auto* slider = pad->addComponent<Slider2D>();
+        engine::SceneObject* handle = widgets::panel(scene, "Handle", pad, glm::vec2(0.5f), glm::vec2(0.5f));
+        handle->rectTransform()->setSizeDelta({ 60, 60 });
+        image(handle, kDark);
+        engine::SceneObject* sliding = widgets::panel(scene, "SlidingPanel", handle, glm::vec2(0.5f), glm::vec2(0.5f));
+        sliding->rectTransform()->setSizeDelta({ 300, 300 });
+        sliding->rectTransform()->setPivot({ 0, 1 });
+        engine::SceneObject* third = imagePart(scene, "ThirdAxisPanel", sliding, glm::vec2(0), glm::vec2(1));
+        third->setActive(false);
+        slider->thirdAxisPanel = third;
+        return root;
+    };
+    return t;
+}
+
+shell::ObjectTemplate panelTemplate()
+{
+    shell::ObjectTemplate t;
+    t.name = "panelPrefab";
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = controlRoot(scene, "panelPrefab", { 400, 300 });
+        auto* ext = root->addComponent<PanelExtendedFunc>();
+        root->addComponent<Edit>();
+        root->addComponent<DragSetAsNewParent>();
+        engine::SceneObject* content = imagePart(scene, "ContentPanel", root, glm::vec2(0), glm::vec2(1));
+        content->addComponent<engine::ui::HorizontalLayoutGroup>()->setEnabled(false);
+        content->addComponent<engine::ui::VerticalLayoutGroup>()->setEnabled(false);
+        content->addComponent<engine::ui::ToggleGroup>()->setEnabled(false);
+        ext->contentPanel = content;
+        return root;
+    };
+    return t;
+}
+
+shell::ObjectTemplate imageTemplate()
+{
+    shell::ObjectTemplate t;
+    t.name = "imagePrefab";
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = controlRoot(scene, "imagePrefab", { 200, 200 });
+        image(root, glm::vec4(1));
+        root->addComponent<Edit>();
+        return root;
+    };
+    return t;
+}
+
+shell::ObjectTemplate textTemplate()
+{
+    shell::ObjectTemplate t;
+    t.name = "textPrefab";
+    t.parts = { { "Text", Kind::Text } };
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = controlRoot(scene, "textPrefab", { 300, 80 });
+        image(root, { 1, 1, 1, 0 });
+        root->addComponent<textExtendedFunctions>();
+        root->addComponent<Edit>();
+        label(scene, "Text", root, "Text");
+        return root;
+    };
+    return t;
+}
+
+shell::ObjectTemplate povTemplate()
+{
+    shell::ObjectTemplate t;
+    t.name = "POVPrefab";
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = controlRoot(scene, "POVPrefab", { 240, 240 });
+        engine::SceneObject* outer = imagePart(scene, "POV", root, glm::vec2(0), glm::vec2(1));
+        engine::SceneObject* hat = widgets::panel(scene, "HatArea", outer, glm::vec2(0), glm::vec2(1));
+        hat->addComponent<POV>();
+        hat->addComponent<Edit>();
+        imagePart(scene, "MiddleImage", hat, { 0.15f, 0.15f }, { 0.85f, 0.85f }, { 0.7f, 0.7f, 0.7f, 1 });
+        imagePart(scene, "CenterImage", hat, { 0.4f, 0.4f }, { 0.6f, 0.6f }, { 0.5f, 0.5f, 0.5f, 1 });
+        imagePart(scene, "Handle", hat, { 0.45f, 0.7f }, { 0.55f, 0.85f }, kDark);
+        return root;
+    };
+    return t;
+}
+
+shell::ObjectTemplate multiAxisTemplate()
+{
+    shell::ObjectTemplate t;
+    t.name = "multiAxisPrefab";
+    t.parts = { { "PercentageText1", Kind::Text }, { "PercentageText2", Kind::Text }, { "PercentageText3", Kind::Text } };
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = controlRoot(scene, "multiAxisPrefab", { 300, 300 });
+        engine::SceneObject* back = imagePart(scene, "MultiAxis", root, glm::vec2(0), glm::vec2(1));
+        engine::SceneObject* area = widgets::panel(scene, "AxisArea", back, glm::vec2(0), glm::vec2(1));
+        area->addComponent<MultiAxisSlider>();
+        area->addComponent<Edit>();
+        for (int i = 1; i <= 3; ++i) {
+            const std::string n = std::to_string(i);
+            const float x0 = 0.05f + 0.32f * static_cast<float>(i - 1);
+            engine::SceneObject* bar = imagePart(scene, ("Panel" + n).c_str(), area, { x0, 0.2f }, { x0 + 0.26f, 0.9f });
+            imagePart(scene, ("Fill" + n).c_str(), bar, glm::vec2(0), { 1, 0.5f }, { 0.3f, 0.6f, 1, 1 });
+            imagePart(scene, ("Zero" + n).c_str(), bar, { 0, 0.49f }, { 1, 0.51f }, kDark);
+            auto* pct = widgets::text(scene, "PercentageText" + n, area, "0%", 18, TextAnchor::MiddleCenter);
+            auto* prt = pct->object()->rectTransform();
+            prt->setAnchors({ x0, 0.02f }, { x0 + 0.26f, 0.18f });
+        }
+        imagePart(scene, "Handle", area, { 0.45f, 0.45f }, { 0.55f, 0.55f }, kDark);
+        return root;
+    };
+    return t;
+}
+
+} // namespace
+
+void installControlTemplates(shell::PrefabManager& prefabs)
+{
+    prefabs.buttonPrefab = buttonTemplate();
+    prefabs.togglePrefab = toggleTemplate();
+    prefabs.sliderPrefab = sliderTemplate();
+    prefabs.slider2DPrefab = slider2DTemplate();
+    prefabs.panelPrefab = panelTemplate();
+    prefabs.imagePrefab = imageTemplate();
+    prefabs.POVPrefab = povTemplate();
+    prefabs.multiAxisPrefab = multiAxisTemplate();
+    prefabs.textPrefab = textTemplate();
+}
+
+} // namespace project

@@ -1,0 +1,28 @@
+// The object templates of the live controls of types 1 to 9.
+#pragma once
+
+namespace shell {
+class PrefabManager;
+}
+
+namespace project {
+
+// Sets buttonPrefab to textPrefab on the registry. Every template is a root object with
+// the control's Edit, its drag handle (DragPanel) on the root, and the parts the factory
+// finds by name or place:
+// - button: normalImage on the root, pressedImage "PressedImage", texts "Label" and
+//   "LabelActive";
+// - toggle: images "Background" and "Checkmark", texts "Label" and "LabelActive";
+// - slider: images "Background", "Fill" and "Handle" of its slider widget;
+// - 2D pad: the root's image; the pad (Slider2D and its image) a direct child, the handle
+//   the pad's first child, the sliding panel under the handle and thirdAxisPanel in it;
+// - panel: PanelExtendedFunc on the root, "ContentPanel" a direct child with its image,
+//   both layout groups and a toggle group;
+// - image and text: the root's image; the text's "Text" below it;
+// - hat and three-axis slider: Edit two levels below the root (where touches arrive), with
+//   the images "POV", "MiddleImage", "CenterImage", "Handle" and "MultiAxis", "Panel1" to
+//   "Panel3", "Fill1" to "Fill3", "Zero1" to "Zero3", "Handle", and the texts
+//   "PercentageText1" to "PercentageText3".
+void installControlTemplates(shell::PrefabManager& prefabs);
+
+} // namespace project

@@ -1,0 +1,393 @@
+// The control factory: records to live controls and back, texture slots, forms, templates.
+#include "project/templateGlobalManager.h"
+#include "tests/support/ProjectScene.h"
+
+#include "controls/PanelExtendedFunc.h"
+#include "controls/buttonExtFunctions.h"
+#include "editmode/DragPanel.h"
+#include "editmode/DragSetAsNewParent.h"
+#include "engine/Canvas.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "project/controlTypeTable.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using networkLayer::ctrlType;
+using networkLayer::templateCtrl;
+using networkLayer::texturetype;
+using Color = documents::Color;
+using uitest::projectOf;
+using uitest::record;
+
+// The record fields one type maps to its object, which getDataOf must give back.
+struct fieldSet {
+    std::vector<Color templateCtrl::*> colors;
+    std::vector<float templateCtrl::*> floats;
+    std::vector<bool templateCtrl::*> flags;
+    std::vector<std::int32_t templateCtrl::*> ints;
+    bool label { false };
+    bool activeLabel { false };
+};
+
+const fieldSet& fieldsOf(ctrlType type)
+{
+    using T = templateCtrl;
+    static const std::map<ctrlType, fieldSet> table {
+        { ctrlType::BUTTON,
+            { { &T::backgroundColor, &T::activeColor }, { &T::repeatPressedTriggerDelay },
+                { &T::toggleActiveText, &T::toggleActiveColor, &T::ScreenNavToggle, &T::repeatPressedTrigger }, { &T::ToScreen },
+                true, true } },
+        { ctrlType::TOGGLE_BUTTON,
+            { { &T::backgroundColor, &T::activeColor }, { &T::repeatPressedTriggerDelay },
+                { &T::toggleActiveText, &T::toggleActiveColor, &T::toggleNormallyOn, &T::repeatPressedTrigger }, {}, true,
+                true } },
+        { ctrlType::SLIDER_1D,
+            { { &T::backgroundColor, &T::foregroundColor, &T::handleColor }, { &T::springCenterX, &T::springForce },
+                { &T::springToCenter }, {} } },
+        { ctrlType::SLIDER_2D,
+            { { &T::backgroundColor, &T::foregroundColor, &T::handleColor },
+                { &T::springForce, &T::springCenterX, &T::springCenterY },
+                { &T::springToCenter, &T::autoCenterOnClickX, &T::autoCenterOnClickY, &T::slidingPanelOn }, {} } },
+        { ctrlType::PANEL,
+            { { &T::backgroundColor }, {},
+                { &T::panelHorizontalStack, &T::panelVerticalStack, &T::panelToggleGroup, &T::panelTogGrpAllowOff },
+                { &T::linkedGOID } } },
+        { ctrlType::IMAGE, { { &T::backgroundColor }, {}, {}, {} } },
+        { ctrlType::POV,
+            { { &T::povOuter, &T::povMiddle, &T::povInner, &T::handleColor }, { &T::springForce }, { &T::springToCenter }, {} } },
+        { ctrlType::MULTI_AXIS_SLIDER,
+            { { &T::backgroundColor, &T::multiAxis1Fill, &T::multiAxis2Fill, &T::multiAxis3Fill, &T::multiAxis1,
+                  &T::multiAxis2, &T::multiAxis3, &T::multiAxisZero1, &T::multiAxisZero2, &T::multiAxisZero3, &T::handleColor },
+                { &T::springForce }, { &T::springToCenter }, {}, true } },
+        { ctrlType::TEXT, { { &T::backgroundColor }, {}, {}, {}, true } },
+    };
+    return table.at(type);
+}
+
+// Gives every mapped field a value of its own, so a swapped reader shows.
+void fill(templateCtrl& c, const fieldSet& f)
+{
+    float n = 1;
+    for (auto field : f.colors) {
+        c.*field = { n / 40, n / 50, n / 60, 1 - n / 70 };
+        ++n;
+    }
+    for (auto field : f.floats)
+        c.*field = 0.1f * n++;
+    for (auto field : f.ints)
+        c.*field = static_cast<std::int32_t>(n++);
+    for (auto field : f.flags)
+        c.*field = true;
+    c.text = "Label text";
+    c.fontName = "DejaVu Sans";
+    c.fontColor = { 0.9f, 0.1f, 0.2f, 1 };
+    c.fontStyle = networkLayer::FontStyle::Italic;
+    c.fontSize = 31;
+    c.autoresize = true;
+    c.toggleActiveTextStr = "Active text";
+    c.toggleActiveFontName = "Arial";
+    c.toggleActiveFontColor = { 0.3f, 0.4f, 0.5f, 1 };
+    c.toggleActiveFontStyle = networkLayer::FontStyle::Bold;
+    c.toggleActiveFontSize = 17;
+    c.toggleActiveAutoresize = false;
+    c.anchMin = { 0.11f, 0.12f };
+    c.anchMax = { 0.61f, 0.42f };
+    c.rotation = { 0, 0, 0.258819f, 0.965926f };
+    c.subType = 3;
+    c.lockRatio = true;
+    c.autoresizeChildren = true;
+    c.actionBlockID = 77;
+    c.textures[texturetype::MIDDLEGROUND] = { "NULL", true };
+}
+
+void expectNear(Color a, Color b, const std::string& what)
+{
+    EXPECT_NEAR(a.r, b.r, 1e-6) << what;
+    EXPECT_NEAR(a.g, b.g, 1e-6) << what;
+    EXPECT_NEAR(a.b, b.b, 1e-6) << what;
+    EXPECT_NEAR(a.a, b.a, 1e-6) << what;
+}
+
+TEST(ControlFactory, EachTypeGivesBackEveryFieldItLoaded)
+{
+    for (const project::controlTypeOps& row : project::controlTypeTable::rows()) {
+        const std::string name = "type " + std::to_string(static_cast<int>(row.type));
+        uitest::ProjectScene s;
+        auto c = record(5, row.type, 2, 5);
+        const fieldSet& f = fieldsOf(row.type);
+        fill(*c, f);
+        // The check mark shows the active colour only with toggleActiveColor set (below).
+        s.load(projectOf({ record(1, ctrlType::TEXT, 2, 0), c }));
+        templateGlobalManager& m = s.manager();
+        const auto* entry = m.getFullControlData(s.control(5));
+        ASSERT_NE(entry, nullptr) << name;
+        std::vector<std::int32_t> blocks;
+        auto back = m.getDataOfControl(*entry, blocks);
+        ASSERT_NE(back, nullptr) << name;
+
+        EXPECT_EQ(back->type, row.type) << name;
+        EXPECT_EQ(back->ID, 5) << name;
+        EXPECT_EQ(back->screen, 2) << name;
+        EXPECT_EQ(back->childPos, 1) << name;
+        EXPECT_EQ(blocks, std::vector<std::int32_t> { 77 }) << name;
+        EXPECT_EQ(back->actionBlockID, 77) << name;
+        EXPECT_EQ(back->subType, 3) << name;
+        EXPECT_TRUE(back->lockRatio && back->autoresizeChildren) << name;
+        EXPECT_EQ(back->textures, c->textures) << name << ": slots are copied, never read from images";
+        EXPECT_NEAR(back->anchMin.x, 0.11f, 1e-6) << name;
+        EXPECT_NEAR(back->anchMax.y, 0.42f, 1e-6) << name;
+        EXPECT_NEAR(back->rotation.z, 0.258819f, 1e-5) << name;
+        EXPECT_NEAR(back->rotation.w, 0.965926f, 1e-5) << name;
+        EXPECT_NEAR(back->templateRatio, (0.5f * 1280) / (0.3f * 800), 1e-3) << name;
+        EXPECT_EQ(back->name, std::nullopt) << name;
+        for (auto field : f.colors)
+            expectNear((*back).*field, (*c).*field, name);
+        for (auto field : f.floats)
+            EXPECT_FLOAT_EQ((*back).*field, (*c).*field) << name;
+        for (auto field : f.flags)
+            EXPECT_TRUE((*back).*field) << name;
+        for (auto field : f.ints)
+            EXPECT_EQ((*back).*field, (*c).*field) << name;
+        if (f.label) {
+            EXPECT_EQ(back->text, "Label text") << name;
+            EXPECT_EQ(back->fontName, "DejaVu Sans") << name;
+            expectNear(back->fontColor, c->fontColor, name);
+            EXPECT_EQ(back->fontStyle, networkLayer::FontStyle::Italic) << name;
+            EXPECT_EQ(back->fontSize, 31) << name;
+            EXPECT_TRUE(back->autoresize) << name;
+        }
+        if (f.activeLabel) {
+            EXPECT_EQ(back->toggleActiveTextStr, "Active text") << name;
+            EXPECT_EQ(back->toggleActiveFontName, "Arial") << name;
+            EXPECT_EQ(back->toggleActiveFontStyle, networkLayer::FontStyle::Bold) << name;
+            EXPECT_EQ(back->toggleActiveFontSize, 17) << name;
+            EXPECT_FALSE(back->toggleActiveAutoresize) << name;
+        }
+    }
+}
+
+TEST(ControlFactory, TheCheckMarkDerivesItsColourFromTheBackgroundUnlessTold)
+{
+    uitest::ProjectScene s;
+    auto c = record(1, ctrlType::TOGGLE_BUTTON);
+    c->backgroundColor = { 0.2f, 0.6f, 0.5f, 1 };
+    c->activeColor = { 0.9f, 0.9f, 0.9f, 1 };
+    s.load(projectOf({ c }));
+    std::vector<std::int32_t> blocks;
+    auto back = s.manager().getDataOfToggleButton(*s.manager().getFullControlData(s.control(1)), blocks);
+    expectNear(back->activeColor, { 0.36f, 0.44f, 0.34f, 1 }, "derived check mark");
+    expectNear(templateGlobalManager::highlightedColor({ 0.2f, 0.6f, 0.5f, 0.3f }), { 0.26f, 0.54f, 0.44f, 0.3f }, "highlight");
+    expectNear(templateGlobalManager::disabledColor({ 0, 0, 0, 0 }), { 0.82f, 0.82f, 0.82f, 0.5f }, "disabled");
+}
+
+std::shared_ptr<engine::Sprite> sprite()
+{
+    return std::make_shared<engine::Sprite>(nullptr, engine::PixelRect {}, glm::vec2(0.5f), 100.0f, glm::vec4(0));
+}
+
+// Texture slots against a registry holding one resource "Wood".
+class TextureSlots : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        wood = sprite();
+        auto res = std::make_shared<networkLayer::resource>();
+        res->name = "Wood";
+        res->sprite = wood;
+        s.manager().allResources["Wood"] = res;
+        original = sprite();
+    }
+    // An image showing the template's sprite, with a preserve-aspect flag of false.
+    engine::ui::Image& freshImage()
+    {
+        auto* o = s.scene().createUiObject("Probe", &s.canvas());
+        auto* img = o->addComponent<engine::ui::Image>();
+        img->setSprite(original);
+        return *img;
+    }
+
+    uitest::ProjectScene s;
+    std::shared_ptr<engine::Sprite> wood;
+    std::shared_ptr<engine::Sprite> original;
+};
+
+TEST_F(TextureSlots, TheGeneralRule)
+{
+    const std::pair<const char*, std::shared_ptr<engine::Sprite>> cases[] = {
+        { "default", original }, { "NULL", nullptr }, { "Wood", wood }, { "Unknown", original } };
+    for (const auto& [name, shown] : cases) {
+        engine::ui::Image& img = freshImage();
+        s.manager().setCorrectSpriteForResource({ name, true }, img);
+        EXPECT_EQ(img.sprite(), shown) << name;
+        EXPECT_TRUE(img.preserveAspect()) << name << ": the flag is always set";
+    }
+    EXPECT_EQ(s.manager().getCorrectSpriteForResource({ "Wood", false }), wood);
+    EXPECT_EQ(s.manager().getCorrectSpriteForResource({ "default", false }), nullptr);
+    EXPECT_EQ(s.manager().getCorrectSpriteForResource({ "Unknown", false }), nullptr);
+}
+
+TEST_F(TextureSlots, ButtonsFallBackToTheBackgroundSlotAndTextsIgnoreReservedWords)
+{
+    auto button = record(1, ctrlType::BUTTON, 1, 0);
+    button->textures[texturetype::BACKGROUND] = { "Wood", false };
+    auto nulled = record(2, ctrlType::BUTTON, 1, 1);
+    nulled->textures[texturetype::BACKGROUND] = { "NULL", false };
+    auto text = record(3, ctrlType::TEXT, 1, 2);
+    text->textures[texturetype::BACKGROUND] = { "NULL", true };
+    auto image = record(4, ctrlType::IMAGE, 1, 3);
+    image->textures[texturetype::BACKGROUND] = { "Wood", true };
+    auto pov = record(5, ctrlType::POV, 1, 4);
+    pov->textures[texturetype::MIDDLEGROUND] = { "Wood", false };
+    s.load(projectOf({ button, nulled, text, image, pov }));
+
+    auto* ext = s.control(1)->getComponent<buttonExtFunctions>();
+    EXPECT_EQ(ext->normalImage->sprite(), wood);
+    EXPECT_EQ(ext->pressedImage->sprite(), wood) << "no FOREGROUND entry: the pressed image takes BACKGROUND";
+    EXPECT_EQ(s.control(2)->getComponent<buttonExtFunctions>()->normalImage->sprite(), nullptr);
+    auto* textImage = s.control(3)->getComponent<engine::ui::Image>();
+    EXPECT_FALSE(textImage->preserveAspect()) << "a TEXT keeps its look for a reserved word";
+    auto* picture = s.control(4)->getComponent<engine::ui::Image>();
+    EXPECT_EQ(picture->sprite(), wood);
+    EXPECT_TRUE(picture->preserveAspect());
+    for (const char* part : { "POV", "CenterImage", "Handle" })
+        EXPECT_EQ(s.control(5)->findPart(part)->getComponent<engine::ui::Image>()->sprite(), nullptr) << part;
+    EXPECT_EQ(s.control(5)->findPart("MiddleImage")->getComponent<engine::ui::Image>()->sprite(), wood);
+}
+
+TEST(ControlFactory, LiveAndTemplateForms)
+{
+    uitest::ProjectScene s;
+    templateGlobalManager& m = s.manager();
+    auto c = record(1, ctrlType::PANEL);
+    engine::SceneObject* live = m.createPanel(c, false);
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->parent(), nullptr);
+    auto* canvas = live->getComponent<engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->sortingOrder(), 10);
+    EXPECT_TRUE(canvas->overrideSorting());
+    ASSERT_NE(live->getComponent<engine::ui::GraphicRaycaster>(), nullptr);
+    EXPECT_FALSE(live->getComponent<engine::ui::GraphicRaycaster>()->ignoreReversedGraphics);
+    EXPECT_FALSE(live->getComponent<DragPanel>()->isTemplate);
+    EXPECT_TRUE(live->getComponentInChildren<DragSetAsNewParent>(true)->setNewParentAllowed);
+    EXPECT_FALSE(m.panelCTRLTemplate) << "a live panel is not the panel template";
+
+    engine::SceneObject* again = m.createPanel(c, false);
+    EXPECT_EQ(again->getComponent<Edit>()->ctrlData, live->getComponent<Edit>()->ctrlData);
+    EXPECT_EQ(live->getComponent<Edit>()->ctrlData, c);
+
+    engine::SceneObject* palette = m.createPanel(c, true);
+    EXPECT_EQ(palette->getComponent<engine::Canvas>(), nullptr);
+    EXPECT_EQ(palette->getComponent<engine::ui::GraphicRaycaster>(), nullptr);
+    EXPECT_TRUE(palette->getComponent<DragPanel>()->isTemplate);
+    EXPECT_FALSE(palette->getComponentInChildren<DragSetAsNewParent>(true)->setNewParentAllowed);
+    EXPECT_EQ(m.panelCTRLTemplate.get(), palette);
+
+    // Turning a parented object live: a new canvas leaves it without a parent; when every
+    // handle already has one, the parent stays.
+    palette->setParent(&s.canvas(), false);
+    m.setTemplate(palette, false);
+    EXPECT_EQ(palette->parent(), nullptr);
+    palette->setParent(&s.canvas(), false);
+    m.setTemplate(palette, false);
+    EXPECT_EQ(palette->parent(), &s.canvas());
+
+    engine::SceneObject* bare = s.scene().createUiObject("Bare");
+    m.setEditScriptData(bare, c);
+    EXPECT_TRUE(s.logged("Object Bare does not have the Edit script."));
+}
+
+TEST(ControlFactory, ReadBackEdgeCases)
+{
+    uitest::ProjectScene s;
+    templateGlobalManager& m = s.manager();
+    auto c = record(1, ctrlType::IMAGE);
+    c->templateRatio = 1.5f;
+    c->linkedGOID = 9;
+    engine::SceneObject* loose = m.createImage(c, false);
+    m.registerControl(loose, c);
+    loose->rectTransform()->setSizeDelta({ 100, 0 });
+    std::vector<std::int32_t> blocks;
+    auto back = m.getDataOfImage(*m.getFullControlData(loose), blocks);
+    EXPECT_EQ(back->childPos, -1) << "no parent";
+    EXPECT_FLOAT_EQ(back->templateRatio, 1.5f) << "no height: the registered ratio stays";
+    EXPECT_EQ(back->screen, 0) << "no parent: the links keep a new record's values";
+
+    // A panel's link comes from its record, whatever its component holds.
+    auto panel = record(2, ctrlType::PANEL);
+    s.load(projectOf({ panel }));
+    s.control(2)->getComponent<PanelExtendedFunc>()->linkedGOID = 40;
+    EXPECT_EQ(m.getDataOfPanel(*m.getFullControlData(s.control(2)), blocks)->linkedGOID, -1);
+}
+
+TEST(ControlFactory, AMissingTemplatePartIsLoggedAndTheRestLoaded)
+{
+    uitest::ProjectScene s;
+    templateGlobalManager& m = s.manager();
+    auto c = record(1, ctrlType::POV);
+    c->povOuter = { 0.5f, 0.25f, 0.125f, 1 };
+    engine::SceneObject* pov = m.createPOV(c, false);
+    pov->findPart("MiddleImage")->destroyImmediate();
+    m.loadPOV(pov, *c);
+    EXPECT_TRUE(s.logged("has no image named MiddleImage"));
+    EXPECT_EQ(pov->findPart("POV")->getComponent<engine::ui::Image>()->color(), glm::vec4(0.5f, 0.25f, 0.125f, 1));
+}
+
+TEST(ControlFactory, APanelsToggleGroupTakesItsToggles)
+{
+    uitest::ProjectScene s;
+    auto panel = record(1, ctrlType::PANEL);
+    panel->panelToggleGroup = true;
+    auto t1 = record(2, ctrlType::TOGGLE_BUTTON, -1, 0, 1);
+    auto t2 = record(3, ctrlType::TOGGLE_BUTTON, -1, 1, 1);
+    s.load(projectOf({ panel, t1, t2 }));
+    auto* group = s.control(1)->getComponentInChildren<engine::ui::ToggleGroup>(true);
+    ASSERT_TRUE(group->enabled());
+    EXPECT_FALSE(group->allowSwitchOff());
+    EXPECT_EQ(s.control(2)->getComponent<engine::ui::Toggle>()->group(), group);
+    EXPECT_EQ(s.control(3)->getComponent<engine::ui::Toggle>()->group(), group);
+}
+
+TEST(ControlTemplates, EveryPartTheFactoryLooksForIsThere)
+{
+    uitest::ProjectScene s;
+    const std::map<std::string, std::vector<const char*>> images {
+        { "togglePrefab", { "Background", "Checkmark" } }, { "sliderPrefab", { "Background", "Fill", "Handle" } },
+        { "panelPrefab", { "ContentPanel" } },
+        { "POVPrefab", { "POV", "MiddleImage", "CenterImage", "Handle" } },
+        { "multiAxisPrefab",
+            { "MultiAxis", "Panel1", "Panel2", "Panel3", "Fill1", "Fill2", "Fill3", "Zero1", "Zero2", "Zero3", "Handle" } },
+    };
+    for (const project::controlTypeOps& row : project::controlTypeTable::rows()) {
+        const shell::ObjectTemplate& t = s.prefabs().*(row.objectTemplate);
+        engine::SceneObject* root = t.instantiate(s.scene());
+        ASSERT_NE(root, nullptr) << static_cast<int>(row.type);
+        EXPECT_NE(root->getComponent<DragPanel>(), nullptr) << t.name;
+        EXPECT_NE(root->getComponentInChildren<Edit>(true), nullptr) << t.name;
+        for (const auto& part : t.parts)
+            EXPECT_NE(root->findPart(part.name), nullptr) << t.name << "/" << part.name;
+        if (auto it = images.find(t.name); it != images.end())
+            for (const char* name : it->second) {
+                auto* o = root->findPart(name);
+                EXPECT_TRUE(o && o->getComponent<engine::ui::Image>()) << t.name << "/" << name;
+            }
+        // Containers carry their Edit on the control object, never a child's first.
+        if (row.type == ctrlType::PANEL || row.type == ctrlType::SLIDER_2D) {
+            EXPECT_NE(root->getComponent<Edit>(), nullptr) << t.name;
+        }
+        // A hat's and a three-axis slider's Edit sits two levels below the control object.
+        if (row.type == ctrlType::POV || row.type == ctrlType::MULTI_AXIS_SLIDER) {
+            EXPECT_EQ(root->getComponentInChildren<Edit>(true)->object()->parent()->parent(), root) << t.name;
+        }
+        root->destroy();
+    }
+    s.step();
+}
+
+} // namespace
