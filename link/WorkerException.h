@@ -8,3 +8,8 @@
 // followed by "Stack: "). The trace is the calling thread's stack at the catch site,
 // one frame per line, since C++ keeps no trace of the throw site.
 std::string workerExceptionLine(const std::exception_ptr& error);
+
+// The exception's message (its type name when it is not a std::exception).
+std::string exceptionMessage(const std::exception_ptr& error);
+// The calling thread's stack, one frame per line.
+std::string callerStackTrace();
