@@ -52,20 +52,27 @@ int main(int argc, char** argv) {
   _exit(code);
 }
 
+// Announces this side as a server with the security options at argv[first] (mode, crc,
+// password or -, and, when given, user or -).
+void becomeServer(int argc, char** argv, int first) {
+  const auto mode = static_cast<securityMode>(std::atoi(argv[first]));
+  const bool crc = std::atoi(argv[first + 1]) != 0;
+  std::optional<bytes> pass, user;
+  const char* password = argv[first + 2];
+  if (std::string(password) != "-") pass = bytes(password, password + std::strlen(password));
+  if (argc > first + 3 && std::string(argv[first + 3]) != "-")
+    user = bytes(argv[first + 3], argv[first + 3] + std::strlen(argv[first + 3]));
+  localDeviceType = deviceType::SERVER;
+  setDefaultSecurityOptions(mode, user, pass, crc);
+}
+
 int connectOut(int argc, char** argv) {
   if (argc < 5) {
     std::fprintf(stderr, "usage: link_peer <port> <mode> <crc> <password|-> [user|-]\n");
     return 64;
   }
   const int port = std::atoi(argv[1]);
-  const auto mode = static_cast<securityMode>(std::atoi(argv[2]));
-  const bool crc = std::atoi(argv[3]) != 0;
-  std::optional<bytes> pass, user;
-  if (std::string(argv[4]) != "-") pass = bytes(argv[4], argv[4] + std::strlen(argv[4]));
-  if (argc > 5 && std::string(argv[5]) != "-") user = bytes(argv[5], argv[5] + std::strlen(argv[5]));
-
-  localDeviceType = deviceType::SERVER;
-  setDefaultSecurityOptions(mode, user, pass, crc);
+  becomeServer(argc, argv, 2);
 
   std::mutex m;
   std::condition_variable cv;
@@ -112,15 +119,8 @@ int connectOut(int argc, char** argv) {
 int answer(int argc, char** argv) {
   if (argc < 7) return 64;
   const int port = std::atoi(argv[2]);
-  const auto mode = static_cast<securityMode>(std::atoi(argv[3]));
-  const bool crc = std::atoi(argv[4]) != 0;
-  std::optional<bytes> pass, user;
-  if (std::string(argv[5]) != "-") pass = bytes(argv[5], argv[5] + std::strlen(argv[5]));
-  if (std::string(argv[6]) != "-") user = bytes(argv[6], argv[6] + std::strlen(argv[6]));
+  becomeServer(argc, argv, 3);
   const bool drop = argc > 7 && std::string(argv[7]) == "drop";
-
-  localDeviceType = deviceType::SERVER;
-  setDefaultSecurityOptions(mode, user, pass, crc);
   std::mutex m;
   std::condition_variable cv;
   bool opened = false, closed = false;
@@ -194,11 +194,6 @@ int noNetwork(int argc, char** argv) {
 int script(int argc, char** argv) {
   if (argc < 8) return 64;
   const int port = std::atoi(argv[2]);
-  const auto mode = static_cast<securityMode>(std::atoi(argv[3]));
-  const bool crc = std::atoi(argv[4]) != 0;
-  std::optional<bytes> pass, user;
-  if (std::string(argv[5]) != "-") pass = bytes(argv[5], argv[5] + std::strlen(argv[5]));
-  if (std::string(argv[6]) != "-") user = bytes(argv[6], argv[6] + std::strlen(argv[6]));
   std::vector<std::string> frames;
   {
     std::ifstream in(argv[7]);
@@ -206,8 +201,7 @@ int script(int argc, char** argv) {
       if (!line.empty()) frames.push_back(line);
   }
 
-  localDeviceType = deviceType::SERVER;
-  setDefaultSecurityOptions(mode, user, pass, crc);
+  becomeServer(argc, argv, 3);
   std::mutex m;
   std::condition_variable cv;
   bool opened = false, closed = false;
