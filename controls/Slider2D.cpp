@@ -13,20 +13,14 @@ void Slider2D::setSpringToCenter(bool value)
     updating_ = false;
 }
 
-void Slider2D::setSpringCenterX(float value)
-{
-    const bool moved = !(std::fabs(value - springCenterX_) <= 0.001f);
-    springCenterX_ = value;
-    recomputeRestPosition();
-    if (moved)
-        atCentre_ = false;
-    updating_ = false;
-}
+void Slider2D::setSpringCenterX(float value) { setSpringCenter(springCenterX_, value); }
 
-void Slider2D::setSpringCenterY(float value)
+void Slider2D::setSpringCenterY(float value) { setSpringCenter(springCenterY_, value); }
+
+void Slider2D::setSpringCenter(float& field, float value)
 {
-    const bool moved = !(std::fabs(value - springCenterY_) <= 0.001f);
-    springCenterY_ = value;
+    const bool moved = !(std::fabs(value - field) <= 0.001f);
+    field = value;
     recomputeRestPosition();
     if (moved)
         atCentre_ = false;

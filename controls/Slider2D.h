@@ -39,6 +39,7 @@ public:
     bool updating() const { return updating_; }
 
 private:
+    void setSpringCenter(float& field, float value);
     void recomputeRestPosition();
 
     bool springToCenter_ { false };

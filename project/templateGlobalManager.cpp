@@ -162,13 +162,7 @@ void templateGlobalManager::sendProjectLoadedNotices(const networkLayer::templat
     networkLayer::Component* nl = networkLayer::NLStatic.load();
     if (!nl)
         return;
-    const auto bits = static_cast<std::int32_t>(project.type);
-    if (bits & 1)
-        nl->sendVJoyResynch();
-    if (bits & 2)
-        nl->sendEMResynch();
-    if (bits & 4)
-        nl->sendSetGameWindowToForeground(getCurrentTemplateGameName());
+    sendModeResynchs(*nl, static_cast<std::int32_t>(project.type));
     nl->sendRealJoyRemapApplyRules(getCurrentTemplateName(), getCurrentTemplateGameName());
     nl->sendProjectLoaded(getCurrentTemplateName(), getCurrentTemplateGameName());
 }
@@ -186,15 +180,18 @@ void templateGlobalManager::enableModeInCurrentTemplate(networkLayer::joyCtrlMod
     default: break;
     }
     currentlyLoadedTemplate->type = static_cast<networkLayer::templateType>(bits);
-    networkLayer::Component* nl = networkLayer::NLStatic.load();
-    if (!nl)
-        return;
-    if (bits & 1)
-        nl->sendVJoyResynch();
-    if (bits & 2)
-        nl->sendEMResynch();
-    if (bits & 4)
-        nl->sendSetGameWindowToForeground(getCurrentTemplateGameName());
+    if (networkLayer::Component* nl = networkLayer::NLStatic.load())
+        sendModeResynchs(*nl, bits);
+}
+
+void templateGlobalManager::sendModeResynchs(networkLayer::Component& nl, std::int32_t modeBits)
+{
+    if (modeBits & 1)
+        nl.sendVJoyResynch();
+    if (modeBits & 2)
+        nl.sendEMResynch();
+    if (modeBits & 4)
+        nl.sendSetGameWindowToForeground(getCurrentTemplateGameName());
 }
 
 void templateGlobalManager::setTopBarButtonsInteractable()

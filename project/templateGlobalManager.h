@@ -36,6 +36,7 @@ class PrefabManager;
 }
 
 namespace networkLayer {
+class Component;
 class ILoadedProject;
 class IActionControls;
 class ISetterTargets;
@@ -275,6 +276,8 @@ private:
         const std::optional<std::string>& texture, const char* defaultText);
     void rebuildEMCategories();
     void sendProjectLoadedNotices(const networkLayer::template_& project);
+    // For each mode bit set: the joystick, tag and foreground resynchronisations, in that order.
+    void sendModeResynchs(networkLayer::Component& nl, std::int32_t modeBits);
     void showMessage(std::string message);
     bool blockInUseByLiveControl(std::int32_t blockID) const;
     void setCurrentTemplate(std::shared_ptr<networkLayer::template_> project);

@@ -1,4 +1,4 @@
-// What the shell's layout components need of the project manager, until it is built.
+// What the shell's layout components need of the project manager.
 #pragma once
 
 #include "documents/screenData.h"
@@ -11,8 +11,8 @@ class RectTransform;
 
 namespace shell {
 
-// The project manager implements these and publishes itself in `instance`; tests install
-// a double. The names are the project manager's own.
+// The project manager (templateGlobalManager) implements these and publishes itself in
+// `instance`; tests install a double. The names are the project manager's own.
 class ProjectScreens {
 public:
     virtual ~ProjectScreens() = default;

@@ -71,6 +71,24 @@ TEST(ProjectLoading, BuildsEveryTypeUnderItsParentInChildPosOrderLinkedToItsReco
     EXPECT_EQ(s.control(16)->rectTransform()->offsetMin(), glm::vec2(0));
 }
 
+TEST(ProjectLoading, LoadAndClearSetEditModeWindowsAndGrid)
+{
+    uitest::ProjectScene s;
+    Edit::pickMode = true;
+    auto p = projectOf({});
+    p->gridOn = false;
+    p->gridStep = 7;
+    s.load(p);
+    EXPECT_FALSE(Edit::pickMode);
+    EXPECT_EQ(s.edit.calls, (std::vector<std::string> { "EditTextPanel.ForceClose", "ScreenButtonEditParam.ForceClose",
+                                "postProcessEditMode", "grid off 7" }));
+    s.edit.calls.clear();
+    s.manager().clearCurrentTemplate();
+    EXPECT_EQ(s.edit.calls, (std::vector<std::string> { "grid on 20", "EditTextPanel.ForceClose",
+                                "ScreenButtonEditParam.ForceClose" }));
+    EXPECT_EQ(s.screens.loadedScreenLists.back(), 6u) << "the six default screens";
+}
+
 TEST(ProjectLoading, CountersFollowTheProjectAndNeverOverflow)
 {
     uitest::ProjectScene s;

@@ -57,6 +57,19 @@ public:
     }
 };
 
+// The edit-mode switch, the edit windows and the grid, as one recorder of calls.
+class EditSeams : public project::IEditModeApply, public project::IEditWindows, public project::IGridSettings {
+public:
+    std::vector<std::string> calls;
+    void postProcessEditMode() override { calls.push_back("postProcessEditMode"); }
+    void forceCloseEditTextPanel() override { calls.push_back("EditTextPanel.ForceClose"); }
+    void forceCloseScreenButtonEditParam() override { calls.push_back("ScreenButtonEditParam.ForceClose"); }
+    void setGrid(bool on, float step) override
+    {
+        calls.push_back(std::string("grid ") + (on ? "on " : "off ") + std::to_string(static_cast<int>(step)));
+    }
+};
+
 class ProjectScene : public ShellScene {
 public:
     explicit ProjectScene(glm::ivec2 screenSize = { 1280, 800 })
@@ -77,6 +90,9 @@ public:
             return 0;
         });
         manager_->SM = &screens;
+        manager_->MBS = &edit;
+        manager_->editWindows = &edit;
+        manager_->grid = &edit;
         step();
     }
 
@@ -99,6 +115,7 @@ public:
     }
 
     FakeScreenManager screens;
+    EditSeams edit;
 
 private:
     templateGlobalManager* manager_ { nullptr };
