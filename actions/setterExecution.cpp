@@ -4,12 +4,14 @@
 #include "actions/actionServices.h"
 #include "actions/model/actionBlock.h"
 #include "actions/model/setter.h"
+#include "actions/model/setterBatchIndex.h"
 #include "documents/UpdatableArgs.h"
 #include "documents/UpdateInventory.h"
 #include "documents/base/ValueForms.h"
 #include "engine/Log.h"
 #include "link/multiThreadManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -65,6 +67,23 @@ struct applySetterOnMainThread {
 
 bool setter::gather(const setterBatch& SCList, std::size_t from, const actionBlock& parentAB, setterArgs& A) const
 {
+    return gather(SCList, from, parentAB, A, nullptr);
+}
+
+bool setter::gather(const setterBatch& SCList, std::size_t from, const actionBlock& parentAB, setterArgs& A,
+    const std::vector<std::uint32_t>* positions) const
+{
+    // Every position from `from` on, or only the given candidates among them, in batch order.
+    auto forEach = [&](auto&& visit) {
+        if (!positions) {
+            for (std::size_t i = from; i < SCList.size(); ++i)
+                visit(i);
+            return;
+        }
+        for (auto it = std::lower_bound(positions->begin(), positions->end(), from); it != positions->end(); ++it)
+            if (*it < SCList.size())
+                visit(static_cast<std::size_t>(*it));
+    };
     A = setterArgs();
     A.silentUpdate = true;
     bool matched = false;
@@ -79,9 +98,9 @@ bool setter::gather(const setterBatch& SCList, std::size_t from, const actionBlo
     // its own was found.
     bool hatSeen = false;
 
-    for (std::size_t i = from; i < SCList.size(); ++i) {
+    forEach([&](std::size_t i) {
         if (!SCList[i] || SCList[i]->type != type)
-            continue;
+            return;
         const setterCommand& C = *SCList[i];
         A.type = type;
         switch (type) {
@@ -206,14 +225,14 @@ bool setter::gather(const setterBatch& SCList, std::size_t from, const actionBlo
             // NEVER, and a type we do not know, which no command can serve.
             break;
         }
-    }
+    });
 
     if (hatSeen) {
         const bool joystick = type == setterType::SET_VALUE_POV;
         const setterType button = joystick ? setterType::SET_VALUE_BUTTON : setterType::TARVIC_SET_VALUE_BUTTON;
-        for (std::size_t i = from; i < SCList.size(); ++i) {
+        forEach([&](std::size_t i) {
             if (!SCList[i] || SCList[i]->type != button)
-                continue;
+                return;
             const setterCommand& B = *SCList[i];
             if (joystick) {
                 if (B.joyid == joyid2 && B.jbutton == jbutton) {
@@ -228,18 +247,23 @@ bool setter::gather(const setterBatch& SCList, std::size_t from, const actionBlo
                     count(B, i);
                 }
             }
-        }
+        });
     }
     return matched;
 }
 
 void setter::checkAndExecute(const setterBatch& SCList, const std::vector<setterControl>& listOfControlUsingAC,
-    const actionBlock& parentAB, const std::optional<asio::ip::address>& localAddress) const
+    const actionBlock& parentAB, const std::optional<asio::ip::address>& localAddress,
+    const setterBatchIndex* index) const
 {
     if (!enableSetter || listOfControlUsingAC.empty())
         return;
+    std::vector<std::uint32_t> candidates;
+    if (index)
+        candidates = index->candidates(*this);
+    const std::vector<std::uint32_t>* positions = index ? &candidates : nullptr;
     setterArgs A;
-    if (!gather(SCList, 0, parentAB, A))
+    if (!gather(SCList, 0, parentAB, A, positions))
         return;
 
     // A control's own echoes among the commands counted: the last one per control. What a
@@ -262,7 +286,7 @@ void setter::checkAndExecute(const setterBatch& SCList, const std::vector<setter
             continue;
         }
         setterArgs after;
-        if (gather(SCList, echo->second + 1, parentAB, after))
+        if (gather(SCList, echo->second + 1, parentAB, after, positions))
             execute(ctrl, after);
     }
 }
@@ -373,10 +397,10 @@ void setter::execute(const setterControl& ctrl, const setterArgs& A) const
 }
 
 void actionBlock::checkAndExecuteSetters(const setterBatch& SCList, const std::vector<setterControl>& controls,
-    const std::optional<asio::ip::address>& localAddress) const
+    const std::optional<asio::ip::address>& localAddress, const setterBatchIndex* index) const
 {
     for (const setter& s : setters)
-        s.checkAndExecute(SCList, controls, *this, localAddress);
+        s.checkAndExecute(SCList, controls, *this, localAddress, index);
 }
 
 } // namespace networkLayer

@@ -5,6 +5,9 @@
 #include "project/RegistryView.h"
 
 #include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
 
 namespace project {
 
@@ -15,12 +18,15 @@ public:
     explicit ProjectSetterTargets(std::shared_ptr<RegistryViewSlot> views);
     void applySetters(const networkLayer::setterBatch& SCList,
         const std::optional<asio::ip::address>& localAddress) override;
-    // The same on a given view.
-    static void applySetters(const RegistryView& view, const networkLayer::setterBatch& SCList,
-        const std::optional<asio::ip::address>& localAddress);
-
 private:
+    using controlsByBlock = std::unordered_map<std::int32_t, std::vector<networkLayer::setterControl>>;
+
     std::shared_ptr<RegistryViewSlot> views;
+    // The controls of each block for the last view seen: views change far less often than
+    // feedback arrives. Guards the cache only; batches come from the one setter thread.
+    std::mutex cacheLock;
+    std::shared_ptr<const RegistryView> cachedView;
+    std::shared_ptr<const controlsByBlock> cachedControls;
 };
 
 } // namespace project

@@ -62,9 +62,10 @@ public:
         actionTrigger trigger, const std::shared_ptr<triggerArgs>& args, std::int32_t startTickCount) const;
 
     // Offers a batch of server feedback to every setter of the block, in order, for the
-    // controls that use it (defined by the action engine; setter thread).
+    // controls that use it (defined by the action engine; setter thread). With the batch's
+    // index each setter visits only the commands that may concern it.
     void checkAndExecuteSetters(const setterBatch& SCList, const std::vector<setterControl>& controls,
-        const std::optional<asio::ip::address>& localAddress) const;
+        const std::optional<asio::ip::address>& localAddress, const setterBatchIndex* index = nullptr) const;
 
     // The default block of a new control of type CT whose actions use mode mod (defined by
     // the action engine; main thread). Free joystick outputs come from the installed

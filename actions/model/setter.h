@@ -17,6 +17,7 @@
 namespace networkLayer {
 
 class actionBlock;
+class setterBatchIndex;
 
 
 class setter {
@@ -67,9 +68,14 @@ public:
     // counted after its last own echo, and none at all when no such command follows.
     // Reads no scene object: the steps look the component up when they run.
     void checkAndExecute(const setterBatch& SCList, const std::vector<setterControl>& listOfControlUsingAC,
-        const actionBlock& parentAB, const std::optional<asio::ip::address>& localAddress) const;
-    // Gathers the commands at batch positions from `from` on into A; true when something matched.
+        const actionBlock& parentAB, const std::optional<asio::ip::address>& localAddress,
+        const setterBatchIndex* index = nullptr) const;
+    // Gathers the commands at batch positions from `from` on into A; true when something
+    // matched. With `positions` (ascending), only those positions are visited: the batch
+    // index's candidates for this setter give the same result without walking the batch.
     bool gather(const setterBatch& SCList, std::size_t from, const actionBlock& parentAB, setterArgs& A) const;
+    bool gather(const setterBatch& SCList, std::size_t from, const actionBlock& parentAB, setterArgs& A,
+        const std::vector<std::uint32_t>* positions) const;
     // Queues the step for one control by this setter's type and the control's type; nothing
     // for combinations that do not apply.
     void execute(const setterControl& ctrl, const setterArgs& args) const;

@@ -1,11 +1,13 @@
 // Setters applying a batch: gathering per type, the application table, silent and noisy steps, own echoes, gone controls.
 #include "actions/model/actionBlock.h"
 #include "actions/model/invertAxisZoneValueModifier.h"
+#include "actions/model/setterBatchIndex.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "tests/actions/engineFixture.h"
 
 #include <cmath>
+#include <random>
 #include <thread>
 
 namespace engineTest {
@@ -388,6 +390,85 @@ TEST_F(SetterTest, AStepWhoseControlIsGoneDoesNothing)
     toggle.entry.GO->destroyImmediate();
     queues.runMainThreadPass();
     EXPECT_EQ(updates(*toggle.fake), 0u);
+}
+
+} // namespace
+} // namespace engineTest
+
+namespace engineTest {
+namespace {
+
+// Visiting only the batch index's candidates must gather exactly what walking the batch does.
+TEST(SetterBatchIndex, IndexedGatheringMatchesTheWalk)
+{
+    std::mt19937 random(5);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const std::vector<setterType> types = { setterType::SET_VALUE_BUTTON, setterType::SET_VALUE_AXIS,
+        setterType::SET_VALUE_POV, setterType::TARVIC_SET_VALUE_BUTTON, setterType::TARVIC_SET_VALUE_AXIS,
+        setterType::TARVIC_SET_VALUE_POV, setterType::KEYBOARD_KEY, setterType::KEYBOARD_TEXT,
+        setterType::KEYBOARD_MODIFIED_KEY, setterType::INVENTORY_BLOCKS };
+    const char* tags[] = { "a", "b", "c" };
+    const char* values[] = { "True", "false", "0.25;0.5", "9000", "<UpdateInventory inventoryName=\"x\"/>", "" };
+    actionBlock block;
+    for (int round = 0; round < 200; ++round) {
+        setterBatch batch;
+        for (int i = 0; i < 40; ++i) {
+            auto c = std::make_shared<setterCommand>();
+            c->type = types[pick(10)];
+            c->joyid = pick(2);
+            c->jbutton = pick(2);
+            c->jaxis = axis(pick(3));
+            c->povid = pick(2);
+            c->pov = pick(3) * 9000 - 1;
+            c->EMTag = tags[pick(3)];
+            c->EMValue = values[pick(6)];
+            c->key = Keys(pick(2));
+            c->modifier1 = Keys(pick(2));
+            c->inputText = tags[pick(2)];
+            c->status = pick(2);
+            c->value = static_cast<float>(i);
+            c->silentUpdate = pick(2);
+            c->sendingCtrlID = pick(3);
+            batch.push_back(c);
+        }
+        const setterBatchIndex index(batch);
+        for (setterType type : types) {
+            setter s = enabled(type, [&](setter& x) {
+                x.joyid1 = pick(2);
+                x.joyid2 = pick(2);
+                x.joyid3 = pick(2);
+                x.jbutton = pick(2);
+                x.jaxis1 = axis(pick(3));
+                x.jaxis2 = axis(pick(3));
+                x.jaxis3 = axis(pick(3));
+                x.povid = pick(2);
+                x.EMTag1 = tags[pick(3)];
+                x.EMTag2 = tags[pick(3)];
+                x.EMTag3 = tags[pick(3)];
+                x.key = Keys(pick(2));
+                x.modifier1 = Keys(pick(2));
+                x.inputText = tags[pick(2)];
+                x.useOriginalValue2 = pick(2);
+            });
+            const std::vector<std::uint32_t> candidates = index.candidates(s);
+            for (std::size_t from : { std::size_t(0), std::size_t(pick(40)) }) {
+                setterArgs walked, indexed;
+                LogCapture quiet;
+                const bool a = s.gather(batch, from, block, walked);
+                const bool b = s.gather(batch, from, block, indexed, &candidates);
+                ASSERT_EQ(a, b) << "round " << round << " type " << static_cast<int>(type);
+                auto same = [](float x, float y) { return (std::isnan(x) && std::isnan(y)) || x == y; };
+                ASSERT_TRUE(walked.status == indexed.status && walked.silentUpdate == indexed.silentUpdate
+                    && walked.pov == indexed.pov && walked.jbutton == indexed.jbutton
+                    && walked.joyid1 == indexed.joyid1 && walked.jaxis2 == indexed.jaxis2
+                    && walked.EMTag1 == indexed.EMTag1 && walked.EMTag2 == indexed.EMTag2
+                    && same(walked.floatValue1, indexed.floatValue1) && same(walked.floatValue2, indexed.floatValue2)
+                    && same(walked.floatValue3, indexed.floatValue3) && walked.countedAt.size() == indexed.countedAt.size()
+                    && (walked.ui == nullptr) == (indexed.ui == nullptr))
+                    << "round " << round << " type " << static_cast<int>(type);
+            }
+        }
+    }
 }
 
 } // namespace
