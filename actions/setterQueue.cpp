@@ -5,9 +5,9 @@ namespace networkLayer {
 
 void setterQueue::setLocalAddress(const asio::ip::address& ipa)
 {
+    // Written under the lock: the setter thread reads it meanwhile.
     std::lock_guard lock(lockIPALock);
-    if (localIPA != ipa)
-        localIPA = ipa;
+    localIPA = ipa;
 }
 
 std::optional<asio::ip::address> setterQueue::localAddress() const

@@ -100,6 +100,13 @@ TEST(SetterMerge, HatsInventoriesNeverAndUnknownTypesAreNeverMerged)
         EXPECT_FALSE(newer->fuseWithExistingList({ pending }));
         EXPECT_EQ(pending->pov, 100);
     }
+    // A type outside the enumeration survives the reader and still never merges.
+    pugi::xml_document document;
+    document.load_string(R"(<setterCommand type="42" EMTag="x"/>)");
+    auto read = setterCommand::FromXml(document.document_element());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->type, setterType(42));
+    EXPECT_FALSE(read->fuseWithExistingList({ std::make_shared<setterCommand>(*read) }));
 }
 
 TEST(SetterMerge, EveryMatchingRecordTakesTheValue)
