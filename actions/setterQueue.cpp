@@ -19,6 +19,7 @@ std::optional<asio::ip::address> setterQueue::localAddress() const
 void setterQueue::enqueueSetters(std::vector<std::shared_ptr<setterCommand>> SCList)
 {
     std::lock_guard lock(setterListLock);
+    setterList.reserve(setterList.size() + SCList.size());
     if (setterList.empty()) {
         // One batch into an empty list keeps all its records: the setters see each in order.
         for (auto& record : SCList)

@@ -7,7 +7,7 @@ namespace networkLayer {
 
 std::size_t pendingSetterList::keyHash::operator()(const key& k) const
 {
-    std::size_t h = std::hash<std::string>()(k.text);
+    std::size_t h = std::hash<std::string_view>()(k.text);
     for (std::int64_t part : { std::int64_t(k.type), std::int64_t(k.sendingCtrlID), std::int64_t(k.a),
              std::int64_t(k.b), std::int64_t(k.m2), std::int64_t(k.m3), std::int64_t(k.m4), std::int64_t(k.flag) })
         h = h * 1000003u ^ std::hash<std::int64_t>()(part);
@@ -50,13 +50,24 @@ bool pendingSetterList::keyOf(const setterCommand& r, key& out)
     }
 }
 
+void pendingSetterList::reserve(std::size_t count)
+{
+    records.reserve(count);
+    byTarget.reserve(count);
+}
+
 void pendingSetterList::append(std::shared_ptr<setterCommand> record)
 {
     if (!record)
         return;
     key k;
-    if (keyOf(*record, k))
-        byTarget[std::move(k)].push_back(record.get());
+    if (keyOf(*record, k)) {
+        sameTarget& entry = byTarget[k];
+        if (!entry.first)
+            entry.first = record.get();
+        else
+            entry.more.push_back(record.get());
+    }
     records.push_back(std::move(record));
 }
 
@@ -68,7 +79,8 @@ void pendingSetterList::offer(std::shared_ptr<setterCommand> record)
     if (keyOf(*record, k)) {
         auto it = byTarget.find(k);
         if (it != byTarget.end()) {
-            for (setterCommand* P : it->second)
+            record->mergeInto(*it->second.first);
+            for (setterCommand* P : it->second.more)
                 record->mergeInto(*P);
             return;
         }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +18,8 @@ public:
     bool empty() const { return records.empty(); }
     std::size_t size() const { return records.size(); }
 
+    // Room for that many records in all, so a large hand-over does not rehash as it goes.
+    void reserve(std::size_t records);
     // Appends the record as it is, unmerged.
     void append(std::shared_ptr<setterCommand> record);
     // Merges the record into every pending one of its target; appends it when none matched.
@@ -31,8 +34,15 @@ private:
         std::int32_t a, b;
         std::int32_t m2, m3, m4;
         bool flag;
-        std::string text;
+        // Points into the record's own text: target fields never change while it is pending.
+        std::string_view text;
         bool operator==(const key&) const = default;
+    };
+    // The pending records of one target: mostly one, more only when a batch into an empty
+    // list held several.
+    struct sameTarget {
+        setterCommand* first { nullptr };
+        std::vector<setterCommand*> more;
     };
     struct keyHash {
         std::size_t operator()(const key& k) const;
@@ -42,7 +52,7 @@ private:
     static bool keyOf(const setterCommand& record, key& out);
 
     std::vector<std::shared_ptr<setterCommand>> records;
-    std::unordered_map<key, std::vector<setterCommand*>, keyHash> byTarget;
+    std::unordered_map<key, sameTarget, keyHash> byTarget;
 };
 
 } // namespace networkLayer

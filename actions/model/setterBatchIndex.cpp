@@ -10,7 +10,7 @@ namespace networkLayer {
 
 std::size_t setterBatchIndex::keyHash::operator()(const key& k) const
 {
-    std::size_t h = std::hash<std::string>()(k.text);
+    std::size_t h = std::hash<std::string_view>()(k.text);
     h = h * 1000003u ^ std::hash<std::int32_t>()(static_cast<std::int32_t>(k.type));
     h = h * 1000003u ^ std::hash<std::int32_t>()(k.a);
     return h * 1000003u ^ std::hash<std::int32_t>()(k.b);

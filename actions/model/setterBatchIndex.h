@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -12,7 +13,8 @@ namespace networkLayer {
 
 class setter;
 
-// Built once per batch on the setter thread and read by every setter of every block.
+// Built once per batch on the setter thread and read by every setter of every block; the
+// batch must outlive it.
 class setterBatchIndex {
 public:
     explicit setterBatchIndex(const setterBatch& SCList);
@@ -25,7 +27,8 @@ private:
     struct key {
         setterType type;
         std::int32_t a, b;
-        std::string text;
+        // Points into the batch's commands, or the setter's own text for a look-up.
+        std::string_view text;
         bool operator==(const key&) const = default;
     };
     struct keyHash {

@@ -165,6 +165,7 @@ void SetterBatchToAppliedValue(benchmark::State& state)
     state.counters["p99_ms"] = percentile(handOverMs, 99);
     // Of which the setter thread's own work, gathering and queuing the 500 updates.
     state.counters["apply_median_ms"] = percentile(applyMs, 50);
+    state.counters["apply_p99_ms"] = percentile(applyMs, 99);
     state.counters["late_or_wrong_values"] = static_cast<double>(late);
 }
 BENCHMARK(SetterBatchToAppliedValue)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
@@ -180,14 +181,18 @@ void DistinctTargetsIntoAPendingList(benchmark::State& state)
         c->EMValue = "0.5;0.5";
         burst.push_back(c);
     }
+    std::unique_ptr<setterQueue> queue;
     for (auto _ : state) {
         state.PauseTiming();
-        setterQueue queue;
-        queue.enqueueSetters({ std::make_shared<setterCommand>() });
+        queue = std::make_unique<setterQueue>();
+        queue->enqueueSetters({ std::make_shared<setterCommand>() });
         setterBatch copy = burst;
         state.ResumeTiming();
-        queue.enqueueSetters(std::move(copy));
-        benchmark::DoNotOptimize(queue.pendingCount());
+        queue->enqueueSetters(std::move(copy));
+        benchmark::DoNotOptimize(queue->pendingCount());
+        state.PauseTiming();
+        queue.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(DistinctTargetsIntoAPendingList)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
