@@ -4,6 +4,7 @@
 #include "connection/TCPCommandLink.h"
 #include "engine/Log.h"
 #include "link/TCPLayer.h"
+#include "link/device.h"
 
 #include <atomic>
 #include <mutex>
@@ -50,6 +51,30 @@ void noteDelivery(size_t connections)
 }
 
 } // namespace
+
+bool ICommandLink::sendBytesTo(const TCPLayer::sharedBytes& bytes, const commandDestination& destination)
+{
+    TCPLayer::deviceList devices;
+    if (const auto* one = std::get_if<TCPLayer::devicePtr>(&destination)) {
+        if (*one)
+            devices.push_back(*one);
+    } else if (const auto* list = std::get_if<TCPLayer::deviceTypeList>(&destination)) {
+        // The registry reads an empty list as every connection; a command meant for no type
+        // must reach none.
+        if (!list->empty())
+            devices = TCPLayer::getDevices(*list);
+    } else {
+        devices = TCPLayer::getDevices(std::get<TCPLayer::deviceType>(destination));
+    }
+    bool taken = false;
+    for (const TCPLayer::devicePtr& device : devices) {
+        if (device->isDisposed)
+            continue;
+        device->enqueueDataToSend(bytes);
+        taken = true;
+    }
+    return taken;
+}
 
 void setCommandLink(std::shared_ptr<ICommandLink> link)
 {

@@ -2,14 +2,21 @@
 #pragma once
 
 #include "connection/commandDataBlock.h"
+#include "link/TCPLayer.h"
 
 #include <functional>
 #include <memory>
+#include <variant>
 #include <vector>
 
 namespace networkLayer {
 
 using SendQueueItems = TCPLayer::sendQueueList;
+
+// Where a server command goes: every connection of one announced type (NULL_: every
+// connection), every connection whose type is in a list (an empty list reaches none), or one
+// connection.
+using commandDestination = std::variant<TCPLayer::deviceType, TCPLayer::deviceTypeList, TCPLayer::devicePtr>;
 
 // The server side of the link as input commands see it. The link layer provides the real
 // one; tests install their own.
@@ -23,6 +30,9 @@ public:
     virtual size_t offerToServers(const std::function<SendQueueItems()>& itemsForOneConnection) = 0;
     // Queues the same bytes on every SERVER connection; returns the number of connections.
     virtual size_t sendBytesToServers(const std::vector<uint8_t>& bytes) = 0;
+    // Queues the same bytes on every live connection of the destination, without merging;
+    // true when at least one took them. The link layer's registry unless overridden.
+    virtual bool sendBytesTo(const TCPLayer::sharedBytes& bytes, const commandDestination& destination);
 };
 
 // What the command queue hands its batches to: the connection component.

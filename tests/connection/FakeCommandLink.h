@@ -36,6 +36,23 @@ public:
         return pending.size();
     }
 
+    // Records each command of the server-command builders with where it was meant to go;
+    // `taken` is what the builders are told.
+    bool sendBytesTo(const TCPLayer::sharedBytes& bytes, const commandDestination& destination) override
+    {
+        std::lock_guard lock(mutex);
+        commands.push_back({ std::string(bytes->begin(), bytes->end()), destination });
+        changed.notify_all();
+        return taken;
+    }
+
+    // Waits (bounded) until `count` builder commands have been sent.
+    bool waitForCommands(size_t count)
+    {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(10), [&] { return commands.size() >= count; });
+    }
+
     // Waits (bounded) until `count` offers have been made.
     bool waitForOffers(size_t count)
     {
@@ -65,6 +82,12 @@ public:
     size_t offers = 0;
     std::vector<TCPLayer::sendQueueList> pending;
     std::vector<std::vector<uint8_t>> rawSent;
+    struct sentCommand {
+        std::string bytes;
+        commandDestination destination;
+    };
+    std::vector<sentCommand> commands;
+    bool taken { true };
 };
 
 } // namespace networkLayer::testing

@@ -1,0 +1,32 @@
+// What the server commands need of the project selection window, until the window is built.
+#pragma once
+
+#include "link/installedInstance.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace shell {
+
+// The project window implements it and installs itself; tests install a double. Until then
+// current() gives a stand-in that logs each call.
+class IProjectWindow {
+public:
+    virtual ~IProjectWindow() = default;
+
+    // Any thread: queues the rebuilding of the list on the main thread, one row per name.
+    virtual void AddProjectName(std::vector<std::string> names) = 0;
+    // Main thread: shows the window and asks the server for the selected game's control
+    // templates and projects.
+    virtual void activateWindow() = 0;
+    // Main thread.
+    virtual void deactiveWindow() = 0;
+    // Main thread: whether the window's object is active.
+    virtual bool isOpen() = 0;
+
+    static inline installedInstance<IProjectWindow> instance;
+    static std::shared_ptr<IProjectWindow> current();
+};
+
+} // namespace shell
