@@ -19,13 +19,15 @@ PrefabManager::PrefabManager()
     InputShadingPanel = inputWindowTemplate();
     quantityShadingPanel = quantityWindowTemplate();
     ToggleSelector = toggleSelectorTemplate();
+    SelectorShadingPanel = selectorTemplate(false);
+    SelectorLargeShadingPanel = selectorTemplate(true);
 }
 
 std::vector<const ObjectTemplate*> PrefabManager::templates() const
 {
     std::vector<const ObjectTemplate*> out;
     for (const ObjectTemplate* t : { &MessageBoxShadingPanel, &InputShadingPanel, &quantityShadingPanel, &ToggleSelector,
-             &SelectorShadingPanel })
+             &SelectorShadingPanel, &SelectorLargeShadingPanel })
         if (*t)
             out.push_back(t);
     return out;

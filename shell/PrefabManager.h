@@ -44,8 +44,8 @@ public:
     ObjectTemplate InputShadingPanel;
     ObjectTemplate quantityShadingPanel;
     ObjectTemplate ToggleSelector;
-    // Set by the action editors.
     ObjectTemplate SelectorShadingPanel;
+    ObjectTemplate SelectorLargeShadingPanel;
 
     // Every template that is set, for walks over all of them.
     std::vector<const ObjectTemplate*> templates() const;

@@ -9,5 +9,7 @@ ObjectTemplate messageBoxTemplate();
 ObjectTemplate inputWindowTemplate();
 ObjectTemplate quantityWindowTemplate();
 ObjectTemplate toggleSelectorTemplate();
+// The picker window, normal or large (the picker of all keys).
+ObjectTemplate selectorTemplate(bool large);
 
 } // namespace shell

@@ -2,6 +2,7 @@
 #include "engine/ui/LayoutRebuilder.h"
 
 #include "engine/ui/ComponentRoles.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/LayoutController.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
@@ -26,6 +27,9 @@ bool hasEnabledGroup(const engine::SceneObject* o)
     if (!o || !o->activeInHierarchy())
         return false;
     for (auto* g : o->getComponents<LayoutGroup>())
+        if (g->enabled())
+            return true;
+    for (auto* g : o->getComponents<GridLayoutGroup>())
         if (g->enabled())
             return true;
     return false;
