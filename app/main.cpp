@@ -11,7 +11,11 @@
 #include "actions/controlManager.h"
 #include "connection/networkLayer.h"
 #include "link/multiThreadManager.h"
+#include "controls/Edit.h"
+#include "shell/GameSelectionManager.h"
+#include "shell/IEditModeServices.h"
 #include "shell/ShellSetup.h"
+#include "shell/templateSelectManager.h"
 
 #include <csignal>
 #include <cstring>
@@ -28,6 +32,17 @@ extern "C" void onQuitSignal(int)
         runningEngine->requestQuit();
 }
 
+// The edit-mode switch writes the control bridge's flags through this.
+class liveEditFlags : public shell::IEditFlags {
+public:
+    void setEditMode(bool on) override { Edit::editMode = on; }
+    void clearPickRequest() override
+    {
+        Edit::pickMode = false;
+        Edit::setPickCallback(nullptr);
+    }
+};
+
 // The scene-wide managers live on root objects, made in one build so that their awake
 // runs once the whole scene stands.
 void buildScene(engine::Scene& scene)
@@ -39,6 +54,9 @@ void buildScene(engine::Scene& scene)
         shell::buildShellObjects(scene);
     });
     shell::connectWarningBox(scene);
+    shell::IEditFlags::instance.install(std::make_shared<liveEditFlags>());
+    shell::GameSelectionManager::create(scene);
+    shell::templateSelectManager::create(scene);
 }
 
 } // namespace
