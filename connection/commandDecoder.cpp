@@ -153,9 +153,8 @@ void reloadAfterGameUpdate()
         component->sendGetProject(name, selectedGameName());
 }
 
-void gameNewContent(Component& owner, const pugi::xml_node& root)
+void gameNewContent(const pugi::xml_node& root)
 {
-    (void)owner;
     const changeType type = attributeEnum(root, "type", changeType::NONE);
     const Text gameName = attributeText(root, "gameName");
     const Text newGameName = attributeText(root, "newGameName");
@@ -259,20 +258,32 @@ void ctrlTemplateUpload(const pugi::xml_node& root)
         block.temp = templateCtrl::FromXml(element);
         if (!block.temp)
             continue;
+        // An action block refused for its size or depth refuses the whole template, which
+        // would otherwise reach the palette, and a later save, without it.
+        bool beyondBounds = false;
         for (pugi::xml_node part : element.children()) {
             const std::string_view name = part.name();
             if (name == "actionBlock") {
-                if (std::shared_ptr<actionBlock> AB = actionBlock::FromXml(part))
+                if (std::shared_ptr<actionBlock> AB = actionBlock::FromXml(part, beyondBounds))
                     block.AB = std::move(AB);
             } else if (name == "children") {
                 for (pugi::xml_node child : part.children("templateCtrl"))
                     if (std::shared_ptr<templateCtrl> control = templateCtrl::FromXml(child))
                         block.children.push_back(std::move(control));
             } else if (name == "actionBlocks") {
-                for (pugi::xml_node child : part.children("actionBlock"))
-                    if (std::shared_ptr<actionBlock> AB = actionBlock::FromXml(child))
+                for (pugi::xml_node child : part.children("actionBlock")) {
+                    if (std::shared_ptr<actionBlock> AB = actionBlock::FromXml(child, beyondBounds))
                         block.ABList.push_back(std::move(AB));
+                    if (beyondBounds)
+                        break;
+                }
             }
+            if (beyondBounds)
+                break;
+        }
+        if (beyondBounds) {
+            engine::logWarning("A control template received is beyond the reader's bounds and is dropped.");
+            continue;
         }
         blocks.push_back(std::move(block));
     }
@@ -518,7 +529,7 @@ void commandDecoder::dispatch(std::int32_t number, const pugi::xml_node& root, c
         shell::IProjectWindow::current()->AddProjectName(nameBlocks(root));
         break;
     case commandType::GAME_NEW_CONTENT:
-        gameNewContent(owner, root);
+        gameNewContent(root);
         break;
     case commandType::PROJECT_NEW_CONTENT:
         projectNewContent(root);

@@ -16,6 +16,8 @@
 #include "link/multiThreadManager.h"
 #include "shell/LayoutComponents.h"
 
+#include <cstring>
+
 namespace networkLayer {
 
 using commands::commandType;
@@ -57,10 +59,11 @@ public:
     {
         out.closeElement();
         const std::string text = out.take();
-        std::vector<std::uint8_t> result;
-        result.reserve(3 + text.size());
-        result.insert(result.end(), { 0xEF, 0xBB, 0xBF });
-        result.insert(result.end(), text.begin(), text.end());
+        std::vector<std::uint8_t> result(3 + text.size());
+        result[0] = 0xEF;
+        result[1] = 0xBB;
+        result[2] = 0xBF;
+        std::memcpy(result.data() + 3, text.data(), text.size());
         return result;
     }
 

@@ -29,6 +29,18 @@ TCPLayer::devicePtr deviceOf(deviceType type)
     return device;
 }
 
+// A game window whose list handler throws for the name "boom".
+class throwingWindow : public seamtest::RecordingGameWindow {
+public:
+    using RecordingGameWindow::RecordingGameWindow;
+    void AddGames(std::vector<std::string> names) override
+    {
+        if (!names.empty() && names[0] == "boom")
+            throw std::runtime_error("window broke");
+        RecordingGameWindow::AddGames(std::move(names));
+    }
+};
+
 class Dispatcher : public ::testing::Test {
 protected:
     void SetUp() override
@@ -343,6 +355,22 @@ TEST_F(Dispatcher, ControlTemplatesBecomeSimpleOrAssembledPaletteEntries)
         EXPECT_EQ(entries[2].ABList[0]->ID, 8);
     }
 
+    // An action block beyond the reader's bounds drops its whole template, with a log line.
+    forget();
+    std::string deep;
+    for (int i = 0; i < 10001; ++i)
+        deep += "<actionNode>";
+    for (int i = 0; i < 10001; ++i)
+        deep += "</actionNode>";
+    {
+        testsupport::LogCapture log;
+        decode(R"(<command commandType="31"><templateCtrl ID="1" name="deep"><children><templateCtrl ID="2"/>)"
+               R"(</children><actionBlocks><actionBlock ID="3">)"
+            + deep + R"(</actionBlock></actionBlocks></templateCtrl><templateCtrl ID="4" name="kept"/></command>)");
+        EXPECT_TRUE(log.contains("beyond the reader's bounds"));
+    }
+    EXPECT_EQ(seams.log->lines(), (std::vector<std::string> { "palette.add kept" }));
+
     // A block without a readable control is dropped; with none left nothing is queued.
     forget();
     decode(R"(<command commandType="31"><templateCtrl ID="z" name="bad ID"/></command>)");
@@ -395,16 +423,6 @@ TEST_F(Dispatcher, ResourcesArrivingEndTheDownload)
 
 TEST_F(Dispatcher, AThrowingHandlerOrABrokenBlockLogsOneLineAndTheNextIsDecoded)
 {
-    class throwingWindow : public seamtest::RecordingGameWindow {
-    public:
-        using RecordingGameWindow::RecordingGameWindow;
-        void AddGames(std::vector<std::string> names) override
-        {
-            if (!names.empty() && names[0] == "boom")
-                throw std::runtime_error("window broke");
-            RecordingGameWindow::AddGames(std::move(names));
-        }
-    };
     shell::IGameWindow::instance.install(std::make_shared<throwingWindow>(seams.log));
     testsupport::LogCapture log;
     decode(R"(<command commandType="4"><nameBlock name="boom"/></command>)");
@@ -438,16 +456,6 @@ namespace {
 
 TEST_F(Dispatcher, TheDecodeThreadTakesEachServerBlockOnceInOrderWhileBlocksKeepArriving)
 {
-    class throwingWindow : public seamtest::RecordingGameWindow {
-    public:
-        using RecordingGameWindow::RecordingGameWindow;
-        void AddGames(std::vector<std::string> names) override
-        {
-            if (!names.empty() && names[0] == "boom")
-                throw std::runtime_error("window broke");
-            RecordingGameWindow::AddGames(std::move(names));
-        }
-    };
     shell::IGameWindow::instance.install(std::make_shared<throwingWindow>(seams.log));
     testsupport::LogCapture log;
     const auto subscription = TCPLayer::DataReceived.subscribe([] { commands::newDataToDecode(); });

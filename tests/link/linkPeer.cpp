@@ -10,6 +10,10 @@
 // listeners, then adds a test interface and waits for the listener on it. Exits 0 when it
 // opened, 77 when it cannot run:
 //   link_peer nonet <port> <caller's namespace>
+// As a scripted server it connects like the first form, sends each line of <script file> as
+// one data frame once its link has opened, prints "frame <hex>" for every data frame it
+// receives, and ends when its link closes:
+//   link_peer script <port> <mode 0-3> <crc 0|1> <password or -> <user or -> <script file>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -18,7 +22,9 @@
 #include <mutex>
 #include <string>
 #include <algorithm>
+#include <fstream>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 #include "link/TCPLayer.h"
@@ -31,15 +37,33 @@ using namespace networkLayer::TCPLayer;
 int answer(int argc, char** argv);
 int connectOut(int argc, char** argv);
 int noNetwork(int argc, char** argv);
+int script(int argc, char** argv);
 
 // The peer ends with _exit: its detached pool threads may still hold OpenSSL's per-thread
 // state while the process exits, which the leak checker would report as this helper's
 // failure. The test binaries themselves run the same code under the leak checker.
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
-  const int code = mode == "answer" ? answer(argc, argv) : mode == "nonet" ? noNetwork(argc, argv) : connectOut(argc, argv);
+  const int code = mode == "answer"   ? answer(argc, argv)
+                   : mode == "nonet"  ? noNetwork(argc, argv)
+                   : mode == "script" ? script(argc, argv)
+                                      : connectOut(argc, argv);
   std::fflush(nullptr);
   _exit(code);
+}
+
+// Announces this side as a server with the security options at argv[first] (mode, crc,
+// password or -, and, when given, user or -).
+void becomeServer(int argc, char** argv, int first) {
+  const auto mode = static_cast<securityMode>(std::atoi(argv[first]));
+  const bool crc = std::atoi(argv[first + 1]) != 0;
+  std::optional<bytes> pass, user;
+  const char* password = argv[first + 2];
+  if (std::string(password) != "-") pass = bytes(password, password + std::strlen(password));
+  if (argc > first + 3 && std::string(argv[first + 3]) != "-")
+    user = bytes(argv[first + 3], argv[first + 3] + std::strlen(argv[first + 3]));
+  localDeviceType = deviceType::SERVER;
+  setDefaultSecurityOptions(mode, user, pass, crc);
 }
 
 int connectOut(int argc, char** argv) {
@@ -48,14 +72,7 @@ int connectOut(int argc, char** argv) {
     return 64;
   }
   const int port = std::atoi(argv[1]);
-  const auto mode = static_cast<securityMode>(std::atoi(argv[2]));
-  const bool crc = std::atoi(argv[3]) != 0;
-  std::optional<bytes> pass, user;
-  if (std::string(argv[4]) != "-") pass = bytes(argv[4], argv[4] + std::strlen(argv[4]));
-  if (argc > 5 && std::string(argv[5]) != "-") user = bytes(argv[5], argv[5] + std::strlen(argv[5]));
-
-  localDeviceType = deviceType::SERVER;
-  setDefaultSecurityOptions(mode, user, pass, crc);
+  becomeServer(argc, argv, 2);
 
   std::mutex m;
   std::condition_variable cv;
@@ -102,15 +119,8 @@ int connectOut(int argc, char** argv) {
 int answer(int argc, char** argv) {
   if (argc < 7) return 64;
   const int port = std::atoi(argv[2]);
-  const auto mode = static_cast<securityMode>(std::atoi(argv[3]));
-  const bool crc = std::atoi(argv[4]) != 0;
-  std::optional<bytes> pass, user;
-  if (std::string(argv[5]) != "-") pass = bytes(argv[5], argv[5] + std::strlen(argv[5]));
-  if (std::string(argv[6]) != "-") user = bytes(argv[6], argv[6] + std::strlen(argv[6]));
+  becomeServer(argc, argv, 3);
   const bool drop = argc > 7 && std::string(argv[7]) == "drop";
-
-  localDeviceType = deviceType::SERVER;
-  setDefaultSecurityOptions(mode, user, pass, crc);
   std::mutex m;
   std::condition_variable cv;
   bool opened = false, closed = false;
@@ -179,4 +189,59 @@ int noNetwork(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
   }
   return 12;
+}
+
+int script(int argc, char** argv) {
+  if (argc < 8) return 64;
+  const int port = std::atoi(argv[2]);
+  std::vector<std::string> frames;
+  {
+    std::ifstream in(argv[7]);
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty()) frames.push_back(line);
+  }
+
+  becomeServer(argc, argv, 3);
+  std::mutex m;
+  std::condition_variable cv;
+  bool opened = false, closed = false;
+  DataReceived.subscribe([&m] {
+    while (auto block = getFirstDataBlock(deviceType::NULL_)) {
+      static const char* digits = "0123456789abcdef";
+      std::string line = "frame ";
+      for (std::uint8_t b : block->data) {
+        line += digits[b >> 4];
+        line += digits[b & 15];
+      }
+      std::lock_guard g(m);
+      std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+    }
+  });
+  DirectConnectionEstablished.subscribe([&](std::shared_ptr<deviceList>) {
+    std::lock_guard g(m);
+    opened = true;
+    cv.notify_all();
+  });
+  LastConnectionLost.subscribe([&](std::shared_ptr<deviceList>) {
+    std::lock_guard g(m);
+    closed = true;
+    cv.notify_all();
+  });
+  auto dev = device::create();
+  if (!dev->startAndConnectTo(endpoint(asio::ip::make_address_v4("127.0.0.1"), static_cast<unsigned short>(port)),
+                              deviceType::CLIENT))
+    return 3;
+  {
+    std::unique_lock g(m);
+    if (!cv.wait_for(g, std::chrono::seconds(10), [&] { return opened || closed; }) || !opened) return 2;
+  }
+  for (const std::string& frame : frames) dev->enqueueDataToSend(bytes(frame.begin(), frame.end()));
+  {
+    std::unique_lock g(m);
+    cv.wait_for(g, std::chrono::seconds(60), [&] { return closed; });
+  }
+  dev->Dispose();
+  waitForLinkThreads(std::chrono::seconds(5));
+  return 0;
 }
