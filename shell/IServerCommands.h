@@ -3,6 +3,7 @@
 
 #include "link/installedInstance.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,21 @@ public:
     virtual void setGame(const std::string& gameName) = 0;
     // Main thread: leaves the game choice; closes the game window.
     virtual void cancelSetGame() = 0;
+
+    // Ports and settings, main thread. Setting the client port reopens the listeners on it,
+    // setting the server port re-arms the discovery probe; both close every connection.
+    // The values are taken as given (the caller bounds them).
+    virtual std::int32_t currentClientPort() = 0;
+    virtual std::int32_t currentServerPort() = 0;
+    virtual void setClientPort(std::int32_t port) = 0;
+    virtual void setServerPort(std::int32_t port) = 0;
+    // The defaults (client 45613, server 45612), then the settings file is saved.
+    virtual void setDefaultClientPort() = 0;
+    virtual void setDefaultServerPort() = 0;
+    // Writes the settings file; the stored password stays unless savePassword is set.
+    virtual void saveConfig(bool savePassword) = 0;
+    // The user is quitting: a lost connection no longer asks for the password.
+    virtual void setApplicationExiting() = 0;
 
     static inline installedInstance<IServerCommands> instance;
 };

@@ -5,6 +5,7 @@
 #include "shell/IProjectManager.h"
 #include "shell/IServerCommands.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -73,6 +74,33 @@ public:
         record("setGame " + g);
     }
     void cancelSetGame() override { record("cancelSetGame"); }
+    std::int32_t currentClientPort() override { return clientPort; }
+    std::int32_t currentServerPort() override { return serverPort; }
+    void setClientPort(std::int32_t port) override
+    {
+        clientPort = port;
+        record("clientPort " + std::to_string(port));
+    }
+    void setServerPort(std::int32_t port) override
+    {
+        serverPort = port;
+        record("serverPort " + std::to_string(port));
+    }
+    void setDefaultClientPort() override
+    {
+        clientPort = 45613;
+        record("setDefaultClientPort");
+    }
+    void setDefaultServerPort() override
+    {
+        serverPort = 45612;
+        record("setDefaultServerPort");
+    }
+    void saveConfig(bool savePassword) override { record(savePassword ? "saveConfig(true)" : "saveConfig(false)"); }
+    void setApplicationExiting() override { record("applicationExiting"); }
+
+    std::atomic<std::int32_t> clientPort { 45613 };
+    std::atomic<std::int32_t> serverPort { 45612 };
 
 private:
     static std::string t(const Text& v) { return v ? *v : "<none>"; }
