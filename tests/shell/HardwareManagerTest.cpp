@@ -412,3 +412,121 @@ TEST(HardwareManager, F12IntoAnUnwritableFolderLogsAndTheNextPressRetries)
     d.hm->finishScreenshots();
     EXPECT_EQ(screenshots(d.s.platform().dataFolder()).size(), 1u);
 }
+
+namespace {
+
+struct Bench : Device {
+    std::vector<Level> results;
+    Bench()
+    {
+        hm->benchmarkSleep = [](std::chrono::milliseconds) { return true; };
+    }
+    std::function<void(Level)> record()
+    {
+        return [this](Level l) { results.push_back(l); };
+    }
+    int overlays()
+    {
+        int n = 0;
+        for (auto* c : s.canvas().children())
+            if (c->name() == "BenchPanel" && !c->isDestroyPending())
+                ++n;
+        return n;
+    }
+    // Runs the measuring steps with the given frame rate.
+    void measure(float fps)
+    {
+        hm->currentFPS = fps;
+        s.platform().runQueuedWork();
+    }
+    int levelsApplied()
+    {
+        const auto calls = seams.server->calls();
+        return static_cast<int>(std::count(calls.begin(), calls.end(), "saveConfig(false)"));
+    }
+};
+
+} // namespace
+
+TEST(HardwareManagerBenchmark, KeepsTheFirstLevelThatReaches25FramesPerSecond)
+{
+    struct Case {
+        float fps;
+        int steps;
+        Level result;
+        const char* name;
+    };
+    for (const Case& c : { Case { 25.0f, 1, Level::HIGH, "HIGH" }, Case { 24.9f, 3, Level::LOW, "LOW" } }) {
+        Bench b;
+        b.hm->RunBenchmark(b.record());
+        b.s.step();
+        ASSERT_NE(b.s.topMessageBox(), nullptr);
+        EXPECT_EQ(uitest::ShellScene::messageOf(*b.s.topMessageBox()),
+            "The application will run a benchmark to determine current resolution. Please wait a few seconds.");
+        EXPECT_EQ(b.overlays(), 0) << "nothing before the notice is answered";
+        ASSERT_TRUE(b.s.answer(shell::MessageBoxScript::MessageBoxResult::OK));
+        EXPECT_EQ(b.overlays(), 3);
+        b.seams.server->clear();
+        b.measure(c.fps);
+        EXPECT_EQ(b.levelsApplied(), c.steps);
+        EXPECT_EQ(b.hm->resSetting, c.result);
+        b.s.step();
+        EXPECT_EQ(b.overlays(), 0);
+        ASSERT_NE(b.s.topMessageBox(), nullptr);
+        EXPECT_EQ(uitest::ShellScene::messageOf(*b.s.topMessageBox()),
+            std::string("Resolution is set to ") + c.name + ". You can change this in the Param dialog from the Edit menu.");
+        EXPECT_TRUE(b.results.empty()) << "the callback waits for OK";
+        ASSERT_TRUE(b.s.answer(shell::MessageBoxScript::MessageBoxResult::OK));
+        EXPECT_EQ(b.results, std::vector<Level> { c.result });
+        EXPECT_FALSE(b.hm->benchmarkRunning());
+    }
+}
+
+TEST(HardwareManagerBenchmark, ASecondRequestDuringARunGetsThatRunsResult)
+{
+    Bench b;
+    std::vector<Level> second;
+    b.hm->RunBenchmark(b.record());
+    b.hm->RunBenchmark([&](Level l) { second.push_back(l); });
+    b.s.step();
+    EXPECT_EQ(b.s.messageBoxes().size(), 1u);
+    ASSERT_TRUE(b.s.answer(shell::MessageBoxScript::MessageBoxResult::OK));
+    std::vector<Level> third;
+    b.hm->RunBenchmark([&](Level l) { third.push_back(l); });
+    EXPECT_TRUE(b.s.logged("already running"));
+    EXPECT_EQ(b.overlays(), 3) << "no second set of overlays";
+    b.measure(10);
+    b.s.step();
+    ASSERT_TRUE(b.s.answer(shell::MessageBoxScript::MessageBoxResult::OK));
+    EXPECT_EQ(b.results, std::vector<Level> { Level::LOW });
+    EXPECT_EQ(second, std::vector<Level> { Level::LOW });
+    EXPECT_EQ(third, std::vector<Level> { Level::LOW });
+}
+
+TEST(HardwareManagerBenchmark, OffAndroidAnswersHighAtOnce)
+{
+    Bench b;
+    b.s.platform().setKind(engine::PlatformKind::Desktop);
+    b.hm->RunBenchmark(b.record());
+    EXPECT_EQ(b.results, std::vector<Level> { Level::HIGH });
+    EXPECT_EQ(b.s.topMessageBox(), nullptr);
+    EXPECT_EQ(b.overlays(), 0);
+    // The rerun off Android shows nothing either.
+    b.hm->ParamShadingPanel->findPart("BenchmarkButton")->getComponent<shell::forceBenchmark>()->RunBenchmark();
+    b.s.step(7);
+    EXPECT_EQ(b.s.topMessageBox(), nullptr);
+}
+
+TEST(HardwareManagerBenchmark, QuittingMidRunStopsTheWaitingStep)
+{
+    Device d;
+    d.hm->RunBenchmark(nullptr);
+    d.s.step();
+    ASSERT_TRUE(d.s.answer(shell::MessageBoxScript::MessageBoxResult::OK));
+    // The step sleeps on a pool thread of its own with the real waits.
+    std::thread pool([&] { d.s.platform().runQueuedWork(); });
+    d.hm->object()->destroyImmediate();
+    pool.join();
+    d.s.step(2);
+    EXPECT_EQ(HardwareManager::hMStatic.get(), nullptr);
+}
