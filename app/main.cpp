@@ -13,6 +13,7 @@
 #include "link/multiThreadManager.h"
 #include "controls/Edit.h"
 #include "shell/GameSelectionManager.h"
+#include "shell/HardwareManager.h"
 #include "shell/IEditModeServices.h"
 #include "shell/ShellSetup.h"
 #include "shell/templateSelectManager.h"
@@ -100,6 +101,12 @@ int main(int argc, char** argv)
 
     engine::logInfo("tarvic-panel started");
     buildScene(engine.scene());
+    if (auto* settings = shell::HardwareManager::create(engine.scene()); settings && window) {
+        // F12 pictures come from the window's own offscreen capture, at the screen's size.
+        settings->captureScreen = [&window](glm::ivec2) {
+            return std::optional<engine::render::Image>(window->captureScreen());
+        };
+    }
     int code = engine.run();
     runningEngine = nullptr;
     engine::logInfo("tarvic-panel quit");

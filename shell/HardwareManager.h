@@ -149,7 +149,10 @@ public:
     void generateGOBench(benchmarkBlock& BB);
     bool benchmarkRunning() const { return static_cast<bool>(run_); }
 
-    // Waits for the screenshots being written; the app calls it before it ends.
+    // What an F12 press does: captures the screen on this thread and hands the picture to
+    // a writer thread. Logs and leaves preventScreenShot false when it cannot.
+    void takeScreenshot();
+    // Waits for the screenshots being written; quitting does it too.
     void finishScreenshots();
 
     void awake() override;
@@ -164,7 +167,6 @@ private:
     void applyPort(bool client);
     void rebuildSkinList();
     void addSkinButton(const std::string& displayName, const std::string& assetName);
-    void takeScreenshot();
     void finishBenchmark(std::shared_ptr<benchmarkBlock> block);
     void stopBenchmark();
     engine::Platform* platform() const;
