@@ -10,6 +10,7 @@
 #include "engine/ui/UiPasses.h"
 #include "actions/controlManager.h"
 #include "connection/networkLayer.h"
+#include "connection/shellServerCommands.h"
 #include "link/multiThreadManager.h"
 #include "controls/Edit.h"
 #include "shell/GameSelectionManager.h"
@@ -56,6 +57,7 @@ void buildScene(engine::Scene& scene)
     });
     shell::connectWarningBox(scene);
     shell::IEditFlags::instance.install(std::make_shared<liveEditFlags>());
+    shell::IServerCommands::instance.install(std::make_shared<networkLayer::shellServerCommands>());
     shell::GameSelectionManager::create(scene);
     shell::templateSelectManager::create(scene);
 }
