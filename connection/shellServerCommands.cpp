@@ -19,7 +19,10 @@ template <class F> bool withComponent(F&& f)
     return false;
 }
 
-void notYet(const std::string& what) { engine::logWarning("No settings file yet: " + what + " is not stored."); }
+void notYet(const std::string& what)
+{
+    engine::logWarning("No settings file yet: " + what + " is not stored.");
+}
 
 } // namespace
 
@@ -80,7 +83,10 @@ bool shellServerCommands::sendExitEditMode()
     return withComponent([](Component& nl) { return nl.sendExitEditMode(); });
 }
 
-shell::IServerCommands::Text shellServerCommands::selectedGameName() { return networkLayer::selectedGameName(); }
+shell::IServerCommands::Text shellServerCommands::selectedGameName()
+{
+    return networkLayer::selectedGameName();
+}
 
 void shellServerCommands::setGame(const std::string& gameName)
 {
@@ -112,11 +118,27 @@ void shellServerCommands::cancelSetGame()
     shell::IGameWindow::current()->deactiveWindow();
 }
 
-void shellServerCommands::setClientPort(std::int32_t port) { notYet("client port " + std::to_string(port)); }
-void shellServerCommands::setServerPort(std::int32_t port) { notYet("server port " + std::to_string(port)); }
-void shellServerCommands::setDefaultClientPort() { notYet("the default client port"); }
-void shellServerCommands::setDefaultServerPort() { notYet("the default server port"); }
-void shellServerCommands::saveConfig(bool) { notYet("the settings"); }
-void shellServerCommands::setApplicationExiting() { }
+void shellServerCommands::setClientPort(std::int32_t port)
+{
+    notYet("client port " + std::to_string(port));
+}
+void shellServerCommands::setServerPort(std::int32_t port)
+{
+    notYet("server port " + std::to_string(port));
+}
+void shellServerCommands::setDefaultClientPort()
+{
+    notYet("the default client port");
+}
+void shellServerCommands::setDefaultServerPort()
+{
+    notYet("the default server port");
+}
+void shellServerCommands::saveConfig(bool)
+{
+    notYet("the settings");
+}
+void shellServerCommands::setApplicationExiting()
+{ }
 
 } // namespace networkLayer

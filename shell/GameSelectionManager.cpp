@@ -24,44 +24,18 @@ using Result = MessageBoxScript::MessageBoxResult;
 
 // What the decode thread reaches: it only queues, and the queued step finds the window
 // through a handle, so a window destroyed meanwhile is skipped.
-class GameWindowSeam : public IGameWindow {
+class GameSelectionManagerSeam : public WindowSeam<IGameWindow, GameSelectionManager> {
 public:
-    explicit GameWindowSeam(engine::Handle<GameSelectionManager> w)
-        : window(w)
-    {
-    }
+    using WindowSeam::WindowSeam;
+    // Any thread: only queues; the window rebuilds its rows on the main thread.
     void AddGames(std::vector<std::string> names) override
     {
-        if (auto* queues = multiThreadManager::MTMStatic.load())
-            queues->enqueueActionOnMainThread([w = window, names = std::move(names)]() mutable {
-                if (auto* g = w.get())
-                    g->AddGames(std::move(names));
-            });
+        onMainThread([w = window, names = std::move(names)]() mutable {
+            if (auto* t = w.get())
+                t->AddGames(std::move(names));
+        });
     }
-    void activateWindow() override
-    {
-        if (auto* g = window.get())
-            g->activateWindow();
-    }
-    void deactiveWindow() override
-    {
-        if (auto* g = window.get())
-            g->deactiveWindow();
-    }
-    bool isOpen() override
-    {
-        auto* g = window.get();
-        return g && g->isOpen();
-    }
-
-private:
-    engine::Handle<GameSelectionManager> window;
 };
-
-void notSent(engine::Scene& scene, const std::string& what)
-{
-    MessageBoxScript::open(scene, nullptr, "No server is connected: " + what, Box::OK);
-}
 
 } // namespace
 
@@ -84,7 +58,8 @@ GameSelectionManager* GameSelectionManager::create(engine::Scene& scene)
         manager->deleteBtn = button(3);
         manager->cancelBtn = button(4);
         manager->selectBtn = button(5);
-        manager->selectButton = engine::Handle<engine::ui::Button>(parts.buttons[5]->getComponent<engine::ui::Button>());
+        manager->selectButton
+            = engine::Handle<engine::ui::Button>(parts.buttons[5]->getComponent<engine::ui::Button>());
         engine::Handle<GameSelectionManager> self(manager);
         bindButton(parts.buttons[0], self, &GameSelectionManager::NewButtonPressed);
         bindButton(parts.buttons[1], self, &GameSelectionManager::CopyButtonPressed);
@@ -102,7 +77,7 @@ GameSelectionManager* GameSelectionManager::create(engine::Scene& scene)
 void GameSelectionManager::awake()
 {
     GSMStatic = engine::Handle<GameSelectionManager>(this);
-    seam = std::make_shared<GameWindowSeam>(engine::Handle<GameSelectionManager>(this));
+    seam = std::make_shared<GameSelectionManagerSeam>(engine::Handle<GameSelectionManager>(this));
     IGameWindow::instance.install(seam);
 }
 
@@ -115,9 +90,15 @@ void GameSelectionManager::onDestroy()
         GSMStatic.reset();
 }
 
-void GameSelectionManager::onApplicationQuit() { naming.cancel(); }
+void GameSelectionManager::onApplicationQuit()
+{
+    naming.cancel();
+}
 
-std::vector<ToggleSelectorScript*> GameSelectionManager::rows() const { return listRows(gameSelectPanel.get()); }
+std::vector<ToggleSelectorScript*> GameSelectionManager::rows() const
+{
+    return listRows(gameSelectPanel.get());
+}
 
 void GameSelectionManager::activateWindow()
 {
@@ -143,7 +124,10 @@ void GameSelectionManager::deactiveWindow()
     deactiveNaming();
 }
 
-bool GameSelectionManager::isOpen() const { return gameSelectWindow && gameSelectWindow->activeSelf(); }
+bool GameSelectionManager::isOpen() const
+{
+    return gameSelectWindow && gameSelectWindow->activeSelf();
+}
 
 void GameSelectionManager::AddGames(std::vector<std::string> names)
 {
@@ -174,20 +158,14 @@ void GameSelectionManager::Clear()
 
 void GameSelectionManager::activeNaming()
 {
-    if (namingPanel)
-        namingPanel->setActive(true);
-    for (auto* h : { &newBtn, &copyBtn, &renameBtn, &deleteBtn, &cancelBtn, &selectBtn })
-        if (*h)
-            (*h)->setActive(false);
+    showNamingPanel(
+        namingPanel.get(), { &newBtn, &copyBtn, &renameBtn, &deleteBtn, &cancelBtn, &selectBtn }, true);
 }
 
 void GameSelectionManager::deactiveNaming()
 {
-    if (namingPanel)
-        namingPanel->setActive(false);
-    for (auto* h : { &newBtn, &copyBtn, &renameBtn, &deleteBtn, &cancelBtn, &selectBtn })
-        if (*h)
-            (*h)->setActive(true);
+    showNamingPanel(
+        namingPanel.get(), { &newBtn, &copyBtn, &renameBtn, &deleteBtn, &cancelBtn, &selectBtn }, false);
 }
 
 void GameSelectionManager::SelectButtonPressed()
@@ -233,55 +211,56 @@ void GameSelectionManager::RenameButtonPressed()
     startNaming(Operation::Rename, textsOf(all), row->text);
 }
 
-void GameSelectionManager::startNaming(Operation operation, std::vector<std::string> known, std::string source)
+void GameSelectionManager::startNaming(
+    Operation operation, std::vector<std::string> known, std::string source)
 {
     engine::Handle<GameSelectionManager> self(this);
-    naming.start([self, operation, known = std::move(known), source = std::move(source)](const std::string& name) {
-        auto server = IServerCommands::instance.load();
-        if (std::find(known.begin(), known.end(), name) != known.end()) {
-            onMainThread([self] {
-                if (auto* w = self.get())
-                    MessageBoxScript::open(w->object()->scene(), nullptr,
-                        "The game name is already in use. Please use an another one.", Box::OK);
-            });
-            return;
-        }
-        if (!server) {
-            engine::logError("No connection component: the game command is dropped.");
-            return;
-        }
-        switch (operation) {
-        case Operation::New:
-            server->sendNewGame(name);
-            onMainThread([self, name] {
-                if (self)
-                    if (auto s = IServerCommands::instance.load())
-                        s->setGame(name);
-            });
-            break;
-        case Operation::Copy:
-            server->sendCopyGame(name, source);
-            server->sendGetGames();
-            break;
-        case Operation::Rename:
-            onMainThread([source, name] {
-                if (auto project = IProjectManager::instance.load())
-                    if (project->getCurrentTemplateGameName() == source)
-                        project->updateCurrentTemplateGameName(name);
-            });
-            server->sendRenameGame(name, source);
-            server->sendGetGames();
-            break;
-        }
-    });
+    naming.start(
+        [self, operation, known = std::move(known), source = std::move(source)](const std::string& name) {
+            auto server = IServerCommands::instance.load();
+            if (std::find(known.begin(), known.end(), name) != known.end()) {
+                onMainThread([self] {
+                    if (auto* w = self.get())
+                        MessageBoxScript::open(w->object()->scene(), nullptr,
+                            "The game name is already in use. Please use an another one.", Box::OK);
+                });
+                return;
+            }
+            if (!server) {
+                engine::logError("No connection component: the game command is dropped.");
+                return;
+            }
+            switch (operation) {
+            case Operation::New:
+                server->sendNewGame(name);
+                onMainThread([self, name] {
+                    if (self)
+                        if (auto s = IServerCommands::instance.load())
+                            s->setGame(name);
+                });
+                break;
+            case Operation::Copy:
+                server->sendCopyGame(name, source);
+                server->sendGetGames();
+                break;
+            case Operation::Rename:
+                onMainThread([source, name] {
+                    if (auto project = IProjectManager::instance.load())
+                        if (project->getCurrentTemplateGameName() == source)
+                            project->updateCurrentTemplateGameName(name);
+                });
+                server->sendRenameGame(name, source);
+                server->sendGetGames();
+                break;
+            }
+        });
 }
 
 void GameSelectionManager::namePanelOK()
 {
     const std::string typed = nameInputField ? nameInputField->text() : std::string();
-    for (auto* row : rows())
-        if (row->isOn() && row->text == typed)
-            return;
+    if (tickedRowNamed(rows(), typed))
+        return;
     // An empty name would make a game that the game choice takes for none.
     if (typed.empty())
         return;
@@ -303,20 +282,23 @@ void GameSelectionManager::DeleteButtonPressed()
     if (row)
         game = row->text;
     engine::Handle<GameSelectionManager> self(this);
-    MessageBoxScript::open(object()->scene(), [self, game](Result result) {
-        auto* w = self.get();
-        if (result != Result::YES || !game || !w)
-            return;
-        auto server = IServerCommands::instance.load();
-        if (!server || !server->sendDeleteGame(*game)) {
-            notSent(w->object()->scene(), "the game was not deleted.");
-            return;
-        }
-        server->sendGetGames();
-        if (auto project = IProjectManager::instance.load())
-            if (project->getCurrentTemplateGameName() == *game)
-                project->clearCurrentTemplate();
-    }, "Are you sure to delete this game?", Box::YesNo);
+    MessageBoxScript::open(
+        object()->scene(),
+        [self, game](Result result) {
+            auto* w = self.get();
+            if (result != Result::YES || !game || !w)
+                return;
+            auto server = IServerCommands::instance.load();
+            if (!server || !server->sendDeleteGame(*game)) {
+                tellNotSent(w->object()->scene(), "the game was not deleted.");
+                return;
+            }
+            server->sendGetGames();
+            if (auto project = IProjectManager::instance.load())
+                if (project->getCurrentTemplateGameName() == *game)
+                    project->clearCurrentTemplate();
+        },
+        "Are you sure to delete this game?", Box::YesNo);
 }
 
 void GameSelectionManager::CancelButtonPressed()

@@ -14,7 +14,7 @@
 namespace engine::ui {
 class Button;
 class InputField;
-}
+} // namespace engine::ui
 
 namespace shell {
 

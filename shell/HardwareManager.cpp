@@ -14,6 +14,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "link/TCPLayer.h"
 #include "link/discovery.h"
 #include "link/multiThreadManager.h"
@@ -24,7 +25,6 @@
 #include "shell/ProjectAssets.h"
 #include "shell/UISkin.h"
 #include "shell/WidgetBuilders.h"
-#include "engine/ui/ToggleGroup.h"
 
 #include <cmath>
 #include <ctime>
@@ -40,10 +40,19 @@ using Level = HardwareManager::resolutionSetting;
 using Box = MessageBoxScript::MessageBoxButtons;
 using Result = MessageBoxScript::MessageBoxResult;
 
-bool isPortrait(Orientation o) { return o == Orientation::Portrait || o == Orientation::PortraitUpsideDown; }
-bool isLandscape(Orientation o) { return o == Orientation::LandscapeLeft || o == Orientation::LandscapeRight; }
+bool isPortrait(Orientation o)
+{
+    return o == Orientation::Portrait || o == Orientation::PortraitUpsideDown;
+}
+bool isLandscape(Orientation o)
+{
+    return o == Orientation::LandscapeLeft || o == Orientation::LandscapeRight;
+}
 
-std::shared_ptr<IServerCommands> server() { return IServerCommands::instance.load(); }
+std::shared_ptr<IServerCommands> server()
+{
+    return IServerCommands::instance.load();
+}
 
 void saveSettings()
 {
@@ -82,7 +91,10 @@ std::optional<std::string> HardwareManager::captionOf(resolutionSetting level)
     return std::nullopt;
 }
 
-engine::Platform* HardwareManager::platform() const { return engine() ? &engine()->platform() : nullptr; }
+engine::Platform* HardwareManager::platform() const
+{
+    return engine() ? &engine()->platform() : nullptr;
+}
 
 void HardwareManager::awake()
 {
@@ -237,10 +249,22 @@ void HardwareManager::setProjectResolution(resolutionSetting resSettingArg)
         applyLevel(resSettingArg);
 }
 
-void HardwareManager::SetResolutionHigh() { applyLevel(Level::HIGH); }
-void HardwareManager::SetResolutionMedium() { applyLevel(Level::MEDIUM); }
-void HardwareManager::SetResolutionLow() { applyLevel(Level::LOW); }
-void HardwareManager::SetResolutionVeryLow() { applyLevel(Level::VERY_LOW); }
+void HardwareManager::SetResolutionHigh()
+{
+    applyLevel(Level::HIGH);
+}
+void HardwareManager::SetResolutionMedium()
+{
+    applyLevel(Level::MEDIUM);
+}
+void HardwareManager::SetResolutionLow()
+{
+    applyLevel(Level::LOW);
+}
+void HardwareManager::SetResolutionVeryLow()
+{
+    applyLevel(Level::VERY_LOW);
+}
 
 void HardwareManager::SetOnTop()
 {
@@ -289,8 +313,14 @@ void HardwareManager::applyPort(bool client)
     field->setTextWithoutNotify(documents::formatInt(port));
 }
 
-void HardwareManager::SetClientPort() { applyPort(true); }
-void HardwareManager::SetServerPort() { applyPort(false); }
+void HardwareManager::SetClientPort()
+{
+    applyPort(true);
+}
+void HardwareManager::SetServerPort()
+{
+    applyPort(false);
+}
 
 void HardwareManager::SetDefaultClientPort()
 {
@@ -312,7 +342,10 @@ const engine::AutoRotation kAllRotations { true, true, true, true };
 const engine::AutoRotation kPortraitPair { true, true, false, false };
 const engine::AutoRotation kLandscapePair { false, false, true, true };
 
-bool isOn(const engine::Handle<engine::ui::Toggle>& t) { return t && t->isOn(); }
+bool isOn(const engine::Handle<engine::ui::Toggle>& t)
+{
+    return t && t->isOn();
+}
 
 // Ticks a toggle for a stored setting; its handler sees loadingOrientation and does nothing.
 void tick(const engine::Handle<engine::ui::Toggle>& t)
@@ -403,9 +436,18 @@ void HardwareManager::SetLandscapeOrientation(bool setLandscapeOrientation)
     loadingOrientation = false;
 }
 
-bool HardwareManager::GetFreeOrientation() const { return isOn(freeOrientationToggle); }
-bool HardwareManager::GetPortraitOrientation() const { return isOn(portraitOrientationToggle); }
-bool HardwareManager::GetLandscapeOrientation() const { return isOn(landscapeOrientationToggle); }
+bool HardwareManager::GetFreeOrientation() const
+{
+    return isOn(freeOrientationToggle);
+}
+bool HardwareManager::GetPortraitOrientation() const
+{
+    return isOn(portraitOrientationToggle);
+}
+bool HardwareManager::GetLandscapeOrientation() const
+{
+    return isOn(landscapeOrientationToggle);
+}
 
 void HardwareManager::LockScreenOrientationLandscapeLeft()
 {
@@ -550,29 +592,36 @@ void HardwareManager::skinClick(const std::string& assetName)
     if (SkinHiddenPanel)
         SkinHiddenPanel->setActive(false);
     saveSettings();
-    MessageBoxScript::open(object()->scene(), [](Result result) {
-        if (result != Result::YES)
-            return;
-        if (auto screens = IScreenManager::instance.load())
-            screens->loadDefaults(UISkin::lastLoadedSkinDefaultScreenBackground,
-                UISkin::lastLoadedSkinDefaultParticleEnabled);
-    }, "Do you wish to load selected skin default screen background?", Box::YesNo);
+    MessageBoxScript::open(
+        object()->scene(),
+        [](Result result) {
+            if (result != Result::YES)
+                return;
+            if (auto screens = IScreenManager::instance.load())
+                screens->loadDefaults(UISkin::lastLoadedSkinDefaultScreenBackground,
+                    UISkin::lastLoadedSkinDefaultParticleEnabled);
+        },
+        "Do you wish to load selected skin default screen background?", Box::YesNo);
 }
 
 void HardwareManager::Close()
 {
     engine::Handle<HardwareManager> self(this);
-    MessageBoxScript::open(object()->scene(), [self](Result result) {
-        if (result != Result::YES)
-            return;
-        if (auto s = server())
-            s->setApplicationExiting();
-        networkLayer::TCPLayer::setAutoReconnectOption(false);
-        networkLayer::TCPLayer::shutdownAll();
-        if (auto* h = self.get())
-            if (engine::Platform* p = h->platform())
-                p->requestQuit();
-    }, "This will close the application and all your non-saved work will be lose. Are you sure?", Box::YesNo);
+    MessageBoxScript::open(
+        object()->scene(),
+        [self](Result result) {
+            if (result != Result::YES)
+                return;
+            if (auto s = server())
+                s->setApplicationExiting();
+            networkLayer::TCPLayer::setAutoReconnectOption(false);
+            networkLayer::TCPLayer::shutdownAll();
+            if (auto* h = self.get())
+                if (engine::Platform* p = h->platform())
+                    p->requestQuit();
+        },
+        "This will close the application and all your non-saved work will be lose. Are you sure?",
+        Box::YesNo);
 }
 
 void HardwareManager::lateUpdate()
@@ -615,8 +664,8 @@ void HardwareManager::takeScreenshot()
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
-    const std::string base = "screen_" + std::to_string(picture->width()) + "x" + std::to_string(picture->height()) + "_"
-        + stamp;
+    const std::string base = "screen_" + std::to_string(picture->width()) + "x"
+        + std::to_string(picture->height()) + "_" + stamp;
     // One file per press: a second press within the same second gets "_2", "_3", ...
     std::filesystem::path path;
     {
@@ -711,19 +760,23 @@ void HardwareManager::RunBenchmark(std::function<void(resolutionSetting)> callba
     if (callback)
         waitingForNotice_.push_back(std::move(callback));
     engine::Handle<HardwareManager> self(this);
-    MessageBoxScript::open(object()->scene(), [self](Result) {
-        auto* h = self.get();
-        if (!h)
-            return;
-        h->benchmarkNoticeOpen_ = false;
-        auto block = std::make_shared<benchmarkBlock>();
-        block->callbacks = std::move(h->waitingForNotice_);
-        h->waitingForNotice_.clear();
-        for (int i = 0; i < 3; ++i)
-            h->generateGOBench(*block);
-        h->run_ = block;
-        h->FPSActionCheck(block);
-    }, "The application will run a benchmark to determine current resolution. Please wait a few seconds.", Box::OK);
+    MessageBoxScript::open(
+        object()->scene(),
+        [self](Result) {
+            auto* h = self.get();
+            if (!h)
+                return;
+            h->benchmarkNoticeOpen_ = false;
+            auto block = std::make_shared<benchmarkBlock>();
+            block->callbacks = std::move(h->waitingForNotice_);
+            h->waitingForNotice_.clear();
+            for (int i = 0; i < 3; ++i)
+                h->generateGOBench(*block);
+            h->run_ = block;
+            h->FPSActionCheck(block);
+        },
+        "The application will run a benchmark to determine current resolution. Please wait a few seconds.",
+        Box::OK);
 }
 
 void HardwareManager::generateGOBench(benchmarkBlock& BB)
@@ -817,11 +870,15 @@ void HardwareManager::finishBenchmark(std::shared_ptr<benchmarkBlock> block)
     if (run_ == block)
         run_.reset();
     const Level result = block->res;
-    MessageBoxScript::open(object()->scene(), [block, result](Result) {
-        for (auto& callback : block->callbacks)
-            if (callback)
-                callback(result);
-    }, std::string("Resolution is set to ") + levelName(result) + ". You can change this in the Param dialog from the Edit menu.",
+    MessageBoxScript::open(
+        object()->scene(),
+        [block, result](Result) {
+            for (auto& callback : block->callbacks)
+                if (callback)
+                    callback(result);
+        },
+        std::string("Resolution is set to ") + levelName(result)
+            + ". You can change this in the Param dialog from the Edit menu.",
         Box::OK);
 }
 
@@ -837,10 +894,12 @@ void HardwareManager::stopBenchmark()
 void forceBenchmark::RunBenchmark()
 {
     if (auto* queues = multiThreadManager::MTMStatic.load())
-        queues->enqueueActionOnMainThread([] {
-            if (auto* h = HardwareManager::hMStatic.get())
-                h->RunBenchmark([](HardwareManager::resolutionSetting) { });
-        }, 5);
+        queues->enqueueActionOnMainThread(
+            [] {
+                if (auto* h = HardwareManager::hMStatic.get())
+                    h->RunBenchmark([](HardwareManager::resolutionSetting) {});
+            },
+            5);
 }
 
 // ---- the Param dialog's scene ----
@@ -886,8 +945,8 @@ engine::ui::Toggle* dialogToggle(engine::Scene& scene, const std::string& name, 
     return toggle;
 }
 
-engine::ui::InputField* dialogField(engine::Scene& scene, const std::string& name, engine::SceneObject* parent,
-    engine::ui::ContentType type, glm::vec2 min, glm::vec2 max)
+engine::ui::InputField* dialogField(engine::Scene& scene, const std::string& name,
+    engine::SceneObject* parent, engine::ui::ContentType type, glm::vec2 min, glm::vec2 max)
 {
     auto* field = widgets::inputField(scene, name, parent);
     placed(field->object(), min, max);
@@ -917,7 +976,8 @@ HardwareManager* HardwareManager::create(engine::Scene& scene)
         if (auto* allView = scene.find("allView"))
             hm->allviewRT = engine::Handle<engine::RectTransform>(allView->rectTransform());
 
-        engine::SceneObject* root = widgets::panel(scene, "ParamShadingPanel", canvas, glm::vec2(0), glm::vec2(1));
+        engine::SceneObject* root
+            = widgets::panel(scene, "ParamShadingPanel", canvas, glm::vec2(0), glm::vec2(1));
         root->addComponent<engine::Canvas>()->setSortingOrder(20);
         root->addComponent<engine::ui::Image>()->setColor({ 0, 0, 0, 0.6f });
         engine::SceneObject* window = widgets::panel(scene, "Window", root, { 0.1f, 0.05f }, { 0.9f, 0.95f });
@@ -933,11 +993,13 @@ HardwareManager* HardwareManager::create(engine::Scene& scene)
         auto* caption = reso->object()->findPart("Text")->getComponent<engine::ui::Text>();
         caption->setText("High");
         hm->resolutionButton = engine::Handle<engine::ui::Text>(caption);
-        engine::SceneObject* resoList = placed(scene.createUiObject("ResoHiddenPanel", window), { 0, 0.38f }, { 0.5f, 0.78f });
+        engine::SceneObject* resoList
+            = placed(scene.createUiObject("ResoHiddenPanel", window), { 0, 0.38f }, { 0.5f, 0.78f });
         hm->ResoHiddenPanel = engine::Handle<engine::SceneObject>(resoList);
         const char* levels[] = { "High", "Medium", "Low", "Very low" };
-        void (HardwareManager::*levelOps[])() = { &HardwareManager::SetResolutionHigh, &HardwareManager::SetResolutionMedium,
-            &HardwareManager::SetResolutionLow, &HardwareManager::SetResolutionVeryLow };
+        void (HardwareManager::*levelOps[])()
+            = { &HardwareManager::SetResolutionHigh, &HardwareManager::SetResolutionMedium,
+                  &HardwareManager::SetResolutionLow, &HardwareManager::SetResolutionVeryLow };
         for (int i = 0; i < 4; ++i) {
             auto* b = dialogButton(scene, std::string(levels[i]) + "Button", resoList, levels[i],
                 { 0, 1 - (i + 1) * 0.25f }, { 1, 1 - i * 0.25f });
@@ -951,7 +1013,8 @@ HardwareManager* HardwareManager::create(engine::Scene& scene)
         });
 
         auto* skin = dialogButton(scene, "SkinButton", window, "", { 0, 0.66f }, { 0.5f, 0.76f });
-        hm->currentSkinText = engine::Handle<engine::ui::Text>(skin->object()->findPart("Text")->getComponent<engine::ui::Text>());
+        hm->currentSkinText = engine::Handle<engine::ui::Text>(
+            skin->object()->findPart("Text")->getComponent<engine::ui::Text>());
         engine::SceneObject* skinList = scene.createUiObject("SkinHiddenPanel", window);
         auto* skinRect = skinList->rectTransform();
         skinRect->setAnchors({ 0, 0.66f }, { 0.5f, 0.66f });
@@ -991,27 +1054,32 @@ HardwareManager* HardwareManager::create(engine::Scene& scene)
             auto* field = dialogField(scene, portNames[i], window, engine::ui::ContentType::IntegerNumber,
                 { 0.5f, top - 0.1f }, { 0.8f, top });
             const bool client = i == 0;
-            (client ? hm->clientPortInputfield : hm->serverPortInputfield) = engine::Handle<engine::ui::InputField>(field);
+            (client ? hm->clientPortInputfield : hm->serverPortInputfield)
+                = engine::Handle<engine::ui::InputField>(field);
             field->onEndEdit.addListener([self, client](const std::string&) {
                 if (auto* h = self.get())
                     client ? h->SetClientPort() : h->SetServerPort();
             });
-            auto* reset = dialogButton(scene, client ? "DefaultClientPortButton" : "DefaultServerPortButton", window,
-                "Default", { 0.8f, top - 0.1f }, { 1, top });
-            onClick(reset, self, [client](HardwareManager& h) { client ? h.SetDefaultClientPort() : h.SetDefaultServerPort(); });
+            auto* reset = dialogButton(scene, client ? "DefaultClientPortButton" : "DefaultServerPortButton",
+                window, "Default", { 0.8f, top - 0.1f }, { 1, top });
+            onClick(reset, self, [client](HardwareManager& h) {
+                client ? h.SetDefaultClientPort() : h.SetDefaultServerPort();
+            });
         }
 
-        engine::SceneObject* orientations = placed(scene.createUiObject("Orientations", window), { 0.5f, 0.3f }, { 1, 0.64f });
+        engine::SceneObject* orientations
+            = placed(scene.createUiObject("Orientations", window), { 0.5f, 0.3f }, { 1, 0.64f });
         auto* group = orientations->addComponent<engine::ui::ToggleGroup>();
-        const char* orientationNames[] = { "FreeOrientationToggle", "PortraitOrientationToggle", "LandscapeOrientationToggle" };
+        const char* orientationNames[]
+            = { "FreeOrientationToggle", "PortraitOrientationToggle", "LandscapeOrientationToggle" };
         const char* orientationLabels[] = { "Free", "Portrait", "Landscape" };
         for (int i = 0; i < 3; ++i) {
             auto* t = dialogToggle(scene, orientationNames[i], orientations, orientationLabels[i],
                 { 0, 1 - (i + 1) / 3.0f }, { 1, 1 - i / 3.0f });
             t->setGroup(group);
             engine::Handle<engine::ui::Toggle>& slot = i == 0 ? hm->freeOrientationToggle
-                : i == 1                                       ? hm->portraitOrientationToggle
-                                                               : hm->landscapeOrientationToggle;
+                : i == 1                                      ? hm->portraitOrientationToggle
+                                                              : hm->landscapeOrientationToggle;
             slot = engine::Handle<engine::ui::Toggle>(t);
             t->onValueChanged.addListener([self, i](bool) {
                 auto* h = self.get();
@@ -1026,7 +1094,8 @@ HardwareManager* HardwareManager::create(engine::Scene& scene)
             });
         }
 
-        auto* bench = dialogButton(scene, "BenchmarkButton", window, "Benchmark", { 0, 0.02f }, { 0.3f, 0.12f });
+        auto* bench
+            = dialogButton(scene, "BenchmarkButton", window, "Benchmark", { 0, 0.02f }, { 0.3f, 0.12f });
         auto* rerun = bench->object()->addComponent<forceBenchmark>();
         engine::Handle<forceBenchmark> rerunHandle(rerun);
         bench->onClick.addListener([rerunHandle] {

@@ -1,4 +1,5 @@
-// The device settings behind the Param dialog: resolution levels, orientation, ports, grid, skins, frame counters, screenshots, the display benchmark.
+// The device settings behind the Param dialog: resolution levels, orientation, ports, grid, skins, frame
+// counters, screenshots, the display benchmark.
 #pragma once
 
 #include "engine/Component.h"
@@ -8,13 +9,12 @@
 #include "engine/SceneObject.h"
 #include "engine/render/Image.h"
 
-#include <glm/glm.hpp>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -27,7 +27,7 @@ namespace engine::ui {
 class InputField;
 class Text;
 class Toggle;
-}
+} // namespace engine::ui
 
 namespace shell {
 
@@ -102,7 +102,9 @@ public:
     // window's capture, tests a fake. None: no picture.
     std::function<std::optional<engine::render::Image>(glm::ivec2 size)> captureScreen;
     // The wall clock that names screenshots.
-    std::function<std::chrono::system_clock::time_point()> wallClock { [] { return std::chrono::system_clock::now(); } };
+    std::function<std::chrono::system_clock::time_point()> wallClock { [] {
+        return std::chrono::system_clock::now();
+    } };
     // The benchmark's waits; false when the wait was cut short because the scene is going.
     // The default sleeps on the run's own condition, which quitting wakes.
     std::function<bool(std::chrono::milliseconds)> benchmarkSleep;

@@ -7,7 +7,10 @@
 
 namespace shell {
 
-NamingWorker::~NamingWorker() { cancel(); }
+NamingWorker::~NamingWorker()
+{
+    cancel();
+}
 
 void NamingWorker::start(Work work)
 {
@@ -66,6 +69,9 @@ void NamingWorker::cancel()
     state_.reset();
 }
 
-bool NamingWorker::pending() const { return state_ != nullptr; }
+bool NamingWorker::pending() const
+{
+    return state_ != nullptr;
+}
 
 } // namespace shell

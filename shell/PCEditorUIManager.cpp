@@ -20,7 +20,10 @@ namespace shell {
 
 namespace {
 
-bool usableRatio(float r) { return std::isfinite(r) && r > 0; }
+bool usableRatio(float r)
+{
+    return std::isfinite(r) && r > 0;
+}
 
 } // namespace
 
@@ -30,7 +33,10 @@ void PCEditorUIManager::awake()
         base->destroy();
 }
 
-bool PCEditorUIManager::portrait() const { return OrientationDropDown && OrientationDropDown->value() == 1; }
+bool PCEditorUIManager::portrait() const
+{
+    return OrientationDropDown && OrientationDropDown->value() == 1;
+}
 
 float PCEditorUIManager::currentRatio() const
 {

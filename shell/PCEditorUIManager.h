@@ -13,7 +13,7 @@ class InputField;
 class LayoutElement;
 class ScrollRect;
 class Toggle;
-}
+} // namespace engine::ui
 
 namespace shell {
 

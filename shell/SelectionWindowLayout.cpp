@@ -2,12 +2,13 @@
 #include "shell/SelectionWindowLayout.h"
 
 #include "engine/Canvas.h"
+#include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/ToggleGroup.h"
-#include "engine/Log.h"
 #include "link/multiThreadManager.h"
+#include "shell/MessageBoxScript.h"
 #include "shell/PrefabManager.h"
 #include "shell/ToggleSelectorScript.h"
 #include "shell/UISkin.h"
@@ -36,8 +37,8 @@ std::string labelOf(const std::string& buttonName)
 
 } // namespace
 
-SelectionWindowParts buildSelectionWindow(engine::Scene& scene, const std::string& name, const std::string& title,
-    const std::vector<std::string>& buttonNames)
+SelectionWindowParts buildSelectionWindow(engine::Scene& scene, const std::string& name,
+    const std::string& title, const std::vector<std::string>& buttonNames)
 {
     SelectionWindowParts parts;
     engine::SceneObject* canvas = scene.find("Canvas");
@@ -53,7 +54,8 @@ SelectionWindowParts buildSelectionWindow(engine::Scene& scene, const std::strin
     heading->object()->rectTransform()->setOffsetMax({ -20, -10 });
     skin(heading->object(), SkinType::WINDOW_TITLE_TEXT);
 
-    engine::SceneObject* view = widgets::panel(scene, "ListView", window, { 0, 0 }, { 1, 1 }, { 20, 110 }, { -20, -70 });
+    engine::SceneObject* view
+        = widgets::panel(scene, "ListView", window, { 0, 0 }, { 1, 1 }, { 20, 110 }, { -20, -70 });
     auto* scroll = view->addComponent<engine::ui::ScrollRect>();
     view->addComponent<engine::ui::Image>()->setColor({ 1, 1, 1, 0.01f });
     engine::SceneObject* list = widgets::panel(scene, "List", view, glm::vec2(0), glm::vec2(1));
@@ -65,7 +67,8 @@ SelectionWindowParts buildSelectionWindow(engine::Scene& scene, const std::strin
     scroll->setContent(list->rectTransform());
     scroll->setViewport(view->rectTransform());
 
-    engine::SceneObject* row = widgets::panel(scene, "Buttons", window, { 0, 0 }, { 1, 0 }, { 20, 20 }, { -20, 90 });
+    engine::SceneObject* row
+        = widgets::panel(scene, "Buttons", window, { 0, 0 }, { 1, 0 }, { 20, 20 }, { -20, 90 });
     auto* rowGroup = row->addComponent<engine::ui::HorizontalLayoutGroup>();
     rowGroup->setSpacing(10);
     for (const std::string& buttonName : buttonNames) {
@@ -74,7 +77,8 @@ SelectionWindowParts buildSelectionWindow(engine::Scene& scene, const std::strin
         parts.buttons.push_back(b->object());
     }
 
-    engine::SceneObject* naming = widgets::panel(scene, "NamingPanel", window, { 0, 0 }, { 1, 0 }, { 20, 20 }, { -20, 90 });
+    engine::SceneObject* naming
+        = widgets::panel(scene, "NamingPanel", window, { 0, 0 }, { 1, 0 }, { 20, 20 }, { -20, 90 });
     auto* field = widgets::inputField(scene, "NameInputField", naming);
     field->object()->rectTransform()->setAnchors({ 0, 0 }, { 0.6f, 1 });
     field->object()->rectTransform()->setOffsetMin(glm::vec2(0));
@@ -158,6 +162,30 @@ void onMainThread(std::function<void()> step)
         queues->enqueueActionOnMainThread(std::move(step));
     else
         engine::logError("No work queues: a window's step is dropped.");
+}
+
+void showNamingPanel(engine::SceneObject* namingPanel,
+    std::initializer_list<const engine::Handle<engine::SceneObject>*> actionButtons, bool shown)
+{
+    if (namingPanel)
+        namingPanel->setActive(shown);
+    for (const auto* button : actionButtons)
+        if (auto* b = button->get())
+            b->setActive(!shown);
+}
+
+bool tickedRowNamed(const std::vector<ToggleSelectorScript*>& rows, const std::string& text)
+{
+    for (auto* row : rows)
+        if (row->isOn() && row->text == text)
+            return true;
+    return false;
+}
+
+void tellNotSent(engine::Scene& scene, const std::string& what)
+{
+    MessageBoxScript::open(
+        scene, nullptr, "No server is connected: " + what, MessageBoxScript::MessageBoxButtons::OK);
 }
 
 } // namespace shell

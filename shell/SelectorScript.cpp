@@ -83,13 +83,17 @@ void SelectorScript::loadSelector(const std::string& title, const std::vector<st
 }
 
 void SelectorScript::loadSelector(const std::string& title, const std::vector<std::string>& selectionListArg,
-    const std::string& selectedArg, Callback callbackArg, TextColorSetter textColorSetter, selectionMode SMArg)
+    const std::string& selectedArg, Callback callbackArg, TextColorSetter textColorSetter,
+    selectionMode SMArg)
 {
     loadSelector(title, selectionListArg, std::vector<std::string> { selectedArg }, std::move(callbackArg),
         std::move(textColorSetter), SMArg);
 }
 
-bool SelectorScript::isSelectorIsInCache(const std::string& name) { return selectorCache().contains(name); }
+bool SelectorScript::isSelectorIsInCache(const std::string& name)
+{
+    return selectorCache().contains(name);
+}
 
 SelectorScript* SelectorScript::getSelectorInCache(const std::string& name)
 {
@@ -108,7 +112,10 @@ bool SelectorScript::keepSelectorInCache(const std::string& name, bool overwrite
     return true;
 }
 
-void SelectorScript::updateCallback(Callback callbackArg) { callback = std::move(callbackArg); }
+void SelectorScript::updateCallback(Callback callbackArg)
+{
+    callback = std::move(callbackArg);
+}
 
 std::vector<ToggleSelectorScript*> SelectorScript::rows() const
 {
@@ -164,7 +171,8 @@ void SelectorScript::SelectClick()
         else if (chosen.empty() && SM != selectionMode::SINGLE_NULLABLE)
             refusal = "Select at least one element";
         if (refusal) {
-            MessageBoxScript::open(object()->scene(), nullptr, refusal, MessageBoxScript::MessageBoxButtons::OK);
+            MessageBoxScript::open(
+                object()->scene(), nullptr, refusal, MessageBoxScript::MessageBoxButtons::OK);
             return;
         }
         // Closed first: the callback may show this same cached window again.

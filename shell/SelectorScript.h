@@ -5,9 +5,8 @@
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
 
-#include <glm/glm.hpp>
-
 #include <functional>
+#include <glm/glm.hpp>
 #include <map>
 #include <optional>
 #include <string>
@@ -54,10 +53,11 @@ public:
     void loadSelector(const std::string& title, const std::vector<std::string>& selectionListArg,
         const std::vector<std::string>& selectedArgs, Callback callbackArg, TextColorSetter textColorSetter,
         selectionMode SMArg);
-    void loadSelector(const std::string& title, const std::vector<std::string>& selectionListArg, Callback callbackArg,
-        TextColorSetter textColorSetter, selectionMode SMArg);
     void loadSelector(const std::string& title, const std::vector<std::string>& selectionListArg,
-        const std::string& selectedArg, Callback callbackArg, TextColorSetter textColorSetter, selectionMode SMArg);
+        Callback callbackArg, TextColorSetter textColorSetter, selectionMode SMArg);
+    void loadSelector(const std::string& title, const std::vector<std::string>& selectionListArg,
+        const std::string& selectedArg, Callback callbackArg, TextColorSetter textColorSetter,
+        selectionMode SMArg);
 
     // The cache holds handles: a window whose object was destroyed reads as absent.
     static bool isSelectorIsInCache(const std::string& name);

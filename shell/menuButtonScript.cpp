@@ -21,8 +21,7 @@ class EditModeSwitchSeam : public IEditModeSwitch {
 public:
     explicit EditModeSwitchSeam(engine::Handle<menuButtonScript> b)
         : button(b)
-    {
-    }
+    { }
     void forceEditModeOn() override { queue(&menuButtonScript::forceEditModeOn); }
     void forceEditModeOff() override { queue(&menuButtonScript::forceEditModeOff); }
 

@@ -18,7 +18,9 @@ namespace shell {
 // made the switch, and raises EditModeSwitched one frame later with the palette's state
 // then. menuClick and postProcessEditMode run on the main thread; the forced switches may
 // be called from any thread and only queue their steps.
-class menuButtonScript : public engine::Component, public engine::PointerDownHandler, public engine::PointerUpHandler {
+class menuButtonScript : public engine::Component,
+                         public engine::PointerDownHandler,
+                         public engine::PointerUpHandler {
 public:
     using switched = engine::ui::UiEvent<bool>;
 

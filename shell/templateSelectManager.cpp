@@ -25,12 +25,10 @@ namespace {
 using Box = MessageBoxScript::MessageBoxButtons;
 using Result = MessageBoxScript::MessageBoxResult;
 
-class ProjectWindowSeam : public IProjectWindow {
+class templateSelectManagerSeam : public WindowSeam<IProjectWindow, templateSelectManager> {
 public:
-    explicit ProjectWindowSeam(engine::Handle<templateSelectManager> w)
-        : window(w)
-    {
-    }
+    using WindowSeam::WindowSeam;
+    // Any thread: only queues; the window rebuilds its rows on the main thread.
     void AddProjectName(std::vector<std::string> names) override
     {
         onMainThread([w = window, names = std::move(names)]() mutable {
@@ -38,35 +36,12 @@ public:
                 t->AddProjectName(std::move(names));
         });
     }
-    void activateWindow() override
-    {
-        if (auto* t = window.get())
-            t->activateWindow();
-    }
-    void deactiveWindow() override
-    {
-        if (auto* t = window.get())
-            t->deactiveWindow();
-    }
-    bool isOpen() override
-    {
-        auto* t = window.get();
-        return t && t->isOpen();
-    }
-
-private:
-    engine::Handle<templateSelectManager> window;
 };
 
 IServerCommands::Text selectedGame()
 {
     auto server = IServerCommands::instance.load();
     return server ? server->selectedGameName() : std::nullopt;
-}
-
-void notSent(engine::Scene& scene, const std::string& what)
-{
-    MessageBoxScript::open(scene, nullptr, "No server is connected: " + what, Box::OK);
 }
 
 } // namespace
@@ -78,7 +53,8 @@ templateSelectManager* templateSelectManager::create(engine::Scene& scene)
         engine::SceneObject* go = scene.createObject("templateSelectManagerGO");
         manager = go->addComponent<templateSelectManager>();
         SelectionWindowParts parts = buildSelectionWindow(scene, "TemplateSelectWindow", "Projects",
-            { "NewButton", "CopyButton", "RenameButton", "SaveButton", "DeleteButton", "CancelButton", "LoadButton" });
+            { "NewButton", "CopyButton", "RenameButton", "SaveButton", "DeleteButton", "CancelButton",
+                "LoadButton" });
         manager->templateSelectWindow = engine::Handle<engine::SceneObject>(parts.window);
         manager->templateSelectPanel = engine::Handle<engine::SceneObject>(parts.list);
         manager->namingPanel = engine::Handle<engine::SceneObject>(parts.namingPanel);
@@ -91,7 +67,8 @@ templateSelectManager* templateSelectManager::create(engine::Scene& scene)
         manager->deleteBtn = button(4);
         manager->cancelBtn = button(5);
         manager->loadBtn = button(6);
-        manager->buttonSelect = engine::Handle<engine::ui::Button>(parts.buttons[6]->getComponent<engine::ui::Button>());
+        manager->buttonSelect
+            = engine::Handle<engine::ui::Button>(parts.buttons[6]->getComponent<engine::ui::Button>());
         engine::Handle<templateSelectManager> self(manager);
         bindButton(parts.buttons[0], self, &templateSelectManager::newTemplate);
         bindButton(parts.buttons[1], self, &templateSelectManager::copyTemplate);
@@ -110,7 +87,7 @@ templateSelectManager* templateSelectManager::create(engine::Scene& scene)
 void templateSelectManager::awake()
 {
     templateSelectManagerStatic = engine::Handle<templateSelectManager>(this);
-    seam = std::make_shared<ProjectWindowSeam>(engine::Handle<templateSelectManager>(this));
+    seam = std::make_shared<templateSelectManagerSeam>(engine::Handle<templateSelectManager>(this));
     IProjectWindow::instance.install(seam);
 }
 
@@ -123,9 +100,15 @@ void templateSelectManager::onDestroy()
         templateSelectManagerStatic.reset();
 }
 
-void templateSelectManager::onApplicationQuit() { naming.cancel(); }
+void templateSelectManager::onApplicationQuit()
+{
+    naming.cancel();
+}
 
-std::vector<ToggleSelectorScript*> templateSelectManager::rows() const { return listRows(templateSelectPanel.get()); }
+std::vector<ToggleSelectorScript*> templateSelectManager::rows() const
+{
+    return listRows(templateSelectPanel.get());
+}
 
 void templateSelectManager::activateWindow()
 {
@@ -156,7 +139,10 @@ void templateSelectManager::deactiveWindow()
     deactiveNaming();
 }
 
-bool templateSelectManager::isOpen() const { return templateSelectWindow && templateSelectWindow->activeSelf(); }
+bool templateSelectManager::isOpen() const
+{
+    return templateSelectWindow && templateSelectWindow->activeSelf();
+}
 
 void templateSelectManager::AddProjectName(std::vector<std::string> names)
 {
@@ -182,20 +168,14 @@ void templateSelectManager::Clear()
 
 void templateSelectManager::activeNaming()
 {
-    if (namingPanel)
-        namingPanel->setActive(true);
-    for (auto* h : { &newBtn, &copyBtn, &renameBtn, &saveBtn, &deleteBtn, &cancelBtn, &loadBtn })
-        if (*h)
-            (*h)->setActive(false);
+    showNamingPanel(namingPanel.get(),
+        { &newBtn, &copyBtn, &renameBtn, &saveBtn, &deleteBtn, &cancelBtn, &loadBtn }, true);
 }
 
 void templateSelectManager::deactiveNaming()
 {
-    if (namingPanel)
-        namingPanel->setActive(false);
-    for (auto* h : { &newBtn, &copyBtn, &renameBtn, &saveBtn, &deleteBtn, &cancelBtn, &loadBtn })
-        if (*h)
-            (*h)->setActive(true);
+    showNamingPanel(namingPanel.get(),
+        { &newBtn, &copyBtn, &renameBtn, &saveBtn, &deleteBtn, &cancelBtn, &loadBtn }, false);
 }
 
 void templateSelectManager::returnSelectedTemplate()
@@ -226,7 +206,7 @@ void templateSelectManager::saveTemplate()
         return;
     auto server = IServerCommands::instance.load();
     if (!server || !server->sendSaveProject(*document))
-        notSent(object()->scene(), "the project was not saved.");
+        tellNotSent(object()->scene(), "the project was not saved.");
 }
 
 void templateSelectManager::newTemplate()
@@ -256,53 +236,56 @@ void templateSelectManager::renameTemplate()
     startNaming(Operation::Rename, textsOf(all), row->text);
 }
 
-void templateSelectManager::startNaming(Operation operation, std::vector<std::string> known, std::string source)
+void templateSelectManager::startNaming(
+    Operation operation, std::vector<std::string> known, std::string source)
 {
     closeTypePicker();
     engine::Handle<templateSelectManager> self(this);
-    naming.start([self, operation, known = std::move(known), source = std::move(source)](const std::string& name) {
-        if (std::find(known.begin(), known.end(), name) != known.end()) {
-            onMainThread([self] {
-                if (auto* w = self.get())
-                    MessageBoxScript::open(w->object()->scene(), nullptr,
-                        "The project name is already in use. Please use an another one.", Box::OK);
-            });
-            return;
-        }
-        auto server = IServerCommands::instance.load();
-        const auto game = server ? server->selectedGameName() : std::nullopt;
-        switch (operation) {
-        case Operation::New:
-            onMainThread([self, name] {
-                if (auto* w = self.get())
-                    w->chooseProjectType(name);
-            });
-            break;
-        case Operation::Copy:
-            if (server) {
-                server->sendCopyProject(name, source, game);
-                server->sendGetProjects(game);
+    naming.start(
+        [self, operation, known = std::move(known), source = std::move(source)](const std::string& name) {
+            if (std::find(known.begin(), known.end(), name) != known.end()) {
+                onMainThread([self] {
+                    if (auto* w = self.get())
+                        MessageBoxScript::open(w->object()->scene(), nullptr,
+                            "The project name is already in use. Please use an another one.", Box::OK);
+                });
+                return;
             }
-            break;
-        case Operation::Rename:
-            onMainThread([source, name] {
-                if (auto project = IProjectManager::instance.load())
-                    if (project->getCurrentTemplateName() == source)
-                        project->updateCurrentTemplateName(name);
-            });
-            if (server) {
-                server->sendRenameProject(name, source, game);
-                server->sendGetProjects(game);
+            auto server = IServerCommands::instance.load();
+            const auto game = server ? server->selectedGameName() : std::nullopt;
+            switch (operation) {
+            case Operation::New:
+                onMainThread([self, name] {
+                    if (auto* w = self.get())
+                        w->chooseProjectType(name);
+                });
+                break;
+            case Operation::Copy:
+                if (server) {
+                    server->sendCopyProject(name, source, game);
+                    server->sendGetProjects(game);
+                }
+                break;
+            case Operation::Rename:
+                onMainThread([source, name] {
+                    if (auto project = IProjectManager::instance.load())
+                        if (project->getCurrentTemplateName() == source)
+                            project->updateCurrentTemplateName(name);
+                });
+                if (server) {
+                    server->sendRenameProject(name, source, game);
+                    server->sendGetProjects(game);
+                }
+                break;
             }
-            break;
-        }
-    });
+        });
 }
 
 void templateSelectManager::chooseProjectType(const std::string& name)
 {
     PrefabManager* prefabs = PrefabManager::PMStatic.get();
-    engine::SceneObject* root = prefabs ? prefabs->SelectorShadingPanel.instantiate(object()->scene()) : nullptr;
+    engine::SceneObject* root
+        = prefabs ? prefabs->SelectorShadingPanel.instantiate(object()->scene()) : nullptr;
     auto* picker = root ? root->getComponent<SelectorScript>() : nullptr;
     if (!picker) {
         engine::logError("No picker template for the project type.");
@@ -316,7 +299,8 @@ void templateSelectManager::chooseProjectType(const std::string& name)
     typePicker = engine::Handle<SelectorScript>(picker);
     engine::Handle<templateSelectManager> self(this);
     // The name confirmed for this operation is kept here, not read again later.
-    picker->loadSelector("Project type", { "Virtual joystick", "Tarvic", "Keyboard" }, std::string("Virtual joystick"),
+    picker->loadSelector(
+        "Project type", { "Virtual joystick", "Tarvic", "Keyboard" }, std::string("Virtual joystick"),
         [self, name](std::vector<std::string> chosen) {
             auto* w = self.get();
             if (!w)
@@ -336,7 +320,7 @@ void templateSelectManager::chooseProjectType(const std::string& name)
             document->gameName = selectedGame();
             auto server = IServerCommands::instance.load();
             if (!server || !server->sendSaveProject(*document))
-                notSent(w->object()->scene(), "the new project was not saved on the server.");
+                tellNotSent(w->object()->scene(), "the new project was not saved on the server.");
             if (auto project = IProjectManager::instance.load())
                 project->loadSpecifiedTemplate(document, false);
             w->typePicker.reset();
@@ -355,9 +339,8 @@ void templateSelectManager::closeTypePicker()
 void templateSelectManager::namePanelOK()
 {
     const std::string typed = nameInputField ? nameInputField->text() : std::string();
-    for (auto* row : rows())
-        if (row->isOn() && row->text == typed)
-            return;
+    if (tickedRowNamed(rows(), typed))
+        return;
     deactiveNaming();
     naming.answer(typed);
 }
@@ -375,18 +358,21 @@ void templateSelectManager::deleteTemplate()
     if (row)
         project = row->text;
     engine::Handle<templateSelectManager> self(this);
-    MessageBoxScript::open(object()->scene(), [self, project](Result result) {
-        auto* w = self.get();
-        if (result != Result::YES || !project || !w)
-            return;
-        auto server = IServerCommands::instance.load();
-        const auto game = selectedGame();
-        if (!server || !server->sendDeleteProject(*project, game)) {
-            notSent(w->object()->scene(), "the project was not deleted.");
-            return;
-        }
-        server->sendGetProjects(game);
-    }, "Are you sure to delete this project?", Box::YesNo);
+    MessageBoxScript::open(
+        object()->scene(),
+        [self, project](Result result) {
+            auto* w = self.get();
+            if (result != Result::YES || !project || !w)
+                return;
+            auto server = IServerCommands::instance.load();
+            const auto game = selectedGame();
+            if (!server || !server->sendDeleteProject(*project, game)) {
+                tellNotSent(w->object()->scene(), "the project was not deleted.");
+                return;
+            }
+            server->sendGetProjects(game);
+        },
+        "Are you sure to delete this project?", Box::YesNo);
 }
 
 void templateSelectManager::InteractableDuringDownLoadindAndPostProcess(bool interactable)

@@ -11,7 +11,6 @@
 #include "shell/WidgetBuilders.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -36,7 +35,8 @@ struct CaptureScene {
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         // The pictures go to a folder of this run, not the user's data folder.
-        folder = std::filesystem::temp_directory_path() / ("tarvic-screenshot-bench-" + std::to_string(getpid()));
+        folder = std::filesystem::temp_directory_path()
+            / ("tarvic-screenshot-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
         setenv("TARVIC_DATA_DIR", folder.c_str(), 1);
         engine::render::WindowOptions options;
@@ -45,9 +45,11 @@ struct CaptureScene {
         options.hidden = true;
         options.vsync = false;
         options.highDpi = false;
-        window = engine::render::SdlFrontEnd::create(options, [](std::string_view name, engine::render::FontStyle style, int size) {
-            return engine::ui::FontLibrary::instance().font(name, static_cast<engine::ui::FontStyle>(static_cast<int>(style)), size);
-        });
+        window = engine::render::SdlFrontEnd::create(
+            options, [](std::string_view name, engine::render::FontStyle style, int size) {
+                return engine::ui::FontLibrary::instance().font(
+                    name, static_cast<engine::ui::FontStyle>(static_cast<int>(style)), size);
+            });
         if (!window)
             return;
         engine = std::make_unique<engine::Engine>(window->platform());
@@ -62,12 +64,14 @@ struct CaptureScene {
             canvas->addComponent<engine::Canvas>();
             for (int i = 0; i < 50; ++i) {
                 auto* b = shell::widgets::button(scene, "Button", canvas, "Button " + std::to_string(i));
-                b->object()->rectTransform()->setAnchoredPosition({ (i % 10) * 150 - 700, (i / 10) * 120 - 300 });
+                b->object()->rectTransform()->setAnchoredPosition(
+                    { (i % 10) * 150 - 700, (i / 10) * 120 - 300 });
             }
             return 0;
         });
         hm = shell::HardwareManager::create(scene);
-        hm->captureScreen = [this](glm::ivec2) { return std::optional<engine::render::Image>(window->captureScreen()); };
+        hm->captureScreen
+            = [this](glm::ivec2) { return std::optional<engine::render::Image>(window->captureScreen()); };
         engine->step(1.0 / 60);
         shell::HardwareManager::screenWidth = 1920;
         shell::HardwareManager::screenHeight = 1080;

@@ -8,7 +8,6 @@
 #include "shell/SelectorScript.h"
 
 #include <benchmark/benchmark.h>
-
 #include <string>
 #include <vector>
 
@@ -45,10 +44,14 @@ void BM_PickerFirstShow(benchmark::State& state)
 {
     PickerScene s;
     for (auto _ : state) {
-        auto* picker = s.engine.scene().build([&] {
-            return shell::PrefabManager::PMStatic->SelectorLargeShadingPanel.instantiate(s.engine.scene());
-        })->getComponent<shell::SelectorScript>();
-        picker->loadSelector("Select key", s.keys, std::string("Key 5"), [](std::vector<std::string>) { }, nullptr,
+        auto* picker = s.engine.scene()
+                           .build([&] {
+                               return shell::PrefabManager::PMStatic->SelectorLargeShadingPanel.instantiate(
+                                   s.engine.scene());
+                           })
+                           ->getComponent<shell::SelectorScript>();
+        picker->loadSelector(
+            "Select key", s.keys, std::string("Key 5"), [](std::vector<std::string>) {}, nullptr,
             shell::SelectorScript::selectionMode::SINGLE);
         s.frames(3);
         if (!picker->initialized)
@@ -65,7 +68,7 @@ BENCHMARK(BM_PickerFirstShow)->Unit(benchmark::kMillisecond);
 void BM_PickerReshowFromCache(benchmark::State& state)
 {
     PickerScene s;
-    auto* picker = shell::showKeySelector(s.engine.scene(), s.keys, "Key 5", [](std::vector<std::string>) { });
+    auto* picker = shell::showKeySelector(s.engine.scene(), s.keys, "Key 5", [](std::vector<std::string>) {});
     s.frames(3);
     int n = 0;
     for (auto _ : state) {
@@ -73,8 +76,8 @@ void BM_PickerReshowFromCache(benchmark::State& state)
         picker->CancelClick();
         s.frames(1);
         state.ResumeTiming();
-        shell::showKeySelector(s.engine.scene(), s.keys, "Key " + std::to_string(++n % 300),
-            [](std::vector<std::string>) { });
+        shell::showKeySelector(
+            s.engine.scene(), s.keys, "Key " + std::to_string(++n % 300), [](std::vector<std::string>) {});
         s.frames(1);
     }
 }
@@ -83,7 +86,7 @@ BENCHMARK(BM_PickerReshowFromCache)->Unit(benchmark::kMillisecond);
 void BM_PickerReshowCallOnly(benchmark::State& state)
 {
     PickerScene s;
-    auto* picker = shell::showKeySelector(s.engine.scene(), s.keys, "Key 5", [](std::vector<std::string>) { });
+    auto* picker = shell::showKeySelector(s.engine.scene(), s.keys, "Key 5", [](std::vector<std::string>) {});
     s.frames(3);
     int n = 0;
     for (auto _ : state) {
@@ -91,8 +94,8 @@ void BM_PickerReshowCallOnly(benchmark::State& state)
         picker->CancelClick();
         s.frames(1);
         state.ResumeTiming();
-        shell::showKeySelector(s.engine.scene(), s.keys, "Key " + std::to_string(++n % 300),
-            [](std::vector<std::string>) { });
+        shell::showKeySelector(
+            s.engine.scene(), s.keys, "Key " + std::to_string(++n % 300), [](std::vector<std::string>) {});
         state.PauseTiming();
         s.frames(1);
         state.ResumeTiming();
@@ -104,7 +107,7 @@ BENCHMARK(BM_PickerReshowCallOnly)->Unit(benchmark::kMillisecond);
 void BM_PickerSteadyFrame(benchmark::State& state)
 {
     PickerScene s;
-    shell::showKeySelector(s.engine.scene(), s.keys, "Key 5", [](std::vector<std::string>) { });
+    shell::showKeySelector(s.engine.scene(), s.keys, "Key 5", [](std::vector<std::string>) {});
     s.frames(3);
     for (auto _ : state)
         s.frames(1);

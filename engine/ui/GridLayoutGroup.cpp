@@ -10,16 +10,20 @@ namespace engine::ui {
 
 namespace {
 
-float usable(float v) { return std::isfinite(v) && v > 0 ? v : 0; }
-glm::vec2 usable(glm::vec2 v) { return { usable(v.x), usable(v.y) }; }
+float usable(float v)
+{
+    return std::isfinite(v) && v > 0 ? v : 0;
+}
+glm::vec2 usable(glm::vec2 v)
+{
+    return { usable(v.x), usable(v.y) };
+}
 
 } // namespace
 
 void GridLayoutGroup::markDirty()
 {
-    if (object())
-        if (auto* rt = object()->rectTransform())
-            LayoutRebuilder::markLayoutForRebuild(*rt);
+    LayoutRebuilder::markObject(object());
 }
 
 void GridLayoutGroup::setCellSize(glm::vec2 value)
@@ -55,16 +59,7 @@ void GridLayoutGroup::setConstraintCount(int32_t value)
 
 std::vector<engine::RectTransform*> GridLayoutGroup::layoutChildren() const
 {
-    std::vector<engine::RectTransform*> out;
-    for (int i = 0; i < object()->childCount(); ++i) {
-        engine::SceneObject* c = object()->child(i);
-        if (!c->activeSelf() || c->isDestroyPending())
-            continue;
-        auto* rt = c->rectTransform();
-        if (rt && !LayoutRebuilder::ignoresLayout(*rt))
-            out.push_back(rt);
-    }
-    return out;
+    return LayoutRebuilder::layoutChildren(*object());
 }
 
 glm::ivec2 GridLayoutGroup::gridSize(int n) const
@@ -110,7 +105,8 @@ glm::vec2 GridLayoutGroup::cellOffset(int i, int n) const
             col = i / grid.y;
         }
     }
-    return { padding_.left + col * (cellSize_.x + spacing_.x), padding_.top + row * (cellSize_.y + spacing_.y) };
+    return { padding_.left + col * (cellSize_.x + spacing_.x),
+        padding_.top + row * (cellSize_.y + spacing_.y) };
 }
 
 void GridLayoutGroup::calculate(int axis)
@@ -132,32 +128,42 @@ void GridLayoutGroup::place(int axis)
         children[i]->setInsetAndSizeFromParentEdge(edge, cellOffset(i, n)[axis], cellSize_[axis]);
 }
 
-void GridLayoutGroup::calculateLayoutInputHorizontal() { calculate(0); }
-void GridLayoutGroup::calculateLayoutInputVertical() { calculate(1); }
-void GridLayoutGroup::setLayoutHorizontal() { place(0); }
-void GridLayoutGroup::setLayoutVertical() { place(1); }
+void GridLayoutGroup::calculateLayoutInputHorizontal()
+{
+    calculate(0);
+}
+void GridLayoutGroup::calculateLayoutInputVertical()
+{
+    calculate(1);
+}
+void GridLayoutGroup::setLayoutHorizontal()
+{
+    place(0);
+}
+void GridLayoutGroup::setLayoutVertical()
+{
+    place(1);
+}
 
-void GridLayoutGroup::onEnable() { markDirty(); }
+void GridLayoutGroup::onEnable()
+{
+    markDirty();
+}
 
 void GridLayoutGroup::onDisable()
 {
-    if (auto* p = object()->parent())
-        if (auto* rt = p->rectTransform())
-            LayoutRebuilder::markLayoutForRebuild(*rt);
+    // The parent chain may have laid this group out; it must look again.
+    LayoutRebuilder::markParent(*object());
 }
 
 void GridLayoutGroup::update()
 {
-    int active = 0;
-    for (int i = 0; i < object()->childCount(); ++i)
-        if (object()->child(i)->activeSelf())
-            ++active;
-    if (active != lastChildCount_) {
-        lastChildCount_ = active;
-        markDirty();
-    }
+    LayoutRebuilder::markWhenChildCountChanges(*object(), lastChildCount_);
 }
 
-void GridLayoutGroup::onRectTransformDimensionsChange() { markDirty(); }
+void GridLayoutGroup::onRectTransformDimensionsChange()
+{
+    markDirty();
+}
 
 } // namespace engine::ui

@@ -7,9 +7,8 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutSource.h"
 
-#include <glm/vec2.hpp>
-
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <vector>
 
 namespace engine::ui {

@@ -204,4 +204,39 @@ bool LayoutRebuilder::ignoresLayout(const engine::RectTransform& rect)
     return inspect(*rect.object()).ignore;
 }
 
+std::vector<engine::RectTransform*> LayoutRebuilder::layoutChildren(const engine::SceneObject& group)
+{
+    std::vector<engine::RectTransform*> out;
+    for (int i = 0; i < group.childCount(); ++i) {
+        engine::SceneObject* c = group.child(i);
+        if (!c->activeSelf() || c->isDestroyPending())
+            continue;
+        auto* rt = c->rectTransform();
+        if (rt && !ignoresLayout(*rt))
+            out.push_back(rt);
+    }
+    return out;
+}
+
+void LayoutRebuilder::markObject(engine::SceneObject* object)
+{
+    if (object)
+        if (auto* rt = object->rectTransform())
+            markLayoutForRebuild(*rt);
+}
+
+void LayoutRebuilder::markParent(engine::SceneObject& object) { markObject(object.parent()); }
+
+void LayoutRebuilder::markWhenChildCountChanges(engine::SceneObject& group, int& lastCount)
+{
+    int active = 0;
+    for (int i = 0; i < group.childCount(); ++i)
+        if (group.child(i)->activeSelf())
+            ++active;
+    if (active != lastCount) {
+        lastCount = active;
+        markObject(&group);
+    }
+}
+
 } // namespace engine::ui

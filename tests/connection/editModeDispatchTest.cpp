@@ -9,7 +9,6 @@
 #include "tests/support/ShellSeamDoubles.h"
 
 #include <gtest/gtest.h>
-
 #include <thread>
 
 using namespace networkLayer;
@@ -27,7 +26,9 @@ TEST(EditModeDispatch, ServerCommandsSwitchEditModeWithoutAnEcho)
         connection = shell.scene().createObject("netWorkLayerGO")->addComponent<Component>();
         engine::SceneObject* palette = shell.scene().createUiObject("templatePanel", &shell.canvas());
         palette->setActive(false);
-        button = shell.scene().createUiObject("EditButton", &shell.canvas())->addComponent<shell::menuButtonScript>();
+        button = shell.scene()
+                     .createUiObject("EditButton", &shell.canvas())
+                     ->addComponent<shell::menuButtonScript>();
         button->templatePanel = engine::Handle<engine::SceneObject>(palette);
         return 0;
     });

@@ -1,6 +1,7 @@
 // The shell's game choice through the connection: what changes when a game is chosen or left.
-#include "connection/networkLayer.h"
 #include "connection/shellServerCommands.h"
+
+#include "connection/networkLayer.h"
 #include "tests/support/ServerSeamDoubles.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,8 @@ TEST(shellServerCommands, ChoosingANewGameClearsTheProjectAndOpensTheProjectWind
     commands.setGame("Race");
     EXPECT_EQ(commands.selectedGameName(), "Race");
     EXPECT_TRUE(networkLayer::downloadingResources);
-    EXPECT_EQ(seams.log->lines(), (Strings { "project.clear", "palette.clear", "games.close", "projects.open" }));
+    EXPECT_EQ(
+        seams.log->lines(), (Strings { "project.clear", "palette.clear", "games.close", "projects.open" }));
 
     // The same game again, with its resources in: only the windows change.
     networkLayer::downloadingResources = false;

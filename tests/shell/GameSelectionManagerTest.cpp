@@ -1,12 +1,12 @@
 // The game window: its list, the naming operations with their checks, select, delete, cancel.
 #include "shell/GameSelectionManager.h"
-#include "tests/support/ShellScene.h"
-#include "tests/support/ShellSeamDoubles.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "link/multiThreadManager.h"
 #include "shell/ToggleSelectorScript.h"
+#include "tests/support/ShellScene.h"
+#include "tests/support/ShellSeamDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -189,7 +189,8 @@ TEST(GameSelectionManager, DeleteClearsTheLoadedProjectOnlyWhenItsGameGoes)
         auto* box = w.s.topMessageBox();
         EXPECT_EQ(box != nullptr, c.told);
         if (box) {
-            EXPECT_EQ(uitest::ShellScene::messageOf(*box), "No server is connected: the game was not deleted.");
+            EXPECT_EQ(
+                uitest::ShellScene::messageOf(*box), "No server is connected: the game was not deleted.");
         }
     }
 }

@@ -1,7 +1,6 @@
-// Device settings on the fake platform: levels, menus, ports, grid, orientation, skins, counters, F12, quitting.
+// Device settings on the fake platform: levels, menus, ports, grid, orientation, skins, counters, F12,
+// quitting.
 #include "shell/HardwareManager.h"
-#include "tests/support/ShellScene.h"
-#include "tests/support/ShellSeamDoubles.h"
 
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -9,11 +8,12 @@
 #include "link/multiThreadManager.h"
 #include "shell/IScreenManager.h"
 #include "shell/UISkin.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/ShellScene.h"
+#include "tests/support/ShellSeamDoubles.h"
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 using shell::HardwareManager;
 using Level = HardwareManager::resolutionSetting;
@@ -190,8 +190,8 @@ TEST(HardwareManager, PortsAreBoundedSavedAndShown)
         const char* typed;
         std::optional<int32_t> port;
     };
-    const Case cases[] = { { "80", 2014 }, { "1023", 2014 }, { "1024", 1024 }, { "65535", 65535 }, { "65536", 65535 },
-        { "70000", 65535 }, { "abc", std::nullopt }, { "", std::nullopt } };
+    const Case cases[] = { { "80", 2014 }, { "1023", 2014 }, { "1024", 1024 }, { "65535", 65535 },
+        { "65536", 65535 }, { "70000", 65535 }, { "abc", std::nullopt }, { "", std::nullopt } };
     for (bool client : { true, false })
         for (const Case& c : cases) {
             Device d;
@@ -200,7 +200,8 @@ TEST(HardwareManager, PortsAreBoundedSavedAndShown)
             client ? d.hm->SetClientPort() : d.hm->SetServerPort();
             const std::string name = client ? "clientPort " : "serverPort ";
             if (c.port) {
-                EXPECT_EQ(d.seams.server->calls(), (Strings { name + std::to_string(*c.port), "saveConfig(false)" }));
+                EXPECT_EQ(d.seams.server->calls(),
+                    (Strings { name + std::to_string(*c.port), "saveConfig(false)" }));
                 EXPECT_EQ(client ? HardwareManager::clientPortNum : HardwareManager::serverPortNum, *c.port);
                 EXPECT_EQ(field.text(), std::to_string(*c.port));
             } else {
@@ -389,8 +390,9 @@ TEST(HardwareManager, F12WritesOneFilePerPressNamedByItsRealSize)
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0], glm::ivec2(1080, 2340)) << "the portrait screen as it shows";
     const auto files = screenshots(d.s.platform().dataFolder());
-    EXPECT_EQ(files, (std::vector<std::filesystem::path> { "screen_108x234_2026-12-26_10-05-07.png",
-                         "screen_108x234_2026-12-26_10-05-07_2.png" }));
+    EXPECT_EQ(files,
+        (std::vector<std::filesystem::path> {
+            "screen_108x234_2026-12-26_10-05-07.png", "screen_108x234_2026-12-26_10-05-07_2.png" }));
     auto read = engine::render::readPng((d.s.platform().dataFolder() / "screenshots" / files[0]).string());
     ASSERT_TRUE(read);
     EXPECT_EQ(read->width(), 108);
@@ -399,7 +401,9 @@ TEST(HardwareManager, F12WritesOneFilePerPressNamedByItsRealSize)
 TEST(HardwareManager, F12IntoAnUnwritableFolderLogsAndTheNextPressRetries)
 {
     Device d;
-    d.hm->captureScreen = [](glm::ivec2 size) { return std::optional<engine::render::Image>(engine::render::Image(size.x / 20, size.y / 20)); };
+    d.hm->captureScreen = [](glm::ivec2 size) {
+        return std::optional<engine::render::Image>(engine::render::Image(size.x / 20, size.y / 20));
+    };
     const auto blocked = d.s.platform().dataFolder() / "screenshots";
     std::ofstream(blocked) << "not a folder";
     d.s.input().keyPress(engine::KeyCode::F12);
@@ -462,7 +466,8 @@ TEST(HardwareManagerBenchmark, KeepsTheFirstLevelThatReaches25FramesPerSecond)
         b.s.step();
         ASSERT_NE(b.s.topMessageBox(), nullptr);
         EXPECT_EQ(uitest::ShellScene::messageOf(*b.s.topMessageBox()),
-            "The application will run a benchmark to determine current resolution. Please wait a few seconds.");
+            "The application will run a benchmark to determine current resolution. Please wait a few "
+            "seconds.");
         EXPECT_EQ(b.overlays(), 0) << "nothing before the notice is answered";
         ASSERT_TRUE(b.s.answer(shell::MessageBoxScript::MessageBoxResult::OK));
         EXPECT_EQ(b.overlays(), 3);
@@ -474,7 +479,8 @@ TEST(HardwareManagerBenchmark, KeepsTheFirstLevelThatReaches25FramesPerSecond)
         EXPECT_EQ(b.overlays(), 0);
         ASSERT_NE(b.s.topMessageBox(), nullptr);
         EXPECT_EQ(uitest::ShellScene::messageOf(*b.s.topMessageBox()),
-            std::string("Resolution is set to ") + c.name + ". You can change this in the Param dialog from the Edit menu.");
+            std::string("Resolution is set to ") + c.name
+                + ". You can change this in the Param dialog from the Edit menu.");
         EXPECT_TRUE(b.results.empty()) << "the callback waits for OK";
         ASSERT_TRUE(b.s.answer(shell::MessageBoxScript::MessageBoxResult::OK));
         EXPECT_EQ(b.results, std::vector<Level> { c.result });
@@ -512,7 +518,9 @@ TEST(HardwareManagerBenchmark, OffAndroidAnswersHighAtOnce)
     EXPECT_EQ(b.s.topMessageBox(), nullptr);
     EXPECT_EQ(b.overlays(), 0);
     // The rerun off Android shows nothing either.
-    b.hm->ParamShadingPanel->findPart("BenchmarkButton")->getComponent<shell::forceBenchmark>()->RunBenchmark();
+    b.hm->ParamShadingPanel->findPart("BenchmarkButton")
+        ->getComponent<shell::forceBenchmark>()
+        ->RunBenchmark();
     b.s.step(7);
     EXPECT_EQ(b.s.topMessageBox(), nullptr);
 }

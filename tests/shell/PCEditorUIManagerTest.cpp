@@ -1,7 +1,5 @@
 // The desktop editor layout: removed at creation; on a scene that keeps it, the ratio and run cases.
 #include "shell/PCEditorUIManager.h"
-#include "tests/support/ShellScene.h"
-#include "tests/support/ShellSeamDoubles.h"
 
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Dropdown.h"
@@ -13,6 +11,8 @@
 #include "shell/ProjectScreens.h"
 #include "shell/WidgetBuilders.h"
 #include "shell/menuButtonScript.h"
+#include "tests/support/ShellScene.h"
+#include "tests/support/ShellSeamDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -40,12 +40,15 @@ struct Layout {
         s.scene().build([&] {
             s.scene().createObject("multiThreadManagerGO")->addComponent<multiThreadManager>();
             engine::SceneObject* palette = s.scene().createUiObject("templatePanel", &s.canvas());
-            menu = s.scene().createUiObject("EditButton", &s.canvas())->addComponent<shell::menuButtonScript>();
+            menu = s.scene()
+                       .createUiObject("EditButton", &s.canvas())
+                       ->addComponent<shell::menuButtonScript>();
             menu->templatePanel = engine::Handle<engine::SceneObject>(palette);
             engine::SceneObject* base = s.scene().createUiObject("Layout", &s.canvas());
             pc = base->addComponent<PCEditorUIManager>();
             engine::SceneObject* scroll = s.scene().createUiObject("Scroll", base);
-            pc->scrollRect = engine::Handle<engine::ui::ScrollRect>(scroll->addComponent<engine::ui::ScrollRect>());
+            pc->scrollRect
+                = engine::Handle<engine::ui::ScrollRect>(scroll->addComponent<engine::ui::ScrollRect>());
             engine::SceneObject* viewer = s.scene().createUiObject("Viewer", scroll);
             pc->sceneViewer = engine::Handle<engine::RectTransform>(viewer->rectTransform());
             auto* fitter = viewer->addComponent<engine::ui::AspectRatioFitter>();
@@ -53,12 +56,14 @@ struct Layout {
             pc->aspectRatioEditorView = engine::Handle<engine::ui::AspectRatioFitter>(fitter);
             engine::SceneObject* left = s.scene().createUiObject("Left", base);
             pc->leftPanel = engine::Handle<engine::SceneObject>(left);
-            pc->leftPanelLayoutElement = engine::Handle<engine::ui::LayoutElement>(left->addComponent<engine::ui::LayoutElement>());
+            pc->leftPanelLayoutElement
+                = engine::Handle<engine::ui::LayoutElement>(left->addComponent<engine::ui::LayoutElement>());
             pc->rightPanelLayoutElement = engine::Handle<engine::ui::LayoutElement>(
                 s.scene().createUiObject("Right", base)->addComponent<engine::ui::LayoutElement>());
             pc->leftPanelLayoutElementMinWidth = 300;
             pc->rightPanelLayoutElementMinWidth = 250;
-            auto* orientation = s.scene().createUiObject("Orientation", base)->addComponent<engine::ui::Dropdown>();
+            auto* orientation
+                = s.scene().createUiObject("Orientation", base)->addComponent<engine::ui::Dropdown>();
             orientation->setOptions({ "Landscape", "Portrait" });
             pc->OrientationDropDown = engine::Handle<engine::ui::Dropdown>(orientation);
             auto* ratios = s.scene().createUiObject("Ratio", base)->addComponent<engine::ui::Dropdown>();
@@ -69,10 +74,12 @@ struct Layout {
                 if (auto* p = self.get())
                     p->ResoultionEditorPCChange();
             });
-            pc->ratioInputField = engine::Handle<engine::ui::InputField>(shell::widgets::inputField(s.scene(), "RatioField", base));
+            pc->ratioInputField = engine::Handle<engine::ui::InputField>(
+                shell::widgets::inputField(s.scene(), "RatioField", base));
             auto* run = s.scene().createUiObject("Run", base)->addComponent<engine::ui::Toggle>();
             pc->runStopToggle = engine::Handle<engine::ui::Toggle>(run);
-            pc->ParamEditWindow = engine::Handle<engine::SceneObject>(s.scene().createUiObject("Param", base));
+            pc->ParamEditWindow
+                = engine::Handle<engine::SceneObject>(s.scene().createUiObject("Param", base));
             return 0;
         });
         s.step();
@@ -105,7 +112,8 @@ TEST(PCEditorUIManager, TypedRatioPicksTheMatchingChoice)
         int32_t choice;
         float ratio;
     };
-    for (const Case& c : { Case { "1.333", 0, 1.333f }, Case { "1.7775", 1, 1.778f }, Case { "2.1", 2, 2.1f } }) {
+    for (const Case& c :
+        { Case { "1.333", 0, 1.333f }, Case { "1.7775", 1, 1.778f }, Case { "2.1", 2, 2.1f } }) {
         Layout l;
         l.pc->ResolutionDropDown->setValueWithoutNotify(c.choice == 2 ? 0 : 2);
         l.pc->ratioInputField->setTextWithoutNotify(c.typed);

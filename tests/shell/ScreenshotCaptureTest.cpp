@@ -62,7 +62,9 @@ TEST_P(ScreenshotCaptureTest, F12WritesWhatTheRendererDrawsAtItsNamedSize)
     ASSERT_EQ(files.size(), 1u);
     std::smatch m;
     const std::string name = files[0].filename().string();
-    ASSERT_TRUE(std::regex_match(name, m, std::regex(R"(screen_(\d+)x(\d+)_\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.png)"))) << name;
+    ASSERT_TRUE(
+        std::regex_match(name, m, std::regex(R"(screen_(\d+)x(\d+)_\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.png)")))
+        << name;
     auto picture = engine::render::readPng(files[0].string());
     ASSERT_TRUE(picture);
     EXPECT_EQ(std::to_string(picture->width()), m[1].str());

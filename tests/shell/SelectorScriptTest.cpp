@@ -1,13 +1,12 @@
 // The picker window: layouts by list size, the count checks per mode, the cache and closing.
 #include "shell/SelectorScript.h"
-#include "tests/support/ShellScene.h"
 
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/LayoutGroup.h"
 #include "shell/ToggleSelectorScript.h"
+#include "tests/support/ShellScene.h"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 
 using shell::SelectorScript;
@@ -52,7 +51,10 @@ std::vector<std::string> onRows(SelectorScript& picker)
     return out;
 }
 
-bool isOpen(SelectorScript* picker) { return picker && picker->object()->activeInHierarchy() && !picker->object()->isDestroyPending(); }
+bool isOpen(SelectorScript* picker)
+{
+    return picker && picker->object()->activeInHierarchy() && !picker->object()->isDestroyPending();
+}
 
 } // namespace
 
@@ -180,7 +182,8 @@ TEST(SelectorScript, ClosesOnceWhateverTheNumberOfClicksInAFrame)
     EXPECT_TRUE(s.canvas().findPart("SelectorShadingPanel") == nullptr);
 
     // Cancel never calls back; Select without a callback closes without checking.
-    engine::Handle<SelectorScript> cancelled(openPicker(s, { "A" }, { "A" }, picked.callback(), Mode::SINGLE));
+    engine::Handle<SelectorScript> cancelled(
+        openPicker(s, { "A" }, { "A" }, picked.callback(), Mode::SINGLE));
     s.step();
     ASSERT_TRUE(s.click(*cancelled->object(), "CancelButton"));
     s.step();

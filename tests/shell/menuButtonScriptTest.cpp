@@ -1,14 +1,13 @@
 // The edit-mode switch: taps, forced switches from any thread, tagged objects, flags and event.
 #include "shell/menuButtonScript.h"
-#include "tests/support/ShellScene.h"
-#include "tests/support/ShellSeamDoubles.h"
 
 #include "engine/ui/Image.h"
 #include "link/multiThreadManager.h"
 #include "shell/IEditModeServices.h"
+#include "tests/support/ShellScene.h"
+#include "tests/support/ShellSeamDoubles.h"
 
 #include <gtest/gtest.h>
-
 #include <thread>
 
 using shell::menuButtonScript;
@@ -102,7 +101,8 @@ TEST(menuButtonScript, ForcedSwitchesFromAnotherThreadTellNobodyAndCloseTheEdito
     w.s.step(2);
     EXPECT_FALSE(w.editing());
     EXPECT_TRUE(w.seams.server->calls().empty());
-    EXPECT_EQ(w.services->calls, (Strings { "slider2D.disable", "forceClose", "clearPick", "slider2D.hideAll" }));
+    EXPECT_EQ(
+        w.services->calls, (Strings { "slider2D.disable", "forceClose", "clearPick", "slider2D.hideAll" }));
     EXPECT_EQ(w.events, (std::vector<bool> { true, false }));
 }
 

@@ -1,13 +1,13 @@
 // The project window: its list, load, save, the naming operations and the project type choice.
 #include "shell/templateSelectManager.h"
-#include "tests/support/ShellScene.h"
-#include "tests/support/ShellSeamDoubles.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "link/multiThreadManager.h"
 #include "shell/SelectorScript.h"
 #include "shell/ToggleSelectorScript.h"
+#include "tests/support/ShellScene.h"
+#include "tests/support/ShellSeamDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,8 @@ TEST(templateSelectManager, NewProjectTypeFollowsTheTickedModes)
         Strings extra;
         int32_t type;
     };
-    for (const Case& c : { Case { {}, 1 }, Case { { "Keyboard" }, 5 }, Case { { "Tarvic", "Keyboard" }, 7 } }) {
+    for (const Case& c :
+        { Case { {}, 1 }, Case { { "Keyboard" }, 5 }, Case { { "Tarvic", "Keyboard" }, 7 } }) {
         ProjectWindow w;
         w.seams.server->clear();
         ASSERT_TRUE(w.s.click(w.window(), "NewButton"));
@@ -151,7 +152,8 @@ TEST(templateSelectManager, RenameOfTheLoadedProjectRenamesItAtOnce)
     EXPECT_TRUE(w.projects->namingPanel->activeSelf()) << "the ticked row's own name";
     w.name("Cabin");
     EXPECT_EQ(w.seams.project->loaded->name, "Cabin");
-    EXPECT_EQ(w.seams.server->calls(), (Strings { "PROJECT_RENAME Cockpit -> Cabin @Race", "PROJECT_LIST Race" }));
+    EXPECT_EQ(
+        w.seams.server->calls(), (Strings { "PROJECT_RENAME Cockpit -> Cabin @Race", "PROJECT_LIST Race" }));
 }
 
 TEST(templateSelectManager, DeleteSendsForTheProjectTickedAtThePress)

@@ -35,11 +35,20 @@ public:
 
     bool sendGetGames() override { return record("GAME_LIST"); }
     bool sendNewGame(const Text& g) override { return record("GAME_NEW " + t(g)); }
-    bool sendCopyGame(const Text& n, const Text& g) override { return record("GAME_COPY " + t(g) + " -> " + t(n)); }
-    bool sendRenameGame(const Text& n, const Text& g) override { return record("GAME_RENAME " + t(g) + " -> " + t(n)); }
+    bool sendCopyGame(const Text& n, const Text& g) override
+    {
+        return record("GAME_COPY " + t(g) + " -> " + t(n));
+    }
+    bool sendRenameGame(const Text& n, const Text& g) override
+    {
+        return record("GAME_RENAME " + t(g) + " -> " + t(n));
+    }
     bool sendDeleteGame(const Text& g) override { return record("GAME_DELETE " + t(g)); }
     bool sendGetProjects(const Text& g) override { return record("PROJECT_LIST " + t(g)); }
-    bool sendGetProject(const Text& n, const Text& g) override { return record("PROJECT_DOWNLOAD " + t(n) + " @" + t(g)); }
+    bool sendGetProject(const Text& n, const Text& g) override
+    {
+        return record("PROJECT_DOWNLOAD " + t(n) + " @" + t(g));
+    }
     bool sendSaveProject(const networkLayer::template_& temp) override
     {
         {
@@ -48,7 +57,10 @@ public:
         }
         return record("PROJECT_UPLOAD " + t(temp.name));
     }
-    bool sendDeleteProject(const Text& n, const Text& g) override { return record("PROJECT_DELETE " + t(n) + " @" + t(g)); }
+    bool sendDeleteProject(const Text& n, const Text& g) override
+    {
+        return record("PROJECT_DELETE " + t(n) + " @" + t(g));
+    }
     bool sendCopyProject(const Text& nn, const Text& n, const Text& g) override
     {
         return record("PROJECT_COPY " + t(n) + " -> " + t(nn) + " @" + t(g));
@@ -96,7 +108,10 @@ public:
         serverPort = 45612;
         record("setDefaultServerPort");
     }
-    void saveConfig(bool savePassword) override { record(savePassword ? "saveConfig(true)" : "saveConfig(false)"); }
+    void saveConfig(bool savePassword) override
+    {
+        record(savePassword ? "saveConfig(true)" : "saveConfig(false)");
+    }
     void setApplicationExiting() override { record("applicationExiting"); }
 
     std::atomic<std::int32_t> clientPort { 45613 };
@@ -142,8 +157,14 @@ public:
         calls.push_back("clear");
         loaded.reset();
     }
-    std::optional<std::string> getCurrentTemplateName() override { return loaded ? loaded->name : std::nullopt; }
-    std::optional<std::string> getCurrentTemplateGameName() override { return loaded ? loaded->gameName : std::nullopt; }
+    std::optional<std::string> getCurrentTemplateName() override
+    {
+        return loaded ? loaded->name : std::nullopt;
+    }
+    std::optional<std::string> getCurrentTemplateGameName() override
+    {
+        return loaded ? loaded->gameName : std::nullopt;
+    }
     bool updateCurrentTemplateName(const std::string& name) override
     {
         if (!loaded)

@@ -1,5 +1,6 @@
 // The drop-down's value rules: clamping, notifying only on a change, the silent form, the caption.
 #include "engine/ui/Dropdown.h"
+
 #include "engine/ui/Text.h"
 #include "tests/support/UiScene.h"
 

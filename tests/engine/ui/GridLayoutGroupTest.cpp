@@ -1,10 +1,10 @@
 // The grid layout group: grid sizes per constraint, cell order and placement in a scene.
 #include "engine/ui/GridLayoutGroup.h"
+
 #include "tests/support/UiScene.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 using engine::ui::GridLayoutGroup;
