@@ -23,6 +23,12 @@
 #include "controls/VideoClipLiraryQEV.h"
 #include "controls/VideoLoopManager.h"
 #include "controls/WebpManager.h"
+#include "connection/shellServerCommands.h"
+#include "controls/Edit.h"
+#include "shell/GameSelectionManager.h"
+#include "shell/HardwareManager.h"
+#include "shell/IEditModeServices.h"
+#include "shell/templateSelectManager.h"
 
 #include <cerrno>
 #include <csignal>
@@ -83,6 +89,17 @@ void stopSignalWatcher(std::thread& watcher)
     watcher.join();
 }
 
+// The edit-mode switch writes the control bridge's flags through this.
+class liveEditFlags : public shell::IEditFlags {
+public:
+    void setEditMode(bool on) override { Edit::editMode = on; }
+    void clearPickRequest() override
+    {
+        Edit::pickMode = false;
+        Edit::setPickCallback(nullptr);
+    }
+};
+
 // The scene-wide managers live on root objects, made in one build so that their awake
 // runs once the whole scene stands.
 void buildScene(engine::Scene& scene)
@@ -101,6 +118,10 @@ void buildScene(engine::Scene& scene)
     shell::connectWarningBox(scene);
     if (auto* prefabs = shell::PrefabManager::PMStatic.get())
         controls::registerControlTemplates(*prefabs);
+    shell::IEditFlags::instance.install(std::make_shared<liveEditFlags>());
+    shell::IServerCommands::instance.install(std::make_shared<networkLayer::shellServerCommands>());
+    shell::GameSelectionManager::create(scene);
+    shell::templateSelectManager::create(scene);
 }
 
 } // namespace
@@ -154,6 +175,12 @@ int main(int argc, char** argv)
 
     engine::logInfo("tarvic-panel started");
     buildScene(engine.scene());
+    if (auto* settings = shell::HardwareManager::create(engine.scene()); settings && window) {
+        // F12 pictures come from the window's own offscreen capture, at the screen's size.
+        settings->captureScreen = [&window](glm::ivec2) {
+            return std::optional<engine::render::Image>(window->captureScreen());
+        };
+    }
     int code = engine.run();
     runningEngine = nullptr;
     networkLayer::resource::setDataFolderProvider({});

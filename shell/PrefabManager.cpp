@@ -21,13 +21,15 @@ PrefabManager::PrefabManager()
     ToggleSelector = toggleSelectorTemplate();
     passwordPanel = passwordWindowTemplate();
     pcSelectWindow = pcSelectWindowTemplate();
+    SelectorShadingPanel = selectorTemplate(false);
+    SelectorLargeShadingPanel = selectorTemplate(true);
 }
 
 std::vector<const ObjectTemplate*> PrefabManager::templates() const
 {
     std::vector<const ObjectTemplate*> out;
     for (const ObjectTemplate* t : { &MessageBoxShadingPanel, &InputShadingPanel, &quantityShadingPanel, &ToggleSelector,
-             &passwordPanel, &pcSelectWindow, &SelectorShadingPanel, &buttonPrefab, &togglePrefab, &sliderPrefab,
+             &passwordPanel, &pcSelectWindow, &SelectorShadingPanel, &SelectorLargeShadingPanel, &buttonPrefab, &togglePrefab, &sliderPrefab,
              &slider2DPrefab, &panelPrefab, &imagePrefab, &POVPrefab, &multiAxisPrefab, &textPrefab, &InventoryButton,
              &InventoryEmpty, &InventoryTab, &InventoryBlock, &MeshRendererQEV })
         if (*t)

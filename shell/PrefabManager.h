@@ -48,6 +48,7 @@ public:
     ObjectTemplate pcSelectWindow;
     // Set by the action editors.
     ObjectTemplate SelectorShadingPanel;
+    ObjectTemplate SelectorLargeShadingPanel;
     // The live controls of types 1 to 9, set by the project manager's control templates.
     ObjectTemplate buttonPrefab;
     ObjectTemplate togglePrefab;

@@ -5,9 +5,11 @@
 #include "engine/RectTransform.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/ToggleGroup.h"
 #include "shell/InputWindowScript.h"
 #include "shell/MessageBoxScript.h"
+#include "shell/SelectorScript.h"
 #include "shell/ToggleSelectorScript.h"
 #include "shell/UISkin.h"
 #include "shell/WidgetBuilders.h"
@@ -292,6 +294,42 @@ ObjectTemplate pcSelectWindowTemplate()
         layout->setChildControlHeight(false);
         engine::SceneObject* row = buttonRow(scene, window);
         widgets::button(scene, "SelectButton", row, "Select");
+        return root;
+    };
+    return t;
+}
+
+ObjectTemplate selectorTemplate(bool large)
+{
+    ObjectTemplate t;
+    t.name = large ? "SelectorLargeShadingPanel" : "SelectorShadingPanel";
+    t.parts = { { "WindowTitle", Kind::Text }, { "SelectButton", Kind::Button }, { "CancelButton", Kind::Button } };
+    t.build = [name = t.name, large](engine::Scene& scene) {
+        engine::SceneObject* root = windowRoot(scene, name);
+        root->addComponent<SelectorScript>();
+        engine::SceneObject* window = windowPanel(scene, root);
+        if (large) {
+            window->rectTransform()->setAnchors({ 0.05f, 0.05f }, { 0.95f, 0.95f });
+        } else {
+            window->rectTransform()->setAnchors({ 0.25f, 0.1f }, { 0.75f, 0.9f });
+        }
+        auto* title = widgets::text(scene, "WindowTitle", window, "", 30, TextAnchor::MiddleCenter);
+        title->object()->rectTransform()->setAnchors({ 0, 1 }, { 1, 1 });
+        title->object()->rectTransform()->setOffsetMin({ 20, -60 });
+        title->object()->rectTransform()->setOffsetMax({ -20, -10 });
+        skinned(title, SkinType::WINDOW_TITLE_TEXT);
+        // The rows scroll inside a clipped view; the picker sizes the content to its rows.
+        engine::SceneObject* view = widgets::panel(scene, "ScrollView", window, { 0, 0 }, { 1, 1 }, { 20, 100 }, { -20, -70 });
+        auto* scroll = view->addComponent<engine::ui::ScrollRect>();
+        view->addComponent<engine::ui::Image>()->setColor({ 1, 1, 1, 0.01f });
+        engine::SceneObject* content = widgets::panel(scene, "ContentPanel", view, { 0, 1 }, { 1, 1 });
+        content->rectTransform()->setPivot({ 0.5f, 1 });
+        content->addComponent<engine::ui::ToggleGroup>();
+        scroll->setContent(content->rectTransform());
+        scroll->setViewport(view->rectTransform());
+        engine::SceneObject* row = buttonRow(scene, window);
+        skinned(widgets::button(scene, "SelectButton", row, "Select"), SkinType::WINDOW_BUTTON_OK);
+        skinned(widgets::button(scene, "CancelButton", row, "Cancel"), SkinType::WINDOW_BUTTON_CANCEL);
         return root;
     };
     return t;

@@ -12,5 +12,7 @@ ObjectTemplate toggleSelectorTemplate();
 // Widgets only; the connection's window components drive them.
 ObjectTemplate passwordWindowTemplate();
 ObjectTemplate pcSelectWindowTemplate();
+// The picker window, normal or large (the picker of all keys).
+ObjectTemplate selectorTemplate(bool large);
 
 } // namespace shell

@@ -10,12 +10,7 @@ LayoutGroup::LayoutGroup(Axis axis)
 {
 }
 
-void LayoutGroup::markDirty()
-{
-    if (object())
-        if (auto* rt = object()->rectTransform())
-            LayoutRebuilder::markLayoutForRebuild(*rt);
-}
+void LayoutGroup::markDirty() { LayoutRebuilder::markObject(object()); }
 
 void LayoutGroup::setPadding(RectOffset value)
 {
@@ -55,16 +50,7 @@ void LayoutGroup::setChildForceExpandHeight(bool value)
 
 std::vector<engine::RectTransform*> LayoutGroup::layoutChildren() const
 {
-    std::vector<engine::RectTransform*> out;
-    for (int i = 0; i < object()->childCount(); ++i) {
-        engine::SceneObject* c = object()->child(i);
-        if (!c->activeSelf() || c->isDestroyPending())
-            continue;
-        auto* rt = c->rectTransform();
-        if (rt && !LayoutRebuilder::ignoresLayout(*rt))
-            out.push_back(rt);
-    }
-    return out;
+    return LayoutRebuilder::layoutChildren(*object());
 }
 
 AxisSettings LayoutGroup::settingsFor(int axis) const
@@ -129,22 +115,12 @@ void LayoutGroup::onEnable() { markDirty(); }
 void LayoutGroup::onDisable()
 {
     // The parent chain may have laid this group out; it must look again.
-    if (auto* p = object()->parent())
-        if (auto* rt = p->rectTransform())
-            LayoutRebuilder::markLayoutForRebuild(*rt);
+    LayoutRebuilder::markParent(*object());
 }
 
 void LayoutGroup::update()
 {
-    int active = 0;
-    for (int i = 0; i < object()->childCount(); ++i)
-        if (object()->child(i)->activeSelf())
-            ++active;
-    // Cheap stand-in for child-added and child-removed callbacks.
-    if (active != lastChildCount_) {
-        lastChildCount_ = active;
-        markDirty();
-    }
+    LayoutRebuilder::markWhenChildCountChanges(*object(), lastChildCount_);
 }
 
 void LayoutGroup::onRectTransformDimensionsChange() { markDirty(); }

@@ -2,6 +2,7 @@
 #include "engine/ui/LayoutRebuilder.h"
 
 #include "engine/ui/ComponentRoles.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/LayoutController.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
@@ -26,6 +27,9 @@ bool hasEnabledGroup(const engine::SceneObject* o)
     if (!o || !o->activeInHierarchy())
         return false;
     for (auto* g : o->getComponents<LayoutGroup>())
+        if (g->enabled())
+            return true;
+    for (auto* g : o->getComponents<GridLayoutGroup>())
         if (g->enabled())
             return true;
     return false;
@@ -198,6 +202,41 @@ bool LayoutRebuilder::ignoresLayout(const engine::RectTransform& rect)
     if (const ObjectLayout* cached = cachedLayoutOf(*rect.object()))
         return cached->ignore;
     return inspect(*rect.object()).ignore;
+}
+
+std::vector<engine::RectTransform*> LayoutRebuilder::layoutChildren(const engine::SceneObject& group)
+{
+    std::vector<engine::RectTransform*> out;
+    for (int i = 0; i < group.childCount(); ++i) {
+        engine::SceneObject* c = group.child(i);
+        if (!c->activeSelf() || c->isDestroyPending())
+            continue;
+        auto* rt = c->rectTransform();
+        if (rt && !ignoresLayout(*rt))
+            out.push_back(rt);
+    }
+    return out;
+}
+
+void LayoutRebuilder::markObject(engine::SceneObject* object)
+{
+    if (object)
+        if (auto* rt = object->rectTransform())
+            markLayoutForRebuild(*rt);
+}
+
+void LayoutRebuilder::markParent(engine::SceneObject& object) { markObject(object.parent()); }
+
+void LayoutRebuilder::markWhenChildCountChanges(engine::SceneObject& group, int& lastCount)
+{
+    int active = 0;
+    for (int i = 0; i < group.childCount(); ++i)
+        if (group.child(i)->activeSelf())
+            ++active;
+    if (active != lastCount) {
+        lastCount = active;
+        markObject(&group);
+    }
 }
 
 } // namespace engine::ui

@@ -4,6 +4,8 @@
 #include "engine/RectTransform.h"
 #include "engine/ui/LayoutMath.h"
 
+#include <vector>
+
 namespace engine::ui {
 
 // Widgets mark their rect when something that layout reads changes (text, sizes, group
@@ -23,6 +25,16 @@ public:
     static LayoutSizes sizesOf(const engine::RectTransform& rect, int axis);
     // Whether layout groups skip this child.
     static bool ignoresLayout(const engine::RectTransform& rect);
+
+    // What every layout group shares: the children it places (active, not about to go,
+    // with a rect, not ignoring layout) in sibling order; marking its own rect, or its
+    // parent's when it stops laying out; and a cheap stand-in for child-added and
+    // child-removed callbacks that marks the group when its number of active children
+    // differs from `lastCount` (updated).
+    static std::vector<engine::RectTransform*> layoutChildren(const engine::SceneObject& group);
+    static void markObject(engine::SceneObject* object);
+    static void markParent(engine::SceneObject& object);
+    static void markWhenChildCountChanges(engine::SceneObject& group, int& lastCount);
 };
 
 } // namespace engine::ui
