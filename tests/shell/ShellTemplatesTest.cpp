@@ -43,7 +43,7 @@ TEST(ShellTemplates, EveryNamedPartIsUniqueAndOfItsKind)
 {
     uitest::ShellScene s;
     const auto templates = s.prefabs().templates();
-    ASSERT_EQ(templates.size(), 6u);
+    ASSERT_EQ(templates.size(), 8u);
     for (const shell::ObjectTemplate* t : templates) {
         engine::SceneObject* root = t->instantiate(s.scene());
         ASSERT_NE(root, nullptr) << t->name;
