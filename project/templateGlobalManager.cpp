@@ -19,6 +19,7 @@
 #include "connection/networkLayer.h"
 #include "project/LoadedProjectSeam.h"
 #include "project/ProjectActionControls.h"
+#include "project/ResourceRegistrySeam.h"
 #include "actions/actionServices.h"
 #include "shell/IEditModeSwitch.h"
 #include "shell/MessageBoxScript.h"
@@ -75,7 +76,6 @@ void setInteractable(const engine::Handle<engine::ui::Button>& button)
 
 } // namespace
 
-templateGlobalManager::templateGlobalManager() = default;
 
 std::vector<std::int32_t> templateGlobalManager::makeMeshLayers()
 {
@@ -84,7 +84,6 @@ std::vector<std::int32_t> templateGlobalManager::makeMeshLayers()
         layers.push_back(layer);
     return layers;
 }
-templateGlobalManager::~templateGlobalManager() = default;
 
 void templateGlobalManager::awake()
 {
@@ -101,6 +100,9 @@ void templateGlobalManager::awake()
     networkLayer::ILoadedProject::instance.install(loadedSeam);
     controlsSeam = std::make_shared<project::ProjectActionControls>(engine::Handle<templateGlobalManager>(this), views);
     networkLayer::actionServices::setControls(controlsSeam);
+    registrySeam = std::make_shared<project::ResourceRegistrySeam>(engine::Handle<templateGlobalManager>(this));
+    networkLayer::IResourceRegistry::instance.install(registrySeam);
+    gatherVideoClips();
     publishView();
 }
 
@@ -109,6 +111,8 @@ void templateGlobalManager::start()
     // The canvas may be made after the manager in the same build.
     if (!Canvas_)
         Canvas_ = builtIn->Canvas();
+    if (allVideoClips.empty())
+        gatherVideoClips();
 }
 
 void templateGlobalManager::onDestroy()
@@ -116,6 +120,8 @@ void templateGlobalManager::onDestroy()
     TGMStatic.withdraw(this);
     if (networkLayer::ILoadedProject::instance.load() == loadedSeam)
         networkLayer::ILoadedProject::instance.install(nullptr);
+    if (networkLayer::IResourceRegistry::instance.load() == registrySeam)
+        networkLayer::IResourceRegistry::instance.install(nullptr);
     if (networkLayer::actionServices::controls() == controlsSeam)
         networkLayer::actionServices::setControls(nullptr);
     if (shell::ProjectScreens::instance == this)
@@ -671,12 +677,6 @@ std::optional<std::string> templateGlobalManager::fontSelector(std::string_view 
 std::optional<std::string> templateGlobalManager::materialSelector(std::string_view name)
 {
     return builtIn ? builtIn->materialSelector(name) : std::nullopt;
-}
-
-std::shared_ptr<networkLayer::resource> templateGlobalManager::getSelectedResource(std::string_view name)
-{
-    auto it = allResources.find(std::string(name));
-    return it == allResources.end() ? nullptr : it->second;
 }
 
 engine::SceneObject* templateGlobalManager::Canvas()
