@@ -201,7 +201,7 @@ void templateGlobalManager::appendResources(std::vector<std::shared_ptr<resource
 
 void templateGlobalManager::registerResourceLogged(const std::shared_ptr<resource>& res)
 {
-    if (!res || !res->name || !res->postProcess()) {
+    if (!res || !res->name || res->name->empty() || !res->postProcess()) {
         if (res)
             failedPostProcess(*res);
         return;
@@ -322,7 +322,7 @@ void templateGlobalManager::reloadRecord(ResourceReload& reload)
     ++reload.counter;
     if (auto bar = networkLayer::IResourceProgressBar::instance.load())
         bar->setResourceBareValue(static_cast<float>(reload.counter) / static_cast<float>(reload.list.size()));
-    if (!res || !res->name || !res->postProcess()) {
+    if (!res || !res->name || res->name->empty() || !res->postProcess()) {
         if (res)
             failedPostProcess(*res);
         return;
