@@ -222,7 +222,7 @@ ResourcesManager* ResourcesManager::create(engine::Scene& scene)
         manager->imagePreview = img;
         manager->rawImagePreview = raw;
         manager->networkManager = scene.find("netWorkLayerGO");
-        manager->MTManager = scene.find("multiThreadManagerGO");
+        manager->MTManager = scene.find("MultiThreadManagerGO");
         return 0;
     });
     return manager;

@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         s.scene().build([&] {
-            s.scene().createObject("multiThreadManagerGO")->addComponent<multiThreadManager>();
+            s.scene().createObject("MultiThreadManagerGO")->addComponent<multiThreadManager>();
             return 0;
         });
         pickers = RM::create(s.scene());
