@@ -134,11 +134,6 @@ Built buildWindow(engine::Scene& scene, const std::string& name, const std::stri
     viewport->addComponent<engine::ui::RectMask2D>();
     engine::SceneObject* panel = w::panel(scene, "RowPanel", viewport, { 0, 1 }, { 1, 1 });
     panel->rectTransform()->setPivot({ 0.5f, 1 });
-    auto* column = panel->addComponent<engine::ui::VerticalLayoutGroup>();
-    column->setChildControlHeight(false);
-    column->setChildForceExpandHeight(false);
-    column->setChildControlWidth(true);
-    column->setChildForceExpandWidth(true);
     panel->addComponent<engine::ui::ToggleGroup>();
     auto* scroll = viewport->addComponent<engine::ui::ScrollRect>();
     scroll->setViewport(viewport->rectTransform());
@@ -284,12 +279,24 @@ engine::SceneObject* ResourcesManager::previewAreaOf(engine::SceneObject* window
     return nullptr;
 }
 
+// Rows are stacked by hand, one row height apart at the panel's full width: a layout group
+// would ask every label for its size on each rebuild, which a list of a thousand names feels.
 void ResourcesManager::layoutRows(engine::SceneObject* panel)
 {
     if (!panel)
         return;
+    const auto rows = rowsOf(panel);
+    float top = 0.0f;
+    for (auto* row : rows) {
+        auto* rt = row->object()->rectTransform();
+        rt->setAnchors({ 0, 1 }, { 1, 1 });
+        rt->setPivot({ 0.5f, 1 });
+        rt->setOffsetMin({ 0, top - kRowHeight });
+        rt->setOffsetMax({ 0, top });
+        top -= kRowHeight;
+    }
     auto* rt = panel->rectTransform();
-    rt->setSizeDelta({ rt->sizeDelta().x, kRowHeight * static_cast<float>(rowsOf(panel).size()) });
+    rt->setSizeDelta({ rt->sizeDelta().x, kRowHeight * static_cast<float>(rows.size()) });
 }
 
 void ResourcesManager::addRow(engine::SceneObject* panel, const std::string& name, bool on)
@@ -308,7 +315,6 @@ void ResourcesManager::addRow(engine::SceneObject* panel, const std::string& nam
     }, panel->getComponent<engine::ui::ToggleGroup>());
     rowObject->setParent(panel, false);
     rowObject->setAsLastSibling();
-    layoutRows(panel);
     if (on)
         row->setIsOn(true);
 }
@@ -324,6 +330,7 @@ void ResourcesManager::fillRows(
         const std::string name = res->name.value_or(std::string());
         addRow(panel, name, current && name == *current);
     }
+    layoutRows(panel);
 }
 
 void ResourcesManager::openImageWindow(std::int32_t sortingOrder, const std::string* current)
@@ -407,6 +414,7 @@ void ResourcesManager::activateMeshTextureWindow(project::IMeshTextureTarget* ta
     addRow(panel, kNone, false);
     if (auto rows = rowsOf(panel); !rows.empty()) {
         rows.back()->object()->setAsFirstSibling();
+        layoutRows(panel);
         if (!texture)
             rows.back()->setIsOn(true);
     }
@@ -435,6 +443,7 @@ void ResourcesManager::ActivateVideoClipWindows(
         const std::string name = res->name.value_or(std::string());
         addRow(videoClipSelectPanel.get(), name, videoClip ? (current && name == *current) : equalIgnoringCase(name, kNone));
     }
+    layoutRows(videoClipSelectPanel.get());
 }
 
 void ResourcesManager::ActivateWebpClipWindows(
@@ -455,6 +464,7 @@ void ResourcesManager::ActivateWebpClipWindows(
         const std::string name = res->name.value_or(std::string());
         addRow(panel, name, webpClip ? name == webpClip->name : equalIgnoringCase(name, kNoneWebp));
     }
+    layoutRows(panel);
     if (group)
         group->setAllowSwitchOff(false);
 }
