@@ -2,22 +2,22 @@
 #pragma once
 
 #include "connection/IResourceRegistry.h"
-#include "engine/Handle.h"
+#include "project/ResourceSeams.h"
 
-class templateGlobalManager;
+#include <memory>
 
 namespace project {
 
-// Installed by the project manager. Any thread: the list is handed to the main thread,
-// where the manager, if it still lives, starts its reload.
+// Installed by the project manager. Any thread: the list goes to the manager's mailbox,
+// and the manager, while it lives, starts its reload at its next frame.
 class ResourceRegistrySeam : public networkLayer::IResourceRegistry {
 public:
-    explicit ResourceRegistrySeam(engine::Handle<templateGlobalManager> manager);
+    explicit ResourceRegistrySeam(std::shared_ptr<ResourceMailbox> mailbox);
 
     void clearAndAppendResources(std::vector<std::shared_ptr<networkLayer::resource>> list) override;
 
 private:
-    engine::Handle<templateGlobalManager> manager;
+    std::shared_ptr<ResourceMailbox> mailbox;
 };
 
 } // namespace project

@@ -2,11 +2,16 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
 class VideoClip;
+}
+namespace networkLayer {
+class resource;
 }
 
 namespace project {
@@ -46,6 +51,30 @@ class IInventorySprites {
 public:
     virtual ~IInventorySprites() = default;
     virtual void clearSprites() = 0;
+};
+
+// Resource lists on their way from any thread to the project manager's next frame.
+class ResourceMailbox {
+public:
+    struct Delivery {
+        // false: a reload (clearAndAppendResources); true: an append without clearing.
+        bool append { false };
+        std::vector<std::shared_ptr<networkLayer::resource>> list;
+    };
+    void post(Delivery delivery)
+    {
+        std::lock_guard lock(mutex);
+        deliveries.push_back(std::move(delivery));
+    }
+    std::vector<Delivery> take()
+    {
+        std::lock_guard lock(mutex);
+        return std::exchange(deliveries, {});
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<Delivery> deliveries;
 };
 
 } // namespace project

@@ -100,7 +100,7 @@ void templateGlobalManager::awake()
     networkLayer::ILoadedProject::instance.install(loadedSeam);
     controlsSeam = std::make_shared<project::ProjectActionControls>(engine::Handle<templateGlobalManager>(this), views);
     networkLayer::actionServices::setControls(controlsSeam);
-    registrySeam = std::make_shared<project::ResourceRegistrySeam>(engine::Handle<templateGlobalManager>(this));
+    registrySeam = std::make_shared<project::ResourceRegistrySeam>(resourceMailbox);
     networkLayer::IResourceRegistry::instance.install(registrySeam);
     gatherVideoClips();
     publishView();

@@ -144,6 +144,7 @@ public:
 
     void awake() override;
     void start() override;
+    void update() override;
     void onDestroy() override;
 
     // ---- Loading and unloading.
@@ -194,10 +195,11 @@ public:
     // The registry work runs on the caller's thread; the inventory pool is emptied on the
     // main thread.
     void clearAllResources();
-    // Any thread: registers the list on the main thread without clearing; a duplicate name
-    // keeps the first record.
+    // Any thread: registers the list on the main thread (from another thread, at the next
+    // frame) without clearing; a duplicate name keeps the first record.
     void appendResources(std::vector<std::shared_ptr<networkLayer::resource>> resList);
-    // Any thread: queues the reload on the main thread. A reload replaces the registry by
+    // Any thread: starts the reload on the main thread (from another thread, at the next
+    // frame). A reload replaces the registry by
     // the built-in entries and the list, one record per fixed tick, and gives the images on
     // screen that showed a replaced image its new sprite. One reload runs at a time: a new
     // list stops the running one (its remaining records are dropped, the images it cleared
@@ -320,6 +322,7 @@ private:
     void registerBuiltInEntries();
     void registerResourceLogged(const std::shared_ptr<networkLayer::resource>& res);
     void runOnMainThread(std::function<void()> action);
+    static bool onMainThread();
     bool reloadFirstStep(ResourceReload& reload);
     void reloadRecord(ResourceReload& reload);
     void reloadEndStep();
@@ -367,6 +370,10 @@ private:
     std::shared_ptr<networkLayer::ILoadedProject> loadedSeam;
     std::shared_ptr<networkLayer::IActionControls> controlsSeam;
     std::shared_ptr<networkLayer::IResourceRegistry> registrySeam;
+    // Lists handed over by other threads, taken by update(): a reload must not take the
+    // registry lock inside a work-queue pass, which holds the queue's lock while the reload
+    // itself later holds the registry lock across passes.
+    std::shared_ptr<project::ResourceMailbox> resourceMailbox { std::make_shared<project::ResourceMailbox>() };
     // The reload under way (none when idle) and its routine.
     std::unique_ptr<ResourceReload> activeReload;
     engine::RoutineId reloadRoutine { 0 };

@@ -187,16 +187,31 @@ void templateGlobalManager::clearAllResources()
     });
 }
 
+bool templateGlobalManager::onMainThread()
+{
+    multiThreadManager* queues = multiThreadManager::MTMStatic.load();
+    return !queues || queues->isMainThread();
+}
+
+void templateGlobalManager::update()
+{
+    for (auto& delivery : resourceMailbox->take()) {
+        if (delivery.append)
+            appendResources(std::move(delivery.list));
+        else
+            clearAndAppendResources(std::move(delivery.list));
+    }
+}
+
 void templateGlobalManager::appendResources(std::vector<std::shared_ptr<resource>> resList)
 {
-    runOnMainThread([manager = engine::Handle<templateGlobalManager>(this), resList = std::move(resList)] {
-        auto* m = manager.get();
-        if (!m)
-            return;
-        std::lock_guard lock(m->allResourcesLock);
-        for (const auto& res : resList)
-            m->registerResourceLogged(res);
-    });
+    if (!onMainThread()) {
+        resourceMailbox->post({ true, std::move(resList) });
+        return;
+    }
+    std::lock_guard lock(allResourcesLock);
+    for (const auto& res : resList)
+        registerResourceLogged(res);
 }
 
 void templateGlobalManager::registerResourceLogged(const std::shared_ptr<resource>& res)
@@ -220,13 +235,15 @@ void templateGlobalManager::clearAdditionalSprites()
 
 void templateGlobalManager::clearAndAppendResources(std::vector<std::shared_ptr<resource>> resList)
 {
-    runOnMainThread([manager = engine::Handle<templateGlobalManager>(this), resList = std::move(resList)]() mutable {
-        if (auto* m = manager.get()) {
-            engine::RoutineId id = m->startRoutine(m->ClearAndAppendResourcesNotThreadSafe(std::move(resList)));
-            // An empty list has already ended; a stopped predecessor's id is no longer wanted.
-            m->reloadRoutine = m->activeReload ? id : 0;
-        }
-    });
+    // From another thread the list waits for the next frame; queuing it on the work queues
+    // would take the registry lock inside their pass.
+    if (!onMainThread()) {
+        resourceMailbox->post({ false, std::move(resList) });
+        return;
+    }
+    engine::RoutineId id = startRoutine(ClearAndAppendResourcesNotThreadSafe(std::move(resList)));
+    // An empty list has already ended.
+    reloadRoutine = activeReload ? id : 0;
 }
 
 bool templateGlobalManager::isReloadingResources() const { return activeReload != nullptr; }

@@ -25,12 +25,7 @@ using networkLayer::texturetype;
 using RM = ResourcesManager;
 using ResPtr = std::shared_ptr<resource>;
 
-std::shared_ptr<engine::Sprite> namedSprite(const std::string& name)
-{
-    auto s = std::make_shared<engine::Sprite>(nullptr, engine::PixelRect {}, glm::vec2(0.5f), 100.0f, glm::vec4(0));
-    s->setName(name);
-    return s;
-}
+using resourcetest::namedSprite;
 
 class ResourcePicker : public ::testing::Test {
 protected:

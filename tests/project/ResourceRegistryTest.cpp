@@ -32,12 +32,7 @@ ResPtr record(const std::string& name, resourceType type, fixtures::Bytes data =
 ResPtr image(const std::string& name, int side = 4) { return record(name, resourceType::IMAGE_PNG, fixtures::png(side, side)); }
 ResPtr color(const std::string& name) { return record(name, resourceType::COLOR); }
 
-std::shared_ptr<engine::Sprite> namedSprite(const std::string& name)
-{
-    auto s = std::make_shared<engine::Sprite>(nullptr, engine::PixelRect {}, glm::vec2(0.5f), 100.0f, glm::vec4(0));
-    s->setName(name);
-    return s;
-}
+using resourcetest::namedSprite;
 
 class ResourceRegistry : public ::testing::Test {
 protected:

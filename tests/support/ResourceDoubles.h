@@ -3,6 +3,7 @@
 
 #include "connection/IResourceProgressBar.h"
 #include "engine/Component.h"
+#include "engine/gfx/Sprite.h"
 #include "project/PickerSeams.h"
 #include "project/ResourceSeams.h"
 #include "tests/support/ServerSeamDoubles.h"
@@ -16,6 +17,14 @@
 #include <vector>
 
 namespace resourcetest {
+
+// A sprite without pixels that bears a name, as the registry matches sprites by name.
+inline std::shared_ptr<engine::Sprite> namedSprite(const std::string& name)
+{
+    auto s = std::make_shared<engine::Sprite>(nullptr, engine::PixelRect {}, glm::vec2(0.5f), 100.0f, glm::vec4(0));
+    s->setName(name);
+    return s;
+}
 
 // Counts fixed ticks; put on any object of the scene.
 class TickCounter : public engine::Component {
