@@ -14,6 +14,7 @@
 #include <exception>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 
 using networkLayer::resource;
 using networkLayer::resourceType;
@@ -173,17 +174,28 @@ void templateGlobalManager::runOnMainThread(std::function<void()> action)
 
 void templateGlobalManager::clearAllResources()
 {
+    std::vector<std::shared_ptr<engine::Sprite>> freed;
     {
         std::lock_guard lock(allResourcesLock);
         for (const auto& res : allResources.values())
             if (res->sprite && !isBuiltInSprite(res->sprite->name()))
-                res->sprite.reset();
+                freed.push_back(std::exchange(res->sprite, nullptr));
         allResources.clear();
         registerBuiltInSprites();
     }
-    runOnMainThread([manager = engine::Handle<templateGlobalManager>(this)] {
-        if (auto* m = manager.get())
-            m->clearAdditionalSprites();
+    runOnMainThread([manager = engine::Handle<templateGlobalManager>(this), freed = std::move(freed)] {
+        auto* m = manager.get();
+        if (!m)
+            return;
+        // A freed sprite is gone from the screen too, not kept alive by the images showing it.
+        if (!freed.empty())
+            for (engine::SceneObject* root : { m->Canvas_.get() ? m->Canvas_.get() : m->Canvas(),
+                     m->scene().find("BackgroundCanvas") })
+                if (root)
+                    for (auto* img : root->getComponentsInChildren<engine::ui::Image>(true))
+                        if (img->sprite() && std::find(freed.begin(), freed.end(), img->sprite()) != freed.end())
+                            img->setSprite(nullptr);
+        m->clearAdditionalSprites();
     });
 }
 

@@ -235,10 +235,14 @@ TEST_F(ResourceRegistry, ClearingLeavesTheBuiltInSpritesAloneAndFreesReceivedSpr
 {
     auto logo = image("logo");
     reload({ logo, record("anim", resourceType::WEBP, fixtures::animatedWebp(2, 2, 2)) });
+    auto* shown = imageShowing("logo", &s.canvas());
+    auto* builtIn = imageShowing("Knob", &s.canvas());
     log->clear();
     m().clearAllResources();
     EXPECT_EQ(names(), (std::vector<std::string> { "Knob", "Bar" }));
     EXPECT_EQ(logo->sprite, nullptr);
+    EXPECT_EQ(shown->sprite(), nullptr) << "a freed sprite leaves the screen";
+    EXPECT_EQ(builtIn->sprite(), m().spriteSelector("Knob"));
     EXPECT_TRUE(m().getAllResources({ resourceType::VIDEO_CLIP, resourceType::WEBP }).empty());
     EXPECT_EQ(log->lines(), (std::vector<std::string> { "inventory.clearSprites" }));
 }
