@@ -323,7 +323,7 @@ private:
     void registerResourceLogged(const std::shared_ptr<networkLayer::resource>& res);
     void runOnMainThread(std::function<void()> action);
     static bool onMainThread();
-    bool reloadFirstStep(ResourceReload& reload);
+    void reloadFirstStep(ResourceReload& reload);
     void reloadRecord(ResourceReload& reload);
     void reloadEndStep();
     void gatherVideoClips();
@@ -377,5 +377,4 @@ private:
     // The reload under way (none when idle) and its routine.
     std::unique_ptr<ResourceReload> activeReload;
     engine::RoutineId reloadRoutine { 0 };
-    std::vector<std::string> builtInSpriteNames;
 };

@@ -307,7 +307,7 @@ engine::Routine templateGlobalManager::ClearAndAppendResourcesNotThreadSafe(std:
     reloadEndStep();
 }
 
-bool templateGlobalManager::reloadFirstStep(ResourceReload& reload)
+void templateGlobalManager::reloadFirstStep(ResourceReload& reload)
 {
     // The images that may show a received sprite, looked up by that sprite's name.
     std::unordered_map<std::string, std::vector<engine::ui::Image*>> shown;
@@ -342,7 +342,6 @@ bool templateGlobalManager::reloadFirstStep(ResourceReload& reload)
     reload.counter = 0;
     if (auto bar = networkLayer::IResourceProgressBar::instance.load())
         bar->SetActiveResourcesBare(true, false, "PostProcessing");
-    return true;
 }
 
 void templateGlobalManager::reloadRecord(ResourceReload& reload)
