@@ -3,6 +3,7 @@
 
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "project/ResourcesManager.h"
 #include "project/controlTemplates.h"
 #include "project/templateGlobalManager.h"
 #include "shell/PrefabManager.h"
@@ -19,6 +20,7 @@ void buildProjectObjects(engine::Scene& scene)
     }
     manager->Canvas_ = scene.find("Canvas");
     manager->networkLayerGO = scene.find("netWorkLayerGO");
+    ResourcesManager::create(scene);
 }
 
 } // namespace project

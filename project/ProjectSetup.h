@@ -8,7 +8,8 @@ class Scene;
 namespace project {
 
 // Inside the app's scene build, after the shell's objects: "templateGlobalManagerGO" with
-// the manager, and the control templates on the shell's template registry.
+// the manager, the control templates on the shell's template registry, and
+// "ResourcesManagerGO" with the resource pickers.
 void buildProjectObjects(engine::Scene& scene);
 
 } // namespace project

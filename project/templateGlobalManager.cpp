@@ -22,6 +22,7 @@
 #include "connection/networkLayer.h"
 #include "project/LoadedProjectSeam.h"
 #include "project/ProjectActionControls.h"
+#include "project/ResourceRegistrySeam.h"
 #include "actions/actionServices.h"
 #include "shell/IEditModeSwitch.h"
 #include "shell/MessageBoxScript.h"
@@ -78,7 +79,6 @@ void setInteractable(const engine::Handle<engine::ui::Button>& button)
 
 } // namespace
 
-templateGlobalManager::templateGlobalManager() = default;
 
 std::vector<std::int32_t> templateGlobalManager::makeMeshLayers()
 {
@@ -87,7 +87,6 @@ std::vector<std::int32_t> templateGlobalManager::makeMeshLayers()
         layers.push_back(layer);
     return layers;
 }
-templateGlobalManager::~templateGlobalManager() = default;
 
 void templateGlobalManager::awake()
 {
@@ -108,6 +107,9 @@ void templateGlobalManager::awake()
     networkLayer::ISetterTargets::instance.install(setterSeam);
     blockSeam = std::make_shared<project::ProjectBlockHolder>(engine::Handle<templateGlobalManager>(this));
     networkLayer::IActionBlockHolder::instance.install(blockSeam);
+    registrySeam = std::make_shared<project::ResourceRegistrySeam>(resourceMailbox);
+    networkLayer::IResourceRegistry::instance.install(registrySeam);
+    gatherVideoClips();
     publishView();
 }
 
@@ -116,6 +118,8 @@ void templateGlobalManager::start()
     // The canvas may be made after the manager in the same build.
     if (!Canvas_)
         Canvas_ = builtIn->Canvas();
+    if (allVideoClips.empty())
+        gatherVideoClips();
 }
 
 void templateGlobalManager::onDestroy()
@@ -123,6 +127,8 @@ void templateGlobalManager::onDestroy()
     TGMStatic.withdraw(this);
     if (networkLayer::ILoadedProject::instance.load() == loadedSeam)
         networkLayer::ILoadedProject::instance.install(nullptr);
+    if (networkLayer::IResourceRegistry::instance.load() == registrySeam)
+        networkLayer::IResourceRegistry::instance.install(nullptr);
     if (networkLayer::actionServices::controls() == controlsSeam)
         networkLayer::actionServices::setControls(nullptr);
     if (networkLayer::ISetterTargets::instance.load() == setterSeam)
@@ -682,12 +688,6 @@ std::optional<std::string> templateGlobalManager::fontSelector(std::string_view 
 std::optional<std::string> templateGlobalManager::materialSelector(std::string_view name)
 {
     return builtIn ? builtIn->materialSelector(name) : std::nullopt;
-}
-
-std::shared_ptr<networkLayer::resource> templateGlobalManager::getSelectedResource(std::string_view name)
-{
-    auto it = allResources.find(std::string(name));
-    return it == allResources.end() ? nullptr : it->second;
 }
 
 engine::SceneObject* templateGlobalManager::Canvas()

@@ -15,6 +15,10 @@
 #include "project/GOInfos.h"
 #include "project/ProjectSeams.h"
 #include "project/RegistryView.h"
+#include "project/ResourceMap.h"
+#include "project/ResourceSeams.h"
+#include "engine/Routine.h"
+#include "engine/RoutineScheduler.h"
 #include "project/loadedProjectNames.h"
 #include "project/joyDescriptor.h"
 #include "project/loadOrder.h"
@@ -41,6 +45,7 @@ class ILoadedProject;
 class IActionControls;
 class ISetterTargets;
 class IActionBlockHolder;
+class IResourceRegistry;
 }
 
 // One instance on "templateGlobalManagerGO", published in TGMStatic when it awakes. Main
@@ -96,6 +101,10 @@ public:
     project::IEditModeApply* MBS { nullptr };
     project::IEditWindows* editWindows { nullptr };
     project::IGridSettings* grid { nullptr };
+    project::IVideoClipLibrary* videoClipLibraryQEV { nullptr };
+    project::IColorPresets* presetColors { nullptr };
+    project::IProjectWindowLoadButton* templateSelect { nullptr };
+    project::IInventorySprites* inventorySprites { nullptr };
 
     // Raised with true once a loaded project's controls are active.
     engine::Signal<bool> OnProjectLoaded;
@@ -108,14 +117,23 @@ public:
     std::map<std::int32_t, joyDescriptor> joystickList { project::makeJoystickList() };
     // The most recent panel made in template form.
     engine::Handle<engine::SceneObject> panelCTRLTemplate;
-    // The resource registry, by exact name, and the name lists that serve it.
-    std::map<std::string, std::shared_ptr<networkLayer::resource>> allResources;
+    // The resource registry, by exact name in registration order, and the name lists that
+    // serve it. allResourcesLock is the registry lock: recursive, and held by a reload on
+    // the main thread from its first step to its end step, across fixed ticks.
+    project::ResourceMap allResources;
+    std::recursive_mutex allResourcesLock;
     std::string underScore { "_" };
     std::vector<std::string> spriteNameToExclude { "UIButtonCorner_0", "Arrowdown", "ArrowRight", "Checkmark",
         "InputFieldBackground", "background_shadow", "lock locked", "lock unlocked" };
     // The built-in fonts, sprites and materials by name, gathered when the manager is made.
     std::vector<std::string> allFonts, allSprites, allMaterials;
-    // Render layers free for 3D model controls, and the lock that guards the pool.
+    // The built-in clips of the clip library, in its order; gathered at creation (again on
+    // the first frame when the library was wired after creation).
+    std::vector<project::NamedVideoClip> allVideoClips;
+    // Render layers free for 3D model controls, and the lock that guards the pool: 10 to 32
+    // at creation. Each model widget renders its models into its own render texture, so a
+    // layer number never decides what a widget shows: layer 32 (past a 32-layer mask) and
+    // layer 10 shared once the pool is empty are both harmless.
     std::vector<std::int32_t> MeshLayer { makeMeshLayers() };
     std::mutex MeshLayerLock;
 
@@ -128,6 +146,7 @@ public:
 
     void awake() override;
     void start() override;
+    void update() override;
     void onDestroy() override;
 
     // ---- Loading and unloading.
@@ -169,6 +188,42 @@ public:
     std::optional<std::string> materialSelector(std::string_view name) override;
     std::shared_ptr<networkLayer::resource> getSelectedResource(std::string_view name) override;
     engine::SceneObject* Canvas() override;
+
+    // ---- Resource registry (templateGlobalManagerResources.cpp). Lookups compare names
+    // exactly. getSelectedResource and the lists take the registry lock.
+    std::vector<std::shared_ptr<networkLayer::resource>> getAllResources();
+    std::vector<std::shared_ptr<networkLayer::resource>> getAllResources(const std::vector<networkLayer::resourceType>& types);
+    // Frees the received images' sprites and leaves the built-in sprites alone registered.
+    // The registry work runs on the caller's thread; the inventory pool is emptied on the
+    // main thread.
+    void clearAllResources();
+    // Any thread: registers the list on the main thread (from another thread, at the next
+    // frame) without clearing; a duplicate name keeps the first record.
+    void appendResources(std::vector<std::shared_ptr<networkLayer::resource>> resList);
+    // Any thread: starts the reload on the main thread (from another thread, at the next
+    // frame). A reload replaces the registry by
+    // the built-in entries and the list, one record per fixed tick, and gives the images on
+    // screen that showed a replaced image its new sprite. One reload runs at a time: a new
+    // list stops the running one (its remaining records are dropped, the images it cleared
+    // wait for the new list) and the end steps run once, when the last one ends, also
+    // after an error in a step.
+    void clearAndAppendResources(std::vector<std::shared_ptr<networkLayer::resource>> resList);
+    // The reload routine, not started.
+    engine::Routine ClearAndAppendResourcesNotThreadSafe(std::vector<std::shared_ptr<networkLayer::resource>> resList);
+    // Leaves a running reload to finish: stopping it would leave the game's registry half
+    // filled.
+    void StopAppendResources();
+    bool isReloadingResources() const;
+    void clearAdditionalSprites();
+    // A new colour "colorTemplate_" + the next free number, registered and sent to be saved;
+    // an OK box says so when no connection took it.
+    std::shared_ptr<networkLayer::resource> createColorResource(float color_r, float color_g, float color_b, float color_a);
+    void updateColorResource(const std::shared_ptr<networkLayer::resource>& res, float color_r, float color_g,
+        float color_b, float color_a);
+    // The record stays registered until the next resource list rebuilds the registry.
+    void deleteColorResource(const std::shared_ptr<networkLayer::resource>& res);
+    std::int32_t AvailableMeshLayer();
+    void FreedMeshLayer(std::int32_t freedMeshLayer);
 
     // ---- Registry and identifiers. Lookups walk allGOList in registration order, skip
     // entries whose object is gone, and the first match wins.
@@ -262,6 +317,18 @@ public:
 
 private:
     static std::vector<std::int32_t> makeMeshLayers();
+    struct ResourceReload;
+    // Registry helpers; the caller holds the lock.
+    bool isBuiltInSprite(const std::string& name);
+    void registerBuiltInSprites();
+    void registerBuiltInEntries();
+    void registerResourceLogged(const std::shared_ptr<networkLayer::resource>& res);
+    void runOnMainThread(std::function<void()> action);
+    static bool onMainThread();
+    void reloadFirstStep(ResourceReload& reload);
+    void reloadRecord(ResourceReload& reload);
+    void reloadEndStep();
+    void gatherVideoClips();
     struct FactoryShared;
     friend struct FactoryShared;
 
@@ -306,4 +373,12 @@ private:
     std::shared_ptr<networkLayer::IActionControls> controlsSeam;
     std::shared_ptr<networkLayer::ISetterTargets> setterSeam;
     std::shared_ptr<networkLayer::IActionBlockHolder> blockSeam;
+    std::shared_ptr<networkLayer::IResourceRegistry> registrySeam;
+    // Lists handed over by other threads, taken by update(): a reload must not take the
+    // registry lock inside a work-queue pass, which holds the queue's lock while the reload
+    // itself later holds the registry lock across passes.
+    std::shared_ptr<project::ResourceMailbox> resourceMailbox { std::make_shared<project::ResourceMailbox>() };
+    // The reload under way (none when idle) and its routine.
+    std::unique_ptr<ResourceReload> activeReload;
+    engine::RoutineId reloadRoutine { 0 };
 };
