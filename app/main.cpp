@@ -11,6 +11,7 @@
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/UiPasses.h"
 #include "actions/controlManager.h"
+#include "app/ResourceWiring.h"
 #include "connection/networkLayer.h"
 #include "connection/windows/ConnectionSetup.h"
 #include "documents/resources/resource.h"
@@ -122,6 +123,7 @@ void buildScene(engine::Scene& scene)
     shell::IServerCommands::instance.install(std::make_shared<networkLayer::shellServerCommands>());
     shell::GameSelectionManager::create(scene);
     shell::templateSelectManager::create(scene);
+    app::wireResourceRegistry(scene);
 }
 
 } // namespace
