@@ -38,7 +38,8 @@ void buildScene(engine::Scene& scene)
 {
     scene.build([&] {
         scene.createObject("MultiThreadManagerGO")->addComponent<multiThreadManager>();
-        scene.createObject("netWorkLayerGO")->addComponent<networkLayer::Component>();
+        // The connection component starts the app's connection life when the scene stands.
+        scene.createObject("netWorkLayerGO")->addComponent<networkLayer::Component>()->startsConnection = true;
         scene.createObject("controlManagerGO")->addComponent<controlManager>();
         shell::buildShellObjects(scene);
         networkLayer::buildConnectionWindows(scene);
