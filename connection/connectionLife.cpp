@@ -442,6 +442,8 @@ void Component::selectComputer(const std::string& computerName)
 {
     std::vector<devicePtr> aside;
     for (const devicePtr& dev : TCPLayer::getDevices(TCPLayer::deviceType::SERVER)) {
+        if (dev->isDisposed)
+            continue;
         if (dev->remoteName() != computerName)
             aside.push_back(dev);
         else
@@ -458,7 +460,8 @@ std::vector<std::string> Component::getAllConnectedDevicesNames() const
 {
     std::vector<std::string> names;
     for (const devicePtr& dev : TCPLayer::getDevices(TCPLayer::deviceType::SERVER))
-        names.push_back(dev->remoteName());
+        if (!dev->isDisposed)
+            names.push_back(dev->remoteName());
     return names;
 }
 
