@@ -205,14 +205,20 @@ void Component::firstFrameStep()
             hardware->setProjectResolution(*startConfig->resolution);
         connectStep();
     } else if (android) {
+        // The benchmark takes seconds on a device: the settings stay until it reports, even
+        // when the orientation step has run meanwhile.
         const engine::Handle<Component> self(this);
+        benchmarkPending = true;
         hardware->RunBenchmark([self](resolutionSetting level) {
             Component* nl = self.get();
             if (!nl)
                 return;
+            nl->benchmarkPending = false;
             if (nl->startConfig) {
                 nl->startConfig->resolution = level;
                 nl->startConfig->saveToPersistentData(nl->place());
+                if (nl->orientationDone)
+                    nl->startConfig.reset();
             }
             nl->connectStep();
         });
@@ -241,7 +247,9 @@ void Component::orientationStep()
     hardware->SetFreeOrientation(startConfig->freeOrientation);
     hardware->SetPortraitOrientation(startConfig->portraitOrientation);
     hardware->SetLandscapeOrientation(startConfig->landscapeOrientation);
-    startConfig.reset();
+    orientationDone = true;
+    if (!benchmarkPending)
+        startConfig.reset();
 }
 
 // ---- connecting ----

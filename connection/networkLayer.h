@@ -273,6 +273,8 @@ private:
     std::optional<std::string> currentPassword_;
     // The settings read at start-up, kept until the orientation step.
     std::optional<clientConfig> startConfig;
+    bool benchmarkPending { false };
+    bool orientationDone { false };
     std::shared_ptr<lifeFlags> flags;
     std::vector<std::uint64_t> linkSubscriptions;
     bool subscribed { false };

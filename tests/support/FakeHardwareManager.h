@@ -6,12 +6,13 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace testsupport {
 
 // Logs "hardware.resolution 2", "hardware.benchmark", "hardware.free 1", "hardware.portrait 0",
 // "hardware.landscape 0" into the seams' shared log; the benchmark reports `benchmarkLevel`
-// at once.
+// at once, or, with deferBenchmark, when the test calls finishBenchmark.
 class FakeHardwareManager : public shell::IHardwareManager {
 public:
     explicit FakeHardwareManager(std::shared_ptr<seamtest::SeamLog> log)
@@ -27,8 +28,15 @@ public:
     void RunBenchmark(std::function<void(resolutionSetting)> done) override
     {
         log->add("hardware.benchmark");
+        pending = std::move(done);
+        if (!deferBenchmark)
+            finishBenchmark();
+    }
+    void finishBenchmark()
+    {
         level = benchmarkLevel;
-        done(benchmarkLevel);
+        if (auto done = std::exchange(pending, {}))
+            done(benchmarkLevel);
     }
     void SetFreeOrientation(bool on) override { log->add(std::string("hardware.free ") + (on ? "1" : "0")); }
     void SetPortraitOrientation(bool on) override { log->add(std::string("hardware.portrait ") + (on ? "1" : "0")); }
@@ -42,9 +50,11 @@ public:
 
     resolutionSetting level { resolutionSetting::HIGH };
     resolutionSetting benchmarkLevel { resolutionSetting::MEDIUM };
+    bool deferBenchmark { false };
 
 private:
     std::shared_ptr<seamtest::SeamLog> log;
+    std::function<void(resolutionSetting)> pending;
 };
 
 } // namespace testsupport

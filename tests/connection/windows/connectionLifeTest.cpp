@@ -199,6 +199,20 @@ INSTANTIATE_TEST_SUITE_P(PlatformAndStoredLevel, FirstFrameStep,
         FirstFrameCase { engine::PlatformKind::Android, std::nullopt, { "hardware.benchmark" }, "resolution=\"1\"" },
         FirstFrameCase { engine::PlatformKind::Desktop, std::nullopt, {}, "resolution=\"0\"" }));
 
+TEST_F(ConnectionLife, ABenchmarkThatOutlastsTheFiveFrameStepsStillStoresItsLevel)
+{
+    s.platform().setKind(engine::PlatformKind::Android);
+    hardware->deferBenchmark = true;
+    hardware->benchmarkLevel = resolutionSetting::VERY_LOW;
+    startApp();
+    s.step(8);
+    EXPECT_FALSE(password->isOpen()) << "nothing connects before the benchmark reports";
+    hardware->finishBenchmark();
+    EXPECT_TRUE(password->isOpen());
+    const std::string config = fileText(place().dataFolder / configFileName);
+    EXPECT_NE(config.find("resolution=\"3\""), std::string::npos) << config;
+}
+
 TEST_F(ConnectionLife, FiveFrameStepsFollowTheFirstFrameScreenDefaultsFirst)
 {
     startApp();
