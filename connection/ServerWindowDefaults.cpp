@@ -2,7 +2,6 @@
 #include "connection/ServerWindowDefaults.h"
 
 #include "connection/networkLayer.h"
-#include "engine/Log.h"
 #include "shell/IGameWindow.h"
 #include "shell/IProjectWindow.h"
 
@@ -12,35 +11,31 @@ namespace networkLayer {
 
 namespace {
 
-std::string joined(const std::vector<std::string>& names)
-{
-    std::string text;
-    for (const std::string& name : names)
-        text += (text.empty() ? "" : ", ") + name;
-    return text;
-}
-
+// Each leaves the rest to shell's logging stand-in.
 class requestingGameWindow : public shell::IGameWindow {
 public:
-    void AddGames(std::vector<std::string> names) override
-    {
-        engine::logInfo("No game window: games received: " + joined(names));
-    }
+    explicit requestingGameWindow(std::shared_ptr<shell::IGameWindow> logging)
+        : logging(std::move(logging))
+    { }
+    void AddGames(std::vector<std::string> names) override { logging->AddGames(std::move(names)); }
     void activateWindow() override
     {
         if (Component* nl = NLStatic.load())
             nl->sendGetGames();
     }
-    void deactiveWindow() override { }
-    bool isOpen() override { return false; }
+    void deactiveWindow() override { logging->deactiveWindow(); }
+    bool isOpen() override { return logging->isOpen(); }
+
+private:
+    std::shared_ptr<shell::IGameWindow> logging;
 };
 
 class requestingProjectWindow : public shell::IProjectWindow {
 public:
-    void AddProjectName(std::vector<std::string> names) override
-    {
-        engine::logInfo("No project window: projects received: " + joined(names));
-    }
+    explicit requestingProjectWindow(std::shared_ptr<shell::IProjectWindow> logging)
+        : logging(std::move(logging))
+    { }
+    void AddProjectName(std::vector<std::string> names) override { logging->AddProjectName(std::move(names)); }
     void activateWindow() override
     {
         Component* nl = NLStatic.load();
@@ -50,8 +45,11 @@ public:
         nl->sendGetCtrlTemplates(game);
         nl->sendGetProjects(game);
     }
-    void deactiveWindow() override { }
-    bool isOpen() override { return false; }
+    void deactiveWindow() override { logging->deactiveWindow(); }
+    bool isOpen() override { return logging->isOpen(); }
+
+private:
+    std::shared_ptr<shell::IProjectWindow> logging;
 };
 
 std::shared_ptr<shell::IGameWindow>& gameStandIn()
@@ -71,11 +69,11 @@ std::shared_ptr<shell::IProjectWindow>& projectStandIn()
 void installServerWindowDefaults()
 {
     if (!shell::IGameWindow::instance.load()) {
-        gameStandIn() = std::make_shared<requestingGameWindow>();
+        gameStandIn() = std::make_shared<requestingGameWindow>(shell::IGameWindow::current());
         shell::IGameWindow::instance.install(gameStandIn());
     }
     if (!shell::IProjectWindow::instance.load()) {
-        projectStandIn() = std::make_shared<requestingProjectWindow>();
+        projectStandIn() = std::make_shared<requestingProjectWindow>(shell::IProjectWindow::current());
         shell::IProjectWindow::instance.install(projectStandIn());
     }
 }
