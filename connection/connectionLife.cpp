@@ -514,9 +514,15 @@ void Component::SetActiveResourcesBare(bool showBare, bool bareValueRecivedBytes
 {
     flags->ressourcebareValueRecivedBytes = bareValueRecivedBytes;
     {
-        TCPLayer::deviceList all = TCPLayer::getDevices(TCPLayer::deviceType::NULL_);
+        // The registry's list keeps closed connections until they are freed: the first live one.
+        devicePtr first;
+        for (const devicePtr& dev : TCPLayer::getDevices(TCPLayer::deviceType::NULL_))
+            if (dev && !dev->isDisposed) {
+                first = dev;
+                break;
+            }
         std::lock_guard lock(flags->DVLock);
-        flags->DV = all.empty() ? nullptr : all.front();
+        flags->DV = std::move(first);
     }
     onMainThread([showBare, title] {
         Component* nl = NLStatic.load();
