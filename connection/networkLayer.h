@@ -26,8 +26,6 @@ class Slider;
 class Text;
 }
 
-class multiThreadManager;
-
 namespace networkLayer {
 
 class IPasswordWindow;
@@ -176,9 +174,8 @@ public:
     commands::commandDecoder& decoder() { return *decoder_; }
 
     // ---- connection life ----
-    // Scene references; null ones are found by name ("MultiThreadManagerGO",
-    // "PcSelectManagerGO", "passwordManagerGO") or skipped.
-    engine::Handle<engine::SceneObject> MTManager;
+    // Scene references; null ones are found by name ("PcSelectManagerGO",
+    // "passwordManagerGO"). The work queues are the published multiThreadManager.
     engine::Handle<engine::SceneObject> pcSelector;
     engine::Handle<engine::SceneObject> passwordManager;
     // The top-bar buttons whose pressable state follows the connection, and the download
@@ -192,7 +189,7 @@ public:
     // Set before the component wakes to run the start-up.
     bool startsConnection { false };
 
-    // The third line of the no-server message.
+    // The third line of the no-server message. Main thread.
     static inline std::string productWebsite { "https://www.tarvic.com" };
     // The server chosen last among several connections; kept for the app's life.
     static std::optional<TCPLayer::endpoint> lastConnectedServerIPEP();
