@@ -107,7 +107,8 @@ void buildScene(engine::Scene& scene)
 {
     scene.build([&] {
         scene.createObject("MultiThreadManagerGO")->addComponent<multiThreadManager>();
-        scene.createObject("netWorkLayerGO")->addComponent<networkLayer::Component>();
+        // The connection component starts the app's connection life when the scene stands.
+        scene.createObject("netWorkLayerGO")->addComponent<networkLayer::Component>()->startsConnection = true;
         scene.createObject("controlManagerGO")->addComponent<controlManager>();
         scene.createObject("VideoClipLibraryGO")->addComponent<VideoClipLiraryQEV>();
         scene.createObject("VideoLoopManagerGO")->addComponent<VideoLoopManager>();

@@ -4,6 +4,7 @@
 #include "link/installedInstance.h"
 
 #include <cstdint>
+#include <string>
 
 namespace networkLayer {
 
@@ -16,6 +17,10 @@ public:
     virtual std::int32_t getActiveScreenIndex() = 0;
     // The screen (1 to 6) shown after the next activation of a project's controls.
     virtual void loadOnScreenNextLoad(std::int32_t screen) = 0;
+    // Gives all six screens one background ("default": the built-in one) and the particle
+    // flag, writes both into the loaded project's screen records and shows the active screen
+    // again. Until the screen manager overrides it, the screens keep what they show.
+    virtual void loadDefaults(const std::string& /*background*/, bool /*particles*/) { }
 
     static inline installedInstance<IScreens> instance;
 };

@@ -4,6 +4,8 @@
 #include "actions/model/actionBlock.h"
 #include "connection/CommandEnvelope.h"
 #include "connection/IControlPalette.h"
+#include "connection/ServerWindowDefaults.h"
+#include "link/discovery.h"
 #include "connection/commandDecoder.h"
 #include "documents/base/XmlHelpers.h"
 #include "documents/templateCtrl.h"
@@ -116,6 +118,7 @@ void setSelectedGameName(std::optional<std::string> gameName)
 Component::Component()
     : sender(std::make_shared<linkSender>())
 {
+    flags = std::make_shared<lifeFlags>();
     decoder_ = std::make_unique<commands::commandDecoder>(*this);
     NLStatic.publish(this);
 }
@@ -140,15 +143,28 @@ void Component::awake()
     case engine::PlatformKind::IOS: osNumber_ = 8; break;
     case engine::PlatformKind::Desktop: osNumber_ = 13; break;
     }
+    if (startsConnection)
+        startUp();
 }
 
 void Component::onApplicationQuit()
 {
+    if (startsConnection) {
+        // A loss raised while the link stops must open nothing.
+        flags->applicationExiting = true;
+        TCPLayer::autoReconnect = false;
+        unsubscribeLinkEvents();
+        TCPLayer::shutdownAll();
+    }
     decoder_->stop();
 }
 
 void Component::onDestroy()
 {
+    if (startsConnection) {
+        unsubscribeLinkEvents();
+        removeServerWindowDefaults();
+    }
     decoder_->stop();
 }
 

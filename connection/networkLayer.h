@@ -1,9 +1,14 @@
 // The connection component on "netWorkLayerGO": input commands, the builders of every server command, and the dispatcher's thread.
 #pragma once
 
+#include "connection/IConnectionStarter.h"
+#include "connection/clientConfig.h"
 #include "connection/commandType.h"
+#include "connection/networkLayerStatics.h"
 #include "connection/sendCommands.h"
 #include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/SceneObject.h"
 #include "link/TCPLayer.h"
 #include "link/publishedInstance.h"
 
@@ -15,8 +20,16 @@
 #include <string>
 #include <vector>
 
+namespace engine::ui {
+class Button;
+class Slider;
+class Text;
+}
+
 namespace networkLayer {
 
+class IPasswordWindow;
+class IServerChoiceWindow;
 class actionBlock;
 class template_;
 class templateCtrl;
@@ -35,7 +48,14 @@ class commandDecoder;
 // forms, and queues the bytes on the link. Those that send on the caller's thread return
 // whether a live connection took the bytes: with no server a save or a delete is lost, and
 // its caller tells the user.
-class Component : public engine::Component {
+//
+// With startsConnection set before it wakes (the app sets it), waking also starts the app's
+// connection life: settings read and rewritten, skin applied, link events subscribed,
+// listeners kept open on the client port and the probe armed; one frame later it connects
+// with the stored password or opens the password window. The link's events reach it only
+// through NLStatic on the main thread, and it unsubscribes them at quit and destruction.
+// Everything of the connection life runs on the main thread unless it says otherwise.
+class Component : public engine::Component, public IConnectionStarter {
 public:
     using Text = std::optional<std::string>;
     using deviceType = TCPLayer::deviceType;
@@ -153,11 +173,109 @@ public:
     // The decoder whose thread this component runs.
     commands::commandDecoder& decoder() { return *decoder_; }
 
+    // ---- connection life ----
+    // Scene references; null ones are found by name ("PcSelectManagerGO",
+    // "passwordManagerGO"). The work queues are the published multiThreadManager.
+    engine::Handle<engine::SceneObject> pcSelector;
+    engine::Handle<engine::SceneObject> passwordManager;
+    // The top-bar buttons whose pressable state follows the connection, and the download
+    // progress bar with its title; steps skip those that are not set.
+    engine::Handle<engine::ui::Button> GameSelectionButton;
+    engine::Handle<engine::ui::Button> ProjectsButton;
+    engine::Handle<engine::ui::Button> saveProjectButton;
+    engine::Handle<engine::ui::Slider> sliderResourceBare;
+    engine::Handle<engine::ui::Text> ressourcebareTitle;
+
+    // Set before the component wakes to run the start-up.
+    bool startsConnection { false };
+
+    // The third line of the no-server message. Main thread.
+    static inline std::string productWebsite { "https://www.tarvic.com" };
+    // The server chosen last among several connections; kept for the app's life.
+    static std::optional<TCPLayer::endpoint> lastConnectedServerIPEP();
+    static void setLastConnectedServerIPEP(std::optional<TCPLayer::endpoint> server);
+
+    // IConnectionStarter.
+    std::optional<std::string> currentPassword() const override { return currentPassword_; }
+    void passwordSet(const std::string& pass, bool remember) override;
+    void passwordCancel() override;
+    void CloseConnectionToServer() override;
+    void setServerPort(std::int32_t port) override;
+    void selectComputer(const std::string& computerName) override;
+
+    // The link events' handlers: any thread; they set flags and queue the rest.
+    void connected(std::shared_ptr<TCPLayer::deviceList> list);
+    void disconnected(std::shared_ptr<TCPLayer::deviceList> list);
+    void noServer(std::shared_ptr<TCPLayer::deviceList> list);
+
+    std::vector<std::string> getAllConnectedDevicesNames() const;
+    void setGame(const std::string& gameName);
+    void cancelSetGame();
+    // Any thread: stores the follow flag and binds the first connection, then sets the title
+    // and shows or hides the bar on the main thread.
+    void SetActiveResourcesBare(bool showBare, bool bareValueRecivedBytes, const std::string& title);
+
+    std::int32_t serverPort() const { return currentServerPort.load(); }
+    std::int32_t clientPort() const { return currentClientPort.load(); }
+    // Stores the port, closes the listeners, opens them on the new port kept alive and
+    // closes every connection; the probe keeps its source port.
+    void setClientPort(std::int32_t port);
+    void setDefaultServerPort();
+    void setDefaultClientPort();
+    // Writes the settings in force; with savePassword also the password in use.
+    void saveConfig(bool savePassword);
+
+    // Set at quit: a lost connection then opens nothing. Any thread.
+    bool applicationExiting() const;
+    // Set while the no-server message is on screen. Any thread.
+    bool displayingNoServer() const;
+
     void awake() override;
+    void update() override;
     void onApplicationQuit() override;
     void onDestroy() override;
 
 private:
+    // What the link's threads may touch: the event handlers hold it, not the component, so
+    // a late event after the component is gone finds these and nothing else.
+    struct lifeFlags {
+        std::atomic<bool> applicationExiting { false };
+        std::atomic<bool> displayingNoServer { false };
+        std::atomic<bool> ressourcebareValueRecivedBytes { false };
+        // The connection whose received bytes the progress bar follows.
+        std::mutex DVLock;
+        devicePtr DV;
+    };
+    static void connectedEvent(std::shared_ptr<TCPLayer::deviceList> list);
+    static void disconnectedEvent(lifeFlags& state);
+    static void noServerEvent(lifeFlags& state);
+    void startUp();
+    void firstFrameStep();
+    void connectStep();
+    void orientationStep();
+    void onConnected(const TCPLayer::deviceList& list);
+    void onDisconnected();
+    void showNoServer();
+    void buildDemo();
+    // Asks `server` for its version and, when it is not the server chosen last, drops the
+    // project, the palette and the resources; then it becomes the one chosen last.
+    void adoptServer(const devicePtr& server);
+    void dropGameContent(bool resources);
+    void setTopBar(bool game, bool projects, bool save);
+    void unsubscribeLinkEvents();
+    configPlace place() const;
+    IPasswordWindow* passwordWindow();
+    IServerChoiceWindow* serverChoiceWindow();
+
+    std::optional<std::string> currentPassword_;
+    // The settings read at start-up, kept until the orientation step.
+    std::optional<clientConfig> startConfig;
+    bool benchmarkPending { false };
+    bool orientationDone { false };
+    std::shared_ptr<lifeFlags> flags;
+    std::vector<std::uint64_t> linkSubscriptions;
+    bool subscribed { false };
+
     bool deliver(std::vector<std::uint8_t> bytes, const commandDestination& destination);
 
     std::shared_ptr<ICommandSender> sender;

@@ -24,6 +24,9 @@ public:
     virtual void deactiveWindow() = 0;
     // Main thread: whether the window's object is active.
     virtual bool isOpen() = 0;
+    // Main thread: makes the select button pressable or not while a download and its
+    // decoding run. Nothing until the window overrides it.
+    virtual void InteractableDuringDownLoadindAndPostProcess(bool /*interactable*/) { }
 
     static inline installedInstance<IProjectWindow> instance;
     static std::shared_ptr<IProjectWindow> current();

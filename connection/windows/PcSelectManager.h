@@ -2,6 +2,7 @@
 #pragma once
 
 #include "connection/IConnectionStarter.h"
+#include "connection/IConnectionWindows.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
@@ -17,7 +18,7 @@ namespace networkLayer {
 // Lives on its own object; the window is made from PrefabManager's pcSelectWindow template
 // when first needed. Rows come from the ToggleSelector template, under pcSelectPanel, whose
 // toggle group keeps at most one on. Main thread only.
-class PcSelectManager : public engine::Component {
+class PcSelectManager : public engine::Component, public IServerChoiceWindow {
 public:
     engine::Handle<engine::SceneObject> pcSelectWindow;
     engine::Handle<engine::SceneObject> pcSelectPanel;
@@ -30,16 +31,16 @@ public:
     // Finds NL and MTM, each only while not yet found.
     void awakeJob();
     // Shows the window on top and removes every row.
-    void activateWindow();
-    void deactiveWindow();
+    void activateWindow() override;
+    void deactiveWindow() override;
     void Clear();
     // One frame later: drops the rows whose name is not in pcList, then appends a row for
     // each name of pcList that has none, in list order.
-    void AddPcList(std::vector<std::string> pcList);
+    void AddPcList(std::vector<std::string> pcList) override;
     // Hands the name of the first row that is on to selectComputer; nothing when none is.
     void ReturnselectedPC();
 
-    bool isOpen() const;
+    bool isOpen() const override;
     // The names of the rows, in child order, leaving out rows that are being removed.
     std::vector<std::string> rowNames() const;
 

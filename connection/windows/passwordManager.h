@@ -2,6 +2,7 @@
 #pragma once
 
 #include "connection/IConnectionStarter.h"
+#include "connection/IConnectionWindows.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
@@ -19,7 +20,7 @@ namespace networkLayer {
 // template the first time it is needed and is only shown and hidden afterwards. The
 // connection steps open and close it; OK does not close it. The component it calls is the
 // IConnectionStarter on networkManager ("netWorkLayerGO" when not set). Main thread only.
-class passwordManager : public engine::Component {
+class passwordManager : public engine::Component, public IPasswordWindow {
 public:
     engine::Handle<engine::SceneObject> passwordPanel;
     // Masked.
@@ -31,9 +32,9 @@ public:
 
     // Shows the window on top, filled with the password in use (the remember toggle on
     // whenever there is one) and the server port in use.
-    void activateWindow();
-    void deactivateWindow();
-    bool isOpen() const;
+    void activateWindow() override;
+    void deactivateWindow() override;
+    bool isOpen() const override;
 
     // Locks the connect button for 5 s, closes every connection, applies a valid port that
     // differs from the one in use, then connects. A port outside 1024 to 65535 gives a

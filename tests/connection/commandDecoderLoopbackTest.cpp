@@ -5,6 +5,7 @@
 #include "link/device.h"
 #include "link/multiThreadManager.h"
 #include "linkTestSupport.h"
+#include "tests/connection/ScriptedServer.h"
 #include "tests/support/ServerSeamDoubles.h"
 #include "tests/support/ShellScene.h"
 
@@ -17,34 +18,9 @@
 namespace {
 
 using namespace networkLayer::TCPLayer;
-using linkTest::child;
-using linkTest::loopbackListener;
 using linkTest::text;
 
-const std::string envelope = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-
-struct scriptedServer {
-    std::unique_ptr<child> process;
-    devicePtr link;
-    std::filesystem::path script;
-
-    // The next frame it received, envelope cut off; empty when none came in time. The
-    // scene keeps running meanwhile, since some answers are sent from the main thread. Each
-    // line is written whole, so a wait that ends between lines loses nothing.
-    std::string nextFrame(uitest::ShellScene& shell, std::chrono::milliseconds timeout = std::chrono::seconds(10))
-    {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        std::optional<std::string> line;
-        while (!(line = process->readLine(std::chrono::milliseconds(5))) && std::chrono::steady_clock::now() < end)
-            shell.step();
-        if (!line || line->rfind("frame ", 0) != 0)
-            return "";
-        std::string bytes;
-        for (std::size_t i = 6; i + 1 < line->size(); i += 2)
-            bytes += static_cast<char>(std::stoi(line->substr(i, 2), nullptr, 16));
-        return bytes.rfind(envelope, 0) == 0 ? bytes.substr(envelope.size()) : "no envelope: " + bytes;
-    }
-};
+using connectiontest::scriptedServer;
 
 class ServerCommandsOnLoopback : public ::testing::Test {
 protected:
@@ -66,14 +42,8 @@ protected:
 
     void TearDown() override
     {
-        for (scriptedServer& server : servers) {
-            if (server.link)
-                server.link->Dispose();
-            if (server.process) {
-                EXPECT_EQ(server.process->wait(std::chrono::milliseconds(10000)), 0);
-            }
-            std::filesystem::remove(server.script);
-        }
+        for (scriptedServer& server : servers)
+            server.stop();
         EXPECT_TRUE(shutdownDevices(std::chrono::milliseconds(3000)));
         EXPECT_TRUE(waitForLinkThreads(std::chrono::milliseconds(5000)));
         DataReceived.unsubscribe(subscription);
@@ -85,24 +55,7 @@ protected:
     scriptedServer& connect(const std::vector<std::string>& frames)
     {
         scriptedServer& server = servers.emplace_back();
-        server.script = std::filesystem::temp_directory_path()
-            / ("tarvic-script-" + std::to_string(::getpid()) + "-" + std::to_string(servers.size()));
-        {
-            std::ofstream out(server.script);
-            for (const std::string& frame : frames)
-                out << frame << "\n";
-        }
-        loopbackListener listener;
-        server.process = std::make_unique<child>(std::vector<std::string> { LINK_PEER_PATH, "script",
-                                                     std::to_string(listener.port), "1", "1", "secret", "Anonymous",
-                                                     server.script.string() },
-            true);
-        const int fd = listener.accept(std::chrono::milliseconds(10000));
-        EXPECT_GE(fd, 0);
-        server.link = device::create();
-        EXPECT_TRUE(server.link->startWithSocket(fd, deviceType::NULL_));
-        EXPECT_TRUE(linkTest::eventually([&] { return server.link->passwordChecked && server.link->remoteGuid(); }));
-        EXPECT_EQ(server.link->type.load(), deviceType::SERVER);
+        server.start(frames, static_cast<int>(servers.size()));
         return server;
     }
 

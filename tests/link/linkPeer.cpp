@@ -12,8 +12,9 @@
 //   link_peer nonet <port> <caller's namespace>
 // As a scripted server it connects like the first form, sends each line of <script file> as
 // one data frame once its link has opened, prints "frame <hex>" for every data frame it
-// receives, and ends when its link closes:
-//   link_peer script <port> <mode 0-3> <crc 0|1> <password or -> <user or -> <script file>
+// receives, and ends when its link closes; with a name it announces that name instead of the
+// host's (in a host-name namespace of its own; exits 77 when it cannot have one):
+//   link_peer script <port> <mode 0-3> <crc 0|1> <password or -> <user or -> <script file> [name]
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include <fstream>
 #include <thread>
 #include <vector>
+#include <sched.h>
 #include <unistd.h>
 
 #include "link/TCPLayer.h"
@@ -201,6 +203,10 @@ int script(int argc, char** argv) {
       if (!line.empty()) frames.push_back(line);
   }
 
+  if (argc > 8) {
+    const std::string name = argv[8];
+    if (::unshare(CLONE_NEWUTS) != 0 || ::sethostname(name.c_str(), name.size()) != 0) return 77;
+  }
   becomeServer(argc, argv, 3);
   std::mutex m;
   std::condition_variable cv;

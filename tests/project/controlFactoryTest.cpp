@@ -432,3 +432,42 @@ TEST(ControlTemplates, EveryPartTheFactoryLooksForIsThere)
 }
 
 } // namespace
+
+namespace {
+
+// The demo's built-in base templates: each reads as its type, and those of the types the
+// factory builds make a template object that reads back as that type with its label.
+TEST(BaseTemplates, EachReadsAsItsTypeAndTheBuildableOnesBuild)
+{
+    uitest::ProjectScene s;
+    const std::pair<const char*, ctrlType> bases[] = { { "AcceleroBase", ctrlType::ACCELERO },
+        { "buttonBase", ctrlType::BUTTON }, { "gaugeBase", ctrlType::GAUGE }, { "imageBase", ctrlType::IMAGE },
+        { "multiAxisBase", ctrlType::MULTI_AXIS_SLIDER }, { "Pad8Base", ctrlType::PAD8 },
+        { "panelBase", ctrlType::PANEL }, { "POVBase", ctrlType::POV },
+        { "safetyButtonBase", ctrlType::SAFETY_BUTTON }, { "slider2DBase", ctrlType::SLIDER_2D },
+        { "sliderBase", ctrlType::SLIDER_1D }, { "textBase", ctrlType::TEXT },
+        { "toggleButtonBase", ctrlType::TOGGLE_BUTTON } };
+    for (const auto& [name, type] : bases) {
+        auto document = s.manager().getResourceXml(name);
+        ASSERT_NE(document, nullptr) << name;
+        std::shared_ptr<templateCtrl> ctrl = templateCtrl::FromXml(document.get());
+        ASSERT_NE(ctrl, nullptr) << name;
+        EXPECT_EQ(ctrl->name, std::optional<std::string>(name));
+        EXPECT_EQ(ctrl->type, type) << name;
+        EXPECT_LT(ctrl->anchMin.x, ctrl->anchMax.x) << name;
+        EXPECT_LT(ctrl->anchMin.y, ctrl->anchMax.y) << name;
+        if (!project::controlTypeTable::find(type))
+            continue;
+        engine::SceneObject* object = s.manager().createControl(ctrl, true);
+        ASSERT_NE(object, nullptr) << name;
+        std::vector<std::int32_t> blocks;
+        auto back = s.manager().getDataOfControl({ object, ctrl }, blocks);
+        ASSERT_NE(back, nullptr) << name;
+        EXPECT_EQ(back->type, type) << name;
+        if (ctrl->text && !ctrl->text->empty()) {
+            EXPECT_EQ(back->text, ctrl->text) << name;
+        }
+    }
+}
+
+} // namespace

@@ -202,6 +202,7 @@ public:
         std::lock_guard lock(mutex);
         lists.push_back(std::move(list));
     }
+    void clearAllResources() override { log->add("resources.clearAll"); }
 
     std::mutex mutex;
     std::vector<std::vector<std::shared_ptr<networkLayer::resource>>> lists;
@@ -241,6 +242,10 @@ public:
     void loadOnScreenNextLoad(std::int32_t screen) override
     {
         log->add("screens.next " + std::to_string(screen));
+    }
+    void loadDefaults(const std::string& background, bool particles) override
+    {
+        log->add("screens.defaults " + background + (particles ? " particles" : ""));
     }
 
     std::int32_t activeScreen { 1 };

@@ -1,6 +1,8 @@
 // The password window drawn offscreen and read back: shading round it, the window, a masked password.
 #include "tests/engine/render/GlTestSupport.h"
 
+#include "connection/networkLayer.h"
+#include "connection/windows/ConnectionSetup.h"
 #include "connection/windows/passwordManager.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiPasses.h"
+#include "link/multiThreadManager.h"
 #include "shell/PrefabManager.h"
 #include "shell/UISkin.h"
 #include "tests/support/FakeConnectionStarter.h"
@@ -92,6 +95,32 @@ TEST_P(PasswordWindowDrawTest, OpenWindowShadesTheScreenAndMasksThePassword)
     const int inkPlain = dark(plain, static_cast<int>(centre.x) - 180, static_cast<int>(centre.y) - 20,
         static_cast<int>(centre.x) + 180, static_cast<int>(centre.y) + 20);
     EXPECT_GT(inkPlain, inkMasked);
+}
+
+TEST_P(PasswordWindowDrawTest, CancelShowsTheDemoBoxAboveTheShadedScreen)
+{
+    engine::Scene& scene = engine.scene();
+    networkLayer::Component* nl = nullptr;
+    scene.build([&] {
+        scene.createUiObject("Canvas")->addComponent<engine::Canvas>();
+        scene.createObject("PrefabManagerGO")->addComponent<shell::PrefabManager>();
+        scene.createObject("MultiThreadManagerGO")->addComponent<multiThreadManager>();
+        nl = scene.createObject("netWorkLayerGO")->addComponent<networkLayer::Component>();
+        nl->startsConnection = true;
+        networkLayer::buildConnectionWindows(scene);
+    });
+    draw();
+    const engine::render::Image window = draw();
+    EXPECT_TRUE(near(window.at(10, 10), Rgba8 { 102, 102, 102, 255 }, 4)) << "the password window is up";
+
+    nl->passwordCancel();
+    const engine::render::Image box = draw();
+    // The password window is gone; the box's own shading is all round it.
+    EXPECT_TRUE(near(box.at(10, 10), Rgba8 { 102, 102, 102, 255 }, 4));
+    EXPECT_TRUE(near(box.at(width - 10, height - 10), Rgba8 { 102, 102, 102, 255 }, 4));
+    // The box's face at its centre, lighter than the shading, with its text's ink.
+    EXPECT_GT(box.at(width / 2, height / 2 - 40).r, 150);
+    EXPECT_GT(dark(box, width / 4, height / 3, width * 3 / 4, height * 2 / 3), 0);
 }
 
 TARVIC_GL_FLAVORS(PasswordWindowDrawTest);
