@@ -434,9 +434,10 @@ void Component::showNoServer()
     if (IPasswordWindow* window = passwordWindow())
         window->activateWindow();
     const std::shared_ptr<lifeFlags> shared = flags;
-    const std::string message = "No server found. Please verify password or Wi-Fi connection.\n"
-                                "If not already done please install on your PC our server available at:\n"
-        + productWebsite;
+    // Without a configured address the line that points to it would end in nothing.
+    std::string message = "No server found. Please verify password or Wi-Fi connection.";
+    if (!productWebsite.empty())
+        message += "\nIf not already done please install on your PC our server available at:\n" + productWebsite;
     auto dismissed = [shared](MessageBoxScript::MessageBoxResult) { shared->displayingNoServer = false; };
     if (!object() || !MessageBoxScript::open(scene(), dismissed, message, MessageBoxScript::MessageBoxButtons::OK)) {
         engine::logWarning("No message box could be shown: " + message);

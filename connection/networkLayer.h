@@ -189,8 +189,9 @@ public:
     // Set before the component wakes to run the start-up.
     bool startsConnection { false };
 
-    // The third line of the no-server message. Main thread.
-    static inline std::string productWebsite { "https://www.tarvic.com" };
+    // The product website named on the last line of the no-server message; empty (the
+    // default) leaves that pointer out. Main thread.
+    static inline std::string productWebsite;
     // The server chosen last among several connections; kept for the app's life.
     static std::optional<TCPLayer::endpoint> lastConnectedServerIPEP();
     static void setLastConnectedServerIPEP(std::optional<TCPLayer::endpoint> server);

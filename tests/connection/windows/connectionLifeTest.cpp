@@ -250,9 +250,7 @@ TEST_F(ConnectionLife, StoredPasswordConnectsWithoutTheWindowAndNoNetworkSaysNoS
     // at once, and the window comes with its box.
     ASSERT_EQ(s.messageBoxes().size(), 1u);
     EXPECT_EQ(uitest::ShellScene::messageOf(*s.topMessageBox()),
-        "No server found. Please verify password or Wi-Fi connection.\n"
-        "If not already done please install on your PC our server available at:\n"
-            + Component::productWebsite);
+        "No server found. Please verify password or Wi-Fi connection.");
     EXPECT_TRUE(password->isOpen());
     EXPECT_TRUE(nl->displayingNoServer());
 
