@@ -90,6 +90,7 @@ void templateGlobalManager::awake()
 {
     TGMStatic.publish(this);
     shell::ProjectScreens::instance = this;
+    LiveControlProject::instance = this;
     shell::ProjectAssets::instance = this;
     engine::Engine* running = engine();
     builtIn = std::make_unique<shell::BuiltInAssets>(running ? &running->assets() : nullptr, &scene());
@@ -120,6 +121,8 @@ void templateGlobalManager::onDestroy()
         networkLayer::actionServices::setControls(nullptr);
     if (shell::ProjectScreens::instance == this)
         shell::ProjectScreens::instance = nullptr;
+    if (LiveControlProject::instance == this)
+        LiveControlProject::instance = nullptr;
     if (shell::ProjectAssets::instance == this)
         shell::ProjectAssets::instance = nullptr;
 }
@@ -684,4 +687,13 @@ engine::SceneObject* templateGlobalManager::Canvas()
     if (auto* c = Canvas_.get())
         return c;
     return builtIn ? builtIn->Canvas() : nullptr;
+}
+
+std::vector<engine::SceneObject*> templateGlobalManager::controlsOfType(networkLayer::ctrlType type)
+{
+    std::vector<engine::SceneObject*> out;
+    for (const GOInfos& g : getAllControlsOfType(type))
+        if (engine::SceneObject* GO = g.GO.get())
+            out.push_back(GO);
+    return out;
 }
