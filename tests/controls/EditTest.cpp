@@ -1,4 +1,5 @@
 // The control event bridge: the road of a press to the link, the checks, stuck input, edit mode.
+#include "actions/actionBlockRunner.h"
 #include "controls/toggleButtonExtendedFunctions.h"
 #include "engine/ui/Toggle.h"
 #include "tests/controls/LiveScene.h"
@@ -34,7 +35,8 @@ protected:
     void drain()
     {
         const std::size_t before = s.link->snapshot().size();
-        marker->execute(networkLayer::actionTrigger::PRESSED, networkLayer::triggerArgs::getButtonArgs(true, 99));
+        networkLayer::actionBlockRunner::raise(
+            marker, networkLayer::actionTrigger::PRESSED, networkLayer::triggerArgs::getButtonArgs(true, 99));
         ASSERT_TRUE(s.link->waitFor(before + 1));
         std::lock_guard lock(s.link->mutex);
         s.link->sent.pop_back();
@@ -108,6 +110,7 @@ TEST_F(Bridge, ToggleSendsItsLogicalState)
     inverted->anchMin = { 0.5f, 0.5f };
     inverted->anchMax = { 0.7f, 0.7f };
     inverted->toggleNormallyOn = true;
+    s.handOverEachRun();
     s.load(projectOf({ plain, inverted }, { buttonBlock(10, 1), buttonBlock(20, 2) }));
     drain();
     // Loading sends nothing: the first frame's report stays away from the bridge.

@@ -92,6 +92,17 @@ public:
 
     templateGlobalManager& manager() { return *manager_; }
     ScreenManager& screens() { return *screens_; }
+    // The command queue hands each block run's commands over as they come, unmerged, so
+    // that a test can count runs at the link.
+    void handOverEachRun()
+    {
+        if (engine::SceneObject* o = scene().find("controlManagerGO")) {
+            auto* queue = o->getComponent<controlManager>();
+            queue->enableCommandCaching = false;
+            // Offered as blocks (the link records them one by one) rather than sent as bytes.
+            queue->enableCommandFusing = true;
+        }
+    }
 
     // Loads with forceLoad on and runs the frames of the activation step.
     void load(std::shared_ptr<networkLayer::template_> project)

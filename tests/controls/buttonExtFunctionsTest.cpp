@@ -44,6 +44,7 @@ TEST(PushButton, HeldRepeatsOncePerPeriodThenReleasesOnce)
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
         LiveScene s;
+        s.handOverEachRun();
         auto c = control(1, ctrlType::BUTTON, 10);
         c->repeatPressedTrigger = true;
         c->repeatPressedTriggerDelay = r.period;
