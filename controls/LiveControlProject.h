@@ -3,10 +3,16 @@
 
 #include "actions/model/actionBlock.h"
 #include "documents/templateCtrl.h"
+#include "documents/screenData.h"
+#include "engine/Handle.h"
 #include "engine/Signal.h"
+#include "engine/ui/Image.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -32,6 +38,8 @@ public:
     virtual void anchorAllControls() = 0;
     // Raised with true once a loaded project's controls are active.
     virtual engine::Signal<bool>& projectLoaded() = 0;
+    // The loaded project's game and name; none when no project is loaded.
+    virtual std::optional<std::pair<std::string, std::string>> loadedProjectKey() = 0;
 
     static inline LiveControlProject* instance = nullptr;
 };
@@ -42,6 +50,16 @@ public:
     virtual ~IAssignmentPanel() = default;
     virtual void getAssignmentOfControl(engine::SceneObject* GO) = 0;
     static inline IAssignmentPanel* instance = nullptr;
+};
+
+// The image picker (ResourcesManager.activateWindow): writes the chosen resource's name into
+// the record's background and shows its sprite on `preview`; null: no picker yet.
+class IImagePicker {
+public:
+    virtual ~IImagePicker() = default;
+    virtual void activateWindow(std::shared_ptr<networkLayer::screenData> record, engine::Handle<engine::ui::Image> preview,
+        int sortingOrder, bool screenButton) = 0;
+    static inline IImagePicker* instance = nullptr;
 };
 
 // The drag manager of edit mode; null: no drag is ever in progress.

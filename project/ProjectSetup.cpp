@@ -2,6 +2,7 @@
 #include "project/ProjectSetup.h"
 
 #include "controls/MainView.h"
+#include "controls/screenManagerWindow.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -17,8 +18,10 @@ void buildProjectObjects(engine::Scene& scene)
     auto* manager = scene.createObject("templateGlobalManagerGO")->addComponent<templateGlobalManager>();
     if (engine::SceneObject* prefabs = scene.find("PrefabManagerGO")) {
         manager->prefabManager = prefabs;
-        if (auto* registry = prefabs->getComponent<shell::PrefabManager>())
+        if (auto* registry = prefabs->getComponent<shell::PrefabManager>()) {
             installControlTemplates(*registry);
+            registry->ScreenManagerShadingPanel = screenManagerWindowTemplate();
+        }
     }
     manager->Canvas_ = scene.find("Canvas");
     manager->networkLayerGO = scene.find("netWorkLayerGO");

@@ -697,3 +697,10 @@ std::vector<engine::SceneObject*> templateGlobalManager::controlsOfType(networkL
             out.push_back(GO);
     return out;
 }
+
+std::optional<std::pair<std::string, std::string>> templateGlobalManager::loadedProjectKey()
+{
+    if (!currentlyLoadedTemplate)
+        return std::nullopt;
+    return std::pair { getCurrentTemplateGameName().value_or(std::string()), getCurrentTemplateName().value_or(std::string()) };
+}

@@ -217,6 +217,7 @@ public:
     std::vector<engine::SceneObject*> controlsOfType(networkLayer::ctrlType type) override;
     void anchorAllControls() override { setAnchorOfAllControls(); }
     engine::Signal<bool>& projectLoaded() override { return OnProjectLoaded; }
+    std::optional<std::pair<std::string, std::string>> loadedProjectKey() override;
 
     // ---- Virtual joysticks.
     void resetJoystickCtrl();

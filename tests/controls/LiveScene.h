@@ -10,6 +10,7 @@
 #include "controls/Edit.h"
 #include "controls/MainView.h"
 #include "controls/ScreenManager.h"
+#include "controls/screenManagerWindow.h"
 #include "link/multiThreadManager.h"
 #include "project/ScreenManagerSeam.h"
 #include "project/controlTemplates.h"
@@ -72,6 +73,7 @@ public:
     {
         networkLayer::setCommandLink(link);
         project::installControlTemplates(prefabs());
+        prefabs().ScreenManagerShadingPanel = screenManagerWindowTemplate();
         scene().build([&] {
             scene().createObject("MultiThreadManagerGO")->addComponent<multiThreadManager>();
             scene().createObject("netWorkLayerGO")->addComponent<networkLayer::Component>();
