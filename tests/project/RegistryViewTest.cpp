@@ -1,4 +1,5 @@
 // The published registry view stays whole for readers while the main thread changes it.
+#include "connection/ILoadedProject.h"
 #include "project/templateGlobalManager.h"
 #include "tests/support/ProjectScene.h"
 
@@ -64,6 +65,37 @@ TEST(RegistryView, ReadersOnOtherThreadsSeeOnlyWholeViews)
     reader.join();
     EXPECT_EQ(broken.load(), 0);
     EXPECT_GT(views.load(), 0);
+}
+
+TEST(RegistryView, TheProjectsNamesAreSafeFromAnotherThread)
+{
+    uitest::ProjectScene s;
+    auto seam = networkLayer::ILoadedProject::instance.load();
+    ASSERT_NE(seam, nullptr);
+    std::atomic<bool> stop { false };
+    std::thread decoder([&] {
+        while (!stop.load()) {
+            if (auto name = seam->getCurrentTemplateName())
+                seam->updateCurrentTemplateName(*name + "'");
+            seam->updateCurrentTemplateGameName("G");
+            (void)seam->isTemplateLoaded();
+        }
+    });
+    for (int round = 0; round < 50; ++round) {
+        s.load(project(round * 100, 4));
+        s.manager().updateCurrentTemplateName("P" + std::to_string(round));
+        (void)s.manager().getCurrentTemplateGameName();
+        if (round % 2)
+            s.manager().clearCurrentTemplate();
+    }
+    stop = true;
+    decoder.join();
+    // ThreadSanitizer tells any unguarded access; the names stay those of the loaded record.
+    auto last = project(9000, 1);
+    s.load(last);
+    seam->updateCurrentTemplateName("Renamed");
+    EXPECT_EQ(last->name, "Renamed");
+    EXPECT_EQ(s.manager().getCurrentTemplateName(), "Renamed");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "tests/support/ProjectScene.h"
 
 #include "controls/PanelExtendedFunc.h"
+#include "controls/Slider2D.h"
 #include "controls/buttonExtFunctions.h"
 #include "editmode/DragPanel.h"
 #include "editmode/DragSetAsNewParent.h"
@@ -303,6 +304,24 @@ TEST(ControlFactory, LiveAndTemplateForms)
     EXPECT_TRUE(s.logged("Object Bare does not have the Edit script."));
 }
 
+TEST(ControlFactory, ALiveControlTakesTouchesThroughItsOwnCanvas)
+{
+    uitest::ProjectScene s;
+    auto button = record(1, ctrlType::BUTTON, 1, 0);
+    button->anchMin = { 0.4f, 0.4f };
+    button->anchMax = { 0.6f, 0.6f };
+    s.load(projectOf({ button }));
+    s.step();
+    int clicks = 0;
+    s.control(1)->getComponent<engine::ui::Button>()->onClick.addListener([&] { ++clicks; });
+    EXPECT_TRUE(s.clickObject(*s.control(1)));
+    s.step();
+    EXPECT_EQ(clicks, 1);
+    s.control(1)->getComponent<engine::ui::GraphicRaycaster>()->setEnabled(false);
+    s.step();
+    EXPECT_FALSE(s.clickObject(*s.control(1))) << "without its raycaster the control's canvas takes no touch";
+}
+
 TEST(ControlFactory, ReadBackEdgeCases)
 {
     uitest::ProjectScene s;
@@ -337,6 +356,28 @@ TEST(ControlFactory, AMissingTemplatePartIsLoggedAndTheRestLoaded)
     m.loadPOV(pov, *c);
     EXPECT_TRUE(s.logged("has no image named MiddleImage"));
     EXPECT_EQ(pov->findPart("POV")->getComponent<engine::ui::Image>()->color(), glm::vec4(0.5f, 0.25f, 0.125f, 1));
+}
+
+TEST(ControlFactory, BestFitTruncatesLabelsAndThePadRestsWhereTheRecordSays)
+{
+    uitest::ProjectScene s;
+    auto fitted = record(1, ctrlType::BUTTON, 1, 0);
+    fitted->autoresize = true;
+    fitted->toggleActiveAutoresize = false;
+    auto pad = record(2, ctrlType::SLIDER_2D, 1, 1);
+    pad->anchMin = { 0, 0 };
+    pad->anchMax = { 0.5f, 0.5f };
+    pad->springCenterX = 0.25f;
+    pad->springCenterY = 0.75f;
+    s.load(projectOf({ fitted, pad }));
+    auto* ext = s.control(1)->getComponent<buttonExtFunctions>();
+    EXPECT_TRUE(ext->normalText->resizeTextForBestFit());
+    EXPECT_EQ(ext->normalText->verticalOverflow(), engine::ui::VerticalWrapMode::Truncate);
+    EXPECT_EQ(ext->buttonPressedText->verticalOverflow(), engine::ui::VerticalWrapMode::Overflow);
+    auto* slider = s.control(2)->getComponentInChildren<Slider2D>(true);
+    EXPECT_LT(slider->restPosition().x, 0) << "a quarter across: left of the centre";
+    EXPECT_GT(slider->restPosition().y, 0) << "three quarters up: above the centre";
+    EXPECT_FALSE(slider->atCentre());
 }
 
 TEST(ControlFactory, APanelsToggleGroupTakesItsToggles)
