@@ -9,43 +9,78 @@
 #include <cmath>
 #include <limits>
 
-engine::ui::Slider* sliderExtendedFunctions::slider()
+bool sliderExtendedFunctions::findSliders()
 {
-    if (!baseSlider)
+    if (!baseSlider && !customBaseSlider) {
         baseSlider = getComponentInChildren<engine::ui::Slider>(true);
-    return baseSlider.get();
+        if (!baseSlider)
+            customBaseSlider = getComponentInChildren<customSlider>(true);
+    }
+    return baseSlider || customBaseSlider;
+}
+
+float sliderExtendedFunctions::value() const
+{
+    if (auto* s = baseSlider.get())
+        return s->value();
+    if (auto* s = customBaseSlider.get())
+        return s->value();
+    return std::numeric_limits<float>::quiet_NaN();
+}
+
+void sliderExtendedFunctions::setSliderValue(float v)
+{
+    if (auto* s = baseSlider.get())
+        s->setValue(v);
+    else if (auto* c = customBaseSlider.get())
+        c->setValue(v);
+}
+
+void sliderExtendedFunctions::setSliderValueSilently(float v)
+{
+    if (auto* s = baseSlider.get())
+        s->setValueWithoutNotify(v);
+    else if (auto* c = customBaseSlider.get()) {
+        c->setValue(v);
+        c->updateValue = false;
+    }
 }
 
 float sliderExtendedFunctions::originalValueOfSlider() const
 {
-    if (auto* s = baseSlider.get())
-        return s->value();
+    if (baseSlider || customBaseSlider)
+        return value();
     if (auto* s = getComponentInChildren<engine::ui::Slider>(true))
         return s->value();
+    if (auto* c = getComponentInChildren<customSlider>(true))
+        return c->value();
     return std::numeric_limits<float>::quiet_NaN();
 }
 
 void sliderExtendedFunctions::start()
 {
-    engine::ui::Slider* s = slider();
-    if (!s)
+    if (!findSliders())
         return;
     if (springToCenter)
-        s->setValue(springCenterX);
-    if (!bound) {
-        bound = true;
-        engine::Handle<sliderExtendedFunctions> self(this);
-        s->onValueChanged.addListener([self](float v) {
-            if (auto* me = self.get())
-                me->valueChangedOnSlider(v);
-        });
-    }
+        setSliderValue(springCenterX);
+    if (bound)
+        return;
+    bound = true;
+    engine::Handle<sliderExtendedFunctions> self(this);
+    auto relay = [self](float v) {
+        if (auto* me = self.get())
+            me->valueChangedOnSlider(v);
+    };
+    if (auto* s = baseSlider.get())
+        s->onValueChanged.addListener(relay);
+    else if (auto* c = customBaseSlider.get())
+        c->onValueChanged.connect(this, relay);
 }
 
-void sliderExtendedFunctions::valueChangedOnSlider(float value)
+void sliderExtendedFunctions::valueChangedOnSlider(float v)
 {
     if (!disableOnValueChanged)
-        OnValueChanged.emit(value);
+        OnValueChanged.emit(v);
 }
 
 void sliderExtendedFunctions::pointerDown()
@@ -78,18 +113,17 @@ void sliderExtendedFunctions::update()
         pointers = 0;
         beeingDrag = false;
     }
-    if (!springToCenter)
-        return;
-    engine::ui::Slider* s = slider();
-    if (!s)
+    if (!springToCenter || !findSliders())
         return;
     if (!updating && !beeingDrag && !atCenter) {
-        const float t = std::clamp(springForce * static_cast<float>(e->time().deltaTime()), 0.0f, 1.0f);
-        s->setValue(s->value() + (springCenterX - s->value()) * t);
+        const double step = baseSlider ? e->time().deltaTime() : e->time().fixedDeltaTime();
+        const float t = std::clamp(springForce * static_cast<float>(step), 0.0f, 1.0f);
+        const float v = value();
+        setSliderValue(v + (springCenterX - v) * t);
     }
-    if (std::fabs(s->value() - springCenterX) <= 0.001f) {
+    if (std::fabs(value() - springCenterX) <= 0.001f) {
         atCenter = true;
-        s->setValue(springCenterX);
+        setSliderValue(springCenterX);
     } else {
         atCenter = false;
     }
@@ -97,10 +131,9 @@ void sliderExtendedFunctions::update()
 
 void sliderExtendedFunctions::onDisable()
 {
-    if (!springToCenter)
+    if (!springToCenter || !findSliders())
         return;
-    if (engine::ui::Slider* s = slider())
-        s->setValueWithoutNotify(springCenterX);
+    setSliderValueSilently(springCenterX);
     if (!Edit::editMode)
         OnValueChanged.emit(springCenterX);
 }
@@ -111,8 +144,8 @@ void sliderExtendedFunctions::SilentUpdate(const networkLayer::UpdatableArgs& ar
         return;
     updating = true;
     disableOnValueChanged = true;
-    if (engine::ui::Slider* s = slider())
-        s->setValue(args.updateFloat1);
+    findSliders();
+    setSliderValue(args.updateFloat1);
 }
 
 void sliderExtendedFunctions::NoisyUpdate(const networkLayer::UpdatableArgs& args)
@@ -121,8 +154,8 @@ void sliderExtendedFunctions::NoisyUpdate(const networkLayer::UpdatableArgs& arg
         return;
     disableOnValueChanged = false;
     updating = true;
-    if (engine::ui::Slider* s = slider())
-        s->setValue(args.updateFloat1);
+    findSliders();
+    setSliderValue(args.updateFloat1);
 }
 
 void sliderPointerRelay::onPointerDown(engine::PointerEvent&)

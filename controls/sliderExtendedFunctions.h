@@ -6,9 +6,12 @@
 #include "engine/Handle.h"
 #include "engine/PointerEvent.h"
 #include "engine/Signal.h"
+#include "controls/customSlider.h"
 #include "engine/ui/Slider.h"
 
-// On the control's root; the toolkit slider is the first one in the control's tree. Presses
+// On the control's root; the slider is the first toolkit slider in the control's tree, else
+// the first customSlider. The spring steps by the frame time for the toolkit slider and by
+// the fixed tick length for the custom one. Presses
 // on the slider widget reach pointerDown and pointerUp through sliderPointerRelay on the
 // widget's object. The spring and the lost-release check run from update() every frame;
 // a springing slider therefore needs frames until it rests.
@@ -26,6 +29,7 @@ public:
     bool disableOnValueChanged { false };
     int pointers { 0 };
     engine::Handle<engine::ui::Slider> baseSlider;
+    engine::Handle<customSlider> customBaseSlider;
     // The value relayed to the bridge.
     engine::Signal<float> OnValueChanged;
 
@@ -45,7 +49,11 @@ public:
     void NoisyUpdate(const networkLayer::UpdatableArgs& args) override;
 
 private:
-    engine::ui::Slider* slider();
+    // Finds the slider parts once; false when the control holds neither kind.
+    bool findSliders();
+    float value() const;
+    void setSliderValue(float v);
+    void setSliderValueSilently(float v);
     bool bound { false };
 };
 
