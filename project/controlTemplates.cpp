@@ -2,6 +2,7 @@
 #include "project/controlTemplates.h"
 
 #include "controls/Edit.h"
+#include "controls/GaugesExtendedFunc.h"
 #include "controls/MultiAxisSlider.h"
 #include "controls/POV.h"
 #include "controls/PanelExtendedFunc.h"
@@ -131,6 +132,28 @@ shell::ObjectTemplate sliderTemplate()
         rt->setAnchors(glm::vec2(0), glm::vec2(1));
         rt->setOffsetMin(glm::vec2(0));
         rt->setOffsetMax(glm::vec2(0));
+        return root;
+    };
+    return t;
+}
+
+// A slider that takes no touches: the server moves it.
+shell::ObjectTemplate gaugeTemplate()
+{
+    shell::ObjectTemplate t;
+    t.name = "gaugePrefab";
+    t.parts = { { "Slider", Kind::Slider } };
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = controlRoot(scene, "gaugePrefab", { 400, 60 });
+        auto* gauge = root->addComponent<GaugesExtendedFunc>();
+        root->addComponent<Edit>();
+        auto* slider = widgets::slider(scene, "Slider", root);
+        slider->setInteractable(false);
+        auto* rt = slider->object()->rectTransform();
+        rt->setAnchors(glm::vec2(0), glm::vec2(1));
+        rt->setOffsetMin(glm::vec2(0));
+        rt->setOffsetMax(glm::vec2(0));
+        gauge->baseSlider = slider;
         return root;
     };
     return t;
@@ -269,6 +292,7 @@ void installControlTemplates(shell::PrefabManager& prefabs)
     prefabs.POVPrefab = povTemplate();
     prefabs.multiAxisPrefab = multiAxisTemplate();
     prefabs.textPrefab = textTemplate();
+    prefabs.gaugePrefab = gaugeTemplate();
 }
 
 } // namespace project

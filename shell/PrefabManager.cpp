@@ -28,7 +28,7 @@ std::vector<const ObjectTemplate*> PrefabManager::templates() const
     std::vector<const ObjectTemplate*> out;
     for (const ObjectTemplate* t : { &MessageBoxShadingPanel, &InputShadingPanel, &quantityShadingPanel, &ToggleSelector,
              &passwordPanel, &pcSelectWindow, &SelectorShadingPanel, &buttonPrefab, &togglePrefab, &sliderPrefab,
-             &slider2DPrefab, &panelPrefab, &imagePrefab, &POVPrefab, &multiAxisPrefab, &textPrefab })
+             &slider2DPrefab, &panelPrefab, &imagePrefab, &POVPrefab, &multiAxisPrefab, &textPrefab, &gaugePrefab, &ScreenManagerShadingPanel })
         if (*t)
             out.push_back(t);
     return out;

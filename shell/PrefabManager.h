@@ -58,6 +58,7 @@ public:
     ObjectTemplate POVPrefab;
     ObjectTemplate multiAxisPrefab;
     ObjectTemplate textPrefab;
+    ObjectTemplate gaugePrefab;
     ObjectTemplate ScreenManagerShadingPanel;
 
     // Every template that is set, for walks over all of them.
