@@ -1,6 +1,9 @@
 // The control event bridge: the road of a press to the link, the checks, stuck input, edit mode.
 #include "actions/actionBlockRunner.h"
+#include "controls/LiveControlProject.h"
 #include "controls/toggleButtonExtendedFunctions.h"
+#include "engine/RectTransform.h"
+#include "shell/PrefabManager.h"
 #include "engine/ui/Toggle.h"
 #include "tests/controls/LiveScene.h"
 
@@ -166,6 +169,88 @@ TEST_F(Bridge, EditModePickHandsTheIDAndOpensNoMenu)
     Edit::setPickCallback(nullptr);
     EXPECT_EQ(picked, std::vector<std::int32_t> { 1 });
     EXPECT_EQ(s.scene().find("ContextualMenu"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class ContextMenu : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        s.load(projectOf({ control(1, ctrlType::BUTTON, -1) }, {}));
+        auto menu = std::make_shared<shell::ObjectTemplate>();
+        menu->name = "menu";
+        menu->build = [](engine::Scene& scene) {
+            engine::SceneObject* m = scene.createUiObject("menu");
+            m->rectTransform()->setSizeDelta({ 200, 300 });
+            m->rectTransform()->setPivot({ 0, 1 });
+            m->rectTransform()->setAnchors(glm::vec2(0.5f), glm::vec2(0.5f));
+            return m;
+        };
+        edit = s.control(1)->getComponent<Edit>();
+        edit->menuCont = menu;
+        Edit::editMode = true;
+    }
+    void TearDown() override { IDragState::instance = nullptr; }
+    void rightClick(glm::vec2 at)
+    {
+        s.input().press(at, -2);
+        s.step();
+        s.input().release(-2);
+        s.step(2);
+    }
+    int menus()
+    {
+        int n = 0;
+        for (engine::SceneObject* child : s.canvas().children())
+            n += child->name() == "ContextualMenu" && !child->isDestroyPending();
+        return n;
+    }
+
+    LiveScene s;
+    Edit* edit { nullptr };
+};
+
+struct DragOn : IDragState {
+    bool dragOn() override { return true; }
+};
+
+TEST_F(ContextMenu, OneMenuPerRightClickNoneDuringADrag)
+{
+    const glm::vec2 at = uitest::UiScene::centreOf(*s.control(1));
+    rightClick(at);
+    EXPECT_EQ(menus(), 1);
+    EXPECT_EQ(Edit::contextualMenuParent.get(), s.control(1));
+    rightClick(at);
+    EXPECT_EQ(menus(), 1);
+    s.scene().find("ContextualMenu")->destroy();
+    s.step();
+    DragOn drag;
+    IDragState::instance = &drag;
+    rightClick(at);
+    EXPECT_EQ(menus(), 0);
+}
+
+TEST_F(ContextMenu, StaysOnTheCanvasNearItsEdges)
+{
+    // Move the button to the bottom-right corner and click near that corner.
+    engine::RectTransform* rt = s.control(1)->rectTransform();
+    rt->setAnchors({ 0.9f, 0.0f }, { 1.0f, 0.1f });
+    rt->setOffsetMin(glm::vec2(0));
+    rt->setOffsetMax(glm::vec2(0));
+    s.step();
+    rightClick({ 1270, 10 });
+    engine::SceneObject* menu = s.scene().find("ContextualMenu");
+    ASSERT_TRUE(menu);
+    const auto corners = menu->rectTransform()->worldCorners();
+    for (const auto& c : corners) {
+        EXPECT_GE(c.x, -0.5f);
+        EXPECT_LE(c.x, 1280.5f);
+        EXPECT_GE(c.y, -0.5f);
+        EXPECT_LE(c.y, 800.5f);
+    }
 }
 
 } // namespace
