@@ -1,13 +1,8 @@
 // The combo toggle: its panel and background follow the toggle.
 #include "controls/ComboToggle.h"
+#include "controls/PartVisibility.h"
 
-namespace {
-void setShown(engine::Component* c, bool shown)
-{
-    if (c && c->object())
-        c->object()->setActive(shown);
-}
-} // namespace
+using controls::setShown;
 
 void ComboToggle::ToggleActivate()
 {

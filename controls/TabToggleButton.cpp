@@ -1,13 +1,8 @@
 // The tab toggle: its labels and images follow the toggle.
 #include "controls/TabToggleButton.h"
+#include "controls/PartVisibility.h"
 
-namespace {
-void setShown(engine::Component* c, bool shown)
-{
-    if (c && c->object())
-        c->object()->setActive(shown);
-}
-} // namespace
+using controls::setShown;
 
 void TabToggleButton::start()
 {

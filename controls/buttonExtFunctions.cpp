@@ -1,20 +1,15 @@
 // The push button's press and release, held repeats and server text.
 #include "controls/buttonExtFunctions.h"
 
-#include "actions/actionBlockRunner.h"
 #include "controls/Edit.h"
 #include "controls/LiveControlProject.h"
+#include "controls/PartVisibility.h"
+#include "controls/heldRepeat.h"
 #include "controls/ScreenManager.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 
-namespace {
-void setShown(engine::Component* c, bool shown)
-{
-    if (c && c->object())
-        c->object()->setActive(shown);
-}
-} // namespace
+using controls::setShown;
 
 void buttonExtFunctions::onPointerDown(engine::PointerEvent&)
 {
@@ -68,17 +63,8 @@ void buttonExtFunctions::update()
 {
     if (!repeatPressedTrigger || !buttonPressed || Edit::editMode || !engine())
         return;
-    rPTDRemainigTime -= static_cast<float>(engine()->time().deltaTime());
-    if (rPTDRemainigTime > 0)
-        return;
-    // The overshoot is dropped: at most one repeat per frame, whatever the period.
-    rPTDRemainigTime = repeatPressedTriggerDelay;
-    if (!ctrlData || ctrlData->type != networkLayer::ctrlType::BUTTON)
-        return;
-    LiveControlProject* project = LiveControlProject::instance;
-    if (auto block = project ? project->actionBlockOf(ctrlData->actionBlockID) : nullptr)
-        networkLayer::actionBlockRunner::raise(std::move(block), networkLayer::actionTrigger::PRESSED,
-            networkLayer::triggerArgs::getButtonArgs(true, ctrlData->ID));
+    controls::stepHeldRepeat(rPTDRemainigTime, repeatPressedTriggerDelay, engine()->time().deltaTime(), ctrlData.get(),
+        networkLayer::ctrlType::BUTTON);
 }
 
 void buttonExtFunctions::SilentUpdate(const networkLayer::UpdatableArgs& args)

@@ -1,19 +1,14 @@
 // The toggle button's state changes, looks, repeats and server updates.
 #include "controls/toggleButtonExtendedFunctions.h"
 
-#include "actions/actionBlockRunner.h"
 #include "controls/Edit.h"
 #include "controls/LiveControlProject.h"
+#include "controls/PartVisibility.h"
+#include "controls/heldRepeat.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 
-namespace {
-void setShown(engine::Component* c, bool shown)
-{
-    if (c && c->object())
-        c->object()->setActive(shown);
-}
-} // namespace
+using controls::setShown;
 
 void toggleButtonExtendedFunctions::start()
 {
@@ -77,16 +72,8 @@ void toggleButtonExtendedFunctions::update()
     if (!repeatPressedTrigger || !buttonPressed || Edit::editMode || !engine())
         return;
     // The countdown carries over between pressed periods.
-    rPTDRemainigTime -= static_cast<float>(engine()->time().deltaTime());
-    if (rPTDRemainigTime > 0)
-        return;
-    rPTDRemainigTime = repeatPressedTriggerDelay;
-    if (!ctrlData || ctrlData->type != networkLayer::ctrlType::TOGGLE_BUTTON)
-        return;
-    LiveControlProject* project = LiveControlProject::instance;
-    if (auto block = project ? project->actionBlockOf(ctrlData->actionBlockID) : nullptr)
-        networkLayer::actionBlockRunner::raise(std::move(block), networkLayer::actionTrigger::PRESSED,
-            networkLayer::triggerArgs::getButtonArgs(true, ctrlData->ID));
+    controls::stepHeldRepeat(rPTDRemainigTime, repeatPressedTriggerDelay, engine()->time().deltaTime(), ctrlData.get(),
+        networkLayer::ctrlType::TOGGLE_BUTTON);
 }
 
 void toggleButtonExtendedFunctions::applyUpdate(const networkLayer::UpdatableArgs& args)
