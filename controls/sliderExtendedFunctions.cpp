@@ -138,22 +138,13 @@ void sliderExtendedFunctions::onDisable()
         OnValueChanged.emit(springCenterX);
 }
 
-void sliderExtendedFunctions::SilentUpdate(const networkLayer::UpdatableArgs& args)
+void sliderExtendedFunctions::applyUpdate(const networkLayer::UpdatableArgs& args, bool silent)
 {
     if (!std::isfinite(args.updateFloat1))
         return;
+    // Either way the spring waits for the next touch.
     updating = true;
-    disableOnValueChanged = true;
-    findSliders();
-    setSliderValue(args.updateFloat1);
-}
-
-void sliderExtendedFunctions::NoisyUpdate(const networkLayer::UpdatableArgs& args)
-{
-    if (!std::isfinite(args.updateFloat1))
-        return;
-    disableOnValueChanged = false;
-    updating = true;
+    disableOnValueChanged = silent;
     findSliders();
     setSliderValue(args.updateFloat1);
 }

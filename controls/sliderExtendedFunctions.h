@@ -45,12 +45,14 @@ public:
     // NaN when the control holds none.
     float originalValueOfSlider() const;
 
-    void SilentUpdate(const networkLayer::UpdatableArgs& args) override;
-    void NoisyUpdate(const networkLayer::UpdatableArgs& args) override;
+    void SilentUpdate(const networkLayer::UpdatableArgs& args) override { applyUpdate(args, true); }
+    void NoisyUpdate(const networkLayer::UpdatableArgs& args) override { applyUpdate(args, false); }
 
 private:
     // Finds the slider parts once; false when the control holds neither kind.
     bool findSliders();
+    // A silent update holds the slider's value events back until the next touch.
+    void applyUpdate(const networkLayer::UpdatableArgs& args, bool silent);
     float value() const;
     void setSliderValue(float v);
     void setSliderValueSilently(float v);

@@ -41,6 +41,15 @@ engine::SceneObject* controlRoot(engine::Scene& scene, const char* name, glm::ve
     return root;
 }
 
+// Stretches the object over its parent.
+void stretchOver(engine::SceneObject* o)
+{
+    auto* rt = o->rectTransform();
+    rt->setAnchors(glm::vec2(0), glm::vec2(1));
+    rt->setOffsetMin(glm::vec2(0));
+    rt->setOffsetMax(glm::vec2(0));
+}
+
 engine::ui::Image* image(engine::SceneObject* o, glm::vec4 color = kFace)
 {
     auto* i = o->addComponent<engine::ui::Image>();
@@ -128,10 +137,7 @@ shell::ObjectTemplate sliderTemplate()
         root->addComponent<Edit>();
         auto* slider = widgets::slider(scene, "Slider", root);
         slider->object()->addComponent<sliderPointerRelay>();
-        auto* rt = slider->object()->rectTransform();
-        rt->setAnchors(glm::vec2(0), glm::vec2(1));
-        rt->setOffsetMin(glm::vec2(0));
-        rt->setOffsetMax(glm::vec2(0));
+        stretchOver(slider->object());
         return root;
     };
     return t;
@@ -149,10 +155,7 @@ shell::ObjectTemplate gaugeTemplate()
         root->addComponent<Edit>();
         auto* slider = widgets::slider(scene, "Slider", root);
         slider->setInteractable(false);
-        auto* rt = slider->object()->rectTransform();
-        rt->setAnchors(glm::vec2(0), glm::vec2(1));
-        rt->setOffsetMin(glm::vec2(0));
-        rt->setOffsetMax(glm::vec2(0));
+        stretchOver(slider->object());
         gauge->baseSlider = slider;
         return root;
     };

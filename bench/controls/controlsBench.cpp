@@ -17,6 +17,7 @@
 #include "project/ProjectSetup.h"
 #include "project/templateGlobalManager.h"
 #include "shell/ShellSetup.h"
+#include "tests/support/ActionBlockBuilders.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,22 +63,7 @@ public:
 
 std::shared_ptr<actionBlock> buttonBlock(std::int32_t ID)
 {
-    auto block = std::make_shared<actionBlock>();
-    block->ID = ID;
-    for (auto [trigger, type] : { std::pair { actionTrigger::PRESSED, actionType::SEND_PRESSED },
-             std::pair { actionTrigger::RELEASED, actionType::SEND_RELEASED } }) {
-        auto n = std::make_unique<actionNode>();
-        n->trigger = trigger;
-        auto a = std::make_unique<action>();
-        a->type = type;
-        a->jctrlMode = joyCtrlMode::VJOY;
-        a->joyid1 = 1;
-        a->jbutton = 3;
-        n->actions.push_back(std::move(a));
-        block->children.push_back(std::move(n));
-    }
-    block->resetActionNodeParentHood();
-    return block;
+    return testsupport::buttonBlock(ID, 3);
 }
 
 // The app's scene objects on a fake platform: queues, connection, command queue, shell,
