@@ -3,6 +3,7 @@
 
 #include "controls/LiveControlProject.h"
 #include "controls/Slider2D.h"
+#include "editmode/ScreenButtonParam.h"
 #include "documents/resources/resource.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -135,11 +136,13 @@ void ScreenManager::loadScreenData(const std::vector<std::shared_ptr<networkLaye
 {
     for (const auto& record : list)
         if (record && valid(record->screenID))
-            backgroundScreen[static_cast<std::size_t>(record->screenID - 1)] = SetScreenData(*record, record->screenID);
+            backgroundScreen[static_cast<std::size_t>(record->screenID - 1)] = SetScreenData(record, record->screenID);
 }
 
-std::shared_ptr<engine::Sprite> ScreenManager::SetScreenData(const networkLayer::screenData& data, std::int32_t n)
+std::shared_ptr<engine::Sprite> ScreenManager::SetScreenData(
+    const std::shared_ptr<networkLayer::screenData>& record, std::int32_t n)
 {
+    const networkLayer::screenData& data = *record;
     const auto i = static_cast<std::size_t>(n - 1);
     auto sprite = backgroundSprite(data.background.value_or(std::string()));
     engine::ui::Text* text = screenButtonText[i].get();
@@ -153,6 +156,9 @@ std::shared_ptr<engine::Sprite> ScreenManager::SetScreenData(const networkLayer:
         setParticles(data.enableParticles);
         EnableTopBar(data.enableTopBar);
     }
+    if (auto* img = screenButtonImage[i].get())
+        if (auto* param = img->getComponentInChildren<ScreenButtonParam>(true))
+            param->screenDataCurent = record;
     std::string fontName = "Arial";
     if (data.customButton) {
         if (auto* img = screenButtonImage[i].get()) {

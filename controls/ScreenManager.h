@@ -68,7 +68,7 @@ public:
     void onDestroy() override;
 
     void loadScreenData(const std::vector<std::shared_ptr<networkLayer::screenData>>& list);
-    std::shared_ptr<engine::Sprite> SetScreenData(const networkLayer::screenData& data, std::int32_t n);
+    std::shared_ptr<engine::Sprite> SetScreenData(const std::shared_ptr<networkLayer::screenData>& record, std::int32_t n);
     void EnableTopBar(bool show);
     void ChangeActiveScreen(engine::SceneObject* screenObject);
     void ChangeActiveScreenIndex(std::int32_t n);
