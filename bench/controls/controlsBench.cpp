@@ -104,6 +104,13 @@ std::shared_ptr<templateCtrl> control(std::int32_t ID, ctrlType type, glm::vec2 
     c->actionBlockID = block;
     c->anchMin = { min.x, min.y };
     c->anchMax = { max.x, max.y };
+    // Colours and labels as a user's project has them, so that every part is drawn.
+    c->backgroundColor = { 0.85f, 0.85f, 0.85f, 1 };
+    c->foregroundColor = { 0.2f, 0.6f, 1, 1 };
+    c->handleColor = { 0.25f, 0.25f, 0.25f, 1 };
+    c->fontColor = { 0, 0, 0, 1 };
+    c->fontSize = 14;
+    c->text = "Gear " + std::to_string(ID);
     return c;
 }
 
