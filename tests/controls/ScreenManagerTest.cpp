@@ -1,5 +1,7 @@
 // The screens: records, navigation, the activation step after a load, the top bar and defaults.
+#include "documents/resources/resource.h"
 #include "engine/RectTransform.h"
+#include "engine/gfx/Texture2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/controls/LiveScene.h"
@@ -137,6 +139,43 @@ TEST(Screens, LoadDefaultsGivesEveryScreenTheBuiltInBackground)
     }
     EXPECT_FALSE(s.screens().screenParticleSystem->activeSelf());
     EXPECT_EQ(s.screens().backgroundSpriteRenderer->sprite(), s.screens().defaultSprite);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Screens, BackgroundNamesResolveToAnImageOrTheDefault)
+{
+    LiveScene s;
+    auto stars = engine::Sprite::create(std::make_shared<engine::Texture2D>(8, 4));
+    s.engine().assets().add<engine::Sprite>("Stars", stars, true);
+    auto pictured = std::make_shared<networkLayer::resource>();
+    pictured->sprite = engine::Sprite::create(std::make_shared<engine::Texture2D>(4, 4));
+    s.manager().allResources["Photo"] = pictured;
+    // A resource of that name without an image: the built-in sprite of the name wins.
+    s.manager().allResources["Stars"] = std::make_shared<networkLayer::resource>();
+    s.manager().allResources["Blank"] = std::make_shared<networkLayer::resource>();
+    struct row {
+        const char* name;
+        std::shared_ptr<engine::Sprite> expected;
+    } rows[] = {
+        { "default", s.screens().defaultSprite },
+        { "Photo", pictured->sprite },
+        { "Stars", stars },
+        { "Blank", s.screens().defaultSprite },
+        { "Nowhere", s.screens().defaultSprite },
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(s.screens().backgroundSprite(r.name), r.expected);
+    }
+    // The visible screen shows its sprite at once, with the fitter's ratio from it.
+    auto record = screenRecord(1, "Sky");
+    record->background = "Stars";
+    s.screens().loadScreenData({ record });
+    EXPECT_EQ(s.screens().backgroundSpriteRenderer->sprite(), stars);
+    EXPECT_FLOAT_EQ(s.screens().backgroundRatio->aspectRatio(), 2.0f);
 }
 
 } // namespace
