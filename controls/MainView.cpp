@@ -1,6 +1,7 @@
 // The main view: screens, background, particle dust, top bar and the screen manager.
 #include "controls/MainView.h"
 
+#include "controls/PanelExtendedFunc.h"
 #include "controls/ScreenManager.h"
 #include "engine/Engine.h"
 #include "engine/RectTransform.h"
@@ -123,6 +124,9 @@ ScreenManager* buildMainView(engine::Scene& scene)
     manager->background = background;
     manager->screenParticleSystem = particles;
     manager->topbarRT = bar;
+    // Panels make room for this bar in edit mode until the drag manager names its own.
+    if (!PanelExtendedFunc::topBar)
+        PanelExtendedFunc::topBar = bar;
     for (int i = 0; i < 6; ++i) {
         const auto n = static_cast<std::size_t>(i);
         manager->screen[n] = screens[n];
