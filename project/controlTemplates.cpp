@@ -2,6 +2,7 @@
 #include "project/controlTemplates.h"
 
 #include "controls/Edit.h"
+#include "controls/GaugesExtendedFunc.h"
 #include "controls/MultiAxisSlider.h"
 #include "controls/POV.h"
 #include "controls/PanelExtendedFunc.h"
@@ -38,6 +39,15 @@ engine::SceneObject* controlRoot(engine::Scene& scene, const char* name, glm::ve
     root->rectTransform()->setSizeDelta(size);
     root->addComponent<DragPanel>();
     return root;
+}
+
+// Stretches the object over its parent.
+void stretchOver(engine::SceneObject* o)
+{
+    auto* rt = o->rectTransform();
+    rt->setAnchors(glm::vec2(0), glm::vec2(1));
+    rt->setOffsetMin(glm::vec2(0));
+    rt->setOffsetMax(glm::vec2(0));
 }
 
 engine::ui::Image* image(engine::SceneObject* o, glm::vec4 color = kFace)
@@ -83,6 +93,7 @@ shell::ObjectTemplate buttonTemplate()
         ext->pressedImage = pressed->getComponent<engine::ui::Image>();
         ext->normalText = normalText;
         ext->buttonPressedText = pressedText;
+        ext->txt = normalText;
         return root;
     };
     return t;
@@ -96,14 +107,20 @@ shell::ObjectTemplate toggleTemplate()
     t.build = [](engine::Scene& scene) {
         engine::SceneObject* root = controlRoot(scene, "togglePrefab", { 160, 80 });
         auto* toggle = root->addComponent<engine::ui::Toggle>();
-        root->addComponent<toggleButtonExtendedFunctions>();
+        auto* ext = root->addComponent<toggleButtonExtendedFunctions>();
         root->addComponent<Edit>();
         engine::SceneObject* background = imagePart(scene, "Background", root, glm::vec2(0), glm::vec2(1));
-        engine::SceneObject* check = imagePart(scene, "Checkmark", background, { 0.1f, 0.1f }, { 0.9f, 0.9f }, kDark);
+        engine::SceneObject* check = imagePart(scene, "Checkmark", root, { 0.1f, 0.1f }, { 0.9f, 0.9f }, kDark);
         toggle->setTargetGraphic(background->getComponent<engine::ui::Image>());
         toggle->setGraphic(check->getComponent<engine::ui::Image>());
-        label(scene, "Label", root, "Toggle");
-        label(scene, "LabelActive", root, "Pressed")->object()->setActive(false);
+        auto* normal = label(scene, "Label", root, "Toggle");
+        auto* active = label(scene, "LabelActive", root, "Pressed");
+        active->object()->setActive(false);
+        ext->toggle = toggle;
+        ext->labelTxt = normal;
+        ext->labelActiveTxt = active;
+        ext->backgroundImg = background->getComponent<engine::ui::Image>();
+        ext->checkmarkImg = check->getComponent<engine::ui::Image>();
         return root;
     };
     return t;
@@ -119,10 +136,27 @@ shell::ObjectTemplate sliderTemplate()
         root->addComponent<sliderExtendedFunctions>();
         root->addComponent<Edit>();
         auto* slider = widgets::slider(scene, "Slider", root);
-        auto* rt = slider->object()->rectTransform();
-        rt->setAnchors(glm::vec2(0), glm::vec2(1));
-        rt->setOffsetMin(glm::vec2(0));
-        rt->setOffsetMax(glm::vec2(0));
+        slider->object()->addComponent<sliderPointerRelay>();
+        stretchOver(slider->object());
+        return root;
+    };
+    return t;
+}
+
+// A slider that takes no touches: the server moves it.
+shell::ObjectTemplate gaugeTemplate()
+{
+    shell::ObjectTemplate t;
+    t.name = "gaugePrefab";
+    t.parts = { { "Slider", Kind::Slider } };
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = controlRoot(scene, "gaugePrefab", { 400, 60 });
+        auto* gauge = root->addComponent<GaugesExtendedFunc>();
+        root->addComponent<Edit>();
+        auto* slider = widgets::slider(scene, "Slider", root);
+        slider->setInteractable(false);
+        stretchOver(slider->object());
+        gauge->baseSlider = slider;
         return root;
     };
     return t;
@@ -261,6 +295,7 @@ void installControlTemplates(shell::PrefabManager& prefabs)
     prefabs.POVPrefab = povTemplate();
     prefabs.multiAxisPrefab = multiAxisTemplate();
     prefabs.textPrefab = textTemplate();
+    prefabs.gaugePrefab = gaugeTemplate();
 }
 
 } // namespace project

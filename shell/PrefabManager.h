@@ -59,6 +59,8 @@ public:
     ObjectTemplate POVPrefab;
     ObjectTemplate multiAxisPrefab;
     ObjectTemplate textPrefab;
+    ObjectTemplate gaugePrefab;
+    ObjectTemplate ScreenManagerShadingPanel;
     // Set by the live controls.
     ObjectTemplate InventoryButton;
     ObjectTemplate InventoryEmpty;

@@ -1,0 +1,74 @@
+// The push button's press and release, held repeats and server text.
+#include "controls/buttonExtFunctions.h"
+
+#include "controls/Edit.h"
+#include "controls/LiveControlProject.h"
+#include "controls/PartVisibility.h"
+#include "controls/heldRepeat.h"
+#include "controls/ScreenManager.h"
+#include "engine/Engine.h"
+#include "engine/SceneObject.h"
+
+using controls::setShown;
+
+void buttonExtFunctions::onPointerDown(engine::PointerEvent&)
+{
+    if (LiveControlProject* project = LiveControlProject::instance)
+        ctrlData = project->recordOf(object());
+    rPTDRemainigTime = repeatPressedTriggerDelay;
+    buttonPressed = true;
+    if (activeColor) {
+        setShown(pressedImage.get(), true);
+        if (auto* n = normalImage.get())
+            n->setEnabled(false);
+    }
+    if (activeText) {
+        setShown(buttonPressedText.get(), true);
+        setShown(normalText.get(), false);
+    }
+}
+
+void buttonExtFunctions::showReleasedLook()
+{
+    buttonPressed = false;
+    setShown(pressedImage.get(), false);
+    if (auto* n = normalImage.get())
+        n->setEnabled(true);
+    setShown(buttonPressedText.get(), false);
+    setShown(normalText.get(), true);
+}
+
+void buttonExtFunctions::onPointerUp(engine::PointerEvent&)
+{
+    showReleasedLook();
+    SwitchScreen();
+}
+
+void buttonExtFunctions::onDisable()
+{
+    // The bridge sends the owed release; here only the look returns.
+    if (buttonPressed)
+        showReleasedLook();
+}
+
+void buttonExtFunctions::SwitchScreen()
+{
+    if (!ScreenNavToggle || ToScreen == -1 || Edit::editMode)
+        return;
+    if (ScreenManager* screens = ScreenManager::SCMStatic.get())
+        screens->ChangeActiveScreenIndex(ToScreen);
+}
+
+void buttonExtFunctions::update()
+{
+    if (!repeatPressedTrigger || !buttonPressed || Edit::editMode || !engine())
+        return;
+    controls::stepHeldRepeat(rPTDRemainigTime, repeatPressedTriggerDelay, engine()->time().deltaTime(), ctrlData.get(),
+        networkLayer::ctrlType::BUTTON);
+}
+
+void buttonExtFunctions::SilentUpdate(const networkLayer::UpdatableArgs& args)
+{
+    if (auto* t = txt.get())
+        t->setText(args.updateString.value_or(std::string()));
+}
