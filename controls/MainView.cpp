@@ -23,6 +23,8 @@ namespace {
 namespace widgets = shell::widgets;
 
 // Slow motes of light drifting up over the background; seeded, so every run looks alike.
+// They move in small steps a few times a second from a routine, so a screen that shows
+// them costs a few frames a second instead of keeping the loop at the display rate.
 class screenParticles : public engine::Component {
 public:
     void start() override
@@ -39,20 +41,19 @@ public:
             mote->addComponent<engine::ui::Image>()->setColor({ 0.8f, 0.9f, 1.0f, 0.15f + 0.25f * unit(random) });
             motes.push_back({ mote->handle(), 0.01f + 0.03f * unit(random) });
         }
+        started = true;
+        onEnable();
     }
-    // Moves every mote each frame.
-    void update() override
+    void onEnable() override
     {
-        const float dt = engine() ? static_cast<float>(engine()->time().deltaTime()) : 0.0f;
-        for (auto& m : motes)
-            if (engine::SceneObject* o = m.object.get()) {
-                auto* rt = o->rectTransform();
-                glm::vec2 at = rt->anchorMin();
-                at.y += m.speed * dt;
-                if (at.y > 1.0f)
-                    at.y -= 1.0f;
-                rt->setAnchors(at, at);
-            }
+        if (started && drift == 0)
+            drift = startRoutine(drifting());
+    }
+    void onDisable() override
+    {
+        if (drift != 0)
+            stopRoutine(drift);
+        drift = 0;
     }
 
 private:
@@ -61,6 +62,26 @@ private:
         float speed;
     };
     std::vector<mote> motes;
+    bool started { false };
+    engine::RoutineId drift { 0 };
+
+    static constexpr double stepSeconds = 0.2;
+
+    engine::Routine drifting()
+    {
+        for (;;) {
+            co_await engine::waitSeconds(stepSeconds);
+            for (auto& m : motes)
+                if (engine::SceneObject* o = m.object.get()) {
+                    auto* rt = o->rectTransform();
+                    glm::vec2 at = rt->anchorMin();
+                    at.y += m.speed * static_cast<float>(stepSeconds);
+                    if (at.y > 1.0f)
+                        at.y -= 1.0f;
+                    rt->setAnchors(at, at);
+                }
+        }
+    }
 };
 
 // Asks the screen manager to hide a temporarily shown top bar once the bar loses the selection.

@@ -331,6 +331,9 @@ void ScreenManager::update()
 {
     if (!topBarHidden)
         return;
+    // A pending hide is timed on the frame clock, so frames keep coming until it is due.
+    if (TimerHideTopBarReq || deselectHideTopBarReq)
+        requestFrames();
     const double now = frameClock();
     if (TimerHideTopBarReq && now >= topBarTimeStamp + 3.0)
         setTopBarShown(false);

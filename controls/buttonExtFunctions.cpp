@@ -63,6 +63,8 @@ void buttonExtFunctions::update()
 {
     if (!repeatPressedTrigger || !buttonPressed || Edit::editMode || !engine())
         return;
+    // The repeat counts frame time while the button is held.
+    requestFrames();
     controls::stepHeldRepeat(rPTDRemainigTime, repeatPressedTriggerDelay, engine()->time().deltaTime(), ctrlData.get(),
         networkLayer::ctrlType::BUTTON);
 }

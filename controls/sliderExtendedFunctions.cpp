@@ -126,6 +126,9 @@ void sliderExtendedFunctions::update()
         setSliderValue(springCenterX);
     } else {
         atCenter = false;
+        // Still springing back: the next frame moves it on.
+        if (!beeingDrag && !updating)
+            requestFrames();
     }
 }
 

@@ -71,6 +71,7 @@ void toggleButtonExtendedFunctions::update()
 {
     if (!repeatPressedTrigger || !buttonPressed || Edit::editMode || !engine())
         return;
+    requestFrames();
     // The countdown carries over between pressed periods.
     controls::stepHeldRepeat(rPTDRemainigTime, repeatPressedTriggerDelay, engine()->time().deltaTime(), ctrlData.get(),
         networkLayer::ctrlType::TOGGLE_BUTTON);
