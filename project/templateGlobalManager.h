@@ -94,6 +94,8 @@ public:
     project::IEditModeApply* MBS { nullptr };
     project::IEditWindows* editWindows { nullptr };
     project::IGridSettings* grid { nullptr };
+    // Null: a save records the loaded project's resolution and grid.
+    project::IHardwareSettings* hardware { nullptr };
 
     // Raised with true once a loaded project's controls are active.
     engine::Signal<bool> OnProjectLoaded;
@@ -200,8 +202,45 @@ public:
     void updateActionBlock(BlockPtr block);
     void removeActionBlock(std::int32_t ID);
     void removeActionBlockIfUnused(std::int32_t ID);
-    // The palette entries' records, which keep their blocks alive (filled by the palette).
-    std::vector<CtrlPtr> templateControlList;
+    // A palette entry: its object in template form and its record.
+    struct ctrltmp {
+        engine::Handle<engine::SceneObject> GO;
+        CtrlPtr ctrl;
+        ctrltmp() = default;
+        ctrltmp(engine::Handle<engine::SceneObject> GOArg, CtrlPtr ctrlArg)
+            : GO(std::move(GOArg))
+            , ctrl(std::move(ctrlArg))
+        { }
+    };
+    // The palette entries in the order they were filed; their records keep their blocks
+    // alive (filled by the palette).
+    std::vector<ctrltmp> templateControlList;
+
+    // ---- Saving. Errors are logged and end the operation; the scene is left unchanged.
+    // The live scene as a new project record. Its block, descriptor and screen lists hold
+    // the manager's own objects: write it out before the main thread changes anything.
+    std::shared_ptr<networkLayer::template_> getCurrentTemplate();
+    // A new record of one registered control; null (logged) for a type the factory lacks.
+    CtrlPtr getTemplateData(const GOInfos& GOI);
+    // Saves Edit::contextualMenuParent as a control template, asking first whether a
+    // container's contents go with it, then for the template's name.
+    void saveSelectedTemplate();
+    void saveTemplate(const std::string& name);
+    void saveTemplateWithChildren(const std::string& name);
+    // Copies of the context-menu control (ctrl) and of everything nested in it (children,
+    // breadth first), with copies of their blocks (ABList, one per control using it). With
+    // isResetActionBlockControlIDs the references leaving that set are cut. False (logged)
+    // when the control is not registered.
+    bool prepareDataForSavingTemplateWithChildren(const std::string& name, bool isResetActionBlockControlIDs,
+        CtrlPtr& ctrl, std::vector<CtrlPtr>& children, std::vector<BlockPtr>& ABList);
+    // Cuts the action targets and value sources of ctrl's block that name no record of
+    // allTemplates (null: none) and not ctrl itself, in every copy of that block in ABList.
+    // False (logged) when ABList holds no such block.
+    static bool resetActionBlockCtrlIDs(const templateCtrl& ctrl, const std::vector<CtrlPtr>* allTemplates,
+        std::vector<BlockPtr>& ABList);
+    // Sets to -1 the container links and the linked control of ctrl that name no record of
+    // allTemplates.
+    static void resetPanelOwningIDs(templateCtrl& ctrl, const std::vector<CtrlPtr>& allTemplates);
 
     // ---- Virtual joysticks.
     void resetJoystickCtrl();
