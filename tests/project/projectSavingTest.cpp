@@ -1,5 +1,6 @@
 // Saving: the project record of the live scene, control templates, the cuts at their edges.
 #include "project/templateGlobalManager.h"
+#include "project/saveTemplateButtonScript.h"
 #include "tests/connection/FakeCommandLink.h"
 #include "tests/support/ProjectScene.h"
 
@@ -380,6 +381,50 @@ TEST_F(Saving, ATypeTheFactoryLacksIsNotSupported)
     auto data = record(30, static_cast<ctrlType>(42));
     EXPECT_EQ(m().getTemplateData({ GO, data }), nullptr);
     EXPECT_TRUE(s.logged("Current ctrl Type not supported"));
+}
+
+TEST_F(Saving, TheSaveButtonUploadsTheProjectOrSaysWhyNot)
+{
+    engine::SceneObject* GO = s.scene().createUiObject("SaveButton", &s.canvas());
+    auto* button = GO->addComponent<engine::ui::Button>();
+    auto* script = GO->addComponent<saveTemplateButtonScript>();
+    script->TGM = &m();
+    script->NL = &nl;
+
+    script->saveClick();
+    ASSERT_EQ(sent().size(), 1u);
+    EXPECT_FALSE(button->interactable()) << "greyed out until the next load";
+    {
+        pugi::xml_document doc;
+        pugi::xml_node command = commandOf(doc, sent()[0]);
+        auto back = template_::FromXml(command.child("template"));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->ToXmlText(), m().getCurrentTemplate()->ToXmlText());
+    }
+
+    struct Case {
+        const char* what;
+        bool readOnly;
+        bool taken;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "read-only", true, true, "This project is read-only and was not saved." },
+        { "not connected", false, false, "Not connected: the project was not saved." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        link->commands.clear();
+        link->taken = c.taken;
+        project->readOnly = c.readOnly;
+        button->setInteractable(true);
+        script->saveClick();
+        EXPECT_EQ(sent().size(), c.readOnly ? 0u : 1u);
+        EXPECT_TRUE(button->interactable());
+        ASSERT_NE(s.topMessageBox(), nullptr);
+        EXPECT_EQ(uitest::ShellScene::messageOf(*s.topMessageBox()), c.message);
+        ASSERT_TRUE(s.answer(Result::OK));
+    }
 }
 
 } // namespace
