@@ -376,8 +376,9 @@ void templateGlobalManager::loadButton(engine::SceneObject* btn, templateCtrl& c
     } else {
         engine::logError("Object " + btn->name() + " has no buttonExtFunctions");
     }
-    if (loadMediaSettings)
-        loadMediaSettings(btn, c);
+    LoadVideoPlayerController(btn, c);
+    LoadWebpPlayerController(btn, c);
+    LoadAlphaHitTest(btn, c);
 }
 
 void templateGlobalManager::loadToggleButton(engine::SceneObject* GO, templateCtrl& c)
@@ -396,8 +397,9 @@ void templateGlobalManager::loadToggleButton(engine::SceneObject* GO, templateCt
         ext->repeatPressedTrigger = c.repeatPressedTrigger;
         ext->repeatPressedTriggerDelay = c.repeatPressedTriggerDelay;
     }
-    if (loadMediaSettings)
-        loadMediaSettings(GO, c);
+    LoadVideoPlayerController(GO, c);
+    LoadWebpPlayerController(GO, c);
+    LoadAlphaHitTest(GO, c);
 }
 
 void templateGlobalManager::loadText(engine::SceneObject* GO, templateCtrl& c)
@@ -430,8 +432,9 @@ templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfButton(const GOIn
         c->repeatPressedTrigger = ext->repeatPressedTrigger;
         c->repeatPressedTriggerDelay = ext->repeatPressedTriggerDelay;
     }
-    if (readMediaSettings)
-        readMediaSettings(GOI.GO.get(), *c);
+    GetDataOfVideoPlayerControler(GOI.GO.get(), *c);
+    GetDataOfWebpPlayerControler(GOI.GO.get(), *c);
+    GetDataOfAlphaHitTest(GOI.GO.get(), *c);
     return c;
 }
 
@@ -456,8 +459,9 @@ templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfToggleButton(
         c->repeatPressedTrigger = ext->repeatPressedTrigger;
         c->repeatPressedTriggerDelay = ext->repeatPressedTriggerDelay;
     }
-    if (readMediaSettings)
-        readMediaSettings(GO, *c);
+    GetDataOfVideoPlayerControler(GO, *c);
+    GetDataOfWebpPlayerControler(GO, *c);
+    GetDataOfAlphaHitTest(GO, *c);
     return c;
 }
 

@@ -6,6 +6,9 @@
 #include "controls/POV.h"
 #include "controls/PanelExtendedFunc.h"
 #include "controls/Slider2D.h"
+#include "controls/VideoAspectRatioController.h"
+#include "controls/WebpPlayerGO.h"
+#include "controls/alphaHitTest.h"
 #include "controls/buttonExtFunctions.h"
 #include "controls/sliderExtendedFunctions.h"
 #include "controls/textExtendedFunctions.h"
@@ -13,6 +16,8 @@
 #include "editmode/DragPanel.h"
 #include "editmode/DragSetAsNewParent.h"
 #include "engine/RectTransform.h"
+#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ToggleGroup.h"
 #include "shell/PrefabManager.h"
@@ -62,6 +67,21 @@ engine::ui::Text* label(engine::Scene& scene, const char* name, engine::SceneObj
     return t;
 }
 
+// The media parts of push and toggle buttons: a video widget (on an active object, so it
+// starts with the control), an animated-image widget (shown by its own players) and the
+// hit test over the control's face. Both pictures take no touches of their own.
+void addMediaWidgets(engine::Scene& scene, engine::SceneObject* root, engine::ui::Image* face)
+{
+    engine::SceneObject* video = widgets::panel(scene, "VideoPlayer", root, glm::vec2(0), glm::vec2(1));
+    video->addComponent<VideoAspectRatioController>();
+    engine::SceneObject* webp = widgets::panel(scene, "WebpPlayer", root, glm::vec2(0), glm::vec2(1));
+    webp->addComponent<engine::ui::RawImage>()->setRaycastTarget(false);
+    webp->addComponent<engine::ui::AspectRatioFitter>();
+    webp->addComponent<WebpPlayerGO>();
+    webp->setActive(false);
+    root->addComponent<alphaHitTest>()->images.push_back(face);
+}
+
 shell::ObjectTemplate buttonTemplate()
 {
     shell::ObjectTemplate t;
@@ -83,6 +103,7 @@ shell::ObjectTemplate buttonTemplate()
         ext->pressedImage = pressed->getComponent<engine::ui::Image>();
         ext->normalText = normalText;
         ext->buttonPressedText = pressedText;
+        addMediaWidgets(scene, root, normal);
         return root;
     };
     return t;
@@ -104,6 +125,7 @@ shell::ObjectTemplate toggleTemplate()
         toggle->setGraphic(check->getComponent<engine::ui::Image>());
         label(scene, "Label", root, "Toggle");
         label(scene, "LabelActive", root, "Pressed")->object()->setActive(false);
+        addMediaWidgets(scene, root, background->getComponent<engine::ui::Image>());
         return root;
     };
     return t;

@@ -284,10 +284,16 @@ public:
     CtrlPtr getDataOfMultiAxis(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
     CtrlPtr getDataOfText(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
 
-    // The media settings of buttons and toggle buttons (video, animated image, alpha hit
-    // test), called last by their load and getDataOf when set.
-    std::function<void(engine::SceneObject*, templateCtrl&)> loadMediaSettings;
-    std::function<void(engine::SceneObject*, templateCtrl&)> readMediaSettings;
+    // The media settings: video and animated image of buttons and toggle buttons, the hit
+    // test of those and of safety buttons and switch positions. Each acts on the first
+    // widget of its kind in the control's tree, inactive objects included (controls load
+    // onto hidden screens); a control without one is left as it is.
+    void LoadVideoPlayerController(engine::SceneObject* GO, templateCtrl& ctrl);
+    void LoadWebpPlayerController(engine::SceneObject* GO, templateCtrl& ctrl);
+    void LoadAlphaHitTest(engine::SceneObject* GO, templateCtrl& ctrl);
+    void GetDataOfVideoPlayerControler(engine::SceneObject* btn, templateCtrl& ctrl);
+    void GetDataOfWebpPlayerControler(engine::SceneObject* btn, templateCtrl& ctrl);
+    void GetDataOfAlphaHitTest(engine::SceneObject* btn, templateCtrl& ctrl);
 
     void setTemplate(engine::SceneObject* GO, bool isTemplate);
     void setEditScriptData(engine::SceneObject* GO, CtrlPtr ctrl);
