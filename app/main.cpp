@@ -16,7 +16,6 @@
 #include "documents/resources/resource.h"
 #include "link/multiThreadManager.h"
 #include "project/ProjectSetup.h"
-#include "controls/InventoryTemplates.h"
 #include "shell/PrefabManager.h"
 #include "shell/ShellSetup.h"
 // The media widgets' scene-wide pieces.
@@ -55,8 +54,6 @@ void buildScene(engine::Scene& scene)
         project::buildProjectObjects(scene);
     });
     shell::connectWarningBox(scene);
-    if (auto* prefabs = shell::PrefabManager::PMStatic.get())
-        controls::registerControlTemplates(*prefabs);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "project/controlTemplates.h"
 
 #include "controls/Edit.h"
+#include "controls/InventoryTemplates.h"
+#include "controls/ModelTemplates.h"
 #include "controls/MultiAxisSlider.h"
 #include "controls/POV.h"
 #include "controls/PanelExtendedFunc.h"
@@ -272,8 +274,31 @@ shell::ObjectTemplate multiAxisTemplate()
 
 } // namespace
 
+// A widget's template made a control: its record's Edit, and the drag handle when the
+// control is laid out on a screen (a model moves with its widget).
+shell::ObjectTemplate asControl(shell::ObjectTemplate t, bool dragHandle, void (*extra)(engine::SceneObject*) = nullptr)
+{
+    t.build = [inner = t.build, dragHandle, extra](engine::Scene& scene) {
+        engine::SceneObject* root = inner(scene);
+        if (!root)
+            return root;
+        if (dragHandle)
+            root->addComponent<DragPanel>();
+        root->addComponent<Edit>();
+        if (extra)
+            extra(root);
+        return root;
+    };
+    return t;
+}
+
 void installControlTemplates(shell::PrefabManager& prefabs)
 {
+    controls::registerControlTemplates(prefabs);
+    prefabs.InventoryBlock = asControl(controls::inventoryBlockTemplate(), true);
+    prefabs.MeshRendererQEV = asControl(controls::meshRendererTemplate(), true);
+    prefabs.MeshHolder = asControl(controls::meshHolderTemplate(), false,
+        [](engine::SceneObject* model) { model->addComponent<buttonExtFunctions>(); });
     prefabs.buttonPrefab = buttonTemplate();
     prefabs.togglePrefab = toggleTemplate();
     prefabs.sliderPrefab = sliderTemplate();

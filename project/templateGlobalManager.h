@@ -251,7 +251,7 @@ public:
     std::shared_ptr<project::RegistryViewSlot> viewSlot() const { return views; }
     void publishView();
 
-    // ---- Control factory (types 1 to 9 so far; the type table says which).
+    // ---- Control factory (the type table says which types it builds).
     engine::SceneObject* createControl(const CtrlPtr& ctrl, bool isTemplate);
     void loadControl(engine::SceneObject* GO, templateCtrl& ctrl);
     CtrlPtr getDataOfControl(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
@@ -265,6 +265,9 @@ public:
     engine::SceneObject* createPOV(const CtrlPtr& ctrl, bool isTemplate);
     engine::SceneObject* createMultiAxis(const CtrlPtr& ctrl, bool isTemplate);
     engine::SceneObject* createText(const CtrlPtr& ctrl, bool isTemplate);
+    engine::SceneObject* createInventoryBlocks(const CtrlPtr& ctrl, bool isTemplate);
+    engine::SceneObject* createMeshRenderer(const CtrlPtr& ctrl, bool isTemplate);
+    engine::SceneObject* createMeshHolder(const CtrlPtr& ctrl, bool isTemplate);
     void loadButton(engine::SceneObject* btn, templateCtrl& ctrl);
     void loadToggleButton(engine::SceneObject* GO, templateCtrl& ctrl);
     void load1DSlider(engine::SceneObject* GO, templateCtrl& ctrl);
@@ -274,6 +277,10 @@ public:
     void loadPOV(engine::SceneObject* GO, templateCtrl& ctrl);
     void loadMultiAxis(engine::SceneObject* GO, templateCtrl& ctrl);
     void loadText(engine::SceneObject* GO, templateCtrl& ctrl);
+    void loadInventoryBlocks(engine::SceneObject* btn, templateCtrl& ctrl);
+    void loadMeshRenderer(engine::SceneObject* MeshRend, templateCtrl& ctrl);
+    // The model keeps its template's layout; its renderer gets a material of its own.
+    void loadMeshHolder(engine::SceneObject* MeshHolder, templateCtrl& ctrl);
     CtrlPtr getDataOfButton(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
     CtrlPtr getDataOfToggleButton(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
     CtrlPtr getDataOfSlider1D(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
@@ -283,6 +290,9 @@ public:
     CtrlPtr getDataOfPOV(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
     CtrlPtr getDataOfMultiAxis(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
     CtrlPtr getDataOfText(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
+    CtrlPtr getDataOfInventoryBlocks(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
+    CtrlPtr getDataOfMeshrenderer(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
+    CtrlPtr getDataOfMeshHolder(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
 
     // The media settings: video and animated image of buttons and toggle buttons, the hit
     // test of those and of safety buttons and switch positions. Each acts on the first

@@ -29,7 +29,7 @@ std::vector<const ObjectTemplate*> PrefabManager::templates() const
     for (const ObjectTemplate* t : { &MessageBoxShadingPanel, &InputShadingPanel, &quantityShadingPanel, &ToggleSelector,
              &passwordPanel, &pcSelectWindow, &SelectorShadingPanel, &buttonPrefab, &togglePrefab, &sliderPrefab,
              &slider2DPrefab, &panelPrefab, &imagePrefab, &POVPrefab, &multiAxisPrefab, &textPrefab, &InventoryButton,
-             &InventoryEmpty, &InventoryTab, &InventoryBlock, &MeshRendererQEV })
+             &InventoryEmpty, &InventoryTab, &InventoryBlock, &MeshRendererQEV, &MeshHolder })
         if (*t)
             out.push_back(t);
     return out;
