@@ -8,6 +8,7 @@
 #include "connection/networkLayer.h"
 #include "controls/PanelExtendedFunc.h"
 #include "editmode/ScreenButtonParam.h"
+#include "engine/gfx/Mesh.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -115,6 +116,97 @@ protected:
     uitest::ProjectScene s;
     std::shared_ptr<template_> project;
 };
+
+// A top-bar button as the shell makes it: image, label and the custom-look flag.
+engine::ui::Button* topBarButton(uitest::ProjectScene& s, const char* name)
+{
+    engine::SceneObject* GO = s.scene().createUiObject(name, &s.canvas());
+    auto* button = GO->addComponent<engine::ui::Button>();
+    GO->addComponent<engine::ui::Image>();
+    GO->addComponent<ScreenButtonParam>();
+    s.scene().createUiObject("Text", GO)->addComponent<engine::ui::Text>();
+    return button;
+}
+
+std::shared_ptr<networkLayer::resource> registerSprite(templateGlobalManager& m, const char* name)
+{
+    auto r = std::make_shared<networkLayer::resource>();
+    r->name = name;
+    r->type = networkLayer::resourceType::IMAGE_PNG;
+    r->sprite = std::make_shared<engine::Sprite>(nullptr, engine::PixelRect {}, glm::vec2(0.5f), 100.0f);
+    r->sprite->setName(name);
+    m.allResources[name] = r;
+    return r;
+}
+
+TEST(ProjectSaving, SavingALoadedProjectAndLoadingItAgainIsAByteExactFixedPoint)
+{
+    uitest::ProjectScene s;
+    templateGlobalManager& m = s.manager();
+    m.editButton = topBarButton(s, "EditButton");
+    m.showTopBarButton = topBarButton(s, "ShowTopBarButton");
+    registerSprite(m, "knob");
+    auto mesh = std::make_shared<networkLayer::resource>();
+    mesh->name = "cube";
+    mesh->type = networkLayer::resourceType::MESH;
+    mesh->holderMesh = std::make_shared<engine::Mesh>();
+    m.allResources["cube"] = mesh;
+
+    using networkLayer::textureData;
+    using networkLayer::texturetype;
+    auto panel = record(1, ctrlType::PANEL);
+    panel->panelToggleGroup = true;
+    auto inPanel = record(2, ctrlType::BUTTON, 1, 0, 1);
+    inPanel->actionBlockID = 10;
+    inPanel->textures.emplace(texturetype::BACKGROUND, textureData("default", false));
+    inPanel->textures.emplace(texturetype::FOREGROUND, textureData("NULL", true));
+    auto toggle = record(3, ctrlType::TOGGLE_BUTTON, 1, 1, 1);
+    toggle->actionBlockID = 10;
+    toggle->textures.emplace(texturetype::BACKGROUND, textureData("knob", false));
+    toggle->textures.emplace(texturetype::FOREGROUND, textureData("unregistered", true));
+    auto pad = record(4, ctrlType::SLIDER_2D, 1, 1);
+    auto padText = record(5, ctrlType::TEXT, 1, 0, -1, 4);
+    padText->text = "on the pad";
+    auto model = record(6, ctrlType::MESH_RENDERER, 1, 2);
+    auto holderA = record(7, ctrlType::MESH_HOLDER, 1, 0);
+    holderA->onMeshRenderer3DID = 6;
+    holderA->meshHolder = "cube";
+    holderA->meshScale = 2;
+    auto holderB = record(8, ctrlType::MESH_HOLDER, 1, 1);
+    holderB->onMeshRenderer3DID = 6;
+    holderB->meshMaterial = 7;
+    auto video = record(9, ctrlType::BUTTON, 2);
+    video->releasedVideoClipColor = { 0.2f, 0.3f, 0.4f, 0.5f };
+    video->rightVideoPos = true;
+    auto inventory = record(11, ctrlType::INVENTORY_BLOCKS, 3);
+    inventory->inventoryName = "bag";
+    std::vector<std::shared_ptr<templateCtrl>> controls { panel, inPanel, toggle, pad, padText, model, holderA, holderB,
+        video, inventory };
+    for (ctrlType t : { ctrlType::SLIDER_1D, ctrlType::IMAGE, ctrlType::POV, ctrlType::MULTI_AXIS_SLIDER })
+        controls.push_back(record(20 + static_cast<int>(t), t, 4));
+    auto A = uitest::projectOf(controls);
+    A->description = "D";
+    A->editCustomButton = true;
+    A->editButtonText = "Edit it";
+    A->editButtonTexture = "knob";
+    A->ShowTopBarCustomButton = true;
+    A->ShowTopBarText = "Bar";
+    A->actionBlockList = { block(10, { 2, 3 }), block(12, { 1 }) };
+    s.screens.show(1);
+    s.load(A);
+
+    auto B = m.getCurrentTemplate();
+    ASSERT_EQ(B->controlList.size(), A->controlList.size());
+    ASSERT_EQ(B->actionBlockList.size(), 1u) << "the unused block gone, the shared one once";
+    EXPECT_EQ(B->editButtonText, "Edit it");
+    EXPECT_EQ(B->editButtonTexture, "knob");
+    EXPECT_TRUE(B->ShowTopBarCustomButton);
+    const std::string bytes = B->ToXmlText();
+
+    s.load(B);
+    s.step(); // the first load's objects go at the end of the frame
+    EXPECT_EQ(m.getCurrentTemplate()->ToXmlText(), bytes);
+}
 
 TEST(ProjectSaving, WithNoProjectTheRecordIsNamedNoNameAndEmpty)
 {
