@@ -17,7 +17,6 @@
 #include "documents/resources/resource.h"
 #include "link/multiThreadManager.h"
 #include "project/ProjectSetup.h"
-#include "controls/InventoryTemplates.h"
 #include "shell/PrefabManager.h"
 #include "shell/ShellSetup.h"
 // The media widgets' scene-wide pieces.
@@ -118,8 +117,6 @@ void buildScene(engine::Scene& scene)
         project::buildProjectObjects(scene);
     });
     shell::connectWarningBox(scene);
-    if (auto* prefabs = shell::PrefabManager::PMStatic.get())
-        controls::registerControlTemplates(*prefabs);
     shell::IEditFlags::instance.install(std::make_shared<liveEditFlags>());
     shell::IServerCommands::instance.install(std::make_shared<networkLayer::shellServerCommands>());
     shell::GameSelectionManager::create(scene);

@@ -24,6 +24,8 @@ void fillSlot(const networkLayer::templateCtrl::Text& name, std::shared_ptr<Clip
         return;
     if (auto clip = (clips.*lookup)(*name))
         set(std::move(clip));
+    else if (clips.namesNoClip(*name))
+        set(nullptr);
 }
 
 } // namespace

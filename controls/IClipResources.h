@@ -14,4 +14,7 @@ public:
     virtual ~IClipResources() = default;
     virtual std::shared_ptr<engine::VideoClip> videoClipNamed(std::string_view name) const = 0;
     virtual std::shared_ptr<WebPClip> webPClipNamed(std::string_view name) const = 0;
+    // Whether that name is registered though it gave no clip of the kind asked for (the
+    // registry's "None" entries): a record naming it switches the slot's player off.
+    virtual bool namesNoClip(std::string_view) const { return false; }
 };

@@ -7,8 +7,11 @@
 
 #include <array>
 
-// The threshold is applied when the test is switched on, and again on the next frame after
-// init is cleared (the property editor clears it when it changes the threshold).
+// While on, every set entry of `images` takes alphaHitTestThreshold as the least alpha a
+// touch needs; while off, 0 (the whole rect takes touches). The threshold is applied when
+// the test is switched on, and again on the next frame after init is cleared (the property
+// editor clears it when it changes the threshold), so a threshold copied after the switch
+// at build time is in force from the first frame. Main thread only.
 class alphaHitTest : public engine::Component {
 public:
     std::array<engine::Handle<engine::ui::Image>, 3> images;

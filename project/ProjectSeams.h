@@ -1,6 +1,7 @@
 // What the project manager asks of subsystems that are built on top of it; app/ wires them.
 #pragma once
 
+#include "documents/base/DocumentEnums.h"
 #include "documents/screenData.h"
 
 #include <cstdint>
@@ -53,6 +54,16 @@ class IGridSettings {
 public:
     virtual ~IGridSettings() = default;
     virtual void setGrid(bool on, float step) = 0;
+};
+
+// The display and grid settings a saved project records (HardwareManager's resSetting,
+// gridOn and gridStep).
+class IHardwareSettings {
+public:
+    virtual ~IHardwareSettings() = default;
+    virtual networkLayer::resolutionSetting resSetting() = 0;
+    virtual bool gridOn() = 0;
+    virtual float gridStep() = 0;
 };
 
 } // namespace project

@@ -6,7 +6,11 @@
 #include "controls/POV.h"
 #include "controls/PanelExtendedFunc.h"
 #include "controls/Slider2D.h"
+#include "controls/MeshHolderScript.h"
+#include "controls/MeshRendererQEV.h"
+#include "controls/SwapRenderingMode.h"
 #include "controls/buttonExtFunctions.h"
+#include "controls/inventoryBlock.h"
 #include "controls/sliderExtendedFunctions.h"
 #include "controls/toggleButtonExtendedFunctions.h"
 #include "editmode/DragPanel.h"
@@ -18,6 +22,8 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/ToggleGroup.h"
+#include "engine/gfx/Mesh.h"
+#include "engine/gfx/Texture2D.h"
 #include "project/controlTypeTable.h"
 #include "shell/PrefabManager.h"
 
@@ -355,6 +361,9 @@ TGM_CREATE(createImage, ctrlType::IMAGE)
 TGM_CREATE(createPOV, ctrlType::POV)
 TGM_CREATE(createMultiAxis, ctrlType::MULTI_AXIS_SLIDER)
 TGM_CREATE(createText, ctrlType::TEXT)
+TGM_CREATE(createInventoryBlocks, ctrlType::INVENTORY_BLOCKS)
+TGM_CREATE(createMeshRenderer, ctrlType::MESH_RENDERER)
+TGM_CREATE(createMeshHolder, ctrlType::MESH_HOLDER)
 #undef TGM_CREATE
 
 // ---- Buttons, toggles, texts.
@@ -376,8 +385,9 @@ void templateGlobalManager::loadButton(engine::SceneObject* btn, templateCtrl& c
     } else {
         engine::logError("Object " + btn->name() + " has no buttonExtFunctions");
     }
-    if (loadMediaSettings)
-        loadMediaSettings(btn, c);
+    LoadVideoPlayerController(btn, c);
+    LoadWebpPlayerController(btn, c);
+    LoadAlphaHitTest(btn, c);
 }
 
 void templateGlobalManager::loadToggleButton(engine::SceneObject* GO, templateCtrl& c)
@@ -396,8 +406,9 @@ void templateGlobalManager::loadToggleButton(engine::SceneObject* GO, templateCt
         ext->repeatPressedTrigger = c.repeatPressedTrigger;
         ext->repeatPressedTriggerDelay = c.repeatPressedTriggerDelay;
     }
-    if (loadMediaSettings)
-        loadMediaSettings(GO, c);
+    LoadVideoPlayerController(GO, c);
+    LoadWebpPlayerController(GO, c);
+    LoadAlphaHitTest(GO, c);
 }
 
 void templateGlobalManager::loadText(engine::SceneObject* GO, templateCtrl& c)
@@ -430,8 +441,9 @@ templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfButton(const GOIn
         c->repeatPressedTrigger = ext->repeatPressedTrigger;
         c->repeatPressedTriggerDelay = ext->repeatPressedTriggerDelay;
     }
-    if (readMediaSettings)
-        readMediaSettings(GOI.GO.get(), *c);
+    GetDataOfVideoPlayerControler(GOI.GO.get(), *c);
+    GetDataOfWebpPlayerControler(GOI.GO.get(), *c);
+    GetDataOfAlphaHitTest(GOI.GO.get(), *c);
     return c;
 }
 
@@ -456,8 +468,9 @@ templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfToggleButton(
         c->repeatPressedTrigger = ext->repeatPressedTrigger;
         c->repeatPressedTriggerDelay = ext->repeatPressedTriggerDelay;
     }
-    if (readMediaSettings)
-        readMediaSettings(GO, *c);
+    GetDataOfVideoPlayerControler(GO, *c);
+    GetDataOfWebpPlayerControler(GO, *c);
+    GetDataOfAlphaHitTest(GO, *c);
     return c;
 }
 
@@ -705,6 +718,200 @@ templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfImage(const GOInf
     return c;
 }
 
+// ---- Inventories, 3D model widgets and their models.
+
+namespace {
+
+// A number from a record that is not finite would reach a transform, a timer or the
+// renderer: the live value stays, with a log line.
+bool finite(float value, const templateCtrl& c, const char* field)
+{
+    if (std::isfinite(value))
+        return true;
+    engine::logError("Control " + std::to_string(c.ID) + ": " + field + " is not a finite number; the template's value stays");
+    return false;
+}
+
+void setIfFinite(float& target, float value, const templateCtrl& c, const char* field)
+{
+    if (finite(value, c, field))
+        target = value;
+}
+
+MeshRendererQEV* widgetOf(engine::SceneObject* GO) { return GO ? GO->getComponentInChildren<MeshRendererQEV>(true) : nullptr; }
+
+} // namespace
+
+void templateGlobalManager::loadInventoryBlocks(engine::SceneObject* btn, templateCtrl& c)
+{
+    FactoryShared f { *this };
+    auto* inv = btn->getComponentInChildren<inventoryBlock>(true);
+    if (!inv) {
+        engine::logError("Object " + btn->name() + " has no inventoryBlock");
+        return;
+    }
+    inv->inventoryName = c.inventoryName;
+    // The slot set is re-sized (when the layout changes) before any image is styled.
+    inv->setInventoryType(c.inventoryType);
+    const std::pair<engine::ui::Image*, std::pair<Color, texturetype>> parts[] = {
+        { inv->background.get(), { c.inventoryBlockBackgroundColor, texturetype::INVENTORY_BACKGROUND } },
+        { inv->ContentPanelImage.get(), { c.inventoryBlockContentColor, texturetype::INVENTORY_CONTENT_PANEL } },
+        { inv->emptySprite.get(), { c.inventoryBlockEmptyColor, texturetype::INVENTORY_EMPTY } },
+        { inv->HandleImage.get(), { c.inventoryBlockScrollColor, texturetype::INVENTORY_SCROLL } },
+        { inv->ScrollZoneImage.get(), { c.inventoryBlockScrollZoneColor, texturetype::INVENTORY_SCROLL_ZONE } },
+        { inv->tabImage.get(), { c.inventoryBlockTabsColor, texturetype::INVENTORY_TAB } },
+    };
+    for (const auto& [img, look] : parts) {
+        if (!img)
+            continue;
+        if (const auto* td = slot(c, look.second))
+            setCorrectSpriteForResource(*td, *img);
+        img->setColor(toVec(look.first));
+    }
+    f.layout(btn, c);
+}
+
+templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfInventoryBlocks(
+    const GOInfos& GOI, std::vector<std::int32_t>& ids)
+{
+    auto c = FactoryShared { *this }.common(GOI, ids, ctrlType::INVENTORY_BLOCKS);
+    if (auto* inv = GOI.GO->getComponentInChildren<inventoryBlock>(true)) {
+        auto read = [](engine::ui::Image* img, Color& out) {
+            if (img)
+                out = toColor(img->color());
+        };
+        read(inv->background.get(), c->inventoryBlockBackgroundColor);
+        read(inv->ContentPanelImage.get(), c->inventoryBlockContentColor);
+        read(inv->emptySprite.get(), c->inventoryBlockEmptyColor);
+        read(inv->HandleImage.get(), c->inventoryBlockScrollColor);
+        read(inv->ScrollZoneImage.get(), c->inventoryBlockScrollZoneColor);
+        read(inv->tabImage.get(), c->inventoryBlockTabsColor);
+        c->inventoryName = inv->inventoryName;
+        c->inventoryType = inv->inventoryType();
+    }
+    return c;
+}
+
+void templateGlobalManager::loadMeshRenderer(engine::SceneObject* MeshRend, templateCtrl& c)
+{
+    FactoryShared f { *this };
+    f.layout(MeshRend, c);
+    auto* own = MeshRend->getComponent<engine::ui::Image>();
+    if (own)
+        own->setColor(toVec(c.backgroundColor));
+    // Here every name is looked up, "default" and "NULL" included: only a resource of
+    // that very name changes the picture.
+    if (const auto* td = slot(c, texturetype::BACKGROUND); own && td && td->name)
+        if (auto res = getSelectedResource(*td->name); res && res->sprite) {
+            own->setSprite(res->sprite);
+            own->setPreserveAspect(td->preserveAspect);
+        }
+    auto* w = widgetOf(MeshRend);
+    if (!w) {
+        engine::logError("Object " + MeshRend->name() + " has no MeshRendererQEV");
+        return;
+    }
+    w->animationOn = c.animationOn;
+    setIfFinite(w->animationDelay, c.animationDelay, c, "animationDelay");
+    setIfFinite(w->rotationSpeedX, c.rotationSpeedX, c, "rotationSpeedX");
+    setIfFinite(w->rotationSpeedY, c.rotationSpeedY, c, "rotationSpeedY");
+    setIfFinite(w->rotationSpeedZ, c.rotationSpeedZ, c, "rotationSpeedZ");
+    setIfFinite(w->dragForce, c.dragForce, c, "dragForce");
+    setIfFinite(w->dragRotationSpeed, c.dragRotationSpeed, c, "dragRotationSpeed");
+    if (auto* light = w->directionalLight.get())
+        light->color = toVec(c.lightColor);
+}
+
+templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfMeshrenderer(const GOInfos& GOI, std::vector<std::int32_t>& ids)
+{
+    auto c = FactoryShared { *this }.common(GOI, ids, ctrlType::MESH_RENDERER);
+    if (auto* w = widgetOf(GOI.GO.get())) {
+        if (auto* bg = w->imageBackground.get())
+            c->backgroundColor = toColor(bg->color());
+        c->animationOn = w->animationOn;
+        c->animationDelay = w->animationDelay;
+        c->rotationSpeedX = w->rotationSpeedX;
+        c->rotationSpeedY = w->rotationSpeedY;
+        c->rotationSpeedZ = w->rotationSpeedZ;
+        c->dragForce = w->dragForce;
+        c->dragRotationSpeed = w->dragRotationSpeed;
+        if (auto* light = w->directionalLight.get())
+            c->lightColor = toColor(light->color);
+    }
+    return c;
+}
+
+void templateGlobalManager::loadMeshHolder(engine::SceneObject* MeshHolder, templateCtrl& c)
+{
+    auto* holder = MeshHolder->getComponentInChildren<MeshHolderScript>(true);
+    if (!holder) {
+        engine::logError("Object " + MeshHolder->name() + " has no MeshHolderScript");
+        return;
+    }
+    // A registered name without a mesh (an image of that name, say) is treated as a name
+    // the registry does not hold: the template's mesh stays.
+    if (c.meshHolder)
+        if (auto res = getSelectedResource(*c.meshHolder); res && res->holderMesh)
+            if (auto* filter = holder->meshHolderFilter.get()) {
+                filter->mesh = res->holderMesh;
+                filter->mesh->setName(*c.meshHolder);
+            }
+    engine::MeshRenderer* renderer = holder->meshHolderRenderer.get();
+    if (renderer && renderer->material) {
+        // The texture goes into the renderer's own material (each model's template builds
+        // one), so one model's texture never shows on another or on the hidden template.
+        std::shared_ptr<networkLayer::resource> tex = c.meshTexture ? getSelectedResource(*c.meshTexture) : nullptr;
+        if (tex && tex->type == networkLayer::resourceType::MESH_TEXTURE && tex->texture) {
+            renderer->material->mainTexture = tex->texture;
+            renderer->material->mainTexture->setName(*c.meshTexture);
+        } else {
+            renderer->material->mainTexture = nullptr;
+        }
+    }
+    engine::SceneObject* parent = MeshHolder->parent();
+    MeshRendererQEV* owner = parent && parent->parent() ? parent->parent()->getComponent<MeshRendererQEV>() : nullptr;
+    if (renderer && c.meshMaterial >= 0 && c.meshMaterial <= 2) {
+        const SwapRenderingMode::BlendMode modes[] = { SwapRenderingMode::BlendMode::Opaque,
+            SwapRenderingMode::BlendMode::Fade, SwapRenderingMode::BlendMode::Transparent };
+        SwapRenderingMode::ChangeRenderMode(*renderer->material, modes[c.meshMaterial], &c, owner);
+    }
+    if (finite(c.meshScale, c, "meshScale"))
+        MeshHolder->transform().setLocalScale({ -c.meshScale, c.meshScale, c.meshScale });
+    if (auto* collider = holder->meshHolderCollider.get())
+        collider->setEnabled(c.meshRaycastTarget);
+    holder->ScreenNavToggle = c.ScreenNavToggle;
+    holder->ToScreen = c.ToScreen;
+    if (auto* ext = MeshHolder->getComponentInChildren<buttonExtFunctions>(true)) {
+        ext->ScreenNavToggle = c.ScreenNavToggle;
+        ext->ToScreen = c.ToScreen;
+    }
+}
+
+templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfMeshHolder(const GOInfos& GOI, std::vector<std::int32_t>& ids)
+{
+    auto c = FactoryShared { *this }.common(GOI, ids, ctrlType::MESH_HOLDER);
+    engine::SceneObject* GO = GOI.GO.get();
+    c->meshMaterial = GOI.data->meshMaterial;
+    c->meshScale = GO->transform().localScale().z;
+    if (auto* holder = GO->getComponentInChildren<MeshHolderScript>(true)) {
+        if (auto* filter = holder->meshHolderFilter.get(); filter && filter->mesh)
+            c->meshHolder = filter->mesh->name();
+        auto* renderer = holder->meshHolderRenderer.get();
+        c->meshTexture = renderer && renderer->material && renderer->material->mainTexture
+            ? renderer->material->mainTexture->name()
+            : std::string("None");
+        if (auto* collider = holder->meshHolderCollider.get())
+            c->meshRaycastTarget = collider->enabled();
+        c->ScreenNavToggle = holder->ScreenNavToggle;
+        c->ToScreen = holder->ToScreen;
+    }
+    if (auto* ext = GO->getComponentInChildren<buttonExtFunctions>(true)) {
+        c->ScreenNavToggle = ext->ScreenNavToggle;
+        c->ToScreen = ext->ToScreen;
+    }
+    return c;
+}
+
 // ---- The type table.
 
 namespace project {
@@ -716,6 +923,15 @@ engine::SceneObject* thirdAxisPanelOf(engine::SceneObject* control)
     Slider2D* pad = padOf(control);
     return pad ? pad->thirdAxisPanel.get() : nullptr;
 }
+
+engine::SceneObject* modelListOf(engine::SceneObject* control)
+{
+    auto* w = widgetOf(control);
+    auto* list = w ? w->meshHolderListRT.get() : nullptr;
+    return list ? list->object() : nullptr;
+}
+
+bool isModelWidget(engine::SceneObject* object) { return object->getComponent<MeshRendererQEV>() != nullptr; }
 
 std::vector<controlTypeOps> makeRows()
 {
@@ -734,6 +950,11 @@ std::vector<controlTypeOps> makeRows()
         { ctrlType::MULTI_AXIS_SLIDER, &P::multiAxisPrefab, &M::createMultiAxis, &M::loadMultiAxis,
             &M::getDataOfMultiAxis },
         { ctrlType::TEXT, &P::textPrefab, &M::createText, &M::loadText, &M::getDataOfText },
+        { ctrlType::INVENTORY_BLOCKS, &P::InventoryBlock, &M::createInventoryBlocks, &M::loadInventoryBlocks,
+            &M::getDataOfInventoryBlocks },
+        { ctrlType::MESH_RENDERER, &P::MeshRendererQEV, &M::createMeshRenderer, &M::loadMeshRenderer,
+            &M::getDataOfMeshrenderer, &templateCtrl::onMeshRenderer3DID, &modelListOf, &isModelWidget },
+        { ctrlType::MESH_HOLDER, &P::MeshHolder, &M::createMeshHolder, &M::loadMeshHolder, &M::getDataOfMeshHolder },
     };
     return rows;
 }

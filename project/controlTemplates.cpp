@@ -3,10 +3,15 @@
 
 #include "controls/Edit.h"
 #include "controls/GaugesExtendedFunc.h"
+#include "controls/InventoryTemplates.h"
+#include "controls/ModelTemplates.h"
 #include "controls/MultiAxisSlider.h"
 #include "controls/POV.h"
 #include "controls/PanelExtendedFunc.h"
 #include "controls/Slider2D.h"
+#include "controls/VideoAspectRatioController.h"
+#include "controls/WebpPlayerGO.h"
+#include "controls/alphaHitTest.h"
 #include "controls/buttonExtFunctions.h"
 #include "controls/sliderExtendedFunctions.h"
 #include "controls/textExtendedFunctions.h"
@@ -14,6 +19,8 @@
 #include "editmode/DragPanel.h"
 #include "editmode/DragSetAsNewParent.h"
 #include "engine/RectTransform.h"
+#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ToggleGroup.h"
 #include "shell/PrefabManager.h"
@@ -72,6 +79,21 @@ engine::ui::Text* label(engine::Scene& scene, const char* name, engine::SceneObj
     return t;
 }
 
+// The media parts of push and toggle buttons: a video widget (on an active object, so it
+// starts with the control), an animated-image widget (shown by its own players) and the
+// hit test over the control's face. Both pictures take no touches of their own.
+void addMediaWidgets(engine::Scene& scene, engine::SceneObject* root, engine::ui::Image* face)
+{
+    engine::SceneObject* video = widgets::panel(scene, "VideoPlayer", root, glm::vec2(0), glm::vec2(1));
+    video->addComponent<VideoAspectRatioController>();
+    engine::SceneObject* webp = widgets::panel(scene, "WebpPlayer", root, glm::vec2(0), glm::vec2(1));
+    webp->addComponent<engine::ui::RawImage>()->setRaycastTarget(false);
+    webp->addComponent<engine::ui::AspectRatioFitter>();
+    webp->addComponent<WebpPlayerGO>();
+    webp->setActive(false);
+    root->addComponent<alphaHitTest>()->images[0] = face;
+}
+
 shell::ObjectTemplate buttonTemplate()
 {
     shell::ObjectTemplate t;
@@ -94,6 +116,7 @@ shell::ObjectTemplate buttonTemplate()
         ext->normalText = normalText;
         ext->buttonPressedText = pressedText;
         ext->txt = normalText;
+        addMediaWidgets(scene, root, normal);
         return root;
     };
     return t;
@@ -121,6 +144,7 @@ shell::ObjectTemplate toggleTemplate()
         ext->labelActiveTxt = active;
         ext->backgroundImg = background->getComponent<engine::ui::Image>();
         ext->checkmarkImg = check->getComponent<engine::ui::Image>();
+        addMediaWidgets(scene, root, background->getComponent<engine::ui::Image>());
         return root;
     };
     return t;
@@ -284,8 +308,31 @@ shell::ObjectTemplate multiAxisTemplate()
 
 } // namespace
 
+// A widget's template made a control: its record's Edit, and the drag handle when the
+// control is laid out on a screen (a model moves with its widget).
+shell::ObjectTemplate asControl(shell::ObjectTemplate t, bool dragHandle, void (*extra)(engine::SceneObject*) = nullptr)
+{
+    t.build = [inner = t.build, dragHandle, extra](engine::Scene& scene) {
+        engine::SceneObject* root = inner(scene);
+        if (!root)
+            return root;
+        if (dragHandle)
+            root->addComponent<DragPanel>();
+        root->addComponent<Edit>();
+        if (extra)
+            extra(root);
+        return root;
+    };
+    return t;
+}
+
 void installControlTemplates(shell::PrefabManager& prefabs)
 {
+    controls::registerControlTemplates(prefabs);
+    prefabs.InventoryBlock = asControl(controls::inventoryBlockTemplate(), true);
+    prefabs.MeshRendererQEV = asControl(controls::meshRendererTemplate(), true);
+    prefabs.MeshHolder = asControl(controls::meshHolderTemplate(), false,
+        [](engine::SceneObject* model) { model->addComponent<buttonExtFunctions>(); });
     prefabs.buttonPrefab = buttonTemplate();
     prefabs.togglePrefab = toggleTemplate();
     prefabs.sliderPrefab = sliderTemplate();

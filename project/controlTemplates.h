@@ -1,4 +1,4 @@
-// The object templates of the live controls of types 1 to 9.
+// The object templates of the live controls.
 #pragma once
 
 namespace shell {
@@ -23,6 +23,11 @@ namespace project {
 //   the images "POV", "MiddleImage", "CenterImage", "Handle" and "MultiAxis", "Panel1" to
 //   "Panel3", "Fill1" to "Fill3", "Zero1" to "Zero3", "Handle", and the texts
 //   "PercentageText1" to "PercentageText3".
+// - push and toggle buttons also carry a video widget, an animated-image widget and the hit
+//   test over their face;
+// - the inventory, the 3D model widget and a model are the widgets' own templates with the
+//   control's Edit (and the drag handle, but for a model, which also has buttonExtFunctions
+//   for its go-to-screen). The widgets' templates are registered too.
 void installControlTemplates(shell::PrefabManager& prefabs);
 
 } // namespace project

@@ -109,6 +109,8 @@ public:
     project::IColorPresets* presetColors { nullptr };
     project::IProjectWindowLoadButton* templateSelect { nullptr };
     project::IInventorySprites* inventorySprites { nullptr };
+    // Null: a save records the loaded project's resolution and grid.
+    project::IHardwareSettings* hardware { nullptr };
 
     // Raised with true once a loaded project's controls are active.
     engine::Signal<bool> OnProjectLoaded;
@@ -261,8 +263,45 @@ public:
     void updateActionBlock(BlockPtr block);
     void removeActionBlock(std::int32_t ID);
     void removeActionBlockIfUnused(std::int32_t ID);
-    // The palette entries' records, which keep their blocks alive (filled by the palette).
-    std::vector<CtrlPtr> templateControlList;
+    // A palette entry: its object in template form and its record.
+    struct ctrltmp {
+        engine::Handle<engine::SceneObject> GO;
+        CtrlPtr ctrl;
+        ctrltmp() = default;
+        ctrltmp(engine::Handle<engine::SceneObject> GOArg, CtrlPtr ctrlArg)
+            : GO(std::move(GOArg))
+            , ctrl(std::move(ctrlArg))
+        { }
+    };
+    // The palette entries in the order they were filed; their records keep their blocks
+    // alive (filled by the palette).
+    std::vector<ctrltmp> templateControlList;
+
+    // ---- Saving. Errors are logged and end the operation; the scene is left unchanged.
+    // The live scene as a new project record. Its block, descriptor and screen lists hold
+    // the manager's own objects: write it out before the main thread changes anything.
+    std::shared_ptr<networkLayer::template_> getCurrentTemplate();
+    // A new record of one registered control; null (logged) for a type the factory lacks.
+    CtrlPtr getTemplateData(const GOInfos& GOI);
+    // Saves Edit::contextualMenuParent as a control template, asking first whether a
+    // container's contents go with it, then for the template's name.
+    void saveSelectedTemplate();
+    void saveTemplate(const std::string& name);
+    void saveTemplateWithChildren(const std::string& name);
+    // Copies of the context-menu control (ctrl) and of everything nested in it (children,
+    // breadth first), with copies of their blocks (ABList, one per control using it). With
+    // isResetActionBlockControlIDs the references leaving that set are cut. False (logged)
+    // when the control is not registered.
+    bool prepareDataForSavingTemplateWithChildren(const std::string& name, bool isResetActionBlockControlIDs,
+        CtrlPtr& ctrl, std::vector<CtrlPtr>& children, std::vector<BlockPtr>& ABList);
+    // Cuts the action targets and value sources of ctrl's block that name no record of
+    // allTemplates (null: none) and not ctrl itself, in every copy of that block in ABList.
+    // False (logged) when ABList holds no such block.
+    static bool resetActionBlockCtrlIDs(const templateCtrl& ctrl, const std::vector<CtrlPtr>* allTemplates,
+        std::vector<BlockPtr>& ABList);
+    // Sets to -1 the container links and the linked control of ctrl that name no record of
+    // allTemplates.
+    static void resetPanelOwningIDs(templateCtrl& ctrl, const std::vector<CtrlPtr>& allTemplates);
 
     // ---- The live controls' view of the manager (LiveControlProject).
     std::shared_ptr<const networkLayer::actionBlock> actionBlockOf(std::int32_t ID) override { return getActionBlock(ID); }
@@ -285,7 +324,7 @@ public:
     std::shared_ptr<project::RegistryViewSlot> viewSlot() const { return views; }
     void publishView();
 
-    // ---- Control factory (types 1 to 9 so far; the type table says which).
+    // ---- Control factory (the type table says which types it builds).
     engine::SceneObject* createControl(const CtrlPtr& ctrl, bool isTemplate);
     void loadControl(engine::SceneObject* GO, templateCtrl& ctrl);
     CtrlPtr getDataOfControl(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
@@ -299,6 +338,9 @@ public:
     engine::SceneObject* createPOV(const CtrlPtr& ctrl, bool isTemplate);
     engine::SceneObject* createMultiAxis(const CtrlPtr& ctrl, bool isTemplate);
     engine::SceneObject* createText(const CtrlPtr& ctrl, bool isTemplate);
+    engine::SceneObject* createInventoryBlocks(const CtrlPtr& ctrl, bool isTemplate);
+    engine::SceneObject* createMeshRenderer(const CtrlPtr& ctrl, bool isTemplate);
+    engine::SceneObject* createMeshHolder(const CtrlPtr& ctrl, bool isTemplate);
     void loadButton(engine::SceneObject* btn, templateCtrl& ctrl);
     void loadToggleButton(engine::SceneObject* GO, templateCtrl& ctrl);
     void load1DSlider(engine::SceneObject* GO, templateCtrl& ctrl);
@@ -308,6 +350,10 @@ public:
     void loadPOV(engine::SceneObject* GO, templateCtrl& ctrl);
     void loadMultiAxis(engine::SceneObject* GO, templateCtrl& ctrl);
     void loadText(engine::SceneObject* GO, templateCtrl& ctrl);
+    void loadInventoryBlocks(engine::SceneObject* btn, templateCtrl& ctrl);
+    void loadMeshRenderer(engine::SceneObject* MeshRend, templateCtrl& ctrl);
+    // The model keeps its template's layout; its renderer gets a material of its own.
+    void loadMeshHolder(engine::SceneObject* MeshHolder, templateCtrl& ctrl);
     CtrlPtr getDataOfButton(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
     CtrlPtr getDataOfToggleButton(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
     CtrlPtr getDataOfSlider1D(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
@@ -317,11 +363,20 @@ public:
     CtrlPtr getDataOfPOV(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
     CtrlPtr getDataOfMultiAxis(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
     CtrlPtr getDataOfText(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
+    CtrlPtr getDataOfInventoryBlocks(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
+    CtrlPtr getDataOfMeshrenderer(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
+    CtrlPtr getDataOfMeshHolder(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
 
-    // The media settings of buttons and toggle buttons (video, animated image, alpha hit
-    // test), called last by their load and getDataOf when set.
-    std::function<void(engine::SceneObject*, templateCtrl&)> loadMediaSettings;
-    std::function<void(engine::SceneObject*, templateCtrl&)> readMediaSettings;
+    // The media settings: video and animated image of buttons and toggle buttons, the hit
+    // test of those and of safety buttons and switch positions. Each acts on the first
+    // widget of its kind in the control's tree, inactive objects included (controls load
+    // onto hidden screens); a control without one is left as it is.
+    void LoadVideoPlayerController(engine::SceneObject* GO, templateCtrl& ctrl);
+    void LoadWebpPlayerController(engine::SceneObject* GO, templateCtrl& ctrl);
+    void LoadAlphaHitTest(engine::SceneObject* GO, templateCtrl& ctrl);
+    void GetDataOfVideoPlayerControler(engine::SceneObject* btn, templateCtrl& ctrl);
+    void GetDataOfWebpPlayerControler(engine::SceneObject* btn, templateCtrl& ctrl);
+    void GetDataOfAlphaHitTest(engine::SceneObject* btn, templateCtrl& ctrl);
 
     void setTemplate(engine::SceneObject* GO, bool isTemplate);
     void setEditScriptData(engine::SceneObject* GO, CtrlPtr ctrl);

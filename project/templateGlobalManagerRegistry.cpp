@@ -277,8 +277,8 @@ void templateGlobalManager::removeActionBlockIfUnused(std::int32_t ID)
 {
     if (!getAllControlsUsingActionBlockID(ID).empty())
         return;
-    for (const CtrlPtr& entry : templateControlList)
-        if (entry && entry->actionBlockID == ID)
+    for (const ctrltmp& entry : templateControlList)
+        if (entry.ctrl && entry.ctrl->actionBlockID == ID)
             return;
     removeActionBlock(ID);
 }

@@ -67,6 +67,7 @@ public:
     ObjectTemplate InventoryTab;
     ObjectTemplate InventoryBlock;
     ObjectTemplate MeshRendererQEV;
+    ObjectTemplate MeshHolder;
 
     // Every template that is set, for walks over all of them.
     std::vector<const ObjectTemplate*> templates() const;

@@ -5,6 +5,8 @@
 #include "engine/FakePlatform.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/UiPasses.h"
+#include "connection/networkLayer.h"
+#include "connection/sendCommands.h"
 #include "project/controlTemplates.h"
 #include "project/templateGlobalManager.h"
 #include "shell/PrefabManager.h"
@@ -164,5 +166,32 @@ void BM_RemovePanelOf200(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RemovePanelOf200)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The Save button's work: the record of the live scene and the upload command's bytes (no
+// connection takes them). 500 controls of the types the factory builds, 500 blocks.
+void BM_SaveProject(benchmark::State& state)
+{
+    Scene scene;
+    auto p = project500();
+    const ctrlType more[] = { ctrlType::INVENTORY_BLOCKS, ctrlType::MESH_RENDERER };
+    for (std::size_t i = 0; i < p->controlList.size(); i += 25)
+        if (p->controlList[i]->type != ctrlType::PANEL)
+            p->controlList[i]->type = more[(i / 25) % 2];
+    scene.manager->loadSpecifiedTemplate(p, true);
+    scene.engine.step(1.0 / 60.0);
+    networkLayer::setCommandLink(nullptr);
+    networkLayer::Component nl;
+    std::size_t controls = 0;
+    for (auto _ : state) {
+        auto T = scene.manager->getCurrentTemplate();
+        controls = T->controlList.size();
+        benchmark::DoNotOptimize(nl.sendSaveProject(*T));
+    }
+    networkLayer::setCommandLink(networkLayer::defaultCommandLink());
+    if (controls != 500)
+        state.SkipWithError("not every control was saved");
+    state.counters["bytes"] = static_cast<double>(scene.manager->getCurrentTemplate()->ToXmlText().size());
+}
+BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace

@@ -2,13 +2,17 @@
 #include "project/templateGlobalManager.h"
 #include "tests/support/ProjectScene.h"
 
+#include "controls/MeshHolderScript.h"
+#include "controls/MeshRendererQEV.h"
 #include "controls/PanelExtendedFunc.h"
 #include "controls/Slider2D.h"
 #include "controls/buttonExtFunctions.h"
 #include "editmode/DragPanel.h"
 #include "editmode/DragSetAsNewParent.h"
 #include "engine/Canvas.h"
+#include "engine/gfx/Mesh.h"
 #include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture2D.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -67,6 +71,15 @@ const fieldSet& fieldsOf(ctrlType type)
                   &T::multiAxis2, &T::multiAxis3, &T::multiAxisZero1, &T::multiAxisZero2, &T::multiAxisZero3, &T::handleColor },
                 { &T::springForce }, { &T::springToCenter }, {}, true } },
         { ctrlType::TEXT, { { &T::backgroundColor }, {}, {}, {}, true } },
+        { ctrlType::INVENTORY_BLOCKS,
+            { { &T::inventoryBlockBackgroundColor, &T::inventoryBlockContentColor, &T::inventoryBlockEmptyColor,
+                  &T::inventoryBlockScrollColor, &T::inventoryBlockScrollZoneColor, &T::inventoryBlockTabsColor },
+                {}, {}, {} } },
+        { ctrlType::MESH_RENDERER,
+            { { &T::backgroundColor, &T::lightColor },
+                { &T::animationDelay, &T::rotationSpeedX, &T::rotationSpeedY, &T::rotationSpeedZ, &T::dragForce,
+                    &T::dragRotationSpeed },
+                { &T::animationOn }, {} } },
     };
     return table.at(type);
 }
@@ -118,6 +131,9 @@ void expectNear(Color a, Color b, const std::string& what)
 TEST(ControlFactory, EachTypeGivesBackEveryFieldItLoaded)
 {
     for (const project::controlTypeOps& row : project::controlTypeTable::rows()) {
+        // A model lives inside its widget and keeps its template's layout: tested below.
+        if (row.type == ctrlType::MESH_HOLDER)
+            continue;
         const std::string name = "type " + std::to_string(static_cast<int>(row.type));
         uitest::ProjectScene s;
         auto c = record(5, row.type, 2, 5);
@@ -409,7 +425,10 @@ TEST(ControlTemplates, EveryPartTheFactoryLooksForIsThere)
         const shell::ObjectTemplate& t = s.prefabs().*(row.objectTemplate);
         engine::SceneObject* root = t.instantiate(s.scene());
         ASSERT_NE(root, nullptr) << static_cast<int>(row.type);
-        EXPECT_NE(root->getComponent<DragPanel>(), nullptr) << t.name;
+        // A model is moved with its widget, never dragged on its own.
+        if (row.type != ctrlType::MESH_HOLDER) {
+            EXPECT_NE(root->getComponent<DragPanel>(), nullptr) << t.name;
+        }
         EXPECT_NE(root->getComponentInChildren<Edit>(true), nullptr) << t.name;
         for (const auto& part : t.parts)
             EXPECT_NE(root->findPart(part.name), nullptr) << t.name << "/" << part.name;
@@ -471,3 +490,131 @@ TEST(BaseTemplates, EachReadsAsItsTypeAndTheBuildableOnesBuild)
 }
 
 } // namespace
+
+namespace {
+
+std::shared_ptr<networkLayer::resource> registered(templateGlobalManager& m, const char* name, networkLayer::resourceType type)
+{
+    auto r = std::make_shared<networkLayer::resource>();
+    r->name = name;
+    r->type = type;
+    m.allResources[name] = r;
+    return r;
+}
+
+} // namespace
+
+TEST(ControlFactory, AModelWidgetWithTwoModelsGoesBothWays)
+{
+    uitest::ProjectScene s;
+    templateGlobalManager& m = s.manager();
+    auto cube = registered(m, "cube", networkLayer::resourceType::MESH);
+    cube->holderMesh = std::make_shared<engine::Mesh>();
+    cube->holderMesh->setName("cube");
+    auto wood = registered(m, "wood", networkLayer::resourceType::MESH_TEXTURE);
+    wood->texture = std::make_shared<engine::Texture2D>(2, 2);
+    auto pic = registered(m, "pic", networkLayer::resourceType::IMAGE_PNG);
+    pic->sprite = sprite();
+    auto nullNamed = registered(m, "NULL", networkLayer::resourceType::IMAGE_PNG);
+    nullNamed->sprite = sprite();
+
+    auto widget = record(1, ctrlType::MESH_RENDERER);
+    widget->backgroundColor = { 0.1f, 0.2f, 0.3f, 1 };
+    widget->textures.emplace(texturetype::BACKGROUND, networkLayer::textureData("NULL", false));
+    widget->animationOn = true;
+    widget->animationDelay = 1.5f;
+    widget->rotationSpeedX = 2;
+    widget->rotationSpeedY = 3;
+    widget->rotationSpeedZ = 4;
+    widget->dragForce = 5;
+    widget->dragRotationSpeed = 6;
+    widget->lightColor = { 0.7f, 0.6f, 0.5f, 1 };
+    auto a = record(2, ctrlType::MESH_HOLDER, 1, 0);
+    a->onMeshRenderer3DID = 1;
+    a->meshHolder = "cube";
+    a->meshTexture = "wood";
+    a->meshMaterial = 1;
+    a->meshScale = 2;
+    a->meshRaycastTarget = false;
+    a->ScreenNavToggle = true;
+    a->ToScreen = 3;
+    auto b = record(3, ctrlType::MESH_HOLDER, 1, 1);
+    b->onMeshRenderer3DID = 1;
+    b->meshHolder = "pic";
+    b->meshTexture = "pic";
+    b->meshMaterial = 3;
+    b->meshScale = NAN;
+    s.load(projectOf({ widget, a, b }));
+
+    engine::SceneObject* W = s.control(1);
+    engine::SceneObject* A = s.control(2);
+    engine::SceneObject* B = s.control(3);
+    ASSERT_TRUE(W && A && B);
+    auto* qev = W->getComponent<MeshRendererQEV>();
+    ASSERT_NE(qev, nullptr);
+    EXPECT_EQ(A->parent(), qev->meshHolderListRT->object()) << "models sit in the widget's list";
+    EXPECT_EQ(W->getComponent<engine::ui::Image>()->sprite(), nullNamed->sprite)
+        << "the widget's background looks \"NULL\" up like any name";
+    EXPECT_EQ(A->transform().localScale(), glm::vec3(-2, 2, 2));
+    EXPECT_TRUE(s.logged("meshScale is not a finite number"));
+    auto* ra = A->getComponent<MeshHolderScript>()->meshHolderRenderer.get();
+    auto* rb = B->getComponent<MeshHolderScript>()->meshHolderRenderer.get();
+    EXPECT_NE(ra->material, rb->material) << "each model draws with its own material";
+    EXPECT_EQ(ra->material->name, "Fade");
+    EXPECT_EQ(ra->material->mainTexture, wood->texture);
+    EXPECT_EQ(rb->material->mainTexture, nullptr) << "an image is no model texture";
+    EXPECT_EQ(rb->material->name, "Opaque") << "meshMaterial 3 keeps the template's mode";
+    EXPECT_EQ(B->getComponent<MeshHolderScript>()->meshHolderFilter->mesh, nullptr) << "an image is no mesh";
+
+    auto T = m.getCurrentTemplate();
+    ASSERT_EQ(T->controlList.size(), 3u);
+    const auto& w = *T->controlList[0];
+    const auto& sa = *T->controlList[1];
+    const auto& sb = *T->controlList[2];
+    EXPECT_EQ(w.type, ctrlType::MESH_RENDERER);
+    expectNear(w.backgroundColor, widget->backgroundColor, "widget");
+    EXPECT_TRUE(w.animationOn);
+    EXPECT_FLOAT_EQ(w.animationDelay, 1.5f);
+    EXPECT_FLOAT_EQ(w.rotationSpeedZ, 4);
+    EXPECT_FLOAT_EQ(w.dragRotationSpeed, 6);
+    expectNear(w.lightColor, widget->lightColor, "widget");
+    EXPECT_EQ(sa.onMeshRenderer3DID, 1);
+    EXPECT_EQ(sa.meshHolder, "cube");
+    EXPECT_EQ(sa.meshTexture, "wood");
+    EXPECT_EQ(sa.meshMaterial, 1);
+    EXPECT_FLOAT_EQ(sa.meshScale, 2);
+    EXPECT_FALSE(sa.meshRaycastTarget);
+    EXPECT_TRUE(sa.ScreenNavToggle);
+    EXPECT_EQ(sa.ToScreen, 3);
+    EXPECT_EQ(sb.meshTexture, "None");
+    EXPECT_EQ(sb.meshMaterial, 3) << "kept as it came";
+    EXPECT_FALSE(sb.meshHolder);
+}
+
+TEST(ControlFactory, AnInventoryGivesBackItsNameLayoutAndLook)
+{
+    for (auto type : { networkLayer::InventoryType::BLOCKS, networkLayer::InventoryType::LINES }) {
+        uitest::ProjectScene s;
+        auto c = record(4, ctrlType::INVENTORY_BLOCKS);
+        c->inventoryName = "bag";
+        c->inventoryType = type;
+        c->inventoryBlockBackgroundColor = { 0.1f, 0.1f, 0.1f, 1 };
+        c->inventoryBlockContentColor = { 0.2f, 0.2f, 0.2f, 1 };
+        c->inventoryBlockEmptyColor = { 0.3f, 0.3f, 0.3f, 1 };
+        c->inventoryBlockScrollColor = { 0.4f, 0.4f, 0.4f, 1 };
+        c->inventoryBlockScrollZoneColor = { 0.5f, 0.5f, 0.5f, 1 };
+        c->inventoryBlockTabsColor = { 0.6f, 0.6f, 0.6f, 1 };
+        s.load(projectOf({ c }));
+        auto T = s.manager().getCurrentTemplate();
+        ASSERT_EQ(T->controlList.size(), 1u);
+        const auto& back = *T->controlList[0];
+        EXPECT_EQ(back.inventoryName, "bag");
+        EXPECT_EQ(back.inventoryType, type);
+        expectNear(back.inventoryBlockBackgroundColor, c->inventoryBlockBackgroundColor, "background");
+        expectNear(back.inventoryBlockContentColor, c->inventoryBlockContentColor, "content");
+        expectNear(back.inventoryBlockEmptyColor, c->inventoryBlockEmptyColor, "empty");
+        expectNear(back.inventoryBlockScrollColor, c->inventoryBlockScrollColor, "scroll");
+        expectNear(back.inventoryBlockScrollZoneColor, c->inventoryBlockScrollZoneColor, "zone");
+        expectNear(back.inventoryBlockTabsColor, c->inventoryBlockTabsColor, "tabs");
+    }
+}

@@ -302,7 +302,7 @@ TEST(Registry, BlocksAreSwappedNeverChangedInPlace)
 
     auto paletteEntry = record(50, ctrlType::BUTTON);
     paletteEntry->actionBlockID = 6;
-    m.templateControlList.push_back(paletteEntry);
+    m.templateControlList.emplace_back(nullptr, paletteEntry);
     m.removeActionBlockIfUnused(6);
     EXPECT_NE(m.getActionBlock(6), nullptr) << "a block a palette entry uses stays";
     m.removeActionBlockIfUnused(4);
