@@ -8,6 +8,10 @@
 #include <optional>
 #include <vector>
 
+namespace engine {
+class SceneObject;
+}
+
 namespace networkLayer {
 
 class IUpdatable;
@@ -20,6 +24,12 @@ enum class updatableComponent {
     buttonExtFunctions,
     textExtendedFunctions,
     SafetyButton,
+    POV,
+    MultiAxisSlider,
+    GaugesExtendedFunc,
+    // Looked up among the parents of the control's object (a multi-switch position's switch).
+    MultiSwitchRenderer,
+    inventoryBlock,
 };
 
 // Lookups by control ID. controlType may be called from any thread; the others only on the
@@ -32,6 +42,9 @@ public:
     virtual std::optional<ctrlType> controlType(std::int32_t ID) = 0;
     // The first component of that kind in the control's object tree, inactive objects included.
     virtual IUpdatable* updatable(std::int32_t ID, updatableComponent component) = 0;
+    // The same for the control whose object is GO (a setter's step holds the object, not the
+    // ID, which a reload may give to another control). Main thread.
+    virtual IUpdatable* updatableIn(engine::SceneObject& GO, updatableComponent component) = 0;
     // The on-state of the first toggle widget in the control's tree.
     virtual std::optional<bool> toggleState(std::int32_t ID) = 0;
     // The slider's originalValueOfSlider (NaN when the control holds no slider).

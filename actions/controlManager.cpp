@@ -1,6 +1,9 @@
 // Builders of input commands, the hand-over paths and the command thread.
 #include "actions/controlManager.h"
 
+#include "actions/ISetterTargets.h"
+#include "actions/setterQueue.h"
+
 #include "connection/networkLayer.h"
 #include "documents/base/ValueForms.h"
 #include "engine/Log.h"
@@ -34,8 +37,10 @@ commandData tag(const std::string& EMTag, std::string value, networkLayer::EMTyp
 } // namespace
 
 controlManager::controlManager()
+    : setters(std::make_shared<networkLayer::setterQueue>())
 {
     controlManagerStatic.publish(this);
+    networkLayer::ISetterQueue::instance.install(setters);
     commandThrd = std::thread([this] { commandThread(); });
     setterThrd = std::thread([this] { setterThread(); });
 }
@@ -43,6 +48,8 @@ controlManager::controlManager()
 controlManager::~controlManager()
 {
     stopThreads();
+    if (networkLayer::ISetterQueue::instance.load() == setters)
+        networkLayer::ISetterQueue::instance.install(nullptr);
     controlManagerStatic.withdraw(this);
 }
 
@@ -69,17 +76,10 @@ void controlManager::stopThreads()
 {
     {
         std::lock_guard lock(commandListLock);
-        std::lock_guard setterLock(setterListLock);
         quitting = true;
-    }
-    {
-        std::lock_guard lock(commandListLock);
         commandListMonitor.notify_all();
     }
-    {
-        std::lock_guard lock(setterListLock);
-        setterListMonitor.notify_all();
-    }
+    setters->quit();
     if (commandThrd.joinable())
         commandThrd.join();
     if (setterThrd.joinable())
@@ -140,19 +140,27 @@ void controlManager::commandThread()
     }
 }
 
+void controlManager::enqueueSetters(std::vector<std::shared_ptr<networkLayer::setterCommand>> SCList)
+{
+    setters->enqueueSetters(std::move(SCList));
+}
+
+void controlManager::setLocalAddress(const asio::ip::address& ipa)
+{
+    setters->setLocalAddress(ipa);
+}
+
 void controlManager::setterThread()
 {
-    for (;;) {
-        std::vector<std::shared_ptr<networkLayer::setterCommand>> batch;
-        {
-            std::unique_lock lock(setterListLock);
-            setterListMonitor.wait(lock, [this] { return quitting || !setterList.empty(); });
-            if (quitting)
-                return;
-            batch.swap(setterList);
+    while (std::optional<networkLayer::setterBatch> batch = setters->takeBatch()) {
+        const std::optional<asio::ip::address> localAddress = setters->localAddress();
+        try {
+            if (std::shared_ptr<networkLayer::ISetterTargets> targets = networkLayer::ISetterTargets::instance.load())
+                targets->applySetters(*batch, localAddress);
+        } catch (...) {
+            engine::logError("Error in setters. Error: " + exceptionMessage(std::current_exception())
+                + ". Trace: " + callerStackTrace());
         }
-        // Applying a batch to the action blocks is the setter side's work; nothing hands
-        // setters over yet.
     }
 }
 

@@ -6,6 +6,8 @@
 #include "engine/Component.h"
 #include "link/publishedInstance.h"
 
+#include <asio/ip/address.hpp>
+
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -17,6 +19,7 @@
 
 namespace networkLayer {
 class setterCommand;
+class setterQueue;
 }
 
 // Builds every input command of the app and delivers them. Normally each hand-over goes
@@ -29,6 +32,12 @@ class setterCommand;
 // (or given by setNetworkLayer); commands handed over before then wait. stopThreads() (at
 // quit, and in the destructor) sets `quitting`, wakes and joins both; what is handed over
 // later is never sent.
+//
+// Server feedback: the constructor installs the setter queue as the dispatcher's
+// ISetterQueue. The setter thread waits while nothing is pending, takes every pending
+// record as one batch and offers it, with the last local address, to the installed
+// ISetterTargets (the project manager); an exception there is logged and drops that batch
+// only.
 class controlManager : public engine::Component {
 public:
     using commandData = networkLayer::commandData;
@@ -79,6 +88,11 @@ public:
     void start() override;
     void onApplicationQuit() override { stopThreads(); }
     void onDestroy() override { stopThreads(); }
+
+    // Feedback hand-over, safe from any thread (the dispatcher calls them on the work
+    // queues' sequential setter thread, the address first).
+    void enqueueSetters(std::vector<std::shared_ptr<networkLayer::setterCommand>> SCList);
+    void setLocalAddress(const asio::ip::address& ipa);
 
     void appendCommand(commandData CD);
     void appendCommand(std::vector<commandData> CDList);
@@ -140,11 +154,9 @@ private:
     std::vector<commandData> commandList;
     std::shared_ptr<networkLayer::ICommandSender> NL; // under commandListLock
 
-    std::mutex setterListLock;
-    std::condition_variable setterListMonitor;
-    std::vector<std::shared_ptr<networkLayer::setterCommand>> setterList;
+    std::shared_ptr<networkLayer::setterQueue> setters;
 
-    bool quitting = false; // written under both list locks, read under either
+    bool quitting = false; // under commandListLock
     std::thread commandThrd;
     std::thread setterThrd;
 };

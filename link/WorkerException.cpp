@@ -38,7 +38,7 @@ std::string stackTrace()
 
 } // namespace
 
-std::string workerExceptionLine(const std::exception_ptr& error)
+std::string exceptionMessage(const std::exception_ptr& error)
 {
     std::string message;
     try {
@@ -50,7 +50,17 @@ std::string workerExceptionLine(const std::exception_ptr& error)
     } catch (...) {
         message = currentTypeName();
     }
-    return message + "Stack: " + stackTrace();
+    return message;
+}
+
+std::string callerStackTrace()
+{
+    return stackTrace();
+}
+
+std::string workerExceptionLine(const std::exception_ptr& error)
+{
+    return exceptionMessage(error) + "Stack: " + stackTrace();
 }
 
 void logWorkerException(const std::exception_ptr& error) noexcept

@@ -23,3 +23,8 @@ void runLoggingThrows(Work&& work) noexcept
         logWorkerException(std::current_exception());
     }
 }
+
+// The exception's message (its type name when it is not a std::exception).
+std::string exceptionMessage(const std::exception_ptr& error);
+// The calling thread's stack, one frame per line.
+std::string callerStackTrace();

@@ -2,6 +2,8 @@
 #include "project/ProjectActionControls.h"
 
 #include "actions/IUpdatable.h"
+#include "controls/MultiAxisSlider.h"
+#include "controls/POV.h"
 #include "controls/Slider2D.h"
 #include "controls/buttonExtFunctions.h"
 #include "controls/sliderExtendedFunctions.h"
@@ -51,8 +53,13 @@ template <class T> networkLayer::IUpdatable* firstUpdatable(engine::SceneObject*
 networkLayer::IUpdatable* ProjectActionControls::updatable(std::int32_t ID, networkLayer::updatableComponent component)
 {
     engine::SceneObject* GO = object(ID);
-    if (!GO)
-        return nullptr;
+    return GO ? updatableIn(*GO, component) : nullptr;
+}
+
+networkLayer::IUpdatable* ProjectActionControls::updatableIn(
+    engine::SceneObject& object, networkLayer::updatableComponent component)
+{
+    engine::SceneObject* GO = &object;
     using C = networkLayer::updatableComponent;
     switch (component) {
     case C::toggleButtonExtendedFunctions: return firstUpdatable<toggleButtonExtendedFunctions>(GO);
@@ -60,7 +67,15 @@ networkLayer::IUpdatable* ProjectActionControls::updatable(std::int32_t ID, netw
     case C::Slider2D: return firstUpdatable<Slider2D>(GO);
     case C::buttonExtFunctions: return firstUpdatable<buttonExtFunctions>(GO);
     case C::textExtendedFunctions: return firstUpdatable<textExtendedFunctions>(GO);
-    case C::SafetyButton: return nullptr;
+    case C::POV: return firstUpdatable<POV>(GO);
+    case C::MultiAxisSlider: return firstUpdatable<MultiAxisSlider>(GO);
+    // Gauges, multi-position switches (found among a position's parents) and inventories
+    // have no live component yet.
+    case C::SafetyButton:
+    case C::GaugesExtendedFunc:
+    case C::MultiSwitchRenderer:
+    case C::inventoryBlock:
+        return nullptr;
     }
     return nullptr;
 }

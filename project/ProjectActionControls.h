@@ -20,6 +20,7 @@ public:
 
     std::optional<networkLayer::ctrlType> controlType(std::int32_t ID) override;
     networkLayer::IUpdatable* updatable(std::int32_t ID, networkLayer::updatableComponent component) override;
+    networkLayer::IUpdatable* updatableIn(engine::SceneObject& GO, networkLayer::updatableComponent component) override;
     std::optional<bool> toggleState(std::int32_t ID) override;
     std::optional<float> sliderValue(std::int32_t ID) override;
     std::vector<std::int32_t> controlsUsingActionBlock(std::int32_t actionBlockID) override;

@@ -1,6 +1,9 @@
 // The project manager's life, project loading and unloading, project queries and screens.
 #include "project/templateGlobalManager.h"
 
+#include "project/ProjectBlockHolder.h"
+#include "project/ProjectSetterTargets.h"
+
 #include "controls/Edit.h"
 #include "controls/PanelExtendedFunc.h"
 #include "editmode/ScreenButtonParam.h"
@@ -101,6 +104,10 @@ void templateGlobalManager::awake()
     networkLayer::ILoadedProject::instance.install(loadedSeam);
     controlsSeam = std::make_shared<project::ProjectActionControls>(engine::Handle<templateGlobalManager>(this), views);
     networkLayer::actionServices::setControls(controlsSeam);
+    setterSeam = std::make_shared<project::ProjectSetterTargets>(views);
+    networkLayer::ISetterTargets::instance.install(setterSeam);
+    blockSeam = std::make_shared<project::ProjectBlockHolder>(engine::Handle<templateGlobalManager>(this));
+    networkLayer::IActionBlockHolder::instance.install(blockSeam);
     publishView();
 }
 
@@ -118,6 +125,10 @@ void templateGlobalManager::onDestroy()
         networkLayer::ILoadedProject::instance.install(nullptr);
     if (networkLayer::actionServices::controls() == controlsSeam)
         networkLayer::actionServices::setControls(nullptr);
+    if (networkLayer::ISetterTargets::instance.load() == setterSeam)
+        networkLayer::ISetterTargets::instance.install(nullptr);
+    if (networkLayer::IActionBlockHolder::instance.load() == blockSeam)
+        networkLayer::IActionBlockHolder::instance.install(nullptr);
     if (shell::ProjectScreens::instance == this)
         shell::ProjectScreens::instance = nullptr;
     if (shell::ProjectAssets::instance == this)

@@ -39,6 +39,8 @@ namespace networkLayer {
 class Component;
 class ILoadedProject;
 class IActionControls;
+class ISetterTargets;
+class IActionBlockHolder;
 }
 
 // One instance on "templateGlobalManagerGO", published in TGMStatic when it awakes. Main
@@ -302,4 +304,6 @@ private:
     std::unique_ptr<shell::BuiltInAssets> builtIn;
     std::shared_ptr<networkLayer::ILoadedProject> loadedSeam;
     std::shared_ptr<networkLayer::IActionControls> controlsSeam;
+    std::shared_ptr<networkLayer::ISetterTargets> setterSeam;
+    std::shared_ptr<networkLayer::IActionBlockHolder> blockSeam;
 };

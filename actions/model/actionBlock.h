@@ -7,6 +7,8 @@
 #include "actions/model/setter.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <memory>
 #include <pugixml.hpp>
 #include <vector>
@@ -58,6 +60,37 @@ public:
     void execute(actionTrigger trigger, const std::shared_ptr<triggerArgs>& args) const;
     void execute(
         actionTrigger trigger, const std::shared_ptr<triggerArgs>& args, std::int32_t startTickCount) const;
+
+    // Offers a batch of server feedback to every setter of the block, in order, for the
+    // controls that use it (defined by the action engine; setter thread). With the batch's
+    // index each setter visits only the commands that may concern it.
+    void checkAndExecuteSetters(const setterBatch& SCList, const std::vector<setterControl>& controls,
+        const std::optional<asio::ip::address>& localAddress, const setterBatchIndex* index = nullptr) const;
+
+    // The default block of a new control of type CT whose actions use mode mod (defined by
+    // the action engine; main thread). Free joystick outputs come from the installed
+    // allocator, the ID from the installed block holder. For a button-like control in
+    // KEYBOARD mode with silent false the block is returned with an inert root and the
+    // keyboard-kind picker opens; once the user has chosen, the project's block of that ID is
+    // replaced by a filled copy, provided it is still this very block, and reload runs.
+    // Not registered here.
+    static std::shared_ptr<actionBlock> createBasic(
+        ctrlType CT, joyCtrlMode mod, bool silent, std::function<void()> reload);
+    // The picker's answer for `block` (the first entry counts: "Key", "Modified Key" or
+    // "Text"): fills the inert root in place. Only on a block no other thread reads.
+    static void keyboardActionKindChosen(actionBlock& block, ctrlType CT, const std::vector<std::string>& chosen);
+
+    // The actions that send input, node by node breadth first, within a node in list order.
+    std::vector<action*> getAllSendingActions();
+    std::vector<const action*> getAllSendingActions() const;
+    // Replaces the setters by those derived from the sending actions for a control of type
+    // CT, without duplicates. In place: only on a block no other thread reads (a new block, or
+    // a copy about to be swapped in; see resetBasicSettersInProject).
+    void resetBasicSetters(ctrlType CT);
+    // The same for the project's block of that ID, through a copy swapped in by the block
+    // holder, so the setter thread never sees a half-rebuilt list. False when no block holder
+    // is installed or it holds no block of that ID.
+    static bool resetBasicSettersInProject(std::int32_t ID, ctrlType CT);
 
     // A deep copy made through the document form.
     std::shared_ptr<actionBlock> copy() const;

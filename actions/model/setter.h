@@ -2,6 +2,12 @@
 #pragma once
 
 #include "actions/model/actionEnums.h"
+#include "actions/model/setterArgs.h"
+#include "actions/model/setterCommand.h"
+
+#include <asio/ip/address.hpp>
+#include <optional>
+#include <vector>
 
 #include <cstdint>
 #include <memory>
@@ -9,6 +15,10 @@
 #include <string>
 
 namespace networkLayer {
+
+class actionBlock;
+class setterBatchIndex;
+
 
 class setter {
 public:
@@ -49,6 +59,26 @@ public:
     // The editor's comparison: only the fields that the setter's type uses, plus enableSetter.
     // Throws NotSupportedError("Setter type not supported.") for a type outside setterType.
     bool Equals(const setter* arg) const;
+
+    // Applying a batch (defined by the action engine, tarvic_actions; setter thread). When the
+    // setter is enabled and a command of the batch concerns it, each control of
+    // listOfControlUsingAC gets one main-thread step that updates its component, silently
+    // while every command counted was silent. A control is not updated by its own echo (a
+    // command naming it as sender and coming from localAddress): it takes only the commands
+    // counted after its last own echo, and none at all when no such command follows.
+    // Reads no scene object: the steps look the component up when they run.
+    void checkAndExecute(const setterBatch& SCList, const std::vector<setterControl>& listOfControlUsingAC,
+        const actionBlock& parentAB, const std::optional<asio::ip::address>& localAddress,
+        const setterBatchIndex* index = nullptr) const;
+    // Gathers the commands at batch positions from `from` on into A; true when something
+    // matched. With `positions` (ascending), only those positions are visited: the batch
+    // index's candidates for this setter give the same result without walking the batch.
+    bool gather(const setterBatch& SCList, std::size_t from, const actionBlock& parentAB, setterArgs& A) const;
+    bool gather(const setterBatch& SCList, std::size_t from, const actionBlock& parentAB, setterArgs& A,
+        const std::vector<std::uint32_t>* positions) const;
+    // Queues the step for one control by this setter's type and the control's type; nothing
+    // for combinations that do not apply.
+    void execute(const setterControl& ctrl, const setterArgs& args) const;
 
     // Every field equal: what a write and a read must keep.
     bool operator==(const setter&) const = default;

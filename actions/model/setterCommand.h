@@ -9,6 +9,7 @@
 #include <optional>
 #include <pugixml.hpp>
 #include <string>
+#include <vector>
 
 namespace networkLayer {
 
@@ -53,7 +54,21 @@ public:
     // The document's "setterCommand" root; none for no document or another root.
     static std::unique_ptr<setterCommand> FromXml(const pugi::xml_document* XD);
 
+    // Merges this newer record into every pending record of SCList with the same type,
+    // sendingCtrlID and target (the type decides which fields name the target); true when
+    // one was updated, so this record need not be queued. Hat and inventory records, NEVER
+    // and types outside setterType are never merged. A merged record takes this record's
+    // value and updatedFrom, and stays silent only when both were silent.
+    bool fuseWithExistingList(const std::vector<std::shared_ptr<setterCommand>>& SCList) const;
+    // Whether this record may merge into P (the test fuseWithExistingList applies).
+    bool sameTargetAs(const setterCommand& P) const;
+    // What a merge writes into P.
+    void mergeInto(setterCommand& P) const;
+
     bool operator==(const setterCommand&) const = default;
 };
+
+// One batch of server feedback, in the order received.
+using setterBatch = std::vector<std::shared_ptr<setterCommand>>;
 
 } // namespace networkLayer

@@ -106,6 +106,25 @@ public:
         lastComponent[ID] = component;
         return it->second.control.get();
     }
+    // A control reached through its object, as setter steps reach it.
+    FakeControl& addObject(engine::SceneObject* GO)
+    {
+        std::lock_guard lock(mutex);
+        auto& control = byObject[GO];
+        control = std::make_unique<FakeControl>();
+        return *control;
+    }
+    IUpdatable* updatableIn(engine::SceneObject& GO, updatableComponent component) override
+    {
+        std::lock_guard lock(mutex);
+        auto it = byObject.find(&GO);
+        if (it == byObject.end())
+            return nullptr;
+        objectComponent[&GO] = component;
+        return it->second.get();
+    }
+    std::map<engine::SceneObject*, updatableComponent> objectComponent;
+
     std::optional<bool> toggleState(std::int32_t ID) override
     {
         return find(ID) ? find(ID)->toggle : std::nullopt;
@@ -135,6 +154,7 @@ private:
     };
     std::mutex mutex;
     std::map<std::int32_t, entry> controls;
+    std::map<engine::SceneObject*, std::unique_ptr<FakeControl>> byObject;
 };
 
 using testsupport::LogCapture;
