@@ -41,6 +41,8 @@ class ILoadedProject;
 class IActionControls;
 class ISetterTargets;
 class IActionBlockHolder;
+class IJoystickAllocator;
+class IControlPalette;
 }
 
 // One instance on "templateGlobalManagerGO", published in TGMStatic when it awakes. Main
@@ -202,11 +204,54 @@ public:
     void updateActionBlock(BlockPtr block);
     void removeActionBlock(std::int32_t ID);
     void removeActionBlockIfUnused(std::int32_t ID);
-    // The palette entries' records, which keep their blocks alive (filled by the palette).
-    std::vector<CtrlPtr> templateControlList;
+    // ---- Palette of control templates.
+    // One palette entry: its object in template form and its record (the object's ctrlData).
+    // AB is the block the record names, held here so a project load or clear, which replaces
+    // the project's block list, can file it again under a fresh number.
+    struct ctrltmp {
+        engine::Handle<engine::SceneObject> GO;
+        CtrlPtr ctrl;
+        BlockPtr AB;
+        ctrltmp() = default;
+        ctrltmp(engine::Handle<engine::SceneObject> GOArg, CtrlPtr ctrlArg)
+            : GO(std::move(GOArg))
+            , ctrl(std::move(ctrlArg))
+        { }
+    };
+    // In filing order.
+    std::vector<ctrltmp> templateControlList;
+    // The records of the hidden templates and of the panel template filed last, none after a
+    // clear; the add operations copy these.
+    CtrlPtr meshHolderTemplateData, multiSwitchPositionTemplateData, panelTemplateData;
+
+    void clearControlTemplates();
+    // A simple template with its block or none. A type outside 1 to 19 is not shown.
+    void addCtrlTemplate(CtrlPtr ctrl, BlockPtr AB);
+    // An assembly; the three lists are kept as they are and copied at each placing.
+    void addComplexTemplate(CtrlPtr ctrl, std::vector<CtrlPtr> children, std::vector<BlockPtr> ABList);
+    // The record itself, or null when GO is no palette entry.
+    CtrlPtr getDataOfTemplateCtrl(engine::SceneObject* GO) const;
+    void updateCtrlTemplateData(engine::SceneObject* oldGO, engine::SceneObject* newGO, CtrlPtr ctrl);
+    // The category panel that files entries of that type; null for a type outside 1 to 19.
+    engine::Handle<engine::SceneObject>* templatePanelOf(networkLayer::ctrlType type);
 
     // ---- Virtual joysticks.
+    // Drops the blocks that neither a live control nor a palette entry names, then marks
+    // again what the live controls' blocks drive.
     void resetJoystickCtrl();
+    std::vector<controlBlock> getAndUseFirstUnusedJoyCtrl(
+        std::int32_t buttonNumber, std::int32_t axisNumber, std::int32_t POVNumber);
+    // No value when the joystick or the slot does not exist.
+    std::optional<bool> isCurrentButtonIsUsed(std::int32_t joyid, std::int32_t buttonid);
+    std::optional<bool> isCurrentPOVIsUsed(std::int32_t joyid, std::int32_t povid);
+    std::optional<bool> isCurrentAxisIsUsed(std::int32_t joyid, networkLayer::axis jaxis);
+    // True when the slot exists.
+    bool setButtonUse(std::int32_t joyid, std::int32_t buttonid);
+    bool releaseButtonUse(std::int32_t joyid, std::int32_t buttonid);
+    bool setPOVUse(std::int32_t joyid, std::int32_t povid);
+    bool releasePOVUse(std::int32_t joyid, std::int32_t povid);
+    bool setAxisUse(std::int32_t joyid, networkLayer::axis jaxis);
+    bool releaseAxisUse(std::int32_t joyid, networkLayer::axis jaxis);
 
     // ---- The published view: whole, taken by any thread. Callers that change a record's
     // ID, type or actionBlockID in place publish again.
@@ -280,6 +325,11 @@ private:
     void sendModeResynchs(networkLayer::Component& nl, std::int32_t modeBits);
     void showMessage(std::string message);
     bool blockInUseByLiveControl(std::int32_t blockID) const;
+    bool blockNamedByPalette(std::int32_t blockID) const;
+    // Files every palette entry's block again under the next block number, after a load or a
+    // clear has replaced the project's list.
+    void refilePaletteBlocks();
+    engine::SceneObject* paletteParent(engine::Handle<engine::SceneObject>& panel, const char* name);
     void setCurrentTemplate(std::shared_ptr<networkLayer::template_> project);
     // The game chosen in the game window (networkLayer's selectedGameName).
     std::optional<std::string> selectedGameName() const;
@@ -306,4 +356,6 @@ private:
     std::shared_ptr<networkLayer::IActionControls> controlsSeam;
     std::shared_ptr<networkLayer::ISetterTargets> setterSeam;
     std::shared_ptr<networkLayer::IActionBlockHolder> blockSeam;
+    std::shared_ptr<networkLayer::IJoystickAllocator> joystickSeam;
+    std::shared_ptr<networkLayer::IControlPalette> paletteSeam;
 };
