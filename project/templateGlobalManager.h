@@ -235,6 +235,48 @@ public:
     // The category panel that files entries of that type; null for a type outside 1 to 19.
     engine::Handle<engine::SceneObject>* templatePanelOf(networkLayer::ctrlType type);
 
+    // ---- Placing templates and duplicating. Every copy is made through the XML form and
+    // takes fresh identifiers.
+    // One node of an assembly's tree: its record, the object made for it, and the nodes
+    // of the controls it contains.
+    struct assemblyLoadOrder {
+        assemblyLoadOrder* parent { nullptr };
+        CtrlPtr ctrl;
+        engine::Handle<engine::SceneObject> clone;
+        std::vector<std::unique_ptr<assemblyLoadOrder>> children;
+    };
+    static std::optional<std::int32_t> getChangeNewID(const std::vector<IDChange>& list, std::int32_t oldID);
+    // The object in template form (a model holder live), unparented and unregistered, with a
+    // copy of the record's block under the next number (-1 when the block is missing); null
+    // for a type that cannot be built.
+    engine::SceneObject* instanciateCtrl(const CtrlPtr& ctrl);
+    // Places a copy of the group with every reference between its members renumbered; the
+    // root's object comes back unparented with handles still in template form. Outside
+    // duplication a reference that leaves the group fails ("Error: target ID not found.") and
+    // so does a shortage of identifiers: either way null, and nothing has changed.
+    engine::SceneObject* instanciateAssembly(const templateCtrl& ctrl, const std::vector<CtrlPtr>& children,
+        const std::vector<BlockPtr>& ABList, bool duplicating, std::string* error = nullptr);
+    static std::unique_ptr<assemblyLoadOrder> getAssemblyLoadOrder(const CtrlPtr& ctrl, const std::vector<CtrlPtr>& children);
+    static assemblyLoadOrder* getAssemblyLoadOrderWithID(assemblyLoadOrder* root, std::int32_t ID);
+    // Null, with one log line, when the palette holds no template of the type (or no screen
+    // is active, for the panel).
+    engine::SceneObject* addMeshHolder(engine::SceneObject* meshListGO, int siblingIndex);
+    engine::SceneObject* addMultiSwitchPosition(engine::SceneObject* meshListGO, int siblingIndex, bool createBasicAB);
+    engine::SceneObject* addPanel(engine::SceneObject* LinkedGO);
+    // The control under the context menu; a container asks whether its children go too.
+    void duplicateControl();
+    void duplicateSimpleControl();
+    void duplicateComplexTemplate();
+    static void duplicateShiftAnchors(templateCtrl& tmpCtrl, float shiftClone);
+    void duplicateShiftAnchors(engine::SceneObject* GO, engine::SceneObject* oldGO, engine::Component* oldDP);
+    // A control and everything inside it as saving it as a template with children gathers
+    // them: copies of its record, of every nested record and of the blocks they use. Set by
+    // project saving; while it is unset a container is duplicated alone.
+    std::function<bool(engine::SceneObject* GO, CtrlPtr& root, std::vector<CtrlPtr>& children, std::vector<BlockPtr>& blocks)>
+        prepareDataForSavingTemplateWithChildren;
+    // The output mode of new model holders and multi-switch positions, by the project's type.
+    networkLayer::joyCtrlMode defaultOutputMode() const;
+
     // ---- Virtual joysticks.
     // Drops the blocks that neither a live control nor a palette entry names, then marks
     // again what the live controls' blocks drive.
@@ -329,6 +371,8 @@ private:
     // Files every palette entry's block again under the next block number, after a load or a
     // clear has replaced the project's list.
     void refilePaletteBlocks();
+    // The first handle of GO gets its own canvas and raycaster, as a live control's has.
+    void giveHandleCanvas(engine::SceneObject* GO, engine::Component& handle);
     engine::SceneObject* paletteParent(engine::Handle<engine::SceneObject>& panel, const char* name);
     void setCurrentTemplate(std::shared_ptr<networkLayer::template_> project);
     // The game chosen in the game window (networkLayer's selectedGameName).
