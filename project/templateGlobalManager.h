@@ -277,6 +277,30 @@ public:
     // The output mode of new model holders and multi-switch positions, by the project's type.
     networkLayer::joyCtrlMode defaultOutputMode() const;
 
+    // ---- Assignment test panel: one test button per output a control's block drives.
+    // One joystick output of the panel; the fields it does not use are 0.
+    struct assignmentDataBlock {
+        std::int32_t joyid { 0 };
+        networkLayer::axis jaxis { networkLayer::axis::NULL_ };
+        std::int32_t jbutton { 0 };
+        std::int32_t povid { 0 };
+        bool Equals(const assignmentDataBlock& other) const
+        {
+            return joyid == other.joyid && jaxis == other.jaxis && jbutton == other.jbutton && povid == other.povid;
+        }
+        std::int32_t GetHashCode() const;
+    };
+    // Rebuilds AssignmentContentPanel for the control whose object is GO: the groups "Axis",
+    // "Buttons", "POVs", "Keys", "Modified Keys" and "Text", or "Nothing To Assign". A row
+    // sends its output at once and its release 50 fixed ticks later.
+    void getAssignmentOfControl(engine::SceneObject* GO);
+    // A collapsible group under parentGO; returns its row list.
+    engine::SceneObject* addDropPanel(engine::SceneObject* parentGO, const std::string& namePostfix,
+        const std::string& buttonCaption);
+    // A row in a group's row list; the caller adds its click handler.
+    engine::ui::Button* addButtonToDropPanel(engine::SceneObject* dropPanelGO, const std::string& namePostfix,
+        const std::string& buttonCaption);
+
     // ---- Virtual joysticks.
     // Drops the blocks that neither a live control nor a palette entry names, then marks
     // again what the live controls' blocks drive.
@@ -373,6 +397,8 @@ private:
     void refilePaletteBlocks();
     // The first handle of GO gets its own canvas and raycaster, as a live control's has.
     void giveHandleCanvas(engine::SceneObject* GO, engine::Component& handle);
+    engine::ui::Button* makePanelButton(engine::SceneObject* parent, const std::string& namePostfix,
+        const std::string& buttonCaption);
     engine::SceneObject* paletteParent(engine::Handle<engine::SceneObject>& panel, const char* name);
     void setCurrentTemplate(std::shared_ptr<networkLayer::template_> project);
     // The game chosen in the game window (networkLayer's selectedGameName).
