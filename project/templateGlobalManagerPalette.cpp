@@ -9,43 +9,53 @@
 
 using networkLayer::ctrlType;
 
+namespace {
+
+using PanelField = engine::Handle<engine::SceneObject> templateGlobalManager::*;
+
+struct PanelRow {
+    ctrlType type;
+    PanelField panel;
+    const char* name;
+};
+
+// The category panel of each type; hidden templates stand under the panel of their owner.
+constexpr PanelRow kPanels[] {
+    { ctrlType::BUTTON, &templateGlobalManager::templatePanelButtons, "templatePanelButtons" },
+    { ctrlType::TOGGLE_BUTTON, &templateGlobalManager::templatePanelButtons, "templatePanelButtons" },
+    { ctrlType::SLIDER_1D, &templateGlobalManager::templatePanelSliders, "templatePanelSliders" },
+    { ctrlType::SLIDER_2D, &templateGlobalManager::templatePanelSliders, "templatePanelSliders" },
+    { ctrlType::PANEL, &templateGlobalManager::templatePanelPanels, "templatePanelPanels" },
+    { ctrlType::IMAGE, &templateGlobalManager::templatePanelImages, "templatePanelImages" },
+    { ctrlType::POV, &templateGlobalManager::templatePanelPOVs, "templatePanelPOVs" },
+    { ctrlType::MULTI_AXIS_SLIDER, &templateGlobalManager::templatePanelSliders, "templatePanelSliders" },
+    { ctrlType::TEXT, &templateGlobalManager::templatePanelTexts, "templatePanelTexts" },
+    { ctrlType::ACCELERO, &templateGlobalManager::templatePanelAccelero, "templatePanelAccelero" },
+    { ctrlType::GAUGE, &templateGlobalManager::templatePanelGauges, "templatePanelGauges" },
+    { ctrlType::PAD8, &templateGlobalManager::templatePanelPad, "templatePanelPad" },
+    { ctrlType::SAFETY_BUTTON, &templateGlobalManager::templatePanelButtons, "templatePanelButtons" },
+    { ctrlType::INVENTORY_BLOCKS, &templateGlobalManager::templatePanelInventories, "templatePanelInventories" },
+    { ctrlType::MOUSE_PAD, &templateGlobalManager::templatePanelMousePads, "templatePanelMousePads" },
+    { ctrlType::MESH_RENDERER, &templateGlobalManager::templatePanel3DRenderer, "templatePanel3DRenderer" },
+    { ctrlType::MESH_HOLDER, &templateGlobalManager::templatePanel3DRenderer, "templatePanel3DRenderer" },
+    { ctrlType::MULTI_SWITCH_RENDERER, &templateGlobalManager::templatePanelButtons, "templatePanelButtons" },
+    { ctrlType::MULTI_SWITCH_POSITION, &templateGlobalManager::templatePanelButtons, "templatePanelButtons" },
+};
+
+const PanelRow* panelRow(ctrlType type)
+{
+    for (const PanelRow& r : kPanels)
+        if (r.type == type)
+            return &r;
+    return nullptr;
+}
+
+} // namespace
+
 engine::Handle<engine::SceneObject>* templateGlobalManager::templatePanelOf(ctrlType type)
 {
-    switch (type) {
-    case ctrlType::BUTTON:
-    case ctrlType::TOGGLE_BUTTON:
-    case ctrlType::SAFETY_BUTTON:
-    case ctrlType::MULTI_SWITCH_RENDERER:
-    case ctrlType::MULTI_SWITCH_POSITION:
-        return &templatePanelButtons;
-    case ctrlType::SLIDER_1D:
-    case ctrlType::SLIDER_2D:
-    case ctrlType::MULTI_AXIS_SLIDER:
-        return &templatePanelSliders;
-    case ctrlType::PANEL:
-        return &templatePanelPanels;
-    case ctrlType::IMAGE:
-        return &templatePanelImages;
-    case ctrlType::POV:
-        return &templatePanelPOVs;
-    case ctrlType::TEXT:
-        return &templatePanelTexts;
-    case ctrlType::ACCELERO:
-        return &templatePanelAccelero;
-    case ctrlType::GAUGE:
-        return &templatePanelGauges;
-    case ctrlType::PAD8:
-        return &templatePanelPad;
-    case ctrlType::INVENTORY_BLOCKS:
-        return &templatePanelInventories;
-    case ctrlType::MOUSE_PAD:
-        return &templatePanelMousePads;
-    case ctrlType::MESH_RENDERER:
-    case ctrlType::MESH_HOLDER:
-        return &templatePanel3DRenderer;
-    default:
-        return nullptr;
-    }
+    const PanelRow* row = panelRow(type);
+    return row ? &(this->*(row->panel)) : nullptr;
 }
 
 engine::SceneObject* templateGlobalManager::paletteParent(engine::Handle<engine::SceneObject>& panel, const char* name)
@@ -59,46 +69,6 @@ engine::SceneObject* templateGlobalManager::paletteParent(engine::Handle<engine:
     }
     return panel.get();
 }
-
-namespace {
-
-const char* panelName(ctrlType type)
-{
-    switch (type) {
-    case ctrlType::BUTTON:
-    case ctrlType::TOGGLE_BUTTON:
-    case ctrlType::SAFETY_BUTTON:
-    case ctrlType::MULTI_SWITCH_RENDERER:
-    case ctrlType::MULTI_SWITCH_POSITION:
-        return "templatePanelButtons";
-    case ctrlType::SLIDER_1D:
-    case ctrlType::SLIDER_2D:
-    case ctrlType::MULTI_AXIS_SLIDER:
-        return "templatePanelSliders";
-    case ctrlType::PANEL:
-        return "templatePanelPanels";
-    case ctrlType::IMAGE:
-        return "templatePanelImages";
-    case ctrlType::POV:
-        return "templatePanelPOVs";
-    case ctrlType::TEXT:
-        return "templatePanelTexts";
-    case ctrlType::ACCELERO:
-        return "templatePanelAccelero";
-    case ctrlType::GAUGE:
-        return "templatePanelGauges";
-    case ctrlType::PAD8:
-        return "templatePanelPad";
-    case ctrlType::INVENTORY_BLOCKS:
-        return "templatePanelInventories";
-    case ctrlType::MOUSE_PAD:
-        return "templatePanelMousePads";
-    default:
-        return "templatePanel3DRenderer";
-    }
-}
-
-} // namespace
 
 void templateGlobalManager::addCtrlTemplate(CtrlPtr ctrl, BlockPtr AB)
 {
@@ -115,9 +85,9 @@ void templateGlobalManager::addCtrlTemplate(CtrlPtr ctrl, BlockPtr AB)
             appendActionBlock(AB);
         }
     }
-    engine::Handle<engine::SceneObject>* panel = templatePanelOf(ctrl->type);
+    const PanelRow* row = panelRow(ctrl->type);
     const project::controlTypeOps* ops = project::controlTypeTable::find(ctrl->type);
-    if (!panel || !ops) {
+    if (!row || !ops) {
         engine::logWarning("Control template " + ctrl->name.value_or("") + " of type "
             + std::to_string(static_cast<std::int32_t>(ctrl->type)) + " cannot be shown in the palette");
         return;
@@ -129,7 +99,7 @@ void templateGlobalManager::addCtrlTemplate(CtrlPtr ctrl, BlockPtr AB)
     entry.AB = AB;
     templateControlList.push_back(std::move(entry));
     (this->*ops->load)(GO, *ctrl);
-    GO->setParent(paletteParent(*panel, panelName(ctrl->type)), false);
+    GO->setParent(paletteParent(this->*(row->panel), row->name), false);
     GO->setSiblingIndex(GO->parent()->childCount() - 1);
     if (ctrl->type == ctrlType::MESH_HOLDER) {
         GO->setActive(false);

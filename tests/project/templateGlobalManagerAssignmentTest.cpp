@@ -1,8 +1,8 @@
 // The assignment test panel: its groups and rows for a control's outputs, and what a row sends.
 #include "project/templateGlobalManager.h"
 #include "tests/support/ProjectScene.h"
+#include "tests/support/RecordingSender.h"
 
-#include "connection/sendCommands.h"
 #include "actions/controlManager.h"
 #include "actions/model/action.h"
 #include "actions/model/actionNode.h"
@@ -13,10 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <limits>
-#include <mutex>
 
 namespace {
 
@@ -76,33 +73,13 @@ std::shared_ptr<networkLayer::actionBlock> blockOf(std::int32_t ID, std::vector<
     return b;
 }
 
-class RecordingSender : public networkLayer::ICommandSender {
-public:
-    void sendCommands(const std::vector<networkLayer::commandData>& batch) override
-    {
-        std::lock_guard lock(mutex);
-        for (const auto& c : batch)
-            sent.push_back(c);
-        changed.notify_all();
-    }
-    std::vector<networkLayer::commandData> waitFor(std::size_t count)
-    {
-        std::unique_lock lock(mutex);
-        changed.wait_for(lock, std::chrono::seconds(10), [&] { return sent.size() >= count; });
-        return sent;
-    }
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<networkLayer::commandData> sent;
-};
-
 class AssignmentPanel : public ::testing::Test {
 protected:
     uitest::ProjectScene s;
     templateGlobalManager& m { s.manager() };
     engine::SceneObject* content { nullptr };
     controlManager* commands { nullptr };
-    std::shared_ptr<RecordingSender> sender { std::make_shared<RecordingSender>() };
+    std::shared_ptr<uitest::RecordingSender> sender { std::make_shared<uitest::RecordingSender>() };
 
     void SetUp() override
     {
