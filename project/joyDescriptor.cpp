@@ -66,21 +66,15 @@ void resetJoystickCtrl(std::vector<std::shared_ptr<networkLayer::actionBlock>>& 
     for (auto& [id, joystick] : joysticks)
         joystick.reset();
 
-    std::vector<const networkLayer::action*> actions;
-    actions.reserve(1024);
-    for (const auto& block : blocks)
-        if (counted(block->ID))
-            static_cast<const networkLayer::actionBlock&>(*block).getAllActions(actions);
-
     auto joystick = [&](std::int32_t id) -> joyDescriptor* {
         auto it = joysticks.find(id);
         return it == joysticks.end() ? nullptr : &it->second;
     };
     using networkLayer::axis;
     using networkLayer::joyCtrlType;
-    for (const networkLayer::action* a : actions) {
+    auto mark = [&](const networkLayer::action* a) {
         if (a->jctrlMode != networkLayer::joyCtrlMode::VJOY)
-            continue;
+            return;
         if (joyDescriptor* j = joystick(a->joyid1)) {
             if (a->jctrlType == joyCtrlType::BUTTON)
                 j->setButtonUsed(a->jbutton);
@@ -98,6 +92,18 @@ void resetJoystickCtrl(std::vector<std::shared_ptr<networkLayer::actionBlock>>& 
         if (joyDescriptor* j = joystick(a->joyid3))
             if (a->jctrlType == joyCtrlType::AXIS && a->jaxis3 != axis::NULL_)
                 j->setAxisUsed(a->jaxis3);
+    };
+    // Block by block: gathering every block into one list would make each gathering check
+    // against all the actions before it.
+    std::vector<const networkLayer::action*> actions;
+    actions.reserve(1024);
+    for (const auto& block : blocks) {
+        if (!counted(block->ID))
+            continue;
+        actions.clear();
+        static_cast<const networkLayer::actionBlock&>(*block).getAllActions(actions);
+        for (const networkLayer::action* a : actions)
+            mark(a);
     }
 }
 

@@ -390,7 +390,6 @@ private:
     // For each mode bit set: the joystick, tag and foreground resynchronisations, in that order.
     void sendModeResynchs(networkLayer::Component& nl, std::int32_t modeBits);
     void showMessage(std::string message);
-    bool blockInUseByLiveControl(std::int32_t blockID) const;
     bool blockNamedByPalette(std::int32_t blockID) const;
     // Files every palette entry's block again under the next block number, after a load or a
     // clear has replaced the project's list.

@@ -282,22 +282,21 @@ void templateGlobalManager::removeActionBlockIfUnused(std::int32_t ID)
     removeActionBlock(ID);
 }
 
-bool templateGlobalManager::blockInUseByLiveControl(std::int32_t blockID) const
-{
-    for (const GOInfos& e : allGOList)
-        if (e.GO && e.data->actionBlockID == blockID)
-            return true;
-    return false;
-}
-
 void templateGlobalManager::resetJoystickCtrl()
 {
     // A palette entry's block stays so the entry can still be placed with its actions, but
     // only what live controls drive is in use on the joysticks.
+    // The blocks named are gathered once: asking the registry per block is quadratic.
+    std::unordered_set<std::int32_t> live, palette;
+    for (const GOInfos& e : allGOList)
+        if (e.GO)
+            live.insert(e.data->actionBlockID);
+    for (const ctrltmp& e : templateControlList)
+        if (e.ctrl)
+            palette.insert(e.ctrl->actionBlockID);
     project::resetJoystickCtrl(
-        allActionBlocks(),
-        [this](std::int32_t id) { return blockInUseByLiveControl(id) || blockNamedByPalette(id); },
-        [this](std::int32_t id) { return blockInUseByLiveControl(id); }, joystickList);
+        allActionBlocks(), [&](std::int32_t id) { return live.contains(id) || palette.contains(id); },
+        [&](std::int32_t id) { return live.contains(id); }, joystickList);
     if (!holdViews)
         publishView();
 }
