@@ -247,4 +247,55 @@ TEST_F(Assembly, AddedPanelsTakeTheirOwnBlockAndRefuseWithoutATemplateOrScreen)
     EXPECT_EQ(m.addPanel(s.control(1)), nullptr) << "no active screen";
 }
 
+TEST_F(Assembly, ObjectFormPlacesTheCopyBesideItsSourceWhereThereIsRoom)
+{
+    engine::SceneObject *parent = nullptr, *source = nullptr, *copy = nullptr;
+    s.scene().build([&] {
+        parent = s.scene().createUiObject("holder", &s.canvas());
+        parent->rectTransform()->setAnchors({ 0, 0 }, { 0, 0 });
+        parent->rectTransform()->setSizeDelta({ 1000, 800 });
+        // Local positions count from the parent's pivot: the top left, as the offsets do.
+        parent->rectTransform()->setPivot({ 0, 1 });
+        for (auto** o : { &source, &copy }) {
+            *o = s.scene().createUiObject("c", parent);
+            (*o)->rectTransform()->setAnchors({ 0, 1 }, { 0, 1 });
+            (*o)->rectTransform()->setPivot({ 0, 1 });
+            (*o)->rectTransform()->setSizeDelta({ 300, 100 });
+        }
+        return 0;
+    });
+    source->rectTransform()->setAnchoredPosition({ 800, -200 });
+    s.step();
+    // No room on the right of x 800 in a parent 1000 wide: the copy goes to the left, at 500.
+    m.duplicateShiftAnchors(copy, source, source->rectTransform());
+    s.step();
+    EXPECT_NEAR(copy->rectTransform()->anchorMin().x * 1000, 500, 0.01);
+    EXPECT_NEAR(copy->rectTransform()->anchorMax().x * 1000, 800, 0.01);
+    EXPECT_EQ(copy->rectTransform()->offsetMin(), glm::vec2(0)) << "folded into the anchors";
+}
+
+TEST_F(Assembly, APlacedPaletteEntryCopiesItsTemplatesBlock)
+{
+    auto entry = record(-1, ctrlType::BUTTON);
+    m.addCtrlTemplate(entry, targeting(-1, { 1 }));
+    const auto paletteBlock = entry->actionBlockID;
+    auto placed = std::shared_ptr<networkLayer::templateCtrl>(
+        networkLayer::templateCtrl::FromXml(entry->ToXml().get()));
+    engine::SceneObject* GO = m.instanciateCtrl(placed);
+    ASSERT_NE(GO, nullptr);
+    EXPECT_NE(placed->actionBlockID, paletteBlock);
+    ASSERT_NE(m.getActionBlock(placed->actionBlockID), nullptr);
+    EXPECT_EQ(firstAction(*m.getActionBlock(placed->actionBlockID)).targetID, std::vector<std::int32_t> { 1 });
+    EXPECT_EQ(entry->actionBlockID, paletteBlock) << "the entry keeps its own";
+    GO->destroy();
+
+    placed->actionBlockID = 999;
+    GO = m.instanciateCtrl(placed);
+    ASSERT_NE(GO, nullptr);
+    EXPECT_EQ(placed->actionBlockID, -1) << "a missing block gives none";
+    GO->destroy();
+    placed->type = static_cast<ctrlType>(20);
+    EXPECT_EQ(m.instanciateCtrl(placed), nullptr);
+}
+
 } // namespace
