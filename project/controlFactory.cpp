@@ -255,18 +255,24 @@ void templateGlobalManager::setTemplate(engine::SceneObject* GO, bool isTemplate
                 o->removeComponentImmediate(c);
             continue;
         }
-        if (!o->getComponent<engine::Canvas>()) {
-            auto* canvas = o->addComponent<engine::Canvas>();
-            canvas->setSortingOrder(10);
-            // Override sorting is taken on under the main canvas, then the object leaves it
-            // again; a control object that gains a canvas is thus always left unparented.
-            GO->setParent(Canvas(), false);
-            canvas->setOverrideSorting(true);
-            GO->setParent(nullptr, false);
-        }
-        if (!o->getComponent<engine::ui::GraphicRaycaster>())
-            o->addComponent<engine::ui::GraphicRaycaster>()->ignoreReversedGraphics = false;
+        giveHandleCanvas(GO, *handle);
     }
+}
+
+void templateGlobalManager::giveHandleCanvas(engine::SceneObject* GO, engine::Component& handle)
+{
+    engine::SceneObject* o = handle.object();
+    if (!o->getComponent<engine::Canvas>()) {
+        auto* canvas = o->addComponent<engine::Canvas>();
+        canvas->setSortingOrder(10);
+        // Override sorting is taken on under the main canvas, then the object leaves it
+        // again; a control object that gains a canvas is thus always left unparented.
+        GO->setParent(Canvas(), false);
+        canvas->setOverrideSorting(true);
+        GO->setParent(nullptr, false);
+    }
+    if (!o->getComponent<engine::ui::GraphicRaycaster>())
+        o->addComponent<engine::ui::GraphicRaycaster>()->ignoreReversedGraphics = false;
 }
 
 void templateGlobalManager::setEditScriptData(engine::SceneObject* GO, CtrlPtr ctrl)

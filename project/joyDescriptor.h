@@ -1,6 +1,7 @@
 // What the project's action blocks use of the four virtual joysticks.
 #pragma once
 
+#include "actions/IJoystickAllocator.h"
 #include "actions/model/actionBlock.h"
 #include "connection/inputTypes.h"
 
@@ -41,12 +42,7 @@ struct POVBlock {
 
 // One output handed out: a button fills joyid and jbutton, an axis joyid and jaxis, a hat
 // joyid and povid.
-struct controlBlock {
-    std::int32_t joyid { 0 };
-    std::int32_t jbutton { 0 };
-    networkLayer::axis jaxis { networkLayer::axis::NULL_ };
-    std::int32_t povid { 0 };
-};
+using controlBlock = networkLayer::IJoystickAllocator::controlBlock;
 
 // One virtual joystick: 128 buttons, the eight axes X to SL1 and four hats.
 class joyDescriptor {
@@ -72,10 +68,23 @@ public:
 using joystickMap = std::map<std::int32_t, joyDescriptor>;
 joystickMap makeJoystickList();
 
-// Drops every block of `blocks` for which `inUse` answers false (by position, so the block
+// Drops every block of `blocks` for which `keep` answers false (by position, so the block
 // that moves up is examined next), frees every slot and marks again each output that a
-// VJOY action of the remaining blocks drives.
+// VJOY action drives in the remaining blocks for which `counted` answers true.
 void resetJoystickCtrl(std::vector<std::shared_ptr<networkLayer::actionBlock>>& blocks,
-    const std::function<bool(std::int32_t blockID)>& inUse, joystickMap& joysticks);
+    const std::function<bool(std::int32_t blockID)>& keep, const std::function<bool(std::int32_t blockID)>& counted,
+    joystickMap& joysticks);
+
+// Hands out free outputs joystick by joystick from the lowest: on each, buttons in ascending
+// id, then axes X to SL1, then hats, until each count is reached. Marks them used. A count of
+// 0 or below asks for none; when the joysticks run out the list is shorter than asked, and
+// one log line says what was short.
+std::vector<controlBlock> getAndUseFirstUnusedJoyCtrl(
+    joystickMap& joysticks, std::int32_t buttonNumber, std::int32_t axisNumber, std::int32_t POVNumber);
+
+// The joystick's slot, or none when the joystick or the slot does not exist.
+buttonBlock* findButton(joystickMap& joysticks, std::int32_t joyid, std::int32_t buttonid);
+axisBlock* findAxis(joystickMap& joysticks, std::int32_t joyid, networkLayer::axis jaxis);
+POVBlock* findPOV(joystickMap& joysticks, std::int32_t joyid, std::int32_t povid);
 
 } // namespace project

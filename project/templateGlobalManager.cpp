@@ -2,6 +2,8 @@
 #include "project/templateGlobalManager.h"
 
 #include "project/ProjectBlockHolder.h"
+#include "project/ProjectControlPalette.h"
+#include "project/ProjectJoystickAllocator.h"
 #include "project/ProjectSetterTargets.h"
 
 #include "controls/Edit.h"
@@ -111,6 +113,10 @@ void templateGlobalManager::awake()
     registrySeam = std::make_shared<project::ResourceRegistrySeam>(resourceMailbox);
     networkLayer::IResourceRegistry::instance.install(registrySeam);
     gatherVideoClips();
+    joystickSeam = std::make_shared<project::ProjectJoystickAllocator>(engine::Handle<templateGlobalManager>(this));
+    networkLayer::IJoystickAllocator::instance.install(joystickSeam);
+    paletteSeam = std::make_shared<project::ProjectControlPalette>(engine::Handle<templateGlobalManager>(this));
+    networkLayer::IControlPalette::instance.install(paletteSeam);
     publishView();
 }
 
@@ -136,6 +142,10 @@ void templateGlobalManager::onDestroy()
         networkLayer::ISetterTargets::instance.install(nullptr);
     if (networkLayer::IActionBlockHolder::instance.load() == blockSeam)
         networkLayer::IActionBlockHolder::instance.install(nullptr);
+    if (networkLayer::IJoystickAllocator::instance.load() == joystickSeam)
+        networkLayer::IJoystickAllocator::instance.install(nullptr);
+    if (networkLayer::IControlPalette::instance.load() == paletteSeam)
+        networkLayer::IControlPalette::instance.install(nullptr);
     if (shell::ProjectScreens::instance == this)
         shell::ProjectScreens::instance = nullptr;
     if (LiveControlProject::instance == this)
@@ -343,6 +353,7 @@ void templateGlobalManager::loadNow(
         if (b)
             highestBlock = std::max<std::int64_t>(highestBlock, b->ID);
     actionID = highestBlock + 1;
+    refilePaletteBlocks();
     resetJoystickCtrl();
     holdViews = false;
     publishView();
@@ -528,6 +539,7 @@ void templateGlobalManager::clearCurrentTemplate()
     ctrlID = 0;
     allActionBlocks().clear();
     actionID = 0;
+    refilePaletteBlocks();
     resetJoystickCtrl();
     if (SM) {
         std::vector<std::shared_ptr<networkLayer::screenData>> defaults;

@@ -47,6 +47,8 @@ class IActionControls;
 class ISetterTargets;
 class IActionBlockHolder;
 class IResourceRegistry;
+class IJoystickAllocator;
+class IControlPalette;
 }
 
 // One instance on "templateGlobalManagerGO", published in TGMStatic when it awakes. Main
@@ -263,10 +265,14 @@ public:
     void updateActionBlock(BlockPtr block);
     void removeActionBlock(std::int32_t ID);
     void removeActionBlockIfUnused(std::int32_t ID);
-    // A palette entry: its object in template form and its record.
+    // ---- Palette of control templates.
+    // One palette entry: its object in template form and its record (the object's ctrlData).
+    // AB is the block the record names, held here so a project load or clear, which replaces
+    // the project's block list, can file it again under a fresh number.
     struct ctrltmp {
         engine::Handle<engine::SceneObject> GO;
         CtrlPtr ctrl;
+        BlockPtr AB;
         ctrltmp() = default;
         ctrltmp(engine::Handle<engine::SceneObject> GOArg, CtrlPtr ctrlArg)
             : GO(std::move(GOArg))
@@ -315,8 +321,99 @@ public:
     engine::Signal<bool>& projectLoaded() override { return OnProjectLoaded; }
     std::optional<std::pair<std::string, std::string>> loadedProjectKey() override;
 
+    // The records of the hidden templates and of the panel template filed last, none after a
+    // clear; the add operations copy these.
+    CtrlPtr meshHolderTemplateData, multiSwitchPositionTemplateData, panelTemplateData;
+
+    void clearControlTemplates();
+    // A simple template with its block or none. A type outside 1 to 19 is not shown.
+    void addCtrlTemplate(CtrlPtr ctrl, BlockPtr AB);
+    // An assembly; the three lists are kept as they are and copied at each placing.
+    void addComplexTemplate(CtrlPtr ctrl, std::vector<CtrlPtr> children, std::vector<BlockPtr> ABList);
+    // The record itself, or null when GO is no palette entry.
+    CtrlPtr getDataOfTemplateCtrl(engine::SceneObject* GO) const;
+    void updateCtrlTemplateData(engine::SceneObject* oldGO, engine::SceneObject* newGO, CtrlPtr ctrl);
+    // The category panel that files entries of that type; null for a type outside 1 to 19.
+    engine::Handle<engine::SceneObject>* templatePanelOf(networkLayer::ctrlType type);
+
+    // ---- Placing templates and duplicating. Every copy is made through the XML form and
+    // takes fresh identifiers.
+    // One node of an assembly's tree: its record, the object made for it, and the nodes
+    // of the controls it contains.
+    struct assemblyLoadOrder {
+        assemblyLoadOrder* parent { nullptr };
+        CtrlPtr ctrl;
+        engine::Handle<engine::SceneObject> clone;
+        std::vector<std::unique_ptr<assemblyLoadOrder>> children;
+    };
+    static std::optional<std::int32_t> getChangeNewID(const std::vector<IDChange>& list, std::int32_t oldID);
+    // The object in template form (a model holder live), unparented and unregistered, with a
+    // copy of the record's block under the next number (-1 when the block is missing); null
+    // for a type that cannot be built.
+    engine::SceneObject* instanciateCtrl(const CtrlPtr& ctrl);
+    // Places a copy of the group with every reference between its members renumbered; the
+    // root's object comes back unparented with handles still in template form. Outside
+    // duplication a reference that leaves the group fails ("Error: target ID not found.") and
+    // so does a shortage of identifiers: either way null, and nothing has changed.
+    engine::SceneObject* instanciateAssembly(const templateCtrl& ctrl, const std::vector<CtrlPtr>& children,
+        const std::vector<BlockPtr>& ABList, bool duplicating, std::string* error = nullptr);
+    static std::unique_ptr<assemblyLoadOrder> getAssemblyLoadOrder(const CtrlPtr& ctrl, const std::vector<CtrlPtr>& children);
+    static assemblyLoadOrder* getAssemblyLoadOrderWithID(assemblyLoadOrder* root, std::int32_t ID);
+    // Null, with one log line, when the palette holds no template of the type (or no screen
+    // is active, for the panel).
+    engine::SceneObject* addMeshHolder(engine::SceneObject* meshListGO, int siblingIndex);
+    engine::SceneObject* addMultiSwitchPosition(engine::SceneObject* meshListGO, int siblingIndex, bool createBasicAB);
+    engine::SceneObject* addPanel(engine::SceneObject* LinkedGO);
+    // The control under the context menu; a container asks whether its children go too.
+    void duplicateControl();
+    void duplicateSimpleControl();
+    void duplicateComplexTemplate();
+    static void duplicateShiftAnchors(templateCtrl& tmpCtrl, float shiftClone);
+    void duplicateShiftAnchors(engine::SceneObject* GO, engine::SceneObject* oldGO, engine::Component* oldDP);
+    // The output mode of new model holders and multi-switch positions, by the project's type.
+    networkLayer::joyCtrlMode defaultOutputMode() const;
+
+    // ---- Assignment test panel: one test button per output a control's block drives.
+    // One joystick output of the panel; the fields it does not use are 0.
+    struct assignmentDataBlock {
+        std::int32_t joyid { 0 };
+        networkLayer::axis jaxis { networkLayer::axis::NULL_ };
+        std::int32_t jbutton { 0 };
+        std::int32_t povid { 0 };
+        bool Equals(const assignmentDataBlock& other) const
+        {
+            return joyid == other.joyid && jaxis == other.jaxis && jbutton == other.jbutton && povid == other.povid;
+        }
+        std::int32_t GetHashCode() const;
+    };
+    // Rebuilds AssignmentContentPanel for the control whose object is GO: the groups "Axis",
+    // "Buttons", "POVs", "Keys", "Modified Keys" and "Text", or "Nothing To Assign". A row
+    // sends its output at once and its release 50 fixed ticks later.
+    void getAssignmentOfControl(engine::SceneObject* GO);
+    // A collapsible group under parentGO; returns its row list.
+    engine::SceneObject* addDropPanel(engine::SceneObject* parentGO, const std::string& namePostfix,
+        const std::string& buttonCaption);
+    // A row in a group's row list; the caller adds its click handler.
+    engine::ui::Button* addButtonToDropPanel(engine::SceneObject* dropPanelGO, const std::string& namePostfix,
+        const std::string& buttonCaption);
+
     // ---- Virtual joysticks.
+    // Drops the blocks that neither a live control nor a palette entry names, then marks
+    // again what the live controls' blocks drive.
     void resetJoystickCtrl();
+    std::vector<controlBlock> getAndUseFirstUnusedJoyCtrl(
+        std::int32_t buttonNumber, std::int32_t axisNumber, std::int32_t POVNumber);
+    // No value when the joystick or the slot does not exist.
+    std::optional<bool> isCurrentButtonIsUsed(std::int32_t joyid, std::int32_t buttonid);
+    std::optional<bool> isCurrentPOVIsUsed(std::int32_t joyid, std::int32_t povid);
+    std::optional<bool> isCurrentAxisIsUsed(std::int32_t joyid, networkLayer::axis jaxis);
+    // True when the slot exists.
+    bool setButtonUse(std::int32_t joyid, std::int32_t buttonid);
+    bool releaseButtonUse(std::int32_t joyid, std::int32_t buttonid);
+    bool setPOVUse(std::int32_t joyid, std::int32_t povid);
+    bool releasePOVUse(std::int32_t joyid, std::int32_t povid);
+    bool setAxisUse(std::int32_t joyid, networkLayer::axis jaxis);
+    bool releaseAxisUse(std::int32_t joyid, networkLayer::axis jaxis);
 
     // ---- The published view: whole, taken by any thread. Callers that change a record's
     // ID, type or actionBlockID in place publish again.
@@ -417,7 +514,15 @@ private:
     // For each mode bit set: the joystick, tag and foreground resynchronisations, in that order.
     void sendModeResynchs(networkLayer::Component& nl, std::int32_t modeBits);
     void showMessage(std::string message);
-    bool blockInUseByLiveControl(std::int32_t blockID) const;
+    bool blockNamedByPalette(std::int32_t blockID) const;
+    // Files every palette entry's block again under the next block number, after a load or a
+    // clear has replaced the project's list.
+    void refilePaletteBlocks();
+    // The first handle of GO gets its own canvas and raycaster, as a live control's has.
+    void giveHandleCanvas(engine::SceneObject* GO, engine::Component& handle);
+    engine::ui::Button* makePanelButton(engine::SceneObject* parent, const std::string& namePostfix,
+        const std::string& buttonCaption);
+    engine::SceneObject* paletteParent(engine::Handle<engine::SceneObject>& panel, const char* name);
     void setCurrentTemplate(std::shared_ptr<networkLayer::template_> project);
     // The game chosen in the game window (networkLayer's selectedGameName).
     std::optional<std::string> selectedGameName() const;
@@ -452,4 +557,6 @@ private:
     // The reload under way (none when idle) and its routine.
     std::unique_ptr<ResourceReload> activeReload;
     engine::RoutineId reloadRoutine { 0 };
+    std::shared_ptr<networkLayer::IJoystickAllocator> joystickSeam;
+    std::shared_ptr<networkLayer::IControlPalette> paletteSeam;
 };

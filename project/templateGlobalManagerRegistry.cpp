@@ -277,26 +277,94 @@ void templateGlobalManager::removeActionBlockIfUnused(std::int32_t ID)
 {
     if (!getAllControlsUsingActionBlockID(ID).empty())
         return;
-    for (const ctrltmp& entry : templateControlList)
-        if (entry.ctrl && entry.ctrl->actionBlockID == ID)
-            return;
+    if (blockNamedByPalette(ID))
+        return;
     removeActionBlock(ID);
-}
-
-bool templateGlobalManager::blockInUseByLiveControl(std::int32_t blockID) const
-{
-    for (const GOInfos& e : allGOList)
-        if (e.GO && e.data->actionBlockID == blockID)
-            return true;
-    return false;
 }
 
 void templateGlobalManager::resetJoystickCtrl()
 {
+    // A palette entry's block stays so the entry can still be placed with its actions, but
+    // only what live controls drive is in use on the joysticks.
+    // The blocks named are gathered once: asking the registry per block is quadratic.
+    std::unordered_set<std::int32_t> live, palette;
+    for (const GOInfos& e : allGOList)
+        if (e.GO)
+            live.insert(e.data->actionBlockID);
+    for (const ctrltmp& e : templateControlList)
+        if (e.ctrl)
+            palette.insert(e.ctrl->actionBlockID);
     project::resetJoystickCtrl(
-        allActionBlocks(), [this](std::int32_t id) { return blockInUseByLiveControl(id); }, joystickList);
+        allActionBlocks(), [&](std::int32_t id) { return live.contains(id) || palette.contains(id); },
+        [&](std::int32_t id) { return live.contains(id); }, joystickList);
     if (!holdViews)
         publishView();
+}
+
+std::vector<templateGlobalManager::controlBlock> templateGlobalManager::getAndUseFirstUnusedJoyCtrl(
+    std::int32_t buttonNumber, std::int32_t axisNumber, std::int32_t POVNumber)
+{
+    return project::getAndUseFirstUnusedJoyCtrl(joystickList, buttonNumber, axisNumber, POVNumber);
+}
+
+std::optional<bool> templateGlobalManager::isCurrentButtonIsUsed(std::int32_t joyid, std::int32_t buttonid)
+{
+    const auto* b = project::findButton(joystickList, joyid, buttonid);
+    return b ? std::optional<bool>(b->used) : std::nullopt;
+}
+
+std::optional<bool> templateGlobalManager::isCurrentPOVIsUsed(std::int32_t joyid, std::int32_t povid)
+{
+    const auto* p = project::findPOV(joystickList, joyid, povid);
+    return p ? std::optional<bool>(p->used) : std::nullopt;
+}
+
+std::optional<bool> templateGlobalManager::isCurrentAxisIsUsed(std::int32_t joyid, networkLayer::axis jaxis)
+{
+    const auto* a = project::findAxis(joystickList, joyid, jaxis);
+    return a ? std::optional<bool>(a->used) : std::nullopt;
+}
+
+namespace {
+
+template <class Slot> bool markSlot(Slot* slot, bool used)
+{
+    if (!slot)
+        return false;
+    slot->used = used;
+    return true;
+}
+
+} // namespace
+
+bool templateGlobalManager::setButtonUse(std::int32_t joyid, std::int32_t buttonid)
+{
+    return markSlot(project::findButton(joystickList, joyid, buttonid), true);
+}
+
+bool templateGlobalManager::releaseButtonUse(std::int32_t joyid, std::int32_t buttonid)
+{
+    return markSlot(project::findButton(joystickList, joyid, buttonid), false);
+}
+
+bool templateGlobalManager::setPOVUse(std::int32_t joyid, std::int32_t povid)
+{
+    return markSlot(project::findPOV(joystickList, joyid, povid), true);
+}
+
+bool templateGlobalManager::releasePOVUse(std::int32_t joyid, std::int32_t povid)
+{
+    return markSlot(project::findPOV(joystickList, joyid, povid), false);
+}
+
+bool templateGlobalManager::setAxisUse(std::int32_t joyid, networkLayer::axis jaxis)
+{
+    return markSlot(project::findAxis(joystickList, joyid, jaxis), true);
+}
+
+bool templateGlobalManager::releaseAxisUse(std::int32_t joyid, networkLayer::axis jaxis)
+{
+    return markSlot(project::findAxis(joystickList, joyid, jaxis), false);
 }
 
 void templateGlobalManager::publishView()

@@ -97,6 +97,14 @@ const std::vector<std::string>& SkinSpriteHolder::skinNames()
     return names;
 }
 
+const std::vector<std::string>& SkinSpriteHolder::baseTemplateNames()
+{
+    static const std::vector<std::string> names { "AcceleroBase", "buttonBase", "gaugeBase", "imageBase",
+        "multiAxisBase", "Pad8Base", "panelBase", "POVBase", "safetyButtonBase", "slider2DBase", "sliderBase",
+        "textBase", "toggleButtonBase" };
+    return names;
+}
+
 void SkinSpriteHolder::awake()
 {
     engine::Engine* running = engine();
@@ -115,6 +123,11 @@ void SkinSpriteHolder::awake()
     for (const std::string& name : skinNames())
         if (auto skin = assets.find<engine::TextAsset>(name))
             skins.push_back(skin);
+    for (const std::string& name : baseTemplateNames())
+        if (auto base = assets.find<engine::TextAsset>(name))
+            baseTemplates.push_back(base);
+        else
+            engine::logError("Built-in control template " + name + " is missing");
 }
 
 } // namespace shell

@@ -25,12 +25,13 @@ std::vector<std::shared_ptr<engine::Sprite>> loadBuiltInSprites(engine::AssetCat
 
 // On one object of the app's scene. At awake it makes the built-in sprites (above) in the
 // engine's catalogue and keeps references to them, their textures, the skin list and the
-// five built-in skins, so the lookups find them by name. The base templates of the demo
-// project's controls are kept here as well once they exist.
+// five built-in skins, so the lookups find them by name, and the 13 base control templates
+// of the demo palette.
 class SkinSpriteHolder : public engine::Component {
 public:
     static const std::vector<std::string>& spriteNames();
     static const std::vector<std::string>& skinNames();
+    static const std::vector<std::string>& baseTemplateNames();
 
     std::vector<std::shared_ptr<engine::Sprite>> sprites;
     std::vector<std::shared_ptr<engine::Texture2D>> textures;

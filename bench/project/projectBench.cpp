@@ -1,4 +1,6 @@
-// Loading, clearing and removing controls of a 500-control project, headless.
+// Loading, clearing and removing controls of a 500-control project, placing an assembly, the joystick recount and the assignment panel, headless.
+#include "actions/model/action.h"
+#include "actions/model/actionNode.h"
 #include "engine/Canvas.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -193,5 +195,96 @@ void BM_SaveProject(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(scene.manager->getCurrentTemplate()->ToXmlText().size());
 }
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+std::shared_ptr<networkLayer::actionBlock> blockOfActions(std::int32_t ID, std::int32_t count, std::int32_t target)
+{
+    auto b = std::make_shared<networkLayer::actionBlock>();
+    b->ID = ID;
+    auto node = std::make_unique<networkLayer::actionNode>();
+    for (std::int32_t i = 0; i < count; ++i) {
+        auto a = std::make_unique<networkLayer::action>();
+        a->jctrlMode = networkLayer::joyCtrlMode::VJOY;
+        a->jctrlType = i % 2 ? networkLayer::joyCtrlType::BUTTON : networkLayer::joyCtrlType::AXIS;
+        a->joyid1 = 1 + i / 16 % 4;
+        a->jbutton = 1 + i % 128;
+        a->jaxis1 = static_cast<networkLayer::axis>(1 + i % 8);
+        a->targetID = { target };
+        node->actions.push_back(std::move(a));
+    }
+    b->children.push_back(std::move(node));
+    return b;
+}
+
+// A drop of an assembly of 50 controls (a panel and 49 members inside it), each with its
+// own block, turned live as the drag does.
+void BM_PlaceAssemblyOf50(benchmark::State& state)
+{
+    Scene scene;
+    auto root = control(1, ctrlType::PANEL, 1, -1);
+    std::vector<std::shared_ptr<networkLayer::templateCtrl>> children;
+    std::vector<std::shared_ptr<networkLayer::actionBlock>> blocks { blockOfActions(1, 4, 2) };
+    const ctrlType leaves[] = { ctrlType::BUTTON, ctrlType::TOGGLE_BUTTON, ctrlType::SLIDER_1D, ctrlType::TEXT };
+    for (std::int32_t id = 2; id <= 50; ++id) {
+        children.push_back(control(id, leaves[id % 4], 1, 1));
+        blocks.push_back(blockOfActions(id, 4, id));
+    }
+    for (auto _ : state) {
+        engine::SceneObject* GO = scene.manager->instanciateAssembly(*root, children, blocks, false);
+        scene.manager->setTemplate(GO, false);
+        state.PauseTiming();
+        if (!GO || scene.manager->allGOList.size() != 50)
+            state.SkipWithError("the assembly was not placed");
+        scene.manager->clearCurrentTemplate();
+        scene.engine.step(1.0 / 60.0);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PlaceAssemblyOf50)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The recount after an output change in a project of 1,000 blocks of four actions.
+void BM_RecountJoysticks1000Blocks(benchmark::State& state)
+{
+    Scene scene;
+    auto p = std::make_shared<networkLayer::template_>();
+    p->name = "Bench";
+    p->gameName = "G";
+    for (std::int32_t id = 1; id <= 1000; ++id) {
+        auto c = control(id, ctrlType::BUTTON, 1 + id % 6, -1);
+        p->controlList.push_back(c);
+        p->actionBlockList.push_back(blockOfActions(id, 4, id));
+    }
+    scene.manager->loadSpecifiedTemplate(p, true);
+    for (auto _ : state)
+        scene.manager->resetJoystickCtrl();
+    if (scene.manager->allActionBlocks().size() != 1000)
+        state.SkipWithError("blocks were pruned");
+}
+BENCHMARK(BM_RecountJoysticks1000Blocks)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A pointer-down in edit mode on a control whose block drives 64 outputs.
+void BM_RebuildAssignmentPanel64(benchmark::State& state)
+{
+    Scene scene;
+    engine::SceneObject* content = nullptr;
+    scene.engine.scene().build([&] {
+        content = scene.engine.scene().createUiObject("AssignmentContentPanel", nullptr);
+        return 0;
+    });
+    scene.manager->AssignmentContentPanel = content;
+    auto p = std::make_shared<networkLayer::template_>();
+    p->name = "Bench";
+    p->gameName = "G";
+    p->controlList.push_back(control(1, ctrlType::BUTTON, 1, -1));
+    p->actionBlockList.push_back(blockOfActions(1, 64, 1));
+    scene.manager->loadSpecifiedTemplate(p, true);
+    engine::SceneObject* GO = scene.manager->allGOList.at(0).GO.get();
+    for (auto _ : state) {
+        scene.manager->getAssignmentOfControl(GO);
+        state.PauseTiming();
+        scene.engine.step(1.0 / 60.0);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RebuildAssignmentPanel64)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace

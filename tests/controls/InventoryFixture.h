@@ -13,31 +13,14 @@
 #include "engine/Scene.h"
 #include "link/multiThreadManager.h"
 #include "tests/support/ControlDoubles.h"
+#include "tests/support/RecordingSender.h"
 #include "tests/support/ShellScene.h"
 
 #include <gtest/gtest.h>
 
 namespace controltest {
 
-// Stands for the connection component: keeps every command the queue's thread hands over.
-class RecordingSender : public networkLayer::ICommandSender {
-public:
-    void sendCommands(const std::vector<networkLayer::commandData>& batch) override
-    {
-        std::lock_guard lock(mutex);
-        sent.insert(sent.end(), batch.begin(), batch.end());
-        changed.notify_all();
-    }
-    std::vector<networkLayer::commandData> waitFor(std::size_t count)
-    {
-        std::unique_lock lock(mutex);
-        changed.wait_for(lock, std::chrono::seconds(10), [&] { return sent.size() >= count; });
-        return sent;
-    }
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<networkLayer::commandData> sent;
-};
+using RecordingSender = uitest::RecordingSender;
 
 class InventoryScene : public uitest::ShellScene {
 public:

@@ -82,7 +82,8 @@ TEST(JoystickRecount, MarksWhatVJoyActionsDriveAndNothingElse)
             joy(joyCtrlMode::VJOY, joyCtrlType::POV, 1, 0, 0, 5),
         }),
     };
-    project::resetJoystickCtrl(blocks, [](std::int32_t) { return true; }, joysticks);
+    project::resetJoystickCtrl(
+        blocks, [](std::int32_t) { return true; }, [](std::int32_t) { return true; }, joysticks);
     EXPECT_TRUE(joysticks.at(2).usedPov[2].used);
     EXPECT_TRUE(joysticks.at(1).usedButtons[6].used);
     EXPECT_TRUE(joysticks.at(1).usedAxis[0].used);
@@ -98,11 +99,82 @@ TEST(JoystickRecount, DropsBlocksNoControlUsesAndFreesTheirSlots)
         blockWith(2, { joy(joyCtrlMode::VJOY, joyCtrlType::BUTTON, 1, 0, 4, 0) }),
         blockWith(3, { joy(joyCtrlMode::VJOY, joyCtrlType::BUTTON, 1, 0, 5, 0) }) };
     joysticks.at(1).setButtonUsed(100);
-    project::resetJoystickCtrl(blocks, [](std::int32_t id) { return id == 3; }, joysticks);
+    project::resetJoystickCtrl(
+        blocks, [](std::int32_t id) { return id == 3; }, [](std::int32_t) { return true; }, joysticks);
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_EQ(blocks[0]->ID, 3);
     EXPECT_TRUE(joysticks.at(1).usedButtons[4].used);
     EXPECT_EQ(usedCount(joysticks), 1) << "slots handed out before the recount are free again";
+}
+
+struct Want {
+    std::int32_t joyid, jbutton;
+    axis jaxis;
+    std::int32_t povid;
+};
+
+std::vector<Want> wants(const std::vector<project::controlBlock>& got)
+{
+    std::vector<Want> out;
+    for (const auto& b : got)
+        out.push_back({ b.joyid, b.jbutton, b.jaxis, b.povid });
+    return out;
+}
+
+bool operator==(const Want& a, const Want& b)
+{
+    return a.joyid == b.joyid && a.jbutton == b.jbutton && a.jaxis == b.jaxis && a.povid == b.povid;
+}
+
+TEST(JoystickAllocation, HandsOutButtonsAxesAndHatsFromTheLowestJoystickAndMarksThem)
+{
+    auto joysticks = project::makeJoystickList();
+    const std::vector<Want> first { { 1, 1, axis::NULL_, 0 }, { 1, 2, axis::NULL_, 0 }, { 1, 0, axis::X, 0 },
+        { 1, 0, axis::Y, 0 }, { 1, 0, axis::NULL_, 1 } };
+    EXPECT_EQ(wants(project::getAndUseFirstUnusedJoyCtrl(joysticks, 2, 2, 1)), first);
+    const std::vector<Want> second { { 1, 3, axis::NULL_, 0 }, { 1, 4, axis::NULL_, 0 }, { 1, 0, axis::Z, 0 },
+        { 1, 0, axis::RX, 0 }, { 1, 0, axis::NULL_, 2 } };
+    EXPECT_EQ(wants(project::getAndUseFirstUnusedJoyCtrl(joysticks, 2, 2, 1)), second);
+    EXPECT_EQ(usedCount(joysticks), 10);
+    EXPECT_TRUE(project::getAndUseFirstUnusedJoyCtrl(joysticks, 0, -3, 0).empty());
+}
+
+TEST(JoystickAllocation, SpillsOntoLaterJoysticksAndKeepsTheShorterListWhenAllRunOut)
+{
+    struct Case {
+        const char* what;
+        std::int32_t preUsedButtonsOn1, buttons, axes, hats;
+        std::size_t size;
+        Want last;
+    };
+    const Case cases[] {
+        { "all 128 buttons of joystick 1 used", 128, 1, 0, 0, 1, { 2, 1, axis::NULL_, 0 } },
+        { "9 axes", 0, 0, 9, 0, 9, { 2, 0, axis::X, 0 } },
+        { "600 buttons", 0, 600, 0, 0, 512, { 4, 128, axis::NULL_, 0 } },
+        { "17 hats", 0, 0, 0, 17, 16, { 4, 0, axis::NULL_, 4 } },
+    };
+    for (const Case& c : cases) {
+        auto joysticks = project::makeJoystickList();
+        for (std::int32_t b = 1; b <= c.preUsedButtonsOn1; ++b)
+            joysticks.at(1).setButtonUsed(b);
+        const auto got = project::getAndUseFirstUnusedJoyCtrl(joysticks, c.buttons, c.axes, c.hats);
+        ASSERT_EQ(got.size(), c.size) << c.what;
+        EXPECT_EQ(wants({ got.back() }).front(), c.last) << c.what;
+    }
+}
+
+TEST(JoystickAllocation, SlotLookupsFindOnlySlotsThatExist)
+{
+    auto joysticks = project::makeJoystickList();
+    EXPECT_NE(project::findButton(joysticks, 4, 128), nullptr);
+    EXPECT_NE(project::findAxis(joysticks, 1, axis::SL1), nullptr);
+    EXPECT_NE(project::findPOV(joysticks, 2, 4), nullptr);
+    EXPECT_EQ(project::findButton(joysticks, 5, 1), nullptr);
+    EXPECT_EQ(project::findButton(joysticks, 1, 0), nullptr);
+    EXPECT_EQ(project::findButton(joysticks, 1, 129), nullptr);
+    EXPECT_EQ(project::findAxis(joysticks, 1, axis::NULL_), nullptr);
+    EXPECT_EQ(project::findAxis(joysticks, 0, axis::X), nullptr);
+    EXPECT_EQ(project::findPOV(joysticks, 1, 5), nullptr);
 }
 
 } // namespace

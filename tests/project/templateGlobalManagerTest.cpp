@@ -2,6 +2,7 @@
 #include "project/templateGlobalManager.h"
 #include "tests/support/ProjectScene.h"
 
+#include "actions/IJoystickAllocator.h"
 #include "connection/ILoadedProject.h"
 #include "connection/networkLayer.h"
 #include "controls/PanelExtendedFunc.h"
@@ -561,6 +562,47 @@ TEST(ProjectQueries, ModesTagsAndNames)
 
     EXPECT_TRUE(m.updateCurrentTemplateName("Renamed"));
     EXPECT_EQ(networkLayer::ILoadedProject::instance.load()->getCurrentTemplateName(), "Renamed");
+}
+
+TEST(JoystickAllocation, QueriesSetAndReleaseAnswerForSlotsThatExistAndTheAllocatorIsInstalled)
+{
+    uitest::ProjectScene s;
+    templateGlobalManager& m = s.manager();
+    using networkLayer::axis;
+    for (std::int32_t j = 1; j <= 4; ++j) {
+        EXPECT_EQ(m.isCurrentButtonIsUsed(j, 1), false);
+        EXPECT_EQ(m.isCurrentButtonIsUsed(j, 128), false);
+        EXPECT_EQ(m.isCurrentAxisIsUsed(j, axis::SL1), false);
+        EXPECT_EQ(m.isCurrentPOVIsUsed(j, 4), false);
+    }
+    EXPECT_EQ(m.isCurrentButtonIsUsed(5, 1), std::nullopt);
+    EXPECT_EQ(m.isCurrentButtonIsUsed(1, 0), std::nullopt);
+    EXPECT_EQ(m.isCurrentButtonIsUsed(1, 129), std::nullopt);
+    EXPECT_EQ(m.isCurrentAxisIsUsed(1, axis::NULL_), std::nullopt);
+    EXPECT_EQ(m.isCurrentPOVIsUsed(1, 5), std::nullopt);
+
+    EXPECT_TRUE(m.setButtonUse(2, 7));
+    EXPECT_EQ(m.isCurrentButtonIsUsed(2, 7), true);
+    EXPECT_TRUE(m.releaseButtonUse(2, 7));
+    EXPECT_EQ(m.isCurrentButtonIsUsed(2, 7), false);
+    EXPECT_TRUE(m.setAxisUse(3, axis::RZ));
+    EXPECT_EQ(m.isCurrentAxisIsUsed(3, axis::RZ), true);
+    EXPECT_TRUE(m.releaseAxisUse(3, axis::RZ));
+    EXPECT_TRUE(m.setPOVUse(4, 2));
+    EXPECT_EQ(m.isCurrentPOVIsUsed(4, 2), true);
+    EXPECT_TRUE(m.releasePOVUse(4, 2));
+    EXPECT_FALSE(m.setButtonUse(0, 1));
+    EXPECT_FALSE(m.releasePOVUse(1, 0));
+    EXPECT_FALSE(m.setAxisUse(5, axis::X));
+
+    auto allocator = networkLayer::IJoystickAllocator::instance.load();
+    ASSERT_NE(allocator, nullptr) << "the default blocks reach the manager's bookkeeping";
+    const auto got = allocator->getAndUseFirstUnusedJoyCtrl(1, 1, 0);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(m.isCurrentButtonIsUsed(1, 1), true);
+    EXPECT_EQ(m.isCurrentAxisIsUsed(1, axis::X), true);
+    m.resetJoystickCtrl();
+    EXPECT_EQ(m.isCurrentButtonIsUsed(1, 1), false) << "a slot no action uses is free again at the recount";
 }
 
 } // namespace
