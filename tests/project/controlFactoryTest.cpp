@@ -483,7 +483,9 @@ TEST(BaseTemplates, EachReadsAsItsTypeAndTheBuildableOnesBuild)
         auto back = s.manager().getDataOfControl({ object, ctrl }, blocks);
         ASSERT_NE(back, nullptr) << name;
         EXPECT_EQ(back->type, type) << name;
-        if (ctrl->text && !ctrl->text->empty()) {
+        // Only the labelled types keep a text of their own.
+        const bool labelled = type == ctrlType::BUTTON || type == ctrlType::TOGGLE_BUTTON || type == ctrlType::TEXT;
+        if (labelled && ctrl->text && !ctrl->text->empty()) {
             EXPECT_EQ(back->text, ctrl->text) << name;
         }
     }
