@@ -95,6 +95,7 @@ void templateGlobalManager::awake()
     TGMStatic.publish(this);
     shell::ProjectScreens::instance = this;
     LiveControlProject::instance = this;
+    IAssignmentPanel::instance = this;
     shell::ProjectAssets::instance = this;
     engine::Engine* running = engine();
     builtIn = std::make_unique<shell::BuiltInAssets>(running ? &running->assets() : nullptr, &scene());
@@ -150,6 +151,8 @@ void templateGlobalManager::onDestroy()
         shell::ProjectScreens::instance = nullptr;
     if (LiveControlProject::instance == this)
         LiveControlProject::instance = nullptr;
+    if (IAssignmentPanel::instance == this)
+        IAssignmentPanel::instance = nullptr;
     if (shell::ProjectAssets::instance == this)
         shell::ProjectAssets::instance = nullptr;
 }

@@ -61,7 +61,8 @@ class IControlPalette;
 class templateGlobalManager : public engine::Component,
                              public shell::ProjectScreens,
                              public shell::ProjectAssets,
-                             public LiveControlProject {
+                             public LiveControlProject,
+                             public IAssignmentPanel {
 public:
     using templateCtrl = networkLayer::templateCtrl;
     using CtrlPtr = std::shared_ptr<templateCtrl>;
@@ -389,7 +390,7 @@ public:
     // Rebuilds AssignmentContentPanel for the control whose object is GO: the groups "Axis",
     // "Buttons", "POVs", "Keys", "Modified Keys" and "Text", or "Nothing To Assign". A row
     // sends its output at once and its release 50 fixed ticks later.
-    void getAssignmentOfControl(engine::SceneObject* GO);
+    void getAssignmentOfControl(engine::SceneObject* GO) override;
     // A collapsible group under parentGO; returns its row list.
     engine::SceneObject* addDropPanel(engine::SceneObject* parentGO, const std::string& namePostfix,
         const std::string& buttonCaption);
