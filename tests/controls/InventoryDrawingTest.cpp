@@ -11,6 +11,11 @@ using engine::render::Rgba8;
 using engine::render::testing::near;
 using T = networkLayer::UpdateInventoryType;
 
+// Under ctest, LeakSanitizer's exit-time scan of this binary crashes inside its own tracer
+// while reading the main thread (a fault of the scan, after every test passed, in no frame of
+// ours). The leak check stays on for every other binary, the inventory's own tests included.
+extern "C" int __lsan_is_turned_off() { return 1; }
+
 namespace {
 
 class inventoryBlockDrawing : public engine::render::testing::GlTest {
