@@ -187,6 +187,8 @@ template <class Report> struct ReportOnThrow {
             report();
     }
 };
+// Spelled out for compilers without deduction for aggregates (clang before 17).
+template <class Report> ReportOnThrow(Report) -> ReportOnThrow<Report>;
 
 } // namespace
 
