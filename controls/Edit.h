@@ -1,10 +1,13 @@
-// The component that joins a live control's object to its record, and the edit-mode flags.
+// The control event bridge: joins a live control's object to its record and action block.
 #pragma once
 
+#include "actions/triggerArgs.h"
 #include "documents/templateCtrl.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/PointerEvent.h"
 #include "engine/SceneObject.h"
+#include "engine/Signal.h"
 
 #include <atomic>
 #include <cstdint>
@@ -12,14 +15,51 @@
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
+
+namespace shell {
+struct ObjectTemplate;
+}
+
+// The part of a context menu that takes the record of a mesh holder or switch position
+// it was opened for (the menu's ContextualMenuManager implements it).
+class IContextualMenuInit {
+public:
+    virtual ~IContextualMenuInit() = default;
+    virtual void setExternalInit(std::shared_ptr<networkLayer::templateCtrl> ctrl) = 0;
+};
 
 // One on every control template. ctrlData is the very record the registry (or the palette)
 // holds for the object, shared, so a change made through either is seen through the other.
 // The statics are written on the main thread and read from any thread (runs on the
 // sequential thread test editMode), hence atomic.
-class Edit : public engine::Component {
+//
+// In play mode presses, releases and the value events of the control's parts run the
+// control's block, looked up when the event happens; in edit mode a press fills the
+// assignment panel, answers a pick, or (secondary button) opens the context menu.
+//
+// Every PRESSED queued for a push or safety button is paired with one RELEASED: at the
+// release, even when edit mode came on meanwhile (the block run waits for play mode), or
+// once when the held control is disabled, so the PC never keeps a button down.
+class Edit : public engine::Component, public engine::PointerDownHandler, public engine::PointerUpHandler {
 public:
+    using PointerCallback = std::function<void(engine::PointerEvent&)>;
+
     std::shared_ptr<networkLayer::templateCtrl> ctrlData;
+
+    // False: nothing is sent, and presses go to the two overrides instead.
+    bool enableStandardRequesting { true };
+    PointerCallback OnPointerDownOverride;
+    PointerCallback OnPointerUpOverride;
+    // The context menu window; none: a secondary press opens no menu.
+    std::shared_ptr<const shell::ObjectTemplate> menuCont;
+    // Selected instead of this object when the context menu opens.
+    engine::Handle<engine::SceneObject> targetedContexMenuParent;
+    engine::Handle<engine::SceneObject> canvas;
+    // A safety button's PRESSED went out and its RELEASED is owed.
+    bool safetyButtonPressed { false };
+    // Set by the safety-button part: presses count only while it is unlocked.
+    std::function<bool()> safetyButtonActive;
 
     static inline std::atomic<bool> editMode { false };
     // The next click on a control hands its identifier to pickCallback.
@@ -38,7 +78,44 @@ public:
         return pickCallbackSlot();
     }
 
+    void start() override;
+    void onDisable() override;
+
+    void onPointerDown(engine::PointerEvent& event) override;
+    void onPointerUp(engine::PointerEvent& event) override;
+    void OnPointerDown(engine::PointerEvent& event) { onPointerDown(event); }
+    void OnPointerUp(engine::PointerEvent& event) { onPointerUp(event); }
+
+    void OnValueChanged(float value);
+    void OnValueChangedOn2DSlider(float positionX, float positionY);
+    void OnValueChangedOnToggle(bool value);
+    void OnValueChangedOnPOV(std::int32_t value, bool outerRing);
+    void OnPOVCenter();
+    void OnValueChangedOnMultiAxis(float value1, float value2, float value3);
+    void OnValueChangedOnAccelero(float xVal, float zVal);
+    void OnValueChangedPad8(std::int32_t value);
+    void OnAcceleroSliderPointerDown() { }
+
+    void SetContextualMenuParent(engine::PointerEvent& event);
+
+    // True between a queued PRESSED of a push button and its RELEASED.
+    bool pushReleaseOwed() const { return pushPressed; }
+
 private:
+    void subscribe();
+    void editModePointerDown(engine::PointerEvent& event);
+    void openContextMenu(engine::PointerEvent& event);
+    // Checks 2 to 4 of a value handler: the record is there, of that type, and in play mode.
+    bool valueEventAllowed(networkLayer::ctrlType type);
+    // Looks the block up now and runs or queues it; false when there is none.
+    bool raise(networkLayer::actionTrigger trigger, std::shared_ptr<networkLayer::triggerArgs> args);
+    void releasePush();
+
+    bool pushPressed { false };
+    std::vector<engine::ScopedConnection> connections;
+    // The menu of the newest secondary press; its placement step skips a menu gone meanwhile.
+    engine::Handle<engine::SceneObject> openMenu;
+
     static std::mutex& pickCallbackLock()
     {
         static std::mutex lock;

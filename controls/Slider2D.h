@@ -22,6 +22,18 @@ public:
     // Set in the object template.
     engine::Handle<engine::SceneObject> thirdAxisPanel;
 
+    // The screens show the sliding panel while a load lays the controls out, and hide it after.
+    void forceDisplayOfSlidingPanel()
+    {
+        if (auto* p = thirdAxisPanel.get())
+            p->setActive(true);
+    }
+    void forceHidingOfSlidingPanel()
+    {
+        if (auto* p = thirdAxisPanel.get())
+            p->setActive(false);
+    }
+
     bool springToCenter() const { return springToCenter_; }
     // Stores the flag; turning the spring on means the handle must travel to its rest point
     // again, and a running update starts over.

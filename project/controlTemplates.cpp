@@ -83,6 +83,7 @@ shell::ObjectTemplate buttonTemplate()
         ext->pressedImage = pressed->getComponent<engine::ui::Image>();
         ext->normalText = normalText;
         ext->buttonPressedText = pressedText;
+        ext->txt = normalText;
         return root;
     };
     return t;
@@ -96,14 +97,20 @@ shell::ObjectTemplate toggleTemplate()
     t.build = [](engine::Scene& scene) {
         engine::SceneObject* root = controlRoot(scene, "togglePrefab", { 160, 80 });
         auto* toggle = root->addComponent<engine::ui::Toggle>();
-        root->addComponent<toggleButtonExtendedFunctions>();
+        auto* ext = root->addComponent<toggleButtonExtendedFunctions>();
         root->addComponent<Edit>();
         engine::SceneObject* background = imagePart(scene, "Background", root, glm::vec2(0), glm::vec2(1));
-        engine::SceneObject* check = imagePart(scene, "Checkmark", background, { 0.1f, 0.1f }, { 0.9f, 0.9f }, kDark);
+        engine::SceneObject* check = imagePart(scene, "Checkmark", root, { 0.1f, 0.1f }, { 0.9f, 0.9f }, kDark);
         toggle->setTargetGraphic(background->getComponent<engine::ui::Image>());
         toggle->setGraphic(check->getComponent<engine::ui::Image>());
-        label(scene, "Label", root, "Toggle");
-        label(scene, "LabelActive", root, "Pressed")->object()->setActive(false);
+        auto* normal = label(scene, "Label", root, "Toggle");
+        auto* active = label(scene, "LabelActive", root, "Pressed");
+        active->object()->setActive(false);
+        ext->toggle = toggle;
+        ext->labelTxt = normal;
+        ext->labelActiveTxt = active;
+        ext->backgroundImg = background->getComponent<engine::ui::Image>();
+        ext->checkmarkImg = check->getComponent<engine::ui::Image>();
         return root;
     };
     return t;
@@ -119,6 +126,7 @@ shell::ObjectTemplate sliderTemplate()
         root->addComponent<sliderExtendedFunctions>();
         root->addComponent<Edit>();
         auto* slider = widgets::slider(scene, "Slider", root);
+        slider->object()->addComponent<sliderPointerRelay>();
         auto* rt = slider->object()->rectTransform();
         rt->setAnchors(glm::vec2(0), glm::vec2(1));
         rt->setOffsetMin(glm::vec2(0));

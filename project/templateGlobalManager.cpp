@@ -93,6 +93,7 @@ void templateGlobalManager::awake()
 {
     TGMStatic.publish(this);
     shell::ProjectScreens::instance = this;
+    LiveControlProject::instance = this;
     shell::ProjectAssets::instance = this;
     engine::Engine* running = engine();
     builtIn = std::make_unique<shell::BuiltInAssets>(running ? &running->assets() : nullptr, &scene());
@@ -131,6 +132,8 @@ void templateGlobalManager::onDestroy()
         networkLayer::IActionBlockHolder::instance.install(nullptr);
     if (shell::ProjectScreens::instance == this)
         shell::ProjectScreens::instance = nullptr;
+    if (LiveControlProject::instance == this)
+        LiveControlProject::instance = nullptr;
     if (shell::ProjectAssets::instance == this)
         shell::ProjectAssets::instance = nullptr;
 }
@@ -695,4 +698,20 @@ engine::SceneObject* templateGlobalManager::Canvas()
     if (auto* c = Canvas_.get())
         return c;
     return builtIn ? builtIn->Canvas() : nullptr;
+}
+
+std::vector<engine::SceneObject*> templateGlobalManager::controlsOfType(networkLayer::ctrlType type)
+{
+    std::vector<engine::SceneObject*> out;
+    for (const GOInfos& g : getAllControlsOfType(type))
+        if (engine::SceneObject* GO = g.GO.get())
+            out.push_back(GO);
+    return out;
+}
+
+std::optional<std::pair<std::string, std::string>> templateGlobalManager::loadedProjectKey()
+{
+    if (!currentlyLoadedTemplate)
+        return std::nullopt;
+    return std::pair { getCurrentTemplateGameName().value_or(std::string()), getCurrentTemplateName().value_or(std::string()) };
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "actions/model/actionBlock.h"
+#include "controls/LiveControlProject.h"
 #include "documents/EMAdditionnalInfos.h"
 #include "documents/resources/resource.h"
 #include "documents/template_.h"
@@ -50,7 +51,10 @@ class IActionBlockHolder;
 // Ownership: the manager keeps the loaded project record; allActionBlocks() and EMDescriptor()
 // are that record's own lists, so the registry's changes are the record's. It owns the live
 // control objects of allGOList and destroys them on every load and clear.
-class templateGlobalManager : public engine::Component, public shell::ProjectScreens, public shell::ProjectAssets {
+class templateGlobalManager : public engine::Component,
+                             public shell::ProjectScreens,
+                             public shell::ProjectAssets,
+                             public LiveControlProject {
 public:
     using templateCtrl = networkLayer::templateCtrl;
     using CtrlPtr = std::shared_ptr<templateCtrl>;
@@ -204,6 +208,18 @@ public:
     void removeActionBlockIfUnused(std::int32_t ID);
     // The palette entries' records, which keep their blocks alive (filled by the palette).
     std::vector<CtrlPtr> templateControlList;
+
+    // ---- The live controls' view of the manager (LiveControlProject).
+    std::shared_ptr<const networkLayer::actionBlock> actionBlockOf(std::int32_t ID) override { return getActionBlock(ID); }
+    CtrlPtr recordOf(engine::SceneObject* GO) override { return getControlData(GO); }
+    bool controlWithID(std::int32_t ID, engine::SceneObject*& GO, CtrlPtr& ctrl) override
+    {
+        return getControlData(ID, GO, ctrl);
+    }
+    std::vector<engine::SceneObject*> controlsOfType(networkLayer::ctrlType type) override;
+    void anchorAllControls() override { setAnchorOfAllControls(); }
+    engine::Signal<bool>& projectLoaded() override { return OnProjectLoaded; }
+    std::optional<std::pair<std::string, std::string>> loadedProjectKey() override;
 
     // ---- Virtual joysticks.
     void resetJoystickCtrl();

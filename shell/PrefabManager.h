@@ -65,6 +65,7 @@ public:
     ObjectTemplate InventoryTab;
     ObjectTemplate InventoryBlock;
     ObjectTemplate MeshRendererQEV;
+    ObjectTemplate ScreenManagerShadingPanel;
 
     // Every template that is set, for walks over all of them.
     std::vector<const ObjectTemplate*> templates() const;

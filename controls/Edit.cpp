@@ -1,0 +1,270 @@
+// The control event bridge's handlers: the road of each event to the action block, and edit mode.
+#include "controls/Edit.h"
+
+#include "actions/actionBlockRunner.h"
+#include "controls/LiveControlProject.h"
+#include "controls/sliderExtendedFunctions.h"
+#include "controls/toggleButtonExtendedFunctions.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "link/multiThreadManager.h"
+#include "shell/PrefabManager.h"
+
+#include <algorithm>
+
+using networkLayer::actionTrigger;
+using networkLayer::ctrlType;
+using networkLayer::triggerArgs;
+
+void Edit::start()
+{
+    subscribe();
+    canvas = scene().find("Canvas");
+}
+
+void Edit::subscribe()
+{
+    // The first part of each kind in the own tree, inactive ones included.
+    if (auto* slider = getComponentInChildren<sliderExtendedFunctions>(true))
+        connections.emplace_back(slider->OnValueChanged.connect(this, [this](float v) { OnValueChanged(v); }));
+    if (auto* toggle = getComponentInChildren<toggleButtonExtendedFunctions>(true))
+        connections.emplace_back(toggle->OnValueChanged.connect(this, [this](bool v) { OnValueChangedOnToggle(v); }));
+}
+
+bool Edit::raise(actionTrigger trigger, std::shared_ptr<triggerArgs> args)
+{
+    LiveControlProject* project = LiveControlProject::instance;
+    auto block = project ? project->actionBlockOf(ctrlData->actionBlockID) : nullptr;
+    if (!block)
+        return false;
+    networkLayer::actionBlockRunner::raise(std::move(block), trigger, std::move(args));
+    return true;
+}
+
+void Edit::releasePush()
+{
+    pushPressed = false;
+    if (ctrlData)
+        raise(actionTrigger::RELEASED, triggerArgs::getButtonArgs(false, ctrlData->ID));
+}
+
+void Edit::onPointerDown(engine::PointerEvent& event)
+{
+    if (editMode) {
+        editModePointerDown(event);
+        return;
+    }
+    if (!enableStandardRequesting) {
+        if (OnPointerDownOverride)
+            OnPointerDownOverride(event);
+        return;
+    }
+    if (!ctrlData) {
+        engine::logError("Error: ctrlData not defined");
+        return;
+    }
+    if (ctrlData->actionBlockID == -1)
+        return;
+    switch (ctrlData->type) {
+    case ctrlType::BUTTON:
+        // A second press before the release (another finger) owes no second RELEASED.
+        if (raise(actionTrigger::PRESSED, triggerArgs::getButtonArgs(true, ctrlData->ID)))
+            pushPressed = true;
+        break;
+    case ctrlType::SAFETY_BUTTON:
+        if (safetyButtonActive && safetyButtonActive()
+            && raise(actionTrigger::PRESSED, triggerArgs::getButtonArgs(true, ctrlData->ID)))
+            safetyButtonPressed = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void Edit::onPointerUp(engine::PointerEvent& event)
+{
+    // A press sent in play mode is released even when edit mode came on meanwhile.
+    const bool owed = pushPressed || safetyButtonPressed;
+    if (editMode && !owed)
+        return;
+    if (!editMode && !enableStandardRequesting) {
+        if (OnPointerUpOverride)
+            OnPointerUpOverride(event);
+        return;
+    }
+    if (!ctrlData) {
+        engine::logError("Error: ctrlData not defined");
+        return;
+    }
+    if (ctrlData->actionBlockID == -1) {
+        pushPressed = safetyButtonPressed = false;
+        return;
+    }
+    switch (ctrlData->type) {
+    case ctrlType::BUTTON:
+        if (editMode && !pushPressed)
+            return;
+        releasePush();
+        break;
+    case ctrlType::SAFETY_BUTTON:
+        if (safetyButtonPressed) {
+            safetyButtonPressed = false;
+            raise(actionTrigger::RELEASED, triggerArgs::getButtonArgs(false, ctrlData->ID));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Edit::onDisable()
+{
+    // A held button whose screen goes away gets no release event: send the owed one now.
+    if (pushPressed)
+        releasePush();
+    if (safetyButtonPressed && ctrlData) {
+        safetyButtonPressed = false;
+        raise(actionTrigger::RELEASED, triggerArgs::getButtonArgs(false, ctrlData->ID));
+    }
+}
+
+bool Edit::valueEventAllowed(ctrlType type)
+{
+    if (!enableStandardRequesting)
+        return false;
+    if (!ctrlData) {
+        engine::logError("Error: ctrlData not defined");
+        return false;
+    }
+    return !editMode && ctrlData->type == type;
+}
+
+void Edit::OnValueChanged(float value)
+{
+    if (valueEventAllowed(ctrlType::SLIDER_1D))
+        raise(actionTrigger::VALUE_CHANGED, triggerArgs::getSliderArgs(value, ctrlData->ID));
+}
+
+void Edit::OnValueChangedOn2DSlider(float positionX, float positionY)
+{
+    if (valueEventAllowed(ctrlType::SLIDER_2D))
+        raise(actionTrigger::VALUE_CHANGED, triggerArgs::getSlider2DArgs(positionX, positionY, ctrlData->ID));
+}
+
+void Edit::OnValueChangedOnToggle(bool value)
+{
+    if (valueEventAllowed(ctrlType::TOGGLE_BUTTON))
+        raise(value ? actionTrigger::PRESSED : actionTrigger::RELEASED, triggerArgs::getButtonArgs(value, ctrlData->ID));
+}
+
+void Edit::OnValueChangedOnPOV(std::int32_t value, bool outerRing)
+{
+    if (valueEventAllowed(ctrlType::POV))
+        raise(actionTrigger::VALUE_CHANGED, triggerArgs::getPOVArgs(value == -1 ? -1 : value * 100, outerRing, ctrlData->ID));
+}
+
+void Edit::OnPOVCenter()
+{
+    if (valueEventAllowed(ctrlType::POV))
+        raise(actionTrigger::POV_CENTER_CLICK, triggerArgs::getPOVCenterArgs(ctrlData->ID));
+}
+
+void Edit::OnValueChangedOnMultiAxis(float value1, float value2, float value3)
+{
+    if (valueEventAllowed(ctrlType::MULTI_AXIS_SLIDER))
+        raise(actionTrigger::VALUE_CHANGED, triggerArgs::getSlider2DArgs(value1, value2, value3, ctrlData->ID));
+}
+
+void Edit::OnValueChangedOnAccelero(float xVal, float zVal)
+{
+    if (valueEventAllowed(ctrlType::ACCELERO))
+        raise(actionTrigger::VALUE_CHANGED, triggerArgs::getAcceleroArgs(xVal, zVal, ctrlData->ID));
+}
+
+void Edit::OnValueChangedPad8(std::int32_t value)
+{
+    if (valueEventAllowed(ctrlType::PAD8))
+        raise(actionTrigger::VALUE_CHANGED, triggerArgs::getPad8Args(value, ctrlData->ID));
+}
+
+// ---- Edit mode.
+
+void Edit::editModePointerDown(engine::PointerEvent& event)
+{
+    if (ctrlData) {
+        if (IAssignmentPanel* panel = IAssignmentPanel::instance) {
+            const bool twoUp = ctrlData->type == ctrlType::POV || ctrlData->type == ctrlType::MULTI_AXIS_SLIDER
+                || ctrlData->type == ctrlType::PAD8;
+            engine::SceneObject* registered = object();
+            if (twoUp && registered->parent() && registered->parent()->parent())
+                registered = registered->parent()->parent();
+            panel->getAssignmentOfControl(registered);
+        }
+    }
+    if (pickMode && event.button == engine::PointerButton::Left) {
+        if (auto callback = pickCallback(); callback && ctrlData)
+            callback(ctrlData->ID);
+        return;
+    }
+    const bool dragging = IDragState::instance && IDragState::instance->dragOn();
+    if (event.button == engine::PointerButton::Right && !dragging)
+        openContextMenu(event);
+}
+
+void Edit::openContextMenu(engine::PointerEvent& event)
+{
+    SetContextualMenuParent(event);
+    engine::SceneObject* canvasObject = canvas.get();
+    if (!canvasObject) {
+        engine::logError("Edit: no \"Canvas\" for the context menu");
+        return;
+    }
+    while (engine::SceneObject* old = scene().find("ContextualMenu"))
+        old->destroyImmediate();
+    if (!menuCont || !*menuCont)
+        return;
+    engine::SceneObject* menu = menuCont->instantiate(scene());
+    if (!menu)
+        return;
+    menu->setParent(canvasObject, false);
+    menu->setName("ContextualMenu");
+    if (LiveControlProject* project = LiveControlProject::instance) {
+        auto selected = project->recordOf(contextualMenuParent.get());
+        if (selected && (selected->type == ctrlType::MESH_HOLDER || selected->type == ctrlType::MULTI_SWITCH_POSITION))
+            if (auto* init = menu->getComponentInChildren<IContextualMenuInit>(true))
+                init->setExternalInit(selected);
+    }
+    openMenu = menu;
+    // The menu's size is known once the layout has run: place it on the next frame.
+    auto menuHandle = openMenu;
+    auto canvasHandle = canvas;
+    const glm::vec2 at = event.pressPosition;
+    auto place = [menuHandle, canvasHandle, at] {
+        engine::SceneObject* m = menuHandle.get();
+        engine::SceneObject* c = canvasHandle.get();
+        if (!m || !c || !m->rectTransform() || !c->rectTransform())
+            return;
+        const engine::Rect area = c->rectTransform()->rect();
+        const glm::vec2 size = m->rectTransform()->rect().size;
+        const auto point = c->rectTransform()->screenPointToLocalPoint(at);
+        if (!point)
+            return;
+        glm::vec2 local = *point;
+        const glm::vec2 top = area.min + area.size;
+        local.x = std::clamp(local.x, area.min.x, std::max(area.min.x, top.x - size.x));
+        local.y = std::clamp(local.y, std::min(area.min.y + size.y, top.y), top.y);
+        m->transform().setLocalPosition(glm::vec3(local, 0));
+    };
+    if (auto* queues = multiThreadManager::MTMStatic.load())
+        queues->enqueueActionOnMainThread(std::move(place), 1);
+    if (engine::Engine* e = engine())
+        e->pointers().setSelected(menu);
+}
+
+void Edit::SetContextualMenuParent(engine::PointerEvent&)
+{
+    contextualMenuParent = targetedContexMenuParent ? targetedContexMenuParent : engine::Handle<engine::SceneObject>(object());
+    // Model parts and switch positions choose their part in their own components.
+}

@@ -1,0 +1,166 @@
+// The main view: screens, background, particle dust, top bar and the screen manager.
+#include "controls/MainView.h"
+
+#include "controls/ScreenManager.h"
+#include "engine/Engine.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "shell/WidgetBuilders.h"
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace controls {
+
+namespace {
+
+namespace widgets = shell::widgets;
+
+// Slow motes of light drifting up over the background; seeded, so every run looks alike.
+class screenParticles : public engine::Component {
+public:
+    void start() override
+    {
+        std::mt19937 random(20261226u);
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        for (int i = 0; i < 24; ++i) {
+            engine::SceneObject* mote = scene().createUiObject("Mote" + std::to_string(i), object());
+            auto* rt = mote->rectTransform();
+            const glm::vec2 at { unit(random), unit(random) };
+            rt->setAnchors(at, at);
+            const float size = 3.0f + 4.0f * unit(random);
+            rt->setSizeDelta({ size, size });
+            mote->addComponent<engine::ui::Image>()->setColor({ 0.8f, 0.9f, 1.0f, 0.15f + 0.25f * unit(random) });
+            motes.push_back({ mote->handle(), 0.01f + 0.03f * unit(random) });
+        }
+    }
+    // Moves every mote each frame.
+    void update() override
+    {
+        const float dt = engine() ? static_cast<float>(engine()->time().deltaTime()) : 0.0f;
+        for (auto& m : motes)
+            if (engine::SceneObject* o = m.object.get()) {
+                auto* rt = o->rectTransform();
+                glm::vec2 at = rt->anchorMin();
+                at.y += m.speed * dt;
+                if (at.y > 1.0f)
+                    at.y -= 1.0f;
+                rt->setAnchors(at, at);
+            }
+    }
+
+private:
+    struct mote {
+        engine::Handle<engine::SceneObject> object;
+        float speed;
+    };
+    std::vector<mote> motes;
+};
+
+// Asks the screen manager to hide a temporarily shown top bar once the bar loses the selection.
+class topBarSelection : public engine::Component, public engine::SelectHandler, public engine::DeselectHandler {
+public:
+    void onSelect() override { }
+    void onDeselect() override
+    {
+        if (ScreenManager* m = ScreenManager::SCMStatic.get())
+            m->HiddeTopBarre();
+    }
+};
+
+engine::SceneObject* stretched(engine::Scene& scene, const std::string& name, engine::SceneObject* parent)
+{
+    return widgets::panel(scene, name, parent, glm::vec2(0), glm::vec2(1));
+}
+
+engine::ui::Button* barButton(engine::Scene& scene, const std::string& name, engine::SceneObject* bar, float x0,
+    float x1, const std::string& label)
+{
+    engine::ui::Button* b = widgets::button(scene, name, bar, label);
+    auto* rt = b->object()->rectTransform();
+    rt->setAnchors({ x0, 0.1f }, { x1, 0.9f });
+    rt->setOffsetMin(glm::vec2(0));
+    rt->setOffsetMax(glm::vec2(0));
+    return b;
+}
+
+} // namespace
+
+ScreenManager* buildMainView(engine::Scene& scene)
+{
+    engine::SceneObject* canvas = scene.find("Canvas");
+    if (!canvas)
+        return nullptr;
+    constexpr float barHeight = 64.0f;
+
+    engine::SceneObject* background = stretched(scene, "Background", canvas);
+    background->addComponent<engine::ui::Image>()->setSprite(ScreenManager::builtInBackground(scene));
+    auto* fitter = background->addComponent<engine::ui::AspectRatioFitter>();
+    fitter->setAspectMode(engine::ui::AspectMode::EnvelopeParent);
+    engine::SceneObject* particles = stretched(scene, "ScreenParticleSystem", canvas);
+    particles->addComponent<screenParticles>();
+
+    engine::SceneObject* all = stretched(scene, "allView", canvas);
+    all->rectTransform()->setOffsetMax({ 0, -barHeight });
+    std::array<engine::SceneObject*, 6> screens {};
+    for (int i = 0; i < 6; ++i)
+        screens[static_cast<std::size_t>(i)] = stretched(scene, "Screen" + std::to_string(i + 1) + "Panel", all);
+
+    engine::SceneObject* bar = widgets::panel(scene, "TopBar", canvas, { 0, 1 }, { 1, 1 }, { 0, -barHeight }, glm::vec2(0));
+    bar->addComponent<engine::ui::Image>()->setColor({ 0.12f, 0.12f, 0.14f, 0.9f });
+    bar->addComponent<topBarSelection>();
+
+    engine::SceneObject* managerObject = scene.createObject("ScreenManagerGO");
+    auto* manager = managerObject->addComponent<ScreenManager>();
+    engine::Handle<ScreenManager> handle(manager);
+    manager->loadDefaultRecordsOnStart = true;
+    manager->allView = all;
+    manager->background = background;
+    manager->screenParticleSystem = particles;
+    manager->topbarRT = bar;
+    for (int i = 0; i < 6; ++i) {
+        const auto n = static_cast<std::size_t>(i);
+        manager->screen[n] = screens[n];
+        const float x0 = 0.01f + 0.095f * static_cast<float>(i);
+        engine::ui::Button* b = barButton(scene, "ScreenButton" + std::to_string(i + 1), bar, x0, x0 + 0.09f,
+            "Screen " + std::to_string(i + 1));
+        manager->screenButtonImage[n] = b->object()->getComponent<engine::ui::Image>();
+        if (engine::SceneObject* label = b->object()->findChild("Text"))
+            manager->screenButtonText[n] = label->getComponent<engine::ui::Text>();
+        b->onClick.addListener([handle, i] {
+            if (ScreenManager* m = handle.get())
+                m->ChangeActiveScreenIndex(i + 1);
+        });
+    }
+    barButton(scene, "EditButton", bar, 0.59f, 0.67f, "Edit");
+    barButton(scene, "GameButton", bar, 0.68f, 0.76f, "Game");
+    barButton(scene, "ProjectsButton", bar, 0.77f, 0.87f, "Projects");
+    barButton(scene, "SaveButton", bar, 0.88f, 0.98f, "Save");
+
+    engine::ui::Button* show = widgets::button(scene, "ShowTopBarButton", canvas, "");
+    auto* srt = show->object()->rectTransform();
+    srt->setAnchors({ 0.5f, 1 }, { 0.5f, 1 });
+    srt->setPivot({ 0.5f, 1 });
+    srt->setSizeDelta({ 80, 20 });
+    srt->setAnchoredPosition(glm::vec2(0));
+    show->object()->setActive(false);
+    engine::Handle<engine::SceneObject> barHandle(bar);
+    show->onClick.addListener([handle, barHandle] {
+        ScreenManager* m = handle.get();
+        if (!m)
+            return;
+        m->ShowTopBar();
+        // The bar hides again once something else takes the selection.
+        if (engine::Engine* e = engine::Engine::current(); e && barHandle)
+            e->pointers().setSelected(barHandle.get());
+    });
+    manager->showTopBarButton = show->object();
+    return manager;
+}
+
+} // namespace controls

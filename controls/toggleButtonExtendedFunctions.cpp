@@ -1,0 +1,114 @@
+// The toggle button's state changes, looks, repeats and server updates.
+#include "controls/toggleButtonExtendedFunctions.h"
+
+#include "actions/actionBlockRunner.h"
+#include "controls/Edit.h"
+#include "controls/LiveControlProject.h"
+#include "engine/Engine.h"
+#include "engine/SceneObject.h"
+
+namespace {
+void setShown(engine::Component* c, bool shown)
+{
+    if (c && c->object())
+        c->object()->setActive(shown);
+}
+} // namespace
+
+void toggleButtonExtendedFunctions::start()
+{
+    if (!toggle)
+        toggle = getComponent<engine::ui::Toggle>();
+    if (auto* t = toggle.get(); t && !bound) {
+        bound = true;
+        engine::Handle<toggleButtonExtendedFunctions> self(this);
+        t->onValueChanged.addListener([self](bool) {
+            if (auto* s = self.get())
+                s->ToggleValueChanged();
+        });
+    }
+    // The off look, and linked panels told of the starting state; the bridge is left out.
+    if (LiveControlProject* project = LiveControlProject::instance)
+        ctrlData = project->recordOf(object());
+    showLook(false);
+    buttonPressed = normallyOn;
+    if (ctrlData)
+        OnActivateLinkedPanel.emit(ctrlData->ID, normallyOn);
+}
+
+void toggleButtonExtendedFunctions::ToggleValueChanged()
+{
+    if (auto* t = toggle.get())
+        isOn = t->isOn();
+    valueChangedFunc(isOn);
+}
+
+void toggleButtonExtendedFunctions::showLook(bool status)
+{
+    if (status) {
+        setShown(labelTxt.get(), !activeText);
+        setShown(labelActiveTxt.get(), activeText);
+        setShown(backgroundImg.get(), false);
+        setShown(checkmarkImg.get(), true);
+    } else {
+        setShown(labelTxt.get(), true);
+        setShown(labelActiveTxt.get(), false);
+        setShown(backgroundImg.get(), true);
+        setShown(checkmarkImg.get(), false);
+    }
+}
+
+void toggleButtonExtendedFunctions::valueChangedFunc(bool status)
+{
+    if (LiveControlProject* project = LiveControlProject::instance)
+        ctrlData = project->recordOf(object());
+    if (!disableValueChanged) {
+        const bool pressed = status != normallyOn;
+        OnValueChanged.emit(pressed);
+        if (ctrlData)
+            OnActivateLinkedPanel.emit(ctrlData->ID, pressed);
+        buttonPressed = pressed;
+    }
+    showLook(status);
+}
+
+void toggleButtonExtendedFunctions::update()
+{
+    if (!repeatPressedTrigger || !buttonPressed || Edit::editMode || !engine())
+        return;
+    // The countdown carries over between pressed periods.
+    rPTDRemainigTime -= static_cast<float>(engine()->time().deltaTime());
+    if (rPTDRemainigTime > 0)
+        return;
+    rPTDRemainigTime = repeatPressedTriggerDelay;
+    if (!ctrlData || ctrlData->type != networkLayer::ctrlType::TOGGLE_BUTTON)
+        return;
+    LiveControlProject* project = LiveControlProject::instance;
+    if (auto block = project ? project->actionBlockOf(ctrlData->actionBlockID) : nullptr)
+        networkLayer::actionBlockRunner::raise(std::move(block), networkLayer::actionTrigger::PRESSED,
+            networkLayer::triggerArgs::getButtonArgs(true, ctrlData->ID));
+}
+
+void toggleButtonExtendedFunctions::applyUpdate(const networkLayer::UpdatableArgs& args)
+{
+    isOn = args.updateBool1 != normallyOn;
+    if (args.updateString)
+        if (auto* t = labelTxt.get())
+            t->setText(*args.updateString);
+    // The toolkit toggle raises its event only when its state changes.
+    if (auto* t = toggle.get())
+        t->setIsOn(isOn);
+}
+
+void toggleButtonExtendedFunctions::SilentUpdate(const networkLayer::UpdatableArgs& args)
+{
+    disableValueChanged = true;
+    applyUpdate(args);
+    disableValueChanged = false;
+}
+
+void toggleButtonExtendedFunctions::NoisyUpdate(const networkLayer::UpdatableArgs& args)
+{
+    disableValueChanged = false;
+    applyUpdate(args);
+}

@@ -1,0 +1,171 @@
+// The control event bridge: the road of a press to the link, the checks, stuck input, edit mode.
+#include "actions/actionBlockRunner.h"
+#include "controls/toggleButtonExtendedFunctions.h"
+#include "engine/ui/Toggle.h"
+#include "tests/controls/LiveScene.h"
+
+using namespace livetest;
+using networkLayer::ctrlType;
+
+namespace {
+
+class Bridge : public ::testing::Test {
+protected:
+    // Presses (and later releases) the centre of a control with the left button.
+    void press(engine::SceneObject* GO)
+    {
+        s.input().press(uitest::UiScene::centreOf(*GO));
+        s.step();
+    }
+    void release()
+    {
+        s.input().release();
+        s.step();
+    }
+    // The (button, status) pairs that reached the link.
+    std::vector<std::pair<int, bool>> buttons()
+    {
+        std::vector<std::pair<int, bool>> out;
+        for (const auto& c : s.link->snapshot())
+            out.emplace_back(c.command.jbutton, c.command.status);
+        return out;
+    }
+    // Lets the sequential and command threads drain: a marker press from control 99 goes
+    // after everything queued so far.
+    void drain()
+    {
+        const std::size_t before = s.link->snapshot().size();
+        networkLayer::actionBlockRunner::raise(
+            marker, networkLayer::actionTrigger::PRESSED, networkLayer::triggerArgs::getButtonArgs(true, 99));
+        ASSERT_TRUE(s.link->waitFor(before + 1));
+        std::lock_guard lock(s.link->mutex);
+        s.link->sent.pop_back();
+    }
+
+    LiveScene s;
+    std::shared_ptr<networkLayer::actionBlock> marker = buttonBlock(99, 99);
+};
+
+TEST_F(Bridge, PressAndReleaseOfAPushButtonReachTheLinkInOrder)
+{
+    s.load(projectOf({ control(1, ctrlType::BUTTON, 10) }, { buttonBlock(10, 3) }));
+    engine::SceneObject* button = s.control(1);
+    ASSERT_TRUE(button);
+    press(button);
+    ASSERT_TRUE(s.link->waitFor(1));
+    release();
+    ASSERT_TRUE(s.link->waitFor(2));
+    const auto sent = s.link->snapshot();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].sendingCtrlID, 1);
+    EXPECT_EQ(sent[0].command.joyid, 1);
+    EXPECT_EQ(buttons(), (std::vector<std::pair<int, bool>> { { 3, true }, { 3, false } }));
+    EXPECT_NE(sent[0].block, sent[1].block);
+}
+
+TEST_F(Bridge, EditModeSendsNothing)
+{
+    s.load(projectOf({ control(1, ctrlType::BUTTON, 10) }, { buttonBlock(10, 3) }));
+    Edit::editMode = true;
+    press(s.control(1));
+    release();
+    Edit::editMode = false;
+    s.step(15);
+    drain();
+    EXPECT_TRUE(buttons().empty());
+}
+
+TEST_F(Bridge, ChecksDropEventsWithoutRecordOrBlock)
+{
+    struct row {
+        const char* what;
+        std::int32_t blockID;
+        bool dropRecord;
+        bool logs;
+    } rows[] = {
+        { "no block", -1, false, false },
+        { "a block ID the project lacks", 77, false, false },
+        { "no record", 10, true, true },
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        LiveScene scene;
+        scene.load(projectOf({ control(1, ctrlType::BUTTON, r.blockID) }, { buttonBlock(10, 3) }));
+        engine::SceneObject* button = scene.control(1);
+        if (r.dropRecord)
+            button->getComponent<Edit>()->ctrlData = nullptr;
+        scene.input().press(uitest::UiScene::centreOf(*button));
+        scene.step();
+        scene.input().release();
+        scene.step(2);
+        EXPECT_EQ(scene.logged("Error: ctrlData not defined"), r.logs);
+        EXPECT_FALSE(button->getComponent<Edit>()->pushReleaseOwed());
+    }
+}
+
+TEST_F(Bridge, ToggleSendsItsLogicalState)
+{
+    auto plain = control(1, ctrlType::TOGGLE_BUTTON, 10);
+    auto inverted = control(2, ctrlType::TOGGLE_BUTTON, 20);
+    inverted->anchMin = { 0.5f, 0.5f };
+    inverted->anchMax = { 0.7f, 0.7f };
+    inverted->toggleNormallyOn = true;
+    s.handOverEachRun();
+    s.load(projectOf({ plain, inverted }, { buttonBlock(10, 1), buttonBlock(20, 2) }));
+    drain();
+    // Loading sends nothing: the first frame's report stays away from the bridge.
+    EXPECT_TRUE(buttons().empty());
+    for (engine::SceneObject* GO : { s.control(1), s.control(2), s.control(1), s.control(2) })
+        ASSERT_TRUE(s.clickObject(*GO));
+    s.step();
+    drain();
+    EXPECT_EQ(buttons(), (std::vector<std::pair<int, bool>> { { 1, true }, { 2, false }, { 1, false }, { 2, true } }));
+}
+
+TEST_F(Bridge, HeldButtonIsReleasedWhenItsScreenGoesOrEditModeComesOn)
+{
+    struct row {
+        const char* what;
+        std::function<void(LiveScene&)> between;
+    } rows[] = {
+        { "screen switched away", [](LiveScene& l) { l.screens().ChangeActiveScreenIndex(2); } },
+        { "edit mode on", [](LiveScene&) { Edit::editMode = true; } },
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        LiveScene scene;
+        scene.load(projectOf({ control(1, ctrlType::BUTTON, 10) }, { buttonBlock(10, 3) }));
+        scene.input().press(uitest::UiScene::centreOf(*scene.control(1)));
+        scene.step();
+        ASSERT_TRUE(scene.link->waitFor(1));
+        r.between(scene);
+        scene.step();
+        scene.input().release();
+        scene.step();
+        // In edit mode the block run waits for play mode, checking every 10 fixed ticks.
+        Edit::editMode = false;
+        scene.step(15);
+        ASSERT_TRUE(scene.link->waitFor(2));
+        scene.step(3);
+        const auto sent = scene.link->snapshot();
+        ASSERT_EQ(sent.size(), 2u);
+        EXPECT_FALSE(sent[1].command.status);
+    }
+}
+
+TEST_F(Bridge, EditModePickHandsTheIDAndOpensNoMenu)
+{
+    s.load(projectOf({ control(1, ctrlType::BUTTON, 10) }, { buttonBlock(10, 3) }));
+    Edit::editMode = true;
+    Edit::pickMode = true;
+    std::vector<std::int32_t> picked;
+    Edit::setPickCallback([&](std::int32_t ID) { picked.push_back(ID); });
+    press(s.control(1));
+    release();
+    Edit::pickMode = false;
+    Edit::setPickCallback(nullptr);
+    EXPECT_EQ(picked, std::vector<std::int32_t> { 1 });
+    EXPECT_EQ(s.scene().find("ContextualMenu"), nullptr);
+}
+
+} // namespace

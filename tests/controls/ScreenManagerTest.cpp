@@ -1,0 +1,142 @@
+// The screens: records, navigation, the activation step after a load, the top bar and defaults.
+#include "engine/RectTransform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "tests/controls/LiveScene.h"
+
+using namespace livetest;
+using networkLayer::ctrlType;
+
+namespace {
+
+std::shared_ptr<networkLayer::screenData> screenRecord(std::int32_t n, const char* name, bool topBar = true)
+{
+    std::shared_ptr<networkLayer::screenData> r = networkLayer::screenData::GetDefaultScreen(n);
+    r->name = name;
+    r->enableTopBar = topBar;
+    return r;
+}
+
+std::vector<std::string> titles(ScreenManager& m)
+{
+    std::vector<std::string> out;
+    for (const auto& b : m.getScreenBasicData())
+        out.push_back(b.screenTitle);
+    return out;
+}
+
+TEST(Screens, NavigationButtonsSwitchTheScreen)
+{
+    LiveScene s;
+    EXPECT_EQ(titles(s.screens()), (std::vector<std::string> { "Screen 1", "Screen 2", "Screen 3", "Screen 4", "Screen 5", "Screen 6" }));
+    EXPECT_EQ(s.screens().getActiveScreenIndex(), 1);
+    for (int n : { 4, 2, 6 }) {
+        ASSERT_TRUE(s.click(s.canvas(), "ScreenButton" + std::to_string(n)));
+        EXPECT_EQ(s.screens().getActiveScreenIndex(), n);
+        EXPECT_TRUE(s.screens().isScreenActive(n));
+    }
+    s.screens().ChangeActiveScreenIndex(0);
+    s.screens().ChangeActiveScreenIndex(7);
+    EXPECT_EQ(s.screens().getActiveScreenIndex(), 6);
+    EXPECT_FALSE(s.screens().isScreenActive(7));
+}
+
+TEST(Screens, RecordsApplyByScreenIDLaterDuplicatesWinBadIDsSkipped)
+{
+    LiveScene s;
+    s.screens().loadScreenData({ screenRecord(2, "Cockpit"), screenRecord(9, "Nine"), screenRecord(0, "Zero"),
+        screenRecord(5, "First"), screenRecord(5, "Second") });
+    EXPECT_EQ(titles(s.screens()), (std::vector<std::string> { "Screen 1", "Cockpit", "Screen 3", "Screen 4", "Second", "Screen 6" }));
+}
+
+TEST(Screens, ReloadReturnsToTheUsersScreenWithItsTopBarSetting)
+{
+    LiveScene s;
+    auto p = projectOf({ control(1, ctrlType::BUTTON, -1, 3) }, {});
+    p->screenDataList = { screenRecord(1, "A"), screenRecord(2, "B"), screenRecord(3, "C", false) };
+    s.load(p);
+    EXPECT_EQ(s.screens().getActiveScreenIndex(), 1);
+    s.screens().ChangeActiveScreenIndex(3);
+    EXPECT_TRUE(s.screens().topBarHidden);
+    // What the project manager and the server commands do before reloading the same project.
+    ScreenManager::loadOnScreenNextLoad = s.screens().getActiveScreenIndex();
+    s.load(p);
+    EXPECT_EQ(s.screens().getActiveScreenIndex(), 3);
+    EXPECT_TRUE(s.screens().topBarHidden);
+    EXPECT_FALSE(s.screens().topbarRT->activeSelf());
+    EXPECT_TRUE(s.screens().showTopBarButton->activeSelf());
+    EXPECT_EQ(ScreenManager::loadOnScreenNextLoad, 1);
+}
+
+TEST(Screens, ActivationShowsScreenOneForAScreenOutOfRangeAndRunsOnlyTheNewestStep)
+{
+    LiveScene s;
+    ScreenManager::loadOnScreenNextLoad = 0;
+    std::vector<int> ran;
+    s.screens().activateAllControls([&] { ran.push_back(1); });
+    s.screens().activateAllControls([&] { ran.push_back(2); });
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_TRUE(s.screens().isScreenActive(n));
+    s.step(4);
+    EXPECT_EQ(ran, std::vector<int> { 2 });
+    EXPECT_EQ(s.screens().getActiveScreenIndex(), 1);
+    EXPECT_FALSE(s.screens().isScreenActive(2));
+}
+
+TEST(Screens, TopBarOffShowsForThreeSecondsOrUntilDeselected)
+{
+    LiveScene s;
+    ScreenManager& m = s.screens();
+    m.loadScreenData({ screenRecord(2, "No bar", false) });
+    const float viewTop = m.allView->rectTransform()->offsetMax().y;
+    m.ChangeActiveScreenIndex(2);
+    EXPECT_FALSE(m.topbarRT->activeSelf());
+    EXPECT_TRUE(m.showTopBarButton->activeSelf());
+    EXPECT_GT(m.allView->rectTransform()->offsetMax().y, viewTop);
+
+    ASSERT_TRUE(s.clickObject(*m.showTopBarButton.get()));
+    EXPECT_TRUE(m.topbarRT->activeSelf());
+    s.step(170);
+    EXPECT_TRUE(m.topbarRT->activeSelf());
+    s.step(15);
+    EXPECT_FALSE(m.topbarRT->activeSelf());
+
+    // Shown again, then the bar loses the selection: it hides a quarter second later.
+    m.ShowTopBar();
+    m.HiddeTopBarre();
+    s.step(10);
+    EXPECT_TRUE(m.topbarRT->activeSelf());
+    s.step(10);
+    EXPECT_FALSE(m.topbarRT->activeSelf());
+
+    // On a screen with its bar on, the timers do nothing.
+    m.ChangeActiveScreenIndex(1);
+    m.HiddeTopBarre();
+    s.step(200);
+    EXPECT_TRUE(m.topbarRT->activeSelf());
+}
+
+TEST(Screens, LoadDefaultsGivesEveryScreenTheBuiltInBackground)
+{
+    LiveScene s;
+    auto p = projectOf({}, {});
+    p->screenDataList = { screenRecord(1, "A"), screenRecord(2, "B") };
+    s.load(p);
+    for (auto& r : p->screenDataList) {
+        r->background = "Somewhere";
+        r->enableParticles = true;
+    }
+    s.screens().loadDefaults("default", false);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(s.screens().backgroundScreen[static_cast<std::size_t>(i)], s.screens().defaultSprite);
+        EXPECT_FALSE(s.screens().enableParticuleSystemOnScreen[static_cast<std::size_t>(i)]);
+    }
+    for (const auto& r : s.manager().currentlyLoadedTemplate->screenDataList) {
+        EXPECT_EQ(r->background, std::optional<std::string>(ScreenManager::defaultBackgroundName));
+        EXPECT_FALSE(r->enableParticles);
+    }
+    EXPECT_FALSE(s.screens().screenParticleSystem->activeSelf());
+    EXPECT_EQ(s.screens().backgroundSpriteRenderer->sprite(), s.screens().defaultSprite);
+}
+
+} // namespace
