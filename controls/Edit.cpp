@@ -3,6 +3,7 @@
 
 #include "actions/actionBlockRunner.h"
 #include "controls/LiveControlProject.h"
+#include "controls/Slider2D.h"
 #include "controls/sliderExtendedFunctions.h"
 #include "controls/toggleButtonExtendedFunctions.h"
 #include "engine/Engine.h"
@@ -31,6 +32,9 @@ void Edit::subscribe()
         connections.emplace_back(slider->OnValueChanged.connect(this, [this](float v) { OnValueChanged(v); }));
     if (auto* toggle = getComponentInChildren<toggleButtonExtendedFunctions>(true))
         connections.emplace_back(toggle->OnValueChanged.connect(this, [this](bool v) { OnValueChangedOnToggle(v); }));
+    if (auto* pad = getComponentInChildren<Slider2D>(true))
+        connections.emplace_back(
+            pad->OnValueChanged.connect(this, [this](float x, float y) { OnValueChangedOn2DSlider(x, y); }));
 }
 
 bool Edit::raise(actionTrigger trigger, std::shared_ptr<triggerArgs> args)

@@ -13,6 +13,7 @@
 #include "editmode/DragPanel.h"
 #include "editmode/DragSetAsNewParent.h"
 #include "engine/RectTransform.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ToggleGroup.h"
 #include "shell/PrefabManager.h"
@@ -146,9 +147,13 @@ shell::ObjectTemplate slider2DTemplate()
         root->addComponent<Edit>();
         root->addComponent<DragSetAsNewParent>();
         engine::SceneObject* pad = widgets::panel(scene, "Pad", root, glm::vec2(0), glm::vec2(1), { 10, 10 }, { -10, -10 });
+        // Counted from its top-left corner; the offsets again, so the margin stays even.
         pad->rectTransform()->setPivot({ 0, 1 });
+        pad->rectTransform()->setOffsetMin({ 10, 10 });
+        pad->rectTransform()->setOffsetMax({ -10, -10 });
         image(pad, { 0.7f, 0.7f, 0.7f, 1 });
         auto* slider = pad->addComponent<Slider2D>();
+        slider->canvasGroup = pad->addComponent<engine::ui::CanvasGroup>();
         engine::SceneObject* handle = widgets::panel(scene, "Handle", pad, glm::vec2(0.5f), glm::vec2(0.5f));
         handle->rectTransform()->setSizeDelta({ 60, 60 });
         image(handle, kDark);
@@ -158,6 +163,7 @@ shell::ObjectTemplate slider2DTemplate()
         engine::SceneObject* third = imagePart(scene, "ThirdAxisPanel", sliding, glm::vec2(0), glm::vec2(1));
         third->setActive(false);
         slider->thirdAxisPanel = third;
+        slider->slidingPanelRT = sliding->rectTransform();
         return root;
     };
     return t;
