@@ -3,6 +3,7 @@
 
 #include "actions/actionBlockRunner.h"
 #include "controls/LiveControlProject.h"
+#include "controls/POV.h"
 #include "controls/Slider2D.h"
 #include "controls/sliderExtendedFunctions.h"
 #include "controls/toggleButtonExtendedFunctions.h"
@@ -35,6 +36,10 @@ void Edit::subscribe()
     if (auto* pad = getComponentInChildren<Slider2D>(true))
         connections.emplace_back(
             pad->OnValueChanged.connect(this, [this](float x, float y) { OnValueChangedOn2DSlider(x, y); }));
+    if (auto* hat = getComponentInChildren<POV>(true)) {
+        connections.emplace_back(hat->OnAnglechange.connect(this, [this](int a, bool fast) { OnValueChangedOnPOV(a, fast); }));
+        connections.emplace_back(hat->OnPOVToCenter.connect(this, [this] { OnPOVCenter(); }));
+    }
 }
 
 bool Edit::raise(actionTrigger trigger, std::shared_ptr<triggerArgs> args)

@@ -30,12 +30,13 @@ public:
         ++count_;
         return first;
     }
-    // True when the last finger lifted: the control lets go.
+    // True when the last finger lifted from a held control: it lets go. A release with
+    // nothing held (after a lost release or a disable) lets nothing go.
     bool release()
     {
         if (count_ > 0)
             --count_;
-        if (count_ > 0)
+        if (count_ > 0 || !held_)
             return false;
         letGo();
         return true;

@@ -225,11 +225,19 @@ shell::ObjectTemplate povTemplate()
         engine::SceneObject* root = controlRoot(scene, "POVPrefab", { 240, 240 });
         engine::SceneObject* outer = imagePart(scene, "POV", root, glm::vec2(0), glm::vec2(1));
         engine::SceneObject* hat = widgets::panel(scene, "HatArea", outer, glm::vec2(0), glm::vec2(1));
-        hat->addComponent<POV>();
+        // Directions are counted from the hat's top-left corner.
+        hat->rectTransform()->setPivot({ 0, 1 });
+        auto* pov = hat->addComponent<POV>();
+        pov->canvasGroup = hat->addComponent<engine::ui::CanvasGroup>();
         hat->addComponent<Edit>();
-        imagePart(scene, "MiddleImage", hat, { 0.15f, 0.15f }, { 0.85f, 0.85f }, { 0.7f, 0.7f, 0.7f, 1 });
-        imagePart(scene, "CenterImage", hat, { 0.4f, 0.4f }, { 0.6f, 0.6f }, { 0.5f, 0.5f, 0.5f, 1 });
-        imagePart(scene, "Handle", hat, { 0.45f, 0.7f }, { 0.55f, 0.85f }, kDark);
+        pov->middleRectrans = imagePart(scene, "MiddleImage", hat, { 0.15f, 0.15f }, { 0.85f, 0.85f }, { 0.7f, 0.7f, 0.7f, 1 })
+                                  ->rectTransform();
+        pov->centerRectrans
+            = imagePart(scene, "CenterImage", hat, { 0.4f, 0.4f }, { 0.6f, 0.6f }, { 0.5f, 0.5f, 0.5f, 1 })->rectTransform();
+        // A fixed size, so that moving it keeps its size.
+        engine::SceneObject* handle = imagePart(scene, "Handle", hat, { 0.5f, 0.5f }, { 0.5f, 0.5f }, kDark);
+        handle->rectTransform()->setSizeDelta({ 24, 36 });
+        pov->handleRectTransform = handle->rectTransform();
         return root;
     };
     return t;
