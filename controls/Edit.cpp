@@ -3,6 +3,7 @@
 
 #include "actions/actionBlockRunner.h"
 #include "controls/LiveControlProject.h"
+#include "controls/MultiAxisSlider.h"
 #include "controls/POV.h"
 #include "controls/Slider2D.h"
 #include "controls/sliderExtendedFunctions.h"
@@ -40,6 +41,9 @@ void Edit::subscribe()
         connections.emplace_back(hat->OnAnglechange.connect(this, [this](int a, bool fast) { OnValueChangedOnPOV(a, fast); }));
         connections.emplace_back(hat->OnPOVToCenter.connect(this, [this] { OnPOVCenter(); }));
     }
+    if (auto* axes = getComponentInChildren<MultiAxisSlider>(true))
+        connections.emplace_back(axes->OnValuechange.connect(
+            this, [this](float a, float b, float c) { OnValueChangedOnMultiAxis(a, b, c); }));
 }
 
 bool Edit::raise(actionTrigger trigger, std::shared_ptr<triggerArgs> args)

@@ -19,6 +19,7 @@
 #include "shell/PrefabManager.h"
 #include "shell/WidgetBuilders.h"
 
+#include <cmath>
 #include <string>
 
 namespace project {
@@ -227,6 +228,7 @@ shell::ObjectTemplate povTemplate()
         engine::SceneObject* hat = widgets::panel(scene, "HatArea", outer, glm::vec2(0), glm::vec2(1));
         // Directions are counted from the hat's top-left corner.
         hat->rectTransform()->setPivot({ 0, 1 });
+        image(hat, glm::vec4(0));
         auto* pov = hat->addComponent<POV>();
         pov->canvasGroup = hat->addComponent<engine::ui::CanvasGroup>();
         hat->addComponent<Edit>();
@@ -252,19 +254,39 @@ shell::ObjectTemplate multiAxisTemplate()
         engine::SceneObject* root = controlRoot(scene, "multiAxisPrefab", { 300, 300 });
         engine::SceneObject* back = imagePart(scene, "MultiAxis", root, glm::vec2(0), glm::vec2(1));
         engine::SceneObject* area = widgets::panel(scene, "AxisArea", back, glm::vec2(0), glm::vec2(1));
-        area->addComponent<MultiAxisSlider>();
+        // Clear, so that presses anywhere in the area reach the slider.
+        image(area, glm::vec4(0));
+        auto* axes = area->addComponent<MultiAxisSlider>();
+        axes->canvasGroup = area->addComponent<engine::ui::CanvasGroup>();
         area->addComponent<Edit>();
-        for (int i = 1; i <= 3; ++i) {
-            const std::string n = std::to_string(i);
-            const float x0 = 0.05f + 0.32f * static_cast<float>(i - 1);
-            engine::SceneObject* bar = imagePart(scene, ("Panel" + n).c_str(), area, { x0, 0.2f }, { x0 + 0.26f, 0.9f });
-            imagePart(scene, ("Fill" + n).c_str(), bar, glm::vec2(0), { 1, 0.5f }, { 0.3f, 0.6f, 1, 1 });
-            imagePart(scene, ("Zero" + n).c_str(), bar, { 0, 0.49f }, { 1, 0.51f }, kDark);
+        // An equilateral triangle of side 240 around the centroid, corner 1 on top, corner 2
+        // right of corner 3; each bar runs from its corner to the centroid.
+        const glm::vec2 centroid { 0, -20 };
+        const float length = 240.0f / std::sqrt(3.0f);
+        const float towards[] = { 0, 120, 240 };
+        for (int i = 0; i < 3; ++i) {
+            const std::string n = std::to_string(i + 1);
+            const float t = glm::radians(towards[i]);
+            const glm::vec2 corner = centroid + length * glm::vec2(std::sin(t), std::cos(t));
+            engine::SceneObject* bar = imagePart(scene, ("Panel" + n).c_str(), area, glm::vec2(0.5f), glm::vec2(0.5f));
+            bar->rectTransform()->setPivot({ 0, 0.5f });
+            bar->rectTransform()->setSizeDelta({ length, 20 });
+            bar->transform().setLocalPosition(glm::vec3(corner, 0));
+            const glm::vec2 inward = centroid - corner;
+            bar->transform().setLocalEulerAngles({ 0, 0, glm::degrees(std::atan2(inward.y, inward.x)) });
+            engine::SceneObject* fill = imagePart(scene, ("Fill" + n).c_str(), bar, glm::vec2(0), glm::vec2(1), { 0.3f, 0.6f, 1, 1 });
+            axes->bars[i] = bar->rectTransform();
+            axes->fills[i] = fill->rectTransform();
+            imagePart(scene, ("Zero" + n).c_str(), bar, { 0, 0 }, { 0.02f, 1 }, kDark);
             auto* pct = widgets::text(scene, "PercentageText" + n, area, "0%", 18, TextAnchor::MiddleCenter);
             auto* prt = pct->object()->rectTransform();
-            prt->setAnchors({ x0, 0.02f }, { x0 + 0.26f, 0.18f });
+            const float x0 = 0.05f + 0.32f * static_cast<float>(i);
+            prt->setAnchors({ x0, 0.02f }, { x0 + 0.26f, 0.1f });
+            axes->percentageTexts[i] = pct;
         }
-        imagePart(scene, "Handle", area, { 0.45f, 0.45f }, { 0.55f, 0.55f }, kDark);
+        engine::SceneObject* handle = imagePart(scene, "Handle", area, glm::vec2(0.5f), glm::vec2(0.5f), kDark);
+        handle->rectTransform()->setSizeDelta({ 30, 30 });
+        axes->handleRectTransform = handle->rectTransform();
         return root;
     };
     return t;
