@@ -5,6 +5,7 @@
 #include "controls/LiveControlProject.h"
 #include "controls/MultiAxisSlider.h"
 #include "controls/POV.h"
+#include "controls/Pad8.h"
 #include "controls/Slider2D.h"
 #include "controls/sliderExtendedFunctions.h"
 #include "controls/toggleButtonExtendedFunctions.h"
@@ -41,6 +42,8 @@ void Edit::subscribe()
         connections.emplace_back(hat->OnAnglechange.connect(this, [this](int a, bool fast) { OnValueChangedOnPOV(a, fast); }));
         connections.emplace_back(hat->OnPOVToCenter.connect(this, [this] { OnPOVCenter(); }));
     }
+    if (auto* pad8 = getComponentInChildren<Pad8>(true))
+        connections.emplace_back(pad8->OnPad8Change.connect(this, [this](int code) { OnValueChangedPad8(code); }));
     if (auto* axes = getComponentInChildren<MultiAxisSlider>(true))
         connections.emplace_back(axes->OnValuechange.connect(
             this, [this](float a, float b, float c) { OnValueChangedOnMultiAxis(a, b, c); }));

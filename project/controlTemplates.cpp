@@ -4,6 +4,7 @@
 #include "controls/Edit.h"
 #include "controls/MultiAxisSlider.h"
 #include "controls/POV.h"
+#include "controls/Pad8.h"
 #include "controls/PanelExtendedFunc.h"
 #include "controls/Slider2D.h"
 #include "controls/buttonExtFunctions.h"
@@ -292,6 +293,33 @@ shell::ObjectTemplate multiAxisTemplate()
     return t;
 }
 
+shell::ObjectTemplate pad8Template()
+{
+    shell::ObjectTemplate t;
+    t.name = "pad8Prefab";
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = controlRoot(scene, "pad8Prefab", { 240, 240 });
+        engine::SceneObject* outer = imagePart(scene, "Pad8", root, glm::vec2(0), glm::vec2(1));
+        engine::SceneObject* area = widgets::panel(scene, "PadArea", outer, glm::vec2(0), glm::vec2(1));
+        // Directions and the middle's resting place are counted from the top-left corner.
+        area->rectTransform()->setPivot({ 0, 1 });
+        image(area, glm::vec4(0));
+        auto* pad = area->addComponent<Pad8>();
+        pad->canvasGroup = area->addComponent<engine::ui::CanvasGroup>();
+        area->addComponent<Edit>();
+        engine::SceneObject* middle
+            = imagePart(scene, "MiddleImage", area, { 0, 1 }, { 0, 1 }, { 0.7f, 0.7f, 0.7f, 1 });
+        middle->rectTransform()->setSizeDelta({ 160, 160 });
+        middle->transform().setLocalPosition({ 120, -120, 0 });
+        engine::SceneObject* handle = imagePart(scene, "Handle", middle, glm::vec2(0.5f), glm::vec2(0.5f), kDark);
+        handle->rectTransform()->setSizeDelta({ 40, 40 });
+        pad->middleRectrans = middle->rectTransform();
+        pad->handleRectTransform = handle->rectTransform();
+        return root;
+    };
+    return t;
+}
+
 } // namespace
 
 void installControlTemplates(shell::PrefabManager& prefabs)
@@ -305,6 +333,7 @@ void installControlTemplates(shell::PrefabManager& prefabs)
     prefabs.POVPrefab = povTemplate();
     prefabs.multiAxisPrefab = multiAxisTemplate();
     prefabs.textPrefab = textTemplate();
+    prefabs.pad8Prefab = pad8Template();
 }
 
 } // namespace project

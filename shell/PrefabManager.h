@@ -66,6 +66,8 @@ public:
     ObjectTemplate InventoryBlock;
     ObjectTemplate MeshRendererQEV;
     ObjectTemplate ScreenManagerShadingPanel;
+    // The eight-way pad (type 12), set with the project manager's control templates.
+    ObjectTemplate pad8Prefab;
 
     // Every template that is set, for walks over all of them.
     std::vector<const ObjectTemplate*> templates() const;
