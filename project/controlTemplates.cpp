@@ -5,6 +5,7 @@
 #include "controls/MultiAxisSlider.h"
 #include "controls/POV.h"
 #include "controls/Pad8.h"
+#include "controls/SafetyButton.h"
 #include "controls/PanelExtendedFunc.h"
 #include "controls/Slider2D.h"
 #include "controls/buttonExtFunctions.h"
@@ -293,6 +294,45 @@ shell::ObjectTemplate multiAxisTemplate()
     return t;
 }
 
+shell::ObjectTemplate safetyButtonTemplate()
+{
+    shell::ObjectTemplate t;
+    t.name = "safetyButton";
+    t.parts = { { "Label", Kind::Text } };
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = controlRoot(scene, "safetyButton", { 400, 80 });
+        root->addComponent<Edit>();
+        auto* b = root->addComponent<SafetyButton>();
+        b->canvasGroup = root->addComponent<engine::ui::CanvasGroup>();
+        engine::SceneObject* face = widgets::panel(scene, "Face", root, glm::vec2(0), glm::vec2(1));
+        // Positions on the button are counted from its top-left corner.
+        face->rectTransform()->setPivot({ 0, 1 });
+        face->rectTransform()->setOffsetMin(glm::vec2(0));
+        face->rectTransform()->setOffsetMax(glm::vec2(0));
+        b->safetyBtnRT = face->rectTransform();
+        b->lockedImage = imagePart(scene, "LockedImage", face, glm::vec2(0), glm::vec2(1), kDark)->getComponent<engine::ui::Image>();
+        b->unlockedImage = imagePart(scene, "UnlockedImage", face, glm::vec2(0), glm::vec2(1))->getComponent<engine::ui::Image>();
+        const std::pair<const char*, glm::vec2> hints[] = { { "UnlockLeft", { 0, 0.25f } }, { "UnlockRight", { 0.75f, 1 } },
+            { "LockLeft", { 0, 0.25f } }, { "LockRight", { 0.75f, 1 } } };
+        engine::Handle<engine::ui::Image>* slots[] = { &b->unlockLeftImage, &b->unlockRightImage, &b->lockLeftImage,
+            &b->lockRightImage };
+        for (int i = 0; i < 4; ++i) {
+            engine::SceneObject* hint = imagePart(scene, hints[i].first, face, { hints[i].second.x, 0.3f },
+                { hints[i].second.y, 0.7f }, { 0.4f, 0.8f, 0.4f, 0.6f });
+            hint->setActive(false);
+            *slots[i] = hint->getComponent<engine::ui::Image>();
+        }
+        b->txt = label(scene, "Label", face, "Safety");
+        engine::SceneObject* handle = imagePart(scene, "Handle", face, { 0, 1 }, { 0, 1 }, { 0.2f, 0.2f, 0.6f, 1 });
+        handle->rectTransform()->setSizeDelta({ 80, 80 });
+        handle->addComponent<SafetyButtonHandle>()->safetyButtonScript = b;
+        handle->setActive(false);
+        b->handleRT = handle->rectTransform();
+        return root;
+    };
+    return t;
+}
+
 shell::ObjectTemplate pad8Template()
 {
     shell::ObjectTemplate t;
@@ -334,6 +374,7 @@ void installControlTemplates(shell::PrefabManager& prefabs)
     prefabs.multiAxisPrefab = multiAxisTemplate();
     prefabs.textPrefab = textTemplate();
     prefabs.pad8Prefab = pad8Template();
+    prefabs.safetyButton = safetyButtonTemplate();
 }
 
 } // namespace project
