@@ -39,17 +39,9 @@ std::string MultiAxisSlider::percentText(float value)
     return (whole < 0 ? "-" : "") + digits + "%";
 }
 
-glm::vec2 MultiAxisSlider::handlePosition() const
-{
-    auto* h = handleRectTransform.get();
-    return h ? glm::vec2(h->transform().localPosition()) : glm::vec2(0.0f);
-}
+glm::vec2 MultiAxisSlider::handlePosition() const { return controls::partPosition(handleRectTransform.get()); }
 
-void MultiAxisSlider::placeHandle(glm::vec2 p)
-{
-    if (auto* h = handleRectTransform.get())
-        h->transform().setLocalPosition(glm::vec3(p, h->transform().localPosition().z));
-}
+void MultiAxisSlider::placeHandle(glm::vec2 p) { controls::placePart(handleRectTransform.get(), p); }
 
 void MultiAxisSlider::start() { controls::blockRaysUnlessPaletteEntry(*this, canvasGroup.get()); }
 

@@ -15,17 +15,9 @@ namespace {
 constexpr float kPi = 3.1415927f;
 } // namespace
 
-glm::vec2 POV::handlePosition() const
-{
-    auto* h = handleRectTransform.get();
-    return h ? glm::vec2(h->transform().localPosition()) : glm::vec2(0.0f);
-}
+glm::vec2 POV::handlePosition() const { return controls::partPosition(handleRectTransform.get()); }
 
-void POV::placeHandle(glm::vec2 p)
-{
-    if (auto* h = handleRectTransform.get())
-        h->transform().setLocalPosition(glm::vec3(p, h->transform().localPosition().z));
-}
+void POV::placeHandle(glm::vec2 p) { controls::placePart(handleRectTransform.get(), p); }
 
 void POV::start() { controls::blockRaysUnlessPaletteEntry(*this, canvasGroup.get()); }
 

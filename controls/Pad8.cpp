@@ -31,23 +31,11 @@ int Pad8::sectorOf(float a)
     return 0;
 }
 
-glm::vec2 Pad8::handlePosition() const
-{
-    auto* h = handleRectTransform.get();
-    return h ? glm::vec2(h->transform().localPosition()) : glm::vec2(0.0f);
-}
+glm::vec2 Pad8::handlePosition() const { return controls::partPosition(handleRectTransform.get()); }
 
-void Pad8::placeHandle(glm::vec2 p)
-{
-    if (auto* h = handleRectTransform.get())
-        h->transform().setLocalPosition(glm::vec3(p, h->transform().localPosition().z));
-}
+void Pad8::placeHandle(glm::vec2 p) { controls::placePart(handleRectTransform.get(), p); }
 
-void Pad8::placeMiddle(glm::vec2 p)
-{
-    if (auto* m = middleRectrans.get())
-        m->transform().setLocalPosition(glm::vec3(p, m->transform().localPosition().z));
-}
+void Pad8::placeMiddle(glm::vec2 p) { controls::placePart(middleRectrans.get(), p); }
 
 glm::vec2 Pad8::restingMiddle() const
 {

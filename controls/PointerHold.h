@@ -6,9 +6,13 @@
 #include "engine/Input.h"
 
 #include <algorithm>
+#include <glm/glm.hpp>
 
-namespace engine::ui {
-class CanvasGroup;
+namespace engine {
+class RectTransform;
+namespace ui {
+    class CanvasGroup;
+}
 }
 
 namespace controls {
@@ -92,6 +96,11 @@ inline double frameSeconds(const engine::Component& c)
     const engine::Engine* e = c.engine();
     return e ? e->time().deltaTime() : 0.0;
 }
+
+// A part's position in its parent's space, and moving it there keeping its depth; nothing
+// (and the origin) for a part that is gone.
+glm::vec2 partPosition(const engine::RectTransform* part);
+void placePart(engine::RectTransform* part, glm::vec2 position);
 
 // When a control must read its geometry again: on its first frame, after a size change that
 // is not the control being moved or resized in edit mode, and after a parent change. The

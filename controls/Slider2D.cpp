@@ -72,11 +72,7 @@ engine::RectTransform* Slider2D::handleRect() const
     return o ? o->rectTransform() : nullptr;
 }
 
-glm::vec2 Slider2D::handlePosition() const
-{
-    engine::RectTransform* h = handleRect();
-    return h ? glm::vec2(h->transform().localPosition()) : glm::vec2(0.0f);
-}
+glm::vec2 Slider2D::handlePosition() const { return controls::partPosition(handleRect()); }
 
 glm::vec2 Slider2D::toPosition(glm::vec2 values) const
 {
@@ -92,11 +88,7 @@ glm::vec2 Slider2D::toValues(glm::vec2 p, glm::vec2 keep) const
         travel.y > 0 ? 1.0f - (-p.y - half.y) / travel.y : keep.y };
 }
 
-void Slider2D::placeHandle(glm::vec2 p)
-{
-    if (engine::RectTransform* h = handleRect())
-        h->transform().setLocalPosition(glm::vec3(p, h->transform().localPosition().z));
-}
+void Slider2D::placeHandle(glm::vec2 p) { controls::placePart(handleRect(), p); }
 
 glm::vec2 Slider2D::padPosition() const
 {
