@@ -3,6 +3,10 @@
 
 #include "actions/actionBlockRunner.h"
 #include "controls/LiveControlProject.h"
+#include "controls/MultiAxisSlider.h"
+#include "controls/POV.h"
+#include "controls/Pad8.h"
+#include "controls/Slider2D.h"
 #include "controls/sliderExtendedFunctions.h"
 #include "controls/toggleButtonExtendedFunctions.h"
 #include "engine/Engine.h"
@@ -31,6 +35,18 @@ void Edit::subscribe()
         connections.emplace_back(slider->OnValueChanged.connect(this, [this](float v) { OnValueChanged(v); }));
     if (auto* toggle = getComponentInChildren<toggleButtonExtendedFunctions>(true))
         connections.emplace_back(toggle->OnValueChanged.connect(this, [this](bool v) { OnValueChangedOnToggle(v); }));
+    if (auto* pad = getComponentInChildren<Slider2D>(true))
+        connections.emplace_back(
+            pad->OnValueChanged.connect(this, [this](float x, float y) { OnValueChangedOn2DSlider(x, y); }));
+    if (auto* hat = getComponentInChildren<POV>(true)) {
+        connections.emplace_back(hat->OnAnglechange.connect(this, [this](int a, bool fast) { OnValueChangedOnPOV(a, fast); }));
+        connections.emplace_back(hat->OnPOVToCenter.connect(this, [this] { OnPOVCenter(); }));
+    }
+    if (auto* pad8 = getComponentInChildren<Pad8>(true))
+        connections.emplace_back(pad8->OnPad8Change.connect(this, [this](int code) { OnValueChangedPad8(code); }));
+    if (auto* axes = getComponentInChildren<MultiAxisSlider>(true))
+        connections.emplace_back(axes->OnValuechange.connect(
+            this, [this](float a, float b, float c) { OnValueChangedOnMultiAxis(a, b, c); }));
 }
 
 bool Edit::raise(actionTrigger trigger, std::shared_ptr<triggerArgs> args)

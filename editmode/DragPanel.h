@@ -8,4 +8,9 @@
 class DragPanel : public engine::Component {
 public:
     bool isTemplate { false };
+    // True while edit mode moves or resizes the control; its parts then leave their
+    // geometry alone until the move ends.
+    bool isActive { false };
+    // Run by edit mode once a dropped copy has become a live control.
+    void OnNotTamplateAnymore() { isTemplate = false; }
 };

@@ -4,6 +4,7 @@
 #include "actions/IUpdatable.h"
 #include "controls/MultiAxisSlider.h"
 #include "controls/POV.h"
+#include "controls/SafetyButton.h"
 #include "controls/Slider2D.h"
 #include "controls/buttonExtFunctions.h"
 #include "controls/sliderExtendedFunctions.h"
@@ -68,10 +69,10 @@ networkLayer::IUpdatable* ProjectActionControls::updatableIn(
     case C::buttonExtFunctions: return firstUpdatable<buttonExtFunctions>(GO);
     case C::textExtendedFunctions: return firstUpdatable<textExtendedFunctions>(GO);
     case C::POV: return firstUpdatable<POV>(GO);
+    case C::SafetyButton: return firstUpdatable<SafetyButton>(GO);
     case C::MultiAxisSlider: return firstUpdatable<MultiAxisSlider>(GO);
     // Gauges, multi-position switches (found among a position's parents) and inventories
     // have no live component yet.
-    case C::SafetyButton:
     case C::GaugesExtendedFunc:
     case C::MultiSwitchRenderer:
     case C::inventoryBlock:

@@ -7,6 +7,8 @@
 #include "controls/ModelTemplates.h"
 #include "controls/MultiAxisSlider.h"
 #include "controls/POV.h"
+#include "controls/Pad8.h"
+#include "controls/SafetyButton.h"
 #include "controls/PanelExtendedFunc.h"
 #include "controls/Slider2D.h"
 #include "controls/VideoAspectRatioController.h"
@@ -21,11 +23,13 @@
 #include "engine/RectTransform.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ToggleGroup.h"
 #include "shell/PrefabManager.h"
 #include "shell/WidgetBuilders.h"
 
+#include <cmath>
 #include <string>
 
 namespace project {
@@ -196,9 +200,13 @@ shell::ObjectTemplate slider2DTemplate()
         root->addComponent<Edit>();
         root->addComponent<DragSetAsNewParent>();
         engine::SceneObject* pad = widgets::panel(scene, "Pad", root, glm::vec2(0), glm::vec2(1), { 10, 10 }, { -10, -10 });
+        // Counted from its top-left corner; the offsets again, so the margin stays even.
         pad->rectTransform()->setPivot({ 0, 1 });
+        pad->rectTransform()->setOffsetMin({ 10, 10 });
+        pad->rectTransform()->setOffsetMax({ -10, -10 });
         image(pad, { 0.7f, 0.7f, 0.7f, 1 });
         auto* slider = pad->addComponent<Slider2D>();
+        slider->canvasGroup = pad->addComponent<engine::ui::CanvasGroup>();
         engine::SceneObject* handle = widgets::panel(scene, "Handle", pad, glm::vec2(0.5f), glm::vec2(0.5f));
         handle->rectTransform()->setSizeDelta({ 60, 60 });
         image(handle, kDark);
@@ -208,6 +216,7 @@ shell::ObjectTemplate slider2DTemplate()
         engine::SceneObject* third = imagePart(scene, "ThirdAxisPanel", sliding, glm::vec2(0), glm::vec2(1));
         third->setActive(false);
         slider->thirdAxisPanel = third;
+        slider->slidingPanelRT = sliding->rectTransform();
         return root;
     };
     return t;
@@ -269,11 +278,20 @@ shell::ObjectTemplate povTemplate()
         engine::SceneObject* root = controlRoot(scene, "POVPrefab", { 240, 240 });
         engine::SceneObject* outer = imagePart(scene, "POV", root, glm::vec2(0), glm::vec2(1));
         engine::SceneObject* hat = widgets::panel(scene, "HatArea", outer, glm::vec2(0), glm::vec2(1));
-        hat->addComponent<POV>();
+        // Directions are counted from the hat's top-left corner.
+        hat->rectTransform()->setPivot({ 0, 1 });
+        image(hat, glm::vec4(0));
+        auto* pov = hat->addComponent<POV>();
+        pov->canvasGroup = hat->addComponent<engine::ui::CanvasGroup>();
         hat->addComponent<Edit>();
-        imagePart(scene, "MiddleImage", hat, { 0.15f, 0.15f }, { 0.85f, 0.85f }, { 0.7f, 0.7f, 0.7f, 1 });
-        imagePart(scene, "CenterImage", hat, { 0.4f, 0.4f }, { 0.6f, 0.6f }, { 0.5f, 0.5f, 0.5f, 1 });
-        imagePart(scene, "Handle", hat, { 0.45f, 0.7f }, { 0.55f, 0.85f }, kDark);
+        pov->middleRectrans = imagePart(scene, "MiddleImage", hat, { 0.15f, 0.15f }, { 0.85f, 0.85f }, { 0.7f, 0.7f, 0.7f, 1 })
+                                  ->rectTransform();
+        pov->centerRectrans
+            = imagePart(scene, "CenterImage", hat, { 0.4f, 0.4f }, { 0.6f, 0.6f }, { 0.5f, 0.5f, 0.5f, 1 })->rectTransform();
+        // A fixed size, so that moving it keeps its size.
+        engine::SceneObject* handle = imagePart(scene, "Handle", hat, { 0.5f, 0.5f }, { 0.5f, 0.5f }, kDark);
+        handle->rectTransform()->setSizeDelta({ 24, 36 });
+        pov->handleRectTransform = handle->rectTransform();
         return root;
     };
     return t;
@@ -288,19 +306,105 @@ shell::ObjectTemplate multiAxisTemplate()
         engine::SceneObject* root = controlRoot(scene, "multiAxisPrefab", { 300, 300 });
         engine::SceneObject* back = imagePart(scene, "MultiAxis", root, glm::vec2(0), glm::vec2(1));
         engine::SceneObject* area = widgets::panel(scene, "AxisArea", back, glm::vec2(0), glm::vec2(1));
-        area->addComponent<MultiAxisSlider>();
+        // Clear, so that presses anywhere in the area reach the slider.
+        image(area, glm::vec4(0));
+        auto* axes = area->addComponent<MultiAxisSlider>();
+        axes->canvasGroup = area->addComponent<engine::ui::CanvasGroup>();
         area->addComponent<Edit>();
-        for (int i = 1; i <= 3; ++i) {
-            const std::string n = std::to_string(i);
-            const float x0 = 0.05f + 0.32f * static_cast<float>(i - 1);
-            engine::SceneObject* bar = imagePart(scene, ("Panel" + n).c_str(), area, { x0, 0.2f }, { x0 + 0.26f, 0.9f });
-            imagePart(scene, ("Fill" + n).c_str(), bar, glm::vec2(0), { 1, 0.5f }, { 0.3f, 0.6f, 1, 1 });
-            imagePart(scene, ("Zero" + n).c_str(), bar, { 0, 0.49f }, { 1, 0.51f }, kDark);
+        // An equilateral triangle of side 240 around the centroid, corner 1 on top, corner 2
+        // right of corner 3; each bar runs from its corner to the centroid.
+        const glm::vec2 centroid { 0, -20 };
+        const float length = 240.0f / std::sqrt(3.0f);
+        const float towards[] = { 0, 120, 240 };
+        for (int i = 0; i < 3; ++i) {
+            const std::string n = std::to_string(i + 1);
+            const float t = glm::radians(towards[i]);
+            const glm::vec2 corner = centroid + length * glm::vec2(std::sin(t), std::cos(t));
+            engine::SceneObject* bar = imagePart(scene, ("Panel" + n).c_str(), area, glm::vec2(0.5f), glm::vec2(0.5f));
+            bar->rectTransform()->setPivot({ 0, 0.5f });
+            bar->rectTransform()->setSizeDelta({ length, 20 });
+            bar->transform().setLocalPosition(glm::vec3(corner, 0));
+            const glm::vec2 inward = centroid - corner;
+            bar->transform().setLocalEulerAngles({ 0, 0, glm::degrees(std::atan2(inward.y, inward.x)) });
+            engine::SceneObject* fill = imagePart(scene, ("Fill" + n).c_str(), bar, glm::vec2(0), glm::vec2(1), { 0.3f, 0.6f, 1, 1 });
+            axes->bars[i] = bar->rectTransform();
+            axes->fills[i] = fill->rectTransform();
+            imagePart(scene, ("Zero" + n).c_str(), bar, { 0, 0 }, { 0.02f, 1 }, kDark);
             auto* pct = widgets::text(scene, "PercentageText" + n, area, "0%", 18, TextAnchor::MiddleCenter);
             auto* prt = pct->object()->rectTransform();
-            prt->setAnchors({ x0, 0.02f }, { x0 + 0.26f, 0.18f });
+            const float x0 = 0.05f + 0.32f * static_cast<float>(i);
+            prt->setAnchors({ x0, 0.02f }, { x0 + 0.26f, 0.1f });
+            axes->percentageTexts[i] = pct;
         }
-        imagePart(scene, "Handle", area, { 0.45f, 0.45f }, { 0.55f, 0.55f }, kDark);
+        engine::SceneObject* handle = imagePart(scene, "Handle", area, glm::vec2(0.5f), glm::vec2(0.5f), kDark);
+        handle->rectTransform()->setSizeDelta({ 30, 30 });
+        axes->handleRectTransform = handle->rectTransform();
+        return root;
+    };
+    return t;
+}
+
+shell::ObjectTemplate safetyButtonTemplate()
+{
+    shell::ObjectTemplate t;
+    t.name = "safetyButton";
+    t.parts = { { "Label", Kind::Text } };
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = controlRoot(scene, "safetyButton", { 400, 80 });
+        root->addComponent<Edit>();
+        auto* b = root->addComponent<SafetyButton>();
+        b->canvasGroup = root->addComponent<engine::ui::CanvasGroup>();
+        engine::SceneObject* face = widgets::panel(scene, "Face", root, glm::vec2(0), glm::vec2(1));
+        // Positions on the button are counted from its top-left corner.
+        face->rectTransform()->setPivot({ 0, 1 });
+        face->rectTransform()->setOffsetMin(glm::vec2(0));
+        face->rectTransform()->setOffsetMax(glm::vec2(0));
+        b->safetyBtnRT = face->rectTransform();
+        b->lockedImage = imagePart(scene, "LockedImage", face, glm::vec2(0), glm::vec2(1), kDark)->getComponent<engine::ui::Image>();
+        b->unlockedImage = imagePart(scene, "UnlockedImage", face, glm::vec2(0), glm::vec2(1))->getComponent<engine::ui::Image>();
+        const std::pair<const char*, glm::vec2> hints[] = { { "UnlockLeft", { 0, 0.25f } }, { "UnlockRight", { 0.75f, 1 } },
+            { "LockLeft", { 0, 0.25f } }, { "LockRight", { 0.75f, 1 } } };
+        engine::Handle<engine::ui::Image>* slots[] = { &b->unlockLeftImage, &b->unlockRightImage, &b->lockLeftImage,
+            &b->lockRightImage };
+        for (int i = 0; i < 4; ++i) {
+            engine::SceneObject* hint = imagePart(scene, hints[i].first, face, { hints[i].second.x, 0.3f },
+                { hints[i].second.y, 0.7f }, { 0.4f, 0.8f, 0.4f, 0.6f });
+            hint->setActive(false);
+            *slots[i] = hint->getComponent<engine::ui::Image>();
+        }
+        b->txt = label(scene, "Label", face, "Safety");
+        engine::SceneObject* handle = imagePart(scene, "Handle", face, { 0, 1 }, { 0, 1 }, { 0.2f, 0.2f, 0.6f, 1 });
+        handle->rectTransform()->setSizeDelta({ 80, 80 });
+        handle->addComponent<SafetyButtonHandle>()->safetyButtonScript = b;
+        handle->setActive(false);
+        b->handleRT = handle->rectTransform();
+        return root;
+    };
+    return t;
+}
+
+shell::ObjectTemplate pad8Template()
+{
+    shell::ObjectTemplate t;
+    t.name = "pad8Prefab";
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = controlRoot(scene, "pad8Prefab", { 240, 240 });
+        engine::SceneObject* outer = imagePart(scene, "Pad8", root, glm::vec2(0), glm::vec2(1));
+        engine::SceneObject* area = widgets::panel(scene, "PadArea", outer, glm::vec2(0), glm::vec2(1));
+        // Directions and the middle's resting place are counted from the top-left corner.
+        area->rectTransform()->setPivot({ 0, 1 });
+        image(area, glm::vec4(0));
+        auto* pad = area->addComponent<Pad8>();
+        pad->canvasGroup = area->addComponent<engine::ui::CanvasGroup>();
+        area->addComponent<Edit>();
+        engine::SceneObject* middle
+            = imagePart(scene, "MiddleImage", area, { 0, 1 }, { 0, 1 }, { 0.7f, 0.7f, 0.7f, 1 });
+        middle->rectTransform()->setSizeDelta({ 160, 160 });
+        middle->transform().setLocalPosition({ 120, -120, 0 });
+        engine::SceneObject* handle = imagePart(scene, "Handle", middle, glm::vec2(0.5f), glm::vec2(0.5f), kDark);
+        handle->rectTransform()->setSizeDelta({ 40, 40 });
+        pad->middleRectrans = middle->rectTransform();
+        pad->handleRectTransform = handle->rectTransform();
         return root;
     };
     return t;
@@ -343,6 +447,8 @@ void installControlTemplates(shell::PrefabManager& prefabs)
     prefabs.multiAxisPrefab = multiAxisTemplate();
     prefabs.textPrefab = textTemplate();
     prefabs.gaugePrefab = gaugeTemplate();
+    prefabs.pad8Prefab = pad8Template();
+    prefabs.safetyButton = safetyButtonTemplate();
 }
 
 } // namespace project

@@ -31,7 +31,8 @@ std::vector<const ObjectTemplate*> PrefabManager::templates() const
     for (const ObjectTemplate* t : { &MessageBoxShadingPanel, &InputShadingPanel, &quantityShadingPanel, &ToggleSelector,
              &passwordPanel, &pcSelectWindow, &SelectorShadingPanel, &SelectorLargeShadingPanel, &buttonPrefab, &togglePrefab, &sliderPrefab,
              &slider2DPrefab, &panelPrefab, &imagePrefab, &POVPrefab, &multiAxisPrefab, &textPrefab, &gaugePrefab,
-             &ScreenManagerShadingPanel, &InventoryButton, &InventoryEmpty, &InventoryTab, &InventoryBlock, &MeshRendererQEV, &MeshHolder })
+             &ScreenManagerShadingPanel, &InventoryButton, &InventoryEmpty, &InventoryTab, &InventoryBlock, &MeshRendererQEV, &MeshHolder, &pad8Prefab,
+             &safetyButton })
         if (*t)
             out.push_back(t);
     return out;

@@ -68,6 +68,10 @@ public:
     ObjectTemplate InventoryBlock;
     ObjectTemplate MeshRendererQEV;
     ObjectTemplate MeshHolder;
+    // The eight-way pad (type 12) and the safety button (13), set with the project
+    // manager's control templates.
+    ObjectTemplate pad8Prefab;
+    ObjectTemplate safetyButton;
 
     // Every template that is set, for walks over all of them.
     std::vector<const ObjectTemplate*> templates() const;

@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -162,6 +163,68 @@ void BM_TouchToLink(benchmark::State& state)
     setCommandLink(defaultCommandLink());
 }
 
+// A 60 fps drag on a live 2D pad, four moves a frame for 600 frames, its block sending X and
+// Y through the command queue's merging: the commands that reach the link per frame.
+void BM_Slider2DDrag(benchmark::State& state)
+{
+    auto link = std::make_shared<CountingLink>();
+    setCommandLink(link);
+    {
+        App app;
+        auto block = std::make_shared<actionBlock>();
+        block->ID = 10;
+        auto n = std::make_unique<actionNode>();
+        n->trigger = actionTrigger::VALUE_CHANGED;
+        auto a = std::make_unique<action>();
+        a->type = actionType::SEND_VALUE;
+        a->jctrlMode = joyCtrlMode::VJOY;
+        a->joyid1 = a->joyid2 = 1;
+        a->jaxis1 = axis::X;
+        a->jaxis2 = axis::Y;
+        n->actions.push_back(std::move(a));
+        block->children.push_back(std::move(n));
+        block->resetActionNodeParentHood();
+        auto p = std::make_shared<template_>();
+        p->name = "Bench";
+        p->gameName = "G";
+        p->controlList = { control(1, ctrlType::SLIDER_2D, { 0.2f, 0.2f }, { 0.6f, 0.8f }, 10) };
+        p->actionBlockList = { block };
+        app.load(p);
+        engine::InputInjector input(app.engine);
+        double maxPerFrame = 0, stepMs = 0, frames = 0, sent = 0;
+        for (auto _ : state) {
+            const std::size_t before = [&] {
+                std::lock_guard lock(link->mutex);
+                return link->commands;
+            }();
+            input.press({ 400, 400 });
+            app.engine.step(1.0 / 60.0);
+            std::size_t last = before;
+            for (int f = 0; f < 600; ++f) {
+                for (int m = 0; m < 4; ++m) {
+                    const float t = static_cast<float>(f * 4 + m) * 0.01f;
+                    input.move({ 400 + 150 * std::sin(t), 400 + 150 * std::cos(t) });
+                }
+                const auto start = clockType::now();
+                app.engine.step(1.0 / 60.0);
+                stepMs += std::chrono::duration<double, std::milli>(clockType::now() - start).count();
+                std::lock_guard lock(link->mutex);
+                maxPerFrame = std::max(maxPerFrame, static_cast<double>(link->commands - last));
+                last = link->commands;
+            }
+            frames += 600;
+            input.release();
+            app.engine.step(1.0 / 60.0);
+            std::lock_guard lock(link->mutex);
+            sent += static_cast<double>(link->commands - before);
+        }
+        state.counters["max_commands_per_frame"] = maxPerFrame;
+        state.counters["mean_commands_per_frame"] = frames > 0 ? sent / frames : 0;
+        state.counters["main_thread_ms_per_frame"] = frames > 0 ? stepMs / frames : 0;
+    }
+    setCommandLink(defaultCommandLink());
+}
+
 // 200 live controls from their templates: buttons, toggles, sliders, texts, and panels with
 // two buttons each, on screen 1.
 std::shared_ptr<template_> screenOf200()
@@ -171,7 +234,8 @@ std::shared_ptr<template_> screenOf200()
     p->gameName = "G";
     p->actionBlockList = { buttonBlock(10) };
     std::int32_t ID = 1;
-    const ctrlType kinds[] = { ctrlType::BUTTON, ctrlType::TOGGLE_BUTTON, ctrlType::SLIDER_1D, ctrlType::TEXT };
+    const ctrlType kinds[] = { ctrlType::BUTTON, ctrlType::TOGGLE_BUTTON, ctrlType::SLIDER_1D, ctrlType::TEXT,
+        ctrlType::SLIDER_2D, ctrlType::POV, ctrlType::MULTI_AXIS_SLIDER };
     for (int i = 0; i < 200;) {
         const float x = static_cast<float>(i % 20) * 0.05f;
         const float y = static_cast<float>(i / 20) * 0.1f;
@@ -186,7 +250,7 @@ std::shared_ptr<template_> screenOf200()
             i += 3;
             continue;
         }
-        p->controlList.push_back(control(ID++, kinds[i % 4], { x, y }, { x + 0.048f, y + 0.095f }, 10));
+        p->controlList.push_back(control(ID++, kinds[i % 7], { x, y }, { x + 0.048f, y + 0.095f }, 10));
         ++i;
     }
     return p;
@@ -247,5 +311,6 @@ void BM_Screen200Drawn(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_TouchToLink)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(500);
+BENCHMARK(BM_Slider2DDrag)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Screen200Headless)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_Screen200Drawn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);

@@ -390,6 +390,8 @@ TEST(ControlFactory, BestFitTruncatesLabelsAndThePadRestsWhereTheRecordSays)
     EXPECT_TRUE(ext->normalText->resizeTextForBestFit());
     EXPECT_EQ(ext->normalText->verticalOverflow(), engine::ui::VerticalWrapMode::Truncate);
     EXPECT_EQ(ext->buttonPressedText->verticalOverflow(), engine::ui::VerticalWrapMode::Overflow);
+    // The pad reads its sizes on its first frame.
+    s.step();
     auto* slider = s.control(2)->getComponentInChildren<Slider2D>(true);
     EXPECT_LT(slider->restPosition().x, 0) << "a quarter across: left of the centre";
     EXPECT_GT(slider->restPosition().y, 0) << "three quarters up: above the centre";
