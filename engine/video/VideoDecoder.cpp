@@ -63,6 +63,10 @@ struct VideoDecoder::Impl {
         }
     }
 
+    // Names as FFmpeg knows them: the Matroska demuxer, WebM's video and audio decoders.
+    static constexpr const char* containerWhitelist = "matroska,webm";
+    static constexpr const char* codecWhitelist = "vp8,vp9,av1,libvpx,libvpx-vp9,libdav1d,libaom-av1,opus,libopus,vorbis,libvorbis";
+
     static int read(void* opaque, std::uint8_t* buffer, int size)
     {
         auto* self = static_cast<Impl*>(opaque);
@@ -121,6 +125,14 @@ struct VideoDecoder::Impl {
         }
         format->pb = io;
         format->flags |= AVFMT_FLAG_CUSTOM_IO;
+        // The bytes come from the server: only the WebM container and the codecs it carries
+        // are ever probed or opened, never the hundreds of other demuxers and decoders.
+        format->format_whitelist = av_strdup(containerWhitelist);
+        format->codec_whitelist = av_strdup(codecWhitelist);
+        if (!format->format_whitelist || !format->codec_whitelist) {
+            error = "out of memory";
+            return false;
+        }
         if (int rc = avformat_open_input(&format, nullptr, nullptr, nullptr); rc < 0) {
             // avformat_open_input frees the context on failure.
             format = nullptr;
@@ -141,6 +153,10 @@ struct VideoDecoder::Impl {
         if (!VideoDecoder::withinCaps(s->codecpar->width, s->codecpar->height)) {
             error = "video size " + std::to_string(s->codecpar->width) + " x " + std::to_string(s->codecpar->height)
                 + " is beyond " + std::to_string(maxSide) + " a side or " + std::to_string(maxPixels) + " pixels";
+            return false;
+        }
+        if (decoder->id != AV_CODEC_ID_VP8 && decoder->id != AV_CODEC_ID_VP9 && decoder->id != AV_CODEC_ID_AV1) {
+            error = std::string("video codec ") + decoder->name + " is not one of WebM's";
             return false;
         }
         codec = avcodec_alloc_context3(decoder);
