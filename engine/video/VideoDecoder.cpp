@@ -49,6 +49,7 @@ struct VideoDecoder::Impl {
     bool flushed { false };
     double skipBefore { -1.0 };
     double lastPts { -1.0 };
+    std::vector<std::uint8_t> scratch;
 
     ~Impl()
     {
@@ -206,12 +207,18 @@ struct VideoDecoder::Impl {
             error = "cannot convert the frame's pixel format";
             return Step::Error;
         }
+        // The scaler's vector code may write a little past the end of each row, so it writes
+        // into padded rows of its own; the rows are then copied bottom row first.
         const std::size_t stride = static_cast<std::size_t>(width) * 4;
-        rgba.resize(stride * static_cast<std::size_t>(height));
-        // A negative stride from the last row writes the picture bottom row first.
-        std::uint8_t* planes[4] = { rgba.data() + stride * static_cast<std::size_t>(height - 1), nullptr, nullptr, nullptr };
-        int strides[4] = { -static_cast<int>(stride), 0, 0, 0 };
+        const std::size_t paddedStride = (stride + 63) / 64 * 64;
+        const std::size_t rows = static_cast<std::size_t>(height);
+        scratch.resize(paddedStride * rows + 64);
+        std::uint8_t* planes[4] = { scratch.data(), nullptr, nullptr, nullptr };
+        int strides[4] = { static_cast<int>(paddedStride), 0, 0, 0 };
         sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
+        rgba.resize(stride * rows);
+        for (std::size_t row = 0; row < rows; ++row)
+            std::memcpy(rgba.data() + stride * (rows - 1 - row), scratch.data() + paddedStride * row, stride);
 
         const std::int64_t ts = frame->best_effort_timestamp;
         if (ts != AV_NOPTS_VALUE)
