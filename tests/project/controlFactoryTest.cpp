@@ -360,7 +360,7 @@ TEST(ControlFactory, AGaugeLacksAHandleAndHasTwoFills)
     EXPECT_FALSE(s.logged("has no part named Handle"));
 }
 
-// The hit test of a safety button, and a font the app does not have.
+// The hit test of a safety button, a font the app does not have, a delay that is not a number.
 TEST(ControlFactory, ASafetyButtonsHitTestAndUnknownFont)
 {
     for (bool on : { true, false }) {
@@ -370,6 +370,7 @@ TEST(ControlFactory, ASafetyButtonsHitTestAndUnknownFont)
         c->AlphaHitTestActivated = on;
         c->alphaHitTestThreshold = 0.5f;
         c->fontName = "No Such Font";
+        c->safetyButtonLockDelay = on ? 1.5f : NAN;
         s.load(projectOf({ c }));
         s.step();
         auto* hit = s.control(1)->getComponentInChildren<alphaHitTest>(true);
@@ -386,6 +387,9 @@ TEST(ControlFactory, ASafetyButtonsHitTestAndUnknownFont)
         EXPECT_EQ(back->fontName, templateFont);
         EXPECT_EQ(back->AlphaHitTestActivated, on);
         EXPECT_FLOAT_EQ(back->alphaHitTestThreshold, 0.5f);
+        // A delay that is not a number never reaches the lock's timer.
+        EXPECT_FLOAT_EQ(back->safetyButtonLockDelay, on ? 1.5f : 3.0f);
+        EXPECT_EQ(s.logged("safetyButtonLockDelay is not a finite number"), !on);
     }
 }
 
