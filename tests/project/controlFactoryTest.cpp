@@ -7,6 +7,8 @@
 #include "controls/PanelExtendedFunc.h"
 #include "controls/SafetyButton.h"
 #include "controls/alphaHitTest.h"
+#include "controls/inventoryBlock.h"
+#include "controls/inventoryEmpty.h"
 #include "controls/Slider2D.h"
 #include "controls/buttonExtFunctions.h"
 #include "editmode/DragPanel.h"
@@ -738,3 +740,39 @@ TEST(ControlFactory, AnInventoryGivesBackItsNameLayoutAndLook)
         expectNear(back.inventoryBlockTabsColor, c->inventoryBlockTabsColor, "tabs");
     }
 }
+
+namespace {
+
+// The slot set is re-sized only for another layout, and then before the images take the
+// record's look: the free slots it makes show the template's empty look.
+TEST(ControlFactory, AnInventoryResizesItsSlotsOnlyForAnotherLayoutAndBeforeItsImages)
+{
+    for (bool other : { false, true }) {
+        SCOPED_TRACE(other);
+        uitest::ProjectScene s;
+        templateGlobalManager& m = s.manager();
+        auto c = record(1, ctrlType::INVENTORY_BLOCKS);
+        engine::SceneObject* GO = m.createInventoryBlocks(c, false);
+        ASSERT_NE(GO, nullptr);
+        auto* inv = GO->getComponentInChildren<inventoryBlock>(true);
+        ASSERT_TRUE(inv && inv->emptySprite);
+        inv->sizeOfInventory = 3;
+        const glm::vec4 templateEmpty = inv->emptySprite->color();
+        const auto layout = inv->inventoryType();
+        c->inventoryType = other ? (layout == networkLayer::InventoryType::BLOCKS ? networkLayer::InventoryType::LINES
+                                                                                  : networkLayer::InventoryType::BLOCKS)
+                                 : layout;
+        c->inventoryBlockEmptyColor = { 0.1f, 0.2f, 0.3f, 1 };
+        ASSERT_NE(templateEmpty, glm::vec4(0.1f, 0.2f, 0.3f, 1));
+        m.loadInventoryBlocks(GO, *c);
+        EXPECT_EQ(inv->emptyButtons.size(), other ? 3u : 0u);
+        for (const auto& cell : inv->emptyButtons) {
+            ASSERT_TRUE(cell && cell->img);
+            EXPECT_EQ(cell->img->color(), templateEmpty);
+        }
+        EXPECT_EQ(inv->emptySprite->color(), glm::vec4(0.1f, 0.2f, 0.3f, 1));
+        EXPECT_EQ(inv->inventoryType(), c->inventoryType);
+    }
+}
+
+} // namespace
