@@ -378,6 +378,8 @@ shell::ObjectTemplate safetyButtonTemplate()
         handle->addComponent<SafetyButtonHandle>()->safetyButtonScript = b;
         handle->setActive(false);
         b->handleRT = handle->rectTransform();
+        auto* hit = root->addComponent<alphaHitTest>();
+        hit->images = { b->unlockedImage, b->lockedImage, handle->getComponent<engine::ui::Image>() };
         return root;
     };
     return t;

@@ -439,6 +439,9 @@ public:
     engine::SceneObject* createInventoryBlocks(const CtrlPtr& ctrl, bool isTemplate);
     engine::SceneObject* createMeshRenderer(const CtrlPtr& ctrl, bool isTemplate);
     engine::SceneObject* createMeshHolder(const CtrlPtr& ctrl, bool isTemplate);
+    engine::SceneObject* createGauge(const CtrlPtr& ctrl, bool isTemplate);
+    engine::SceneObject* createPAD8(const CtrlPtr& ctrl, bool isTemplate);
+    engine::SceneObject* createSafetyButton(const CtrlPtr& ctrl, bool isTemplate);
     void loadButton(engine::SceneObject* btn, templateCtrl& ctrl);
     void loadToggleButton(engine::SceneObject* GO, templateCtrl& ctrl);
     void load1DSlider(engine::SceneObject* GO, templateCtrl& ctrl);
@@ -452,6 +455,9 @@ public:
     void loadMeshRenderer(engine::SceneObject* MeshRend, templateCtrl& ctrl);
     // The model keeps its template's layout; its renderer gets a material of its own.
     void loadMeshHolder(engine::SceneObject* MeshHolder, templateCtrl& ctrl);
+    void loadGauge(engine::SceneObject* gauge, templateCtrl& ctrl);
+    void loadPAD8(engine::SceneObject* pad8, templateCtrl& ctrl);
+    void loadSafetyButton(engine::SceneObject* btn, templateCtrl& ctrl);
     CtrlPtr getDataOfButton(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
     CtrlPtr getDataOfToggleButton(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
     CtrlPtr getDataOfSlider1D(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
@@ -464,6 +470,9 @@ public:
     CtrlPtr getDataOfInventoryBlocks(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
     CtrlPtr getDataOfMeshrenderer(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
     CtrlPtr getDataOfMeshHolder(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
+    CtrlPtr getDataOfGauge(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
+    CtrlPtr getDataOfPad8(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
+    CtrlPtr getDataOfSafetyButton(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
 
     // The media settings: video and animated image of buttons and toggle buttons, the hit
     // test of those and of safety buttons and switch positions. Each acts on the first

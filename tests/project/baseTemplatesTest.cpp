@@ -5,6 +5,7 @@
 
 #include "documents/base/XmlHelpers.h"
 #include "engine/ui/Text.h"
+#include "project/controlTypeTable.h"
 
 #include <gtest/gtest.h>
 
@@ -107,8 +108,11 @@ TEST(PaletteBaseTemplates, FileIntoTheirPanelsAndComeBackFromLiveControls)
         const std::size_t before = m.templateControlList.size();
         m.addCtrlTemplate(record, nullptr);
         // Types the factory does not build yet file nothing; the rest must file and read back.
-        if (m.templateControlList.size() == before)
+        if (!project::controlTypeTable::find(b.type)) {
+            EXPECT_EQ(m.templateControlList.size(), before) << b.name;
             continue;
+        }
+        ASSERT_EQ(m.templateControlList.size(), before + 1) << b.name << " is shown in the palette";
         engine::SceneObject* entry = m.templateControlList.back().GO.get();
         EXPECT_EQ(entry->parent(), m.templatePanelOf(b.type)->get()) << b.name;
 

@@ -5,6 +5,10 @@
 #include "controls/MeshHolderScript.h"
 #include "controls/MeshRendererQEV.h"
 #include "controls/PanelExtendedFunc.h"
+#include "controls/SafetyButton.h"
+#include "controls/alphaHitTest.h"
+#include "controls/inventoryBlock.h"
+#include "controls/inventoryEmpty.h"
 #include "controls/Slider2D.h"
 #include "controls/buttonExtFunctions.h"
 #include "editmode/DragPanel.h"
@@ -80,6 +84,15 @@ const fieldSet& fieldsOf(ctrlType type)
                 { &T::animationDelay, &T::rotationSpeedX, &T::rotationSpeedY, &T::rotationSpeedZ, &T::dragForce,
                     &T::dragRotationSpeed },
                 { &T::animationOn }, {} } },
+        { ctrlType::GAUGE, { { &T::backgroundColor, &T::foregroundColor, &T::handleColor }, {}, {}, {} } },
+        { ctrlType::PAD8,
+            { { &T::povOuter, &T::povMiddle, &T::handleColor }, { &T::springForce }, { &T::springToCenter }, {} } },
+        { ctrlType::SAFETY_BUTTON,
+            { { &T::safetyButtonUnlockedColor, &T::safetyButtonLockedColor, &T::safetyButtonHandleColor },
+                { &T::safetyButtonLockDelay, &T::repeatPressedTriggerDelay, &T::alphaHitTestThreshold },
+                { &T::safetyButtonAutoLock, &T::safetyButtonClickLock, &T::repeatPressedTrigger,
+                    &T::AlphaHitTestActivated },
+                {}, true } },
     };
     return table.at(type);
 }
@@ -275,6 +288,111 @@ TEST_F(TextureSlots, ButtonsFallBackToTheBackgroundSlotAndTextsIgnoreReservedWor
     for (const char* part : { "POV", "CenterImage", "Handle" })
         EXPECT_EQ(s.control(5)->findPart(part)->getComponent<engine::ui::Image>()->sprite(), nullptr) << part;
     EXPECT_EQ(s.control(5)->findPart("MiddleImage")->getComponent<engine::ui::Image>()->sprite(), wood);
+}
+
+TEST_F(TextureSlots, GaugesPadsAndSafetyButtonsTakeTheirSlotsByPart)
+{
+    struct Case {
+        ctrlType type;
+        texturetype slot;
+        const char* entry;
+        const char* part;
+        bool showsWood;
+    };
+    const Case cases[] = {
+        { ctrlType::GAUGE, texturetype::BACKGROUND, "Wood", "Background", true },
+        { ctrlType::GAUGE, texturetype::FOREGROUND, "Wood", "Fill", true },
+        { ctrlType::GAUGE, texturetype::HANDLE_1, "Wood", "Handle", true },
+        { ctrlType::PAD8, texturetype::BACKGROUND, "Wood", "Pad8", true },
+        { ctrlType::PAD8, texturetype::MIDDLEGROUND, "Wood", "MiddleImage", true },
+        { ctrlType::PAD8, texturetype::HANDLE_1, "Wood", "Handle", true },
+        { ctrlType::SAFETY_BUTTON, texturetype::BACKGROUND, "Wood", "UnlockedImage", true },
+        { ctrlType::SAFETY_BUTTON, texturetype::FOREGROUND, "Wood", "LockedImage", true },
+        { ctrlType::SAFETY_BUTTON, texturetype::HANDLE_1, "Wood", "Handle", true },
+        { ctrlType::SAFETY_BUTTON, texturetype::FOREGROUND, "Unknown", "LockedImage", false },
+    };
+    std::int32_t ID = 1;
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(static_cast<int>(c.type)) + " " + c.part + " " + c.entry;
+        auto r = record(ID, c.type, 1, ID - 1);
+        r->textures[c.slot] = { c.entry, true };
+        r->safetyButtonLockedColor = { 0.1f, 0.2f, 0.3f, 0.4f };
+        s.load(projectOf({ r }));
+        engine::SceneObject* part = s.control(ID)->findPart(c.part);
+        ASSERT_NE(part, nullptr) << what;
+        auto* img = part->getComponent<engine::ui::Image>();
+        EXPECT_EQ(img->sprite() == wood, c.showsWood) << what;
+        EXPECT_TRUE(img->preserveAspect()) << what << ": the flag is applied whatever the name";
+        if (c.type == ctrlType::SAFETY_BUTTON && c.slot == texturetype::FOREGROUND) {
+            expectNear(documents::Color { img->color().r, img->color().g, img->color().b, img->color().a },
+                r->safetyButtonLockedColor, what + ": the colour after the slot");
+        }
+        ++ID;
+    }
+}
+
+// A gauge whose template has no "Handle" and two images named "Fill".
+TEST(ControlFactory, AGaugeLacksAHandleAndHasTwoFills)
+{
+    uitest::ProjectScene s;
+    templateGlobalManager& m = s.manager();
+    auto c = record(1, ctrlType::GAUGE);
+    c->foregroundColor = { 0.1f, 0.2f, 0.3f, 1 };
+    c->handleColor = { 0.9f, 0.8f, 0.7f, 1 };
+    engine::SceneObject* GO = m.createGauge(c, false);
+    ASSERT_NE(GO, nullptr);
+    GO->findPart("Handle")->setName("Knob");
+    auto* second = s.scene().createUiObject("Fill", GO)->addComponent<engine::ui::Image>();
+    m.loadGauge(GO, *c);
+    const auto fills = GO->getComponentsInChildren<engine::ui::Image>(true);
+    int coloured = 0;
+    for (auto* i : fills)
+        if (i->object()->name() == "Fill") {
+            EXPECT_EQ(i->color(), glm::vec4(0.1f, 0.2f, 0.3f, 1)) << "load colours every image of the name";
+            ++coloured;
+        }
+    EXPECT_EQ(coloured, 2);
+    EXPECT_NE(GO->findPart("Knob")->getComponent<engine::ui::Image>()->color(), glm::vec4(0.9f, 0.8f, 0.7f, 1));
+
+    second->setColor({ 0.5f, 0.5f, 0.5f, 1 });
+    std::vector<std::int32_t> blocks;
+    auto back = m.getDataOfGauge({ GO, c }, blocks);
+    expectNear(back->foregroundColor, { 0.5f, 0.5f, 0.5f, 1 }, "save keeps the last of the name in child order");
+    expectNear(back->handleColor, templateCtrl {}.handleColor, "no handle: the record default");
+    EXPECT_FALSE(s.logged("has no part named Handle"));
+}
+
+// The hit test of a safety button, a font the app does not have, a delay that is not a number.
+TEST(ControlFactory, ASafetyButtonsHitTestAndUnknownFont)
+{
+    for (bool on : { true, false }) {
+        SCOPED_TRACE(on);
+        uitest::ProjectScene s;
+        auto c = record(1, ctrlType::SAFETY_BUTTON);
+        c->AlphaHitTestActivated = on;
+        c->alphaHitTestThreshold = 0.5f;
+        c->fontName = "No Such Font";
+        c->safetyButtonLockDelay = on ? 1.5f : NAN;
+        s.load(projectOf({ c }));
+        s.step();
+        auto* hit = s.control(1)->getComponentInChildren<alphaHitTest>(true);
+        ASSERT_NE(hit, nullptr) << "the template carries a hit test";
+        for (const auto& img : hit->images) {
+            ASSERT_TRUE(img);
+            EXPECT_FLOAT_EQ(img->alphaHitTestMinimumThreshold(), on ? 0.5f : 0.0f);
+        }
+        auto* label = s.control(1)->getComponentInChildren<engine::ui::Text>(true);
+        const std::string templateFont = s.prefabs().safetyButton.instantiate(s.scene())->getComponentInChildren<engine::ui::Text>(true)->font();
+        EXPECT_EQ(label->font(), templateFont) << "an unknown font keeps the template's";
+        std::vector<std::int32_t> blocks;
+        auto back = s.manager().getDataOfControl(*s.manager().getFullControlData(s.control(1)), blocks);
+        EXPECT_EQ(back->fontName, templateFont);
+        EXPECT_EQ(back->AlphaHitTestActivated, on);
+        EXPECT_FLOAT_EQ(back->alphaHitTestThreshold, 0.5f);
+        // A delay that is not a number never reaches the lock's timer.
+        EXPECT_FLOAT_EQ(back->safetyButtonLockDelay, on ? 1.5f : 3.0f);
+        EXPECT_EQ(s.logged("safetyButtonLockDelay is not a finite number"), !on);
+    }
 }
 
 TEST(ControlFactory, LiveAndTemplateForms)
@@ -622,3 +740,39 @@ TEST(ControlFactory, AnInventoryGivesBackItsNameLayoutAndLook)
         expectNear(back.inventoryBlockTabsColor, c->inventoryBlockTabsColor, "tabs");
     }
 }
+
+namespace {
+
+// The slot set is re-sized only for another layout, and then before the images take the
+// record's look: the free slots it makes show the template's empty look.
+TEST(ControlFactory, AnInventoryResizesItsSlotsOnlyForAnotherLayoutAndBeforeItsImages)
+{
+    for (bool other : { false, true }) {
+        SCOPED_TRACE(other);
+        uitest::ProjectScene s;
+        templateGlobalManager& m = s.manager();
+        auto c = record(1, ctrlType::INVENTORY_BLOCKS);
+        engine::SceneObject* GO = m.createInventoryBlocks(c, false);
+        ASSERT_NE(GO, nullptr);
+        auto* inv = GO->getComponentInChildren<inventoryBlock>(true);
+        ASSERT_TRUE(inv && inv->emptySprite);
+        inv->sizeOfInventory = 3;
+        const glm::vec4 templateEmpty = inv->emptySprite->color();
+        const auto layout = inv->inventoryType();
+        c->inventoryType = other ? (layout == networkLayer::InventoryType::BLOCKS ? networkLayer::InventoryType::LINES
+                                                                                  : networkLayer::InventoryType::BLOCKS)
+                                 : layout;
+        c->inventoryBlockEmptyColor = { 0.1f, 0.2f, 0.3f, 1 };
+        ASSERT_NE(templateEmpty, glm::vec4(0.1f, 0.2f, 0.3f, 1));
+        m.loadInventoryBlocks(GO, *c);
+        EXPECT_EQ(inv->emptyButtons.size(), other ? 3u : 0u);
+        for (const auto& cell : inv->emptyButtons) {
+            ASSERT_TRUE(cell && cell->img);
+            EXPECT_EQ(cell->img->color(), templateEmpty);
+        }
+        EXPECT_EQ(inv->emptySprite->color(), glm::vec4(0.1f, 0.2f, 0.3f, 1));
+        EXPECT_EQ(inv->inventoryType(), c->inventoryType);
+    }
+}
+
+} // namespace
