@@ -351,6 +351,22 @@ templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfControl(
     return (this->*ops->getDataOf)(GOI, actionBlockIDs);
 }
 
+templateGlobalManager::CtrlPtr templateGlobalManager::commonControlData(
+    const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs, ctrlType type)
+{
+    return FactoryShared { *this }.common(GOI, actionBlockIDs, type);
+}
+
+void templateGlobalManager::layoutControl(engine::SceneObject* GO, const templateCtrl& ctrl)
+{
+    FactoryShared { *this }.layout(GO, ctrl);
+}
+
+void templateGlobalManager::paintImage(engine::ui::Image* img, Color color, const templateCtrl& ctrl, texturetype type)
+{
+    FactoryShared { *this }.image(img, color, ctrl, type);
+}
+
 // ---- Create.
 
 #define TGM_CREATE(fn, type)                                                                                           \
@@ -370,6 +386,8 @@ TGM_CREATE(createText, ctrlType::TEXT)
 TGM_CREATE(createInventoryBlocks, ctrlType::INVENTORY_BLOCKS)
 TGM_CREATE(createMeshRenderer, ctrlType::MESH_RENDERER)
 TGM_CREATE(createMeshHolder, ctrlType::MESH_HOLDER)
+TGM_CREATE(createAccelero, ctrlType::ACCELERO)
+TGM_CREATE(createMousePad, ctrlType::MOUSE_PAD)
 #undef TGM_CREATE
 
 // ---- Buttons, toggles, texts.
@@ -961,6 +979,8 @@ std::vector<controlTypeOps> makeRows()
         { ctrlType::MESH_RENDERER, &P::MeshRendererQEV, &M::createMeshRenderer, &M::loadMeshRenderer,
             &M::getDataOfMeshrenderer, &templateCtrl::onMeshRenderer3DID, &modelListOf, &isModelWidget },
         { ctrlType::MESH_HOLDER, &P::MeshHolder, &M::createMeshHolder, &M::loadMeshHolder, &M::getDataOfMeshHolder },
+        { ctrlType::ACCELERO, &P::acceleroPrefab, &M::createAccelero, &M::loadAccelero, &M::getDataOfAccelero },
+        { ctrlType::MOUSE_PAD, &P::mousePad, &M::createMousePad, &M::loadMousePad, &M::getDataOfMousePad },
     };
     return rows;
 }
