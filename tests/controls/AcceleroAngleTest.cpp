@@ -90,6 +90,8 @@ TEST_F(Tilt, EachFrameReachesTheLinkAndHidingSendsTheRestPositionOnce)
             return std::any_of(s.link->sent.begin(), s.link->sent.end(),
                 [](const sentCommand& c) { return c.command.value == 0.75f; });
         }));
+        // What came before (the flat device's 0.5) is not the rest position.
+        s.link->sent.clear();
     }
 
     seen.clear();
@@ -97,6 +99,13 @@ TEST_F(Tilt, EachFrameReachesTheLinkAndHidingSendsTheRestPositionOnce)
     s.step(3);
     EXPECT_EQ(seen, (std::vector<glm::vec2> { { 0.5f, 0.5f } }));
     EXPECT_EQ(hardware->activeAcceleroCTRlTemplate, 0);
+    // The frames before reported 0.75; the rest position reaches the link once, and last.
+    std::unique_lock lock(s.link->mutex);
+    EXPECT_TRUE(s.link->changed.wait_for(lock, std::chrono::seconds(10),
+        [&] { return !s.link->sent.empty() && s.link->sent.back().command.value == 0.5f; }));
+    EXPECT_EQ(std::count_if(s.link->sent.begin(), s.link->sent.end(),
+                  [](const sentCommand& c) { return c.command.value == 0.5f && c.command.jaxis == networkLayer::axis::X; }),
+        1);
 }
 
 TEST_F(Tilt, EditModeAndADesktopSendNothing)

@@ -257,6 +257,14 @@ TEST_F(MousePadTest, InEditModeAPressGoesToTheBridgeAndNothingIsSent)
 {
     load();
     Edit::editMode = true;
+    // A pick answers through the bridge, so the press reached it.
+    std::vector<std::int32_t> picked;
+    Edit::setPickCallback([&](std::int32_t ID) { picked.push_back(ID); });
+    Edit::pickMode = true;
+    tap(zone(0.5f, 0.5f));
+    Edit::pickMode = false;
+    Edit::setPickCallback(nullptr);
+    EXPECT_EQ(picked, std::vector<std::int32_t> { 1 });
     tap(zone(0.5f, 0.5f));
     s.input().press(zone(0.5f, 0.5f));
     s.step();
@@ -266,6 +274,30 @@ TEST_F(MousePadTest, InEditModeAPressGoesToTheBridgeAndNothingIsSent)
     s.step(20);
     Edit::editMode = false;
     EXPECT_TRUE(events(0).empty());
+}
+
+// An area or strip that loses its height mid-drag converts no place: nothing more is sent,
+// rather than NaN or a wheel step count out of range.
+TEST_F(MousePadTest, AZeroSizeAreaOrStripSendsNothing)
+{
+    load();
+    auto* wheel = pad->object()->getComponentInChildren<mouseScroll>();
+    for (engine::RectTransform* part : { pad->mouseZone->mouseZoneRT.get(), wheel->scrollRT.get() }) {
+        const glm::vec2 to = on(*part, { 0.6f, 0.9f });
+        s.input().press(on(*part, { 0.5f, 0.1f }));
+        s.step();
+        s.input().move(on(*part, { 0.5f, 0.3f }));
+        s.step(2);
+        ASSERT_EQ(events(1).size(), 1u);
+        clearSent();
+        part->setAnchors({ part->anchorMin().x, 0.5f }, { part->anchorMax().x, 0.5f });
+        s.step();
+        s.input().move(to);
+        s.step(2);
+        s.input().release();
+        s.step(20);
+        EXPECT_TRUE(events(0).empty()) << part->object()->name();
+    }
 }
 
 TEST_F(MousePadTest, WithoutARecordNothingIsSentAndTheLogSaysSo)
