@@ -9,6 +9,7 @@
 #include "shell/HardwareManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -61,7 +62,10 @@ void AcceleroAngle::update()
     shell::HardwareManager* hardware = shell::HardwareManager::hMStatic.get();
     if (!hardware)
         return;
-    inputAcceleration = hardware->acceleration;
+    const glm::vec3 reading = hardware->acceleration;
+    // A reading that is not a number would stay in the smoothing for good: it is skipped.
+    if (std::isfinite(reading.x) && std::isfinite(reading.y) && std::isfinite(reading.z))
+        inputAcceleration = reading;
     accelX = clamp01((1 - smoothX) * accelX + smoothX * (inputAcceleration.x + 1) / 2);
     accelZ = clamp01((1 - smoothZ) * accelZ + smoothZ * (inputAcceleration.z + 1) / 2);
     newXVal = mapped(accelX, centerX, rangeX, InvertX);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 using namespace livetest;
@@ -76,6 +77,8 @@ TEST_F(Tilt, TiltsMapThroughTheBandAroundItsCentre)
         EXPECT_FLOAT_EQ(tilt->sliderX->value(), c.expected);
         EXPECT_TRUE(std::isfinite(tilt->newZVal));
     }
+    // A reading that is not a number is skipped: the last one holds.
+    EXPECT_FLOAT_EQ(xFor(std::numeric_limits<float>::quiet_NaN()), 1);
 }
 
 TEST_F(Tilt, EachFrameReachesTheLinkAndHidingSendsTheRestPositionOnce)
