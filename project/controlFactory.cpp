@@ -25,6 +25,7 @@
 #include "engine/gfx/Mesh.h"
 #include "engine/gfx/Texture2D.h"
 #include "project/controlTypeTable.h"
+#include "project/recordNumbers.h"
 #include "shell/PrefabManager.h"
 
 #include <cmath>
@@ -746,21 +747,7 @@ templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfImage(const GOInf
 
 namespace {
 
-// A number from a record that is not finite would reach a transform, a timer or the
-// renderer: the live value stays, with a log line.
-bool finite(float value, const templateCtrl& c, const char* field)
-{
-    if (std::isfinite(value))
-        return true;
-    engine::logError("Control " + std::to_string(c.ID) + ": " + field + " is not a finite number; the template's value stays");
-    return false;
-}
-
-void setIfFinite(float& target, float value, const templateCtrl& c, const char* field)
-{
-    if (finite(value, c, field))
-        target = value;
-}
+using project::setIfFinite;
 
 MeshRendererQEV* widgetOf(engine::SceneObject* GO) { return GO ? GO->getComponentInChildren<MeshRendererQEV>(true) : nullptr; }
 
@@ -899,7 +886,7 @@ void templateGlobalManager::loadMeshHolder(engine::SceneObject* MeshHolder, temp
             SwapRenderingMode::BlendMode::Fade, SwapRenderingMode::BlendMode::Transparent };
         SwapRenderingMode::ChangeRenderMode(*renderer->material, modes[c.meshMaterial], &c, owner);
     }
-    if (finite(c.meshScale, c, "meshScale"))
+    if (project::finiteSetting(c.meshScale, c, "meshScale"))
         MeshHolder->transform().setLocalScale({ -c.meshScale, c.meshScale, c.meshScale });
     if (auto* collider = holder->meshHolderCollider.get())
         collider->setEnabled(c.meshRaycastTarget);

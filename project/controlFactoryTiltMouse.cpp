@@ -8,8 +8,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "project/recordNumbers.h"
 
-#include <cmath>
 #include <string>
 
 using networkLayer::ctrlType;
@@ -64,15 +64,7 @@ std::vector<engine::ui::Image*> barImages(engine::SceneObject* control, const Ti
     return o->getComponentsInChildren<engine::ui::Image>(true);
 }
 
-// A number that is not finite would reach the mapping of every frame: the live value stays.
-void setIfFinite(float& target, float value, const templateCtrl& c, const char* field)
-{
-    if (std::isfinite(value)) {
-        target = value;
-        return;
-    }
-    engine::logError("Control " + std::to_string(c.ID) + ": " + field + " is not a finite number; the template's value stays");
-}
+using project::setIfFinite;
 
 // One mouse button: the pad's member, its record colours and texts, and its texture slot.
 struct MouseButtonPart {

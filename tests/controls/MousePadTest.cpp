@@ -72,16 +72,32 @@ protected:
     std::vector<mouseEvent> events(std::size_t count)
     {
         std::unique_lock lock(s.link->mutex);
-        const auto got = [&] {
-            std::vector<mouseEvent> out;
-            for (const sentCommand& c : s.link->sent)
-                if (c.command.mouseType != Kind::NONE)
-                    out.push_back({ c.command.mouseType, c.command.mouseBtn, { c.command.mouseX, c.command.mouseY },
-                        c.command.scroll });
-            return out;
-        };
-        s.link->changed.wait_for(lock, std::chrono::seconds(10), [&] { return got().size() >= count; });
-        return got();
+        s.link->changed.wait_for(lock, std::chrono::seconds(10), [&] { return arrived().size() >= count; });
+        return arrived();
+    }
+    // The same, stepping frames meanwhile: a run put back by edit mode waits for fixed ticks.
+    std::vector<mouseEvent> eventsStepping(std::size_t count)
+    {
+        for (int frame = 0; frame < 600; ++frame) {
+            {
+                std::unique_lock lock(s.link->mutex);
+                if (s.link->changed.wait_for(
+                        lock, std::chrono::milliseconds(20), [&] { return arrived().size() >= count; }))
+                    return arrived();
+            }
+            s.step();
+        }
+        return events(0);
+    }
+    // The link's lock is held.
+    std::vector<mouseEvent> arrived() const
+    {
+        std::vector<mouseEvent> out;
+        for (const sentCommand& c : s.link->sent)
+            if (c.command.mouseType != Kind::NONE)
+                out.push_back(
+                    { c.command.mouseType, c.command.mouseBtn, { c.command.mouseX, c.command.mouseY }, c.command.scroll });
+        return out;
     }
     void clearSent()
     {
@@ -230,9 +246,7 @@ TEST_F(MousePadTest, HeldButtonsAreReleasedInEditModeAndWhenThePadGoes)
     s.input().release();
     s.step();
     Edit::editMode = false;
-    // The run waits out edit mode; it is looked at again some frames later.
-    s.step(12);
-    EXPECT_EQ(events(2), (std::vector<mouseEvent> { button(Kind::BUTTON_DOWN, MouseButtons::Right),
+    EXPECT_EQ(eventsStepping(2), (std::vector<mouseEvent> { button(Kind::BUTTON_DOWN, MouseButtons::Right),
                              button(Kind::BUTTON_UP, MouseButtons::Right) }));
 
     // A tap-and-drag and the middle button held when the pad is hidden.
