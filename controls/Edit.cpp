@@ -2,6 +2,7 @@
 #include "controls/Edit.h"
 
 #include "actions/actionBlockRunner.h"
+#include "controls/AcceleroAngle.h"
 #include "controls/LiveControlProject.h"
 #include "controls/MultiAxisSlider.h"
 #include "controls/POV.h"
@@ -42,6 +43,9 @@ void Edit::subscribe()
         connections.emplace_back(hat->OnAnglechange.connect(this, [this](int a, bool fast) { OnValueChangedOnPOV(a, fast); }));
         connections.emplace_back(hat->OnPOVToCenter.connect(this, [this] { OnPOVCenter(); }));
     }
+    if (auto* tilt = getComponentInChildren<AcceleroAngle>(true))
+        connections.emplace_back(
+            tilt->OnValueChanged.connect(this, [this](float x, float z) { OnValueChangedOnAccelero(x, z); }));
     if (auto* pad8 = getComponentInChildren<Pad8>(true))
         connections.emplace_back(pad8->OnPad8Change.connect(this, [this](int code) { OnValueChangedPad8(code); }));
     if (auto* axes = getComponentInChildren<MultiAxisSlider>(true))

@@ -26,6 +26,7 @@
 #include "engine/gfx/Texture2D.h"
 #include "project/controlFactoryShared.h"
 #include "project/controlTypeTable.h"
+#include "project/recordNumbers.h"
 #include "shell/PrefabManager.h"
 
 #include <cmath>
@@ -165,6 +166,22 @@ templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfControl(
     return (this->*ops->getDataOf)(GOI, actionBlockIDs);
 }
 
+templateGlobalManager::CtrlPtr templateGlobalManager::commonControlData(
+    const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs, ctrlType type)
+{
+    return FactoryShared { *this }.common(GOI, actionBlockIDs, type);
+}
+
+void templateGlobalManager::layoutControl(engine::SceneObject* GO, const templateCtrl& ctrl)
+{
+    FactoryShared { *this }.layout(GO, ctrl);
+}
+
+void templateGlobalManager::paintImage(engine::ui::Image* img, Color color, const templateCtrl& ctrl, texturetype type)
+{
+    FactoryShared { *this }.image(img, color, ctrl, type);
+}
+
 // ---- Create.
 
 #define TGM_CREATE(fn, type)                                                                                           \
@@ -184,6 +201,8 @@ TGM_CREATE(createText, ctrlType::TEXT)
 TGM_CREATE(createInventoryBlocks, ctrlType::INVENTORY_BLOCKS)
 TGM_CREATE(createMeshRenderer, ctrlType::MESH_RENDERER)
 TGM_CREATE(createMeshHolder, ctrlType::MESH_HOLDER)
+TGM_CREATE(createAccelero, ctrlType::ACCELERO)
+TGM_CREATE(createMousePad, ctrlType::MOUSE_PAD)
 #undef TGM_CREATE
 
 // ---- Buttons, toggles, texts.
@@ -542,6 +561,8 @@ templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfImage(const GOInf
 
 namespace {
 
+using project::setIfFinite;
+
 MeshRendererQEV* widgetOf(engine::SceneObject* GO) { return GO ? GO->getComponentInChildren<MeshRendererQEV>(true) : nullptr; }
 
 } // namespace
@@ -679,7 +700,7 @@ void templateGlobalManager::loadMeshHolder(engine::SceneObject* MeshHolder, temp
             SwapRenderingMode::BlendMode::Fade, SwapRenderingMode::BlendMode::Transparent };
         SwapRenderingMode::ChangeRenderMode(*renderer->material, modes[c.meshMaterial], &c, owner);
     }
-    if (finite(c.meshScale, c, "meshScale"))
+    if (project::finiteSetting(c.meshScale, c, "meshScale"))
         MeshHolder->transform().setLocalScale({ -c.meshScale, c.meshScale, c.meshScale });
     if (auto* collider = holder->meshHolderCollider.get())
         collider->setEnabled(c.meshRaycastTarget);
@@ -763,6 +784,8 @@ std::vector<controlTypeOps> makeRows()
         { ctrlType::PAD8, &P::pad8Prefab, &M::createPAD8, &M::loadPAD8, &M::getDataOfPad8 },
         { ctrlType::SAFETY_BUTTON, &P::safetyButton, &M::createSafetyButton, &M::loadSafetyButton,
             &M::getDataOfSafetyButton },
+        { ctrlType::ACCELERO, &P::acceleroPrefab, &M::createAccelero, &M::loadAccelero, &M::getDataOfAccelero },
+        { ctrlType::MOUSE_PAD, &P::mousePad, &M::createMousePad, &M::loadMousePad, &M::getDataOfMousePad },
     };
     return rows;
 }

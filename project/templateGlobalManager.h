@@ -442,6 +442,8 @@ public:
     engine::SceneObject* createGauge(const CtrlPtr& ctrl, bool isTemplate);
     engine::SceneObject* createPAD8(const CtrlPtr& ctrl, bool isTemplate);
     engine::SceneObject* createSafetyButton(const CtrlPtr& ctrl, bool isTemplate);
+    engine::SceneObject* createAccelero(const CtrlPtr& ctrl, bool isTemplate);
+    engine::SceneObject* createMousePad(const CtrlPtr& ctrl, bool isTemplate);
     void loadButton(engine::SceneObject* btn, templateCtrl& ctrl);
     void loadToggleButton(engine::SceneObject* GO, templateCtrl& ctrl);
     void load1DSlider(engine::SceneObject* GO, templateCtrl& ctrl);
@@ -458,6 +460,8 @@ public:
     void loadGauge(engine::SceneObject* gauge, templateCtrl& ctrl);
     void loadPAD8(engine::SceneObject* pad8, templateCtrl& ctrl);
     void loadSafetyButton(engine::SceneObject* btn, templateCtrl& ctrl);
+    void loadAccelero(engine::SceneObject* accelero, templateCtrl& ctrl);
+    void loadMousePad(engine::SceneObject* btn, templateCtrl& ctrl);
     CtrlPtr getDataOfButton(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
     CtrlPtr getDataOfToggleButton(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
     CtrlPtr getDataOfSlider1D(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
@@ -473,6 +477,8 @@ public:
     CtrlPtr getDataOfGauge(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
     CtrlPtr getDataOfPad8(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
     CtrlPtr getDataOfSafetyButton(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
+    CtrlPtr getDataOfAccelero(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
+    CtrlPtr getDataOfMousePad(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
 
     // The media settings: video and animated image of buttons and toggle buttons, the hit
     // test of those and of safety buttons and switch positions. Each acts on the first
@@ -509,6 +515,11 @@ private:
     void gatherVideoClips();
     struct FactoryShared;
     friend struct FactoryShared;
+    // The shared steps, for the factory's files of their own: the common record fields, anchors
+    // and rotation, and an image's colour followed by its texture slot.
+    CtrlPtr commonControlData(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs, networkLayer::ctrlType type);
+    void layoutControl(engine::SceneObject* GO, const templateCtrl& ctrl);
+    void paintImage(engine::ui::Image* img, documents::Color color, const templateCtrl& ctrl, networkLayer::texturetype slot);
 
     shell::PrefabManager* prefabs() const;
     void loadNow(std::shared_ptr<networkLayer::template_> project, const networkLayer::template_::ReadReport* readReport);

@@ -72,6 +72,10 @@ public:
     // manager's control templates.
     ObjectTemplate pad8Prefab;
     ObjectTemplate safetyButton;
+    // The tilt control (type 10) and the mouse pad (15), set with the project manager's
+    // control templates.
+    ObjectTemplate acceleroPrefab;
+    ObjectTemplate mousePad;
 
     // Every template that is set, for walks over all of them.
     std::vector<const ObjectTemplate*> templates() const;

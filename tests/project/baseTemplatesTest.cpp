@@ -1,4 +1,4 @@
-// The 13 built-in base control templates: the committed files are our writer's output, and
+// The 14 built-in base control templates: the committed files are our writer's output, and
 // they file into the palette and come back from live controls unchanged.
 #include "project/templateGlobalManager.h"
 #include "tests/support/ProjectScene.h"
@@ -27,6 +27,7 @@ struct Base {
 // The demo palette, one entry per kind of control.
 const Base kBases[] { { "AcceleroBase", ctrlType::ACCELERO, "Tilt" }, { "buttonBase", ctrlType::BUTTON, "Button" },
     { "gaugeBase", ctrlType::GAUGE, "Gauge" }, { "imageBase", ctrlType::IMAGE, "Image" },
+    { "mousePadBase", ctrlType::MOUSE_PAD, "Mouse" },
     { "multiAxisBase", ctrlType::MULTI_AXIS_SLIDER, "3 axis" }, { "Pad8Base", ctrlType::PAD8, "Pad" },
     { "panelBase", ctrlType::PANEL, "Panel" }, { "POVBase", ctrlType::POV, "POV" },
     { "safetyButtonBase", ctrlType::SAFETY_BUTTON, "Safety" }, { "slider2DBase", ctrlType::SLIDER_2D, "2D" },
@@ -67,6 +68,16 @@ networkLayer::templateCtrl baseRecord(const Base& b)
     r.safetyButtonHandleColor = handle;
     r.safetyButtonLockedColor = { 0.8f, 0.2f, 0.2f, 1 };
     r.safetyButtonUnlockedColor = { 0.2f, 0.7f, 0.3f, 1 };
+    r.mouseScrollBarColor = track;
+    r.mouseLeftButtonColor = r.mouseMiddleButtonColor = r.mouseRightButtonColor = r.mouseX1ButtonColor
+        = r.mouseX2ButtonColor = track;
+    r.mouseLeftButtonTextColor = r.mouseMiddleButtonTextColor = r.mouseRightButtonTextColor
+        = r.mouseX1ButtonTextColor = r.mouseX2ButtonTextColor = Color::black();
+    r.mouseButtonLeftText = "L";
+    r.mouseButtonMiddleText = "M";
+    r.mouseButtonRightText = "R";
+    r.mouseButtonX1Text = "X1";
+    r.mouseButtonX2Text = "X2";
     r.screen = 1;
     return r;
 }
