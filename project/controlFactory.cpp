@@ -561,7 +561,6 @@ templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfImage(const GOInf
 
 namespace {
 
-using project::setIfFinite;
 
 MeshRendererQEV* widgetOf(engine::SceneObject* GO) { return GO ? GO->getComponentInChildren<MeshRendererQEV>(true) : nullptr; }
 

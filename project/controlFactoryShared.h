@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "project/controlTypeTable.h"
+#include "project/recordNumbers.h"
 #include "shell/PrefabManager.h"
 
 #include <cmath>
@@ -77,25 +78,10 @@ inline const networkLayer::textureData* slot(const templateCtrl& ctrl, texturety
     return it == ctrl.textures.end() ? nullptr : &it->second;
 }
 
-// A number from a record that is not finite would reach a transform, a timer or the
-// renderer: the live value stays, with a log line.
-inline bool finite(float value, const templateCtrl& c, const char* field)
-{
-    if (std::isfinite(value))
-        return true;
-    engine::logError("Control " + std::to_string(c.ID) + ": " + field + " is not a finite number; the template's value stays");
-    return false;
-}
-
-inline void setIfFinite(float& target, float value, const templateCtrl& c, const char* field)
-{
-    if (finite(value, c, field))
-        target = value;
-}
-
 } // namespace project::factoryParts
 
 using namespace project::factoryParts;
+using project::setIfFinite;
 
 // What every type shares, kept out of the manager's header.
 struct templateGlobalManager::FactoryShared {
