@@ -28,6 +28,9 @@ namespace project {
 // - the inventory, the 3D model widget and a model are the widgets' own templates with the
 //   control's Edit (and the drag handle, but for a model, which also has buttonExtFunctions
 //   for its go-to-screen). The widgets' templates are registered too.
+// - the multi-position switch: Edit and MultiSwitchRenderer on the root, the drag area a
+//   direct child, the positions' list "SwitchPosList"; a position has no Edit: its image
+//   and hit test on its root, its label "Label".
 void installControlTemplates(shell::PrefabManager& prefabs);
 
 } // namespace project

@@ -100,7 +100,7 @@ const std::vector<std::string>& SkinSpriteHolder::skinNames()
 const std::vector<std::string>& SkinSpriteHolder::baseTemplateNames()
 {
     static const std::vector<std::string> names { "AcceleroBase", "buttonBase", "gaugeBase", "imageBase",
-        "multiAxisBase", "Pad8Base", "panelBase", "POVBase", "safetyButtonBase", "slider2DBase", "sliderBase",
+        "multiAxisBase", "multiSwitchBase", "multiSwitchPositionBase", "Pad8Base", "panelBase", "POVBase", "safetyButtonBase", "slider2DBase", "sliderBase",
         "textBase", "toggleButtonBase" };
     return names;
 }

@@ -447,6 +447,47 @@ TEST_F(Saving, TemplateFlowsAskWhatTheyMustAndSendWhatTheyShould)
     EXPECT_TRUE(s.logged("Fail to get ctrl data"));
 }
 
+TEST_F(Saving, ASwitchIsSavedAsATemplateWithItsPositions)
+{
+    auto sw = record(1, ctrlType::MULTI_SWITCH_RENDERER);
+    std::vector<std::shared_ptr<templateCtrl>> controls { sw };
+    for (std::int32_t i = 0; i < 2; ++i) {
+        auto p = record(2 + i, ctrlType::MULTI_SWITCH_POSITION, -1, i);
+        p->onMultiSwitchRendererID = 1;
+        p->text = "Way " + std::to_string(i + 1);
+        p->actionBlockID = 10 + i;
+        controls.push_back(p);
+    }
+    auto P = uitest::projectOf(controls);
+    P->actionBlockList = { block(10, { 2 }), block(11, { 3 }) };
+    s.load(P);
+    link->commands.clear();
+    Edit::contextualMenuParent = s.control(1);
+    m().saveSelectedTemplate();
+    s.step();
+    ASSERT_NE(s.topMessageBox(), nullptr);
+    EXPECT_EQ(uitest::ShellScene::messageOf(*s.topMessageBox()),
+        "This template may contains children control. Do you wish to save them too?");
+    ASSERT_TRUE(s.answer(Result::YES));
+    ASSERT_TRUE(enterName("Switch"));
+    ASSERT_EQ(sent().size(), 1u);
+    pugi::xml_document doc;
+    pugi::xml_node t = commandOf(doc, sent()[0]).child("templateCtrl");
+    auto root = templateCtrl::FromXml(t);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->type, ctrlType::MULTI_SWITCH_RENDERER);
+    std::vector<std::string> texts;
+    for (pugi::xml_node child : t.child("children").children()) {
+        auto c = templateCtrl::FromXml(child);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->type, ctrlType::MULTI_SWITCH_POSITION);
+        EXPECT_EQ(c->onMultiSwitchRendererID, root->ID);
+        texts.push_back(c->text.value_or(""));
+    }
+    EXPECT_EQ(texts, (std::vector<std::string> { "Way 1", "Way 2" }));
+    EXPECT_EQ(std::distance(t.child("actionBlocks").begin(), t.child("actionBlocks").end()), 2);
+}
+
 TEST_F(Saving, AnUnconnectedTemplateSaveSaysSo)
 {
     link->taken = false;
