@@ -110,6 +110,26 @@ protected:
         return testing::AssertionSuccess();
     }
 
+    // Saves the control as a template with its children under that name: the question is
+    // asked and answered Yes, and one command goes out.
+    testing::AssertionResult saveWithChildren(engine::SceneObject* control, const std::string& name)
+    {
+        link->commands.clear();
+        Edit::contextualMenuParent = control;
+        m().saveSelectedTemplate();
+        s.step();
+        const char* question = "This template may contains children control. Do you wish to save them too?";
+        if (!s.topMessageBox() || uitest::ShellScene::messageOf(*s.topMessageBox()) != question)
+            return testing::AssertionFailure() << "no children question";
+        if (!s.answer(Result::YES))
+            return testing::AssertionFailure() << "no Yes button";
+        if (auto named = enterName(name); !named)
+            return named;
+        if (sent().size() != 1)
+            return testing::AssertionFailure() << sent().size() << " commands sent";
+        return testing::AssertionSuccess();
+    }
+
     std::shared_ptr<networkLayer::testing::FakeCommandLink> link
         = std::make_shared<networkLayer::testing::FakeCommandLink>(1);
     networkLayer::Component nl;
@@ -379,16 +399,7 @@ TEST_F(Saving, TemplateFlowsAskWhatTheyMustAndSendWhatTheyShould)
     EXPECT_EQ(s.topMessageBox(), nullptr) << "a template alone says nothing";
 
     // A panel, Yes: the assembly, then the box.
-    link->commands.clear();
-    Edit::contextualMenuParent = s.control(1);
-    m().saveSelectedTemplate();
-    s.step();
-    ASSERT_NE(s.topMessageBox(), nullptr);
-    EXPECT_EQ(uitest::ShellScene::messageOf(*s.topMessageBox()),
-        "This template may contains children control. Do you wish to save them too?");
-    ASSERT_TRUE(s.answer(Result::YES));
-    ASSERT_TRUE(enterName("Group"));
-    ASSERT_EQ(sent().size(), 1u);
+    ASSERT_TRUE(saveWithChildren(s.control(1), "Group"));
     {
         pugi::xml_document doc;
         pugi::xml_node t = commandOf(doc, sent()[0]).child("templateCtrl");
@@ -461,16 +472,7 @@ TEST_F(Saving, ASwitchIsSavedAsATemplateWithItsPositions)
     auto P = uitest::projectOf(controls);
     P->actionBlockList = { block(10, { 2 }), block(11, { 3 }) };
     s.load(P);
-    link->commands.clear();
-    Edit::contextualMenuParent = s.control(1);
-    m().saveSelectedTemplate();
-    s.step();
-    ASSERT_NE(s.topMessageBox(), nullptr);
-    EXPECT_EQ(uitest::ShellScene::messageOf(*s.topMessageBox()),
-        "This template may contains children control. Do you wish to save them too?");
-    ASSERT_TRUE(s.answer(Result::YES));
-    ASSERT_TRUE(enterName("Switch"));
-    ASSERT_EQ(sent().size(), 1u);
+    ASSERT_TRUE(saveWithChildren(s.control(1), "Switch"));
     pugi::xml_document doc;
     pugi::xml_node t = commandOf(doc, sent()[0]).child("templateCtrl");
     auto root = templateCtrl::FromXml(t);
