@@ -115,6 +115,32 @@ TEST_F(Switch, MomentaryModeReleasesFiveFramesLaterAndTheOldPositionGetsNothing)
     EXPECT_EQ(sent(), (Sent { { 1, true }, { 1, false }, { 2, true }, { 2, false } }));
 }
 
+TEST_F(Switch, AMomentaryReleaseIsOwedEvenWhenItsPositionGoes)
+{
+    load(false);
+    settle(2);
+    tap();
+    s.manager().removeControl(position(2));
+    s.step(8);
+    // Position 3, shown in its place, runs as a tap would.
+    ASSERT_TRUE(s.link->waitFor(6));
+    EXPECT_EQ(sent(), (Sent { { 1, true }, { 1, false }, { 2, true }, { 3, true }, { 2, false }, { 3, false } }));
+}
+
+TEST_F(Switch, ADroppedSwitchGivesAPositionWithoutABlockADefaultOne)
+{
+    load();
+    s.step();
+    auto* p = position(3)->getComponent<MultiSwitchPsotionScript>();
+    ASSERT_NE(p->ctrlData, nullptr);
+    p->ctrlData->actionBlockID = -1;
+    const std::int32_t kept = position(1)->getComponent<MultiSwitchPsotionScript>()->ctrlData->actionBlockID;
+    renderer->dragPanelScript->OnNotTamplateAnymore();
+    EXPECT_NE(p->ctrlData->actionBlockID, -1);
+    EXPECT_NE(s.manager().getActionBlock(p->ctrlData->actionBlockID), nullptr);
+    EXPECT_EQ(position(1)->getComponent<MultiSwitchPsotionScript>()->ctrlData->actionBlockID, kept);
+}
+
 TEST_F(Switch, EditModeCyclesWithoutRunsAndASecondaryPressSelectsTheVisiblePosition)
 {
     load();
