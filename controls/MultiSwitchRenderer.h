@@ -35,6 +35,11 @@ namespace ui {
 // (its block runs); SilentUpdate with updateBool1 true only shows it. Numbers that no
 // position has are ignored, so a switch never ends with nothing to tap.
 //
+// Ten frames after a project load (or after the switch starts in a loaded project) position
+// 1 is selected noisily, once however both come. A palette entry with at most one position
+// gets two numbered ones on its first frame. A placed position that goes shows the next one
+// when it was the visible one; the last one takes the switch with it a frame later.
+//
 // Main thread only.
 class MultiSwitchRenderer : public engine::Component, public networkLayer::IUpdatable {
 public:
