@@ -42,8 +42,8 @@ constexpr std::int32_t probeDelayMs = 2500;
 constexpr std::int32_t probeCount = 2;
 
 // The built-in base templates the demo fills the palette with, in palette order.
-constexpr std::array<const char*, 14> demoTemplateNames { "AcceleroBase", "buttonBase", "gaugeBase", "imageBase",
-    "mousePadBase", "multiAxisBase", "Pad8Base", "panelBase", "POVBase", "safetyButtonBase", "slider2DBase", "sliderBase", "textBase",
+constexpr std::array<const char*, 13> demoTemplateNames { "AcceleroBase", "buttonBase", "gaugeBase", "imageBase",
+    "multiAxisBase", "Pad8Base", "panelBase", "POVBase", "safetyButtonBase", "slider2DBase", "sliderBase", "textBase",
     "toggleButtonBase" };
 
 std::mutex& lastServerLock()

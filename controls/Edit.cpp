@@ -5,11 +5,13 @@
 #include "controls/AcceleroAngle.h"
 #include "controls/LiveControlProject.h"
 #include "controls/MultiAxisSlider.h"
+#include "controls/MultiSwitchRenderer.h"
 #include "controls/POV.h"
 #include "controls/Pad8.h"
 #include "controls/Slider2D.h"
 #include "controls/sliderExtendedFunctions.h"
 #include "controls/toggleButtonExtendedFunctions.h"
+#include "editmode/DragPanel.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
@@ -283,8 +285,19 @@ void Edit::openContextMenu(engine::PointerEvent& event)
         e->pointers().setSelected(menu);
 }
 
-void Edit::SetContextualMenuParent(engine::PointerEvent&)
+void Edit::SetContextualMenuParent(engine::PointerEvent& event)
 {
     contextualMenuParent = targetedContexMenuParent ? targetedContexMenuParent : engine::Handle<engine::SceneObject>(object());
-    // Model parts and switch positions choose their part in their own components.
+    if (!ctrlData)
+        return;
+    // Model parts choose their part in their own component. A switch pressed outside its
+    // drag area selects its visible position.
+    if (ctrlData->type == ctrlType::MULTI_SWITCH_RENDERER) {
+        auto* position = getComponentInChildren<MultiSwitchPsotionScript>(false);
+        auto* renderer = getComponentInChildren<MultiSwitchRenderer>(true);
+        DragPanel* dragArea = renderer ? renderer->dragPanelScript.get() : nullptr;
+        engine::RectTransform* area = dragArea ? dragArea->rectTransform() : nullptr;
+        if (position && !(area && area->containsScreenPoint(event.pressPosition)))
+            contextualMenuParent = engine::Handle<engine::SceneObject>(position->object());
+    }
 }

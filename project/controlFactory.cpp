@@ -785,6 +785,11 @@ std::vector<controlTypeOps> makeRows()
             &M::getDataOfSafetyButton },
         { ctrlType::ACCELERO, &P::acceleroPrefab, &M::createAccelero, &M::loadAccelero, &M::getDataOfAccelero },
         { ctrlType::MOUSE_PAD, &P::mousePad, &M::createMousePad, &M::loadMousePad, &M::getDataOfMousePad },
+        { ctrlType::MULTI_SWITCH_RENDERER, &P::MultiSwitchRendererPrefab, &M::createMultiSwitchRenderer,
+            &M::loadMultiSwitchRenderer, &M::getDataOfMultiSwitchRenderer, &templateCtrl::onMultiSwitchRendererID,
+            &switchPositionListOf, &isMultiSwitch },
+        { ctrlType::MULTI_SWITCH_POSITION, &P::MultiSwitchPositionPrefab, &M::createMultiSwitchPosition,
+            &M::loadMultiSwitchPosition, &M::getDataOfMultiSwitchPosition },
     };
     return rows;
 }

@@ -211,3 +211,11 @@ struct templateGlobalManager::FactoryShared {
         return c;
     }
 };
+
+namespace project {
+
+// The switch's row: its positions' list, and whether an object is a switch's root.
+engine::SceneObject* switchPositionListOf(engine::SceneObject* control);
+bool isMultiSwitch(engine::SceneObject* object);
+
+} // namespace project

@@ -9,6 +9,7 @@
 #include "controls/MousePad.h"
 #include "controls/MouseZone.h"
 #include "controls/MultiAxisSlider.h"
+#include "controls/MultiSwitchRenderer.h"
 #include "controls/POV.h"
 #include "controls/Pad8.h"
 #include "controls/SafetyButton.h"
@@ -520,6 +521,49 @@ shell::ObjectTemplate mousePadTemplate()
     return t;
 }
 
+// The switch: Edit on the root; its drag area "DragArea", a strip along the top and the first
+// child, so that presses below it reach the positions; the positions' list "SwitchPosList"
+// under it.
+shell::ObjectTemplate multiSwitchRendererTemplate()
+{
+    shell::ObjectTemplate t;
+    t.name = "MultiSwitchRendererPrefab";
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = scene.createUiObject("MultiSwitchRendererPrefab");
+        root->rectTransform()->setSizeDelta({ 200, 120 });
+        auto* renderer = root->addComponent<MultiSwitchRenderer>();
+        root->addComponent<Edit>();
+        // First, so that a search for the switch's drag handle meets it before the positions'.
+        engine::SceneObject* area = imagePart(scene, "DragArea", root, { 0, 0.8f }, glm::vec2(1), { 0.5f, 0.5f, 0.5f, 0.6f });
+        engine::SceneObject* list = widgets::panel(scene, "SwitchPosList", root, glm::vec2(0), { 1, 0.8f });
+        renderer->dragPanelScript = area->addComponent<DragPanel>();
+        renderer->multiSwitchPosListRT = list->rectTransform();
+        return root;
+    };
+    return t;
+}
+
+// A position: its image (MSPImage) and hit test on the root, stretched over the list, with
+// its drag handle; the label "Label" (MSPText) over it.
+shell::ObjectTemplate multiSwitchPositionTemplate()
+{
+    shell::ObjectTemplate t;
+    t.name = "MultiSwitchPositionPrefab";
+    t.parts = { { "Label", Kind::Text } };
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = controlRoot(scene, "MultiSwitchPositionPrefab", { 200, 96 });
+        stretchOver(root);
+        auto* face = image(root);
+        auto* position = root->addComponent<MultiSwitchPsotionScript>();
+        root->addComponent<alphaHitTest>()->images[0] = face;
+        position->MSPImage = face;
+        position->MSPText = label(scene, "Label", root, "Position");
+        position->DP = root->getComponent<DragPanel>();
+        return root;
+    };
+    return t;
+}
+
 } // namespace
 
 // A widget's template made a control: its record's Edit, and the drag handle when the
@@ -559,6 +603,8 @@ void installControlTemplates(shell::PrefabManager& prefabs)
     prefabs.gaugePrefab = gaugeTemplate();
     prefabs.pad8Prefab = pad8Template();
     prefabs.safetyButton = safetyButtonTemplate();
+    prefabs.MultiSwitchRendererPrefab = multiSwitchRendererTemplate();
+    prefabs.MultiSwitchPositionPrefab = multiSwitchPositionTemplate();
     prefabs.acceleroPrefab = acceleroTemplate();
     prefabs.mousePad = mousePadTemplate();
 }

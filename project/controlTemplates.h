@@ -35,6 +35,9 @@ namespace project {
 //   top-left corners, and the buttons "LeftButton", "MiddleButton", "RightButton",
 //   "X1Button", "X2Button", each with its image, its label "Text" and a relay of its press
 //   and release to the pad.
+// - the multi-position switch: Edit and MultiSwitchRenderer on the root, the drag area a
+//   direct child, the positions' list "SwitchPosList"; a position has no Edit: its image
+//   and hit test on its root, its label "Label".
 void installControlTemplates(shell::PrefabManager& prefabs);
 
 } // namespace project

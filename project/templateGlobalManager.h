@@ -3,6 +3,7 @@
 
 #include "actions/model/actionBlock.h"
 #include "controls/LiveControlProject.h"
+#include "controls/MultiSwitchProject.h"
 #include "documents/EMAdditionnalInfos.h"
 #include "documents/resources/resource.h"
 #include "documents/template_.h"
@@ -62,6 +63,7 @@ class templateGlobalManager : public engine::Component,
                              public shell::ProjectScreens,
                              public shell::ProjectAssets,
                              public LiveControlProject,
+                             public MultiSwitchProject,
                              public IAssignmentPanel {
 public:
     using templateCtrl = networkLayer::templateCtrl;
@@ -322,6 +324,15 @@ public:
     engine::Signal<bool>& projectLoaded() override { return OnProjectLoaded; }
     std::optional<std::pair<std::string, std::string>> loadedProjectKey() override;
 
+    // ---- The multi-position switch's view of the manager (MultiSwitchProject).
+    engine::SceneObject* addSwitchPosition(engine::SceneObject* list, int siblingIndex, bool createBasicAB) override
+    {
+        return addMultiSwitchPosition(list, siblingIndex, createBasicAB);
+    }
+    void giveDefaultActionBlock(templateCtrl& ctrl) override;
+    bool isRegisteredControl(engine::SceneObject* GO) override { return getFullControlData(GO) != nullptr; }
+    void removeSwitchControl(engine::SceneObject* GO) override { removeControl(GO); }
+
     // The records of the hidden templates and of the panel template filed last, none after a
     // clear; the add operations copy these.
     CtrlPtr meshHolderTemplateData, multiSwitchPositionTemplateData, panelTemplateData;
@@ -444,6 +455,8 @@ public:
     engine::SceneObject* createSafetyButton(const CtrlPtr& ctrl, bool isTemplate);
     engine::SceneObject* createAccelero(const CtrlPtr& ctrl, bool isTemplate);
     engine::SceneObject* createMousePad(const CtrlPtr& ctrl, bool isTemplate);
+    engine::SceneObject* createMultiSwitchRenderer(const CtrlPtr& ctrl, bool isTemplate);
+    engine::SceneObject* createMultiSwitchPosition(const CtrlPtr& ctrl, bool isTemplate);
     void loadButton(engine::SceneObject* btn, templateCtrl& ctrl);
     void loadToggleButton(engine::SceneObject* GO, templateCtrl& ctrl);
     void load1DSlider(engine::SceneObject* GO, templateCtrl& ctrl);
@@ -462,6 +475,8 @@ public:
     void loadSafetyButton(engine::SceneObject* btn, templateCtrl& ctrl);
     void loadAccelero(engine::SceneObject* accelero, templateCtrl& ctrl);
     void loadMousePad(engine::SceneObject* btn, templateCtrl& ctrl);
+    void loadMultiSwitchRenderer(engine::SceneObject* MultiSwitchRendererGO, templateCtrl& ctrl);
+    void loadMultiSwitchPosition(engine::SceneObject* MSP, templateCtrl& ctrl);
     CtrlPtr getDataOfButton(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
     CtrlPtr getDataOfToggleButton(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
     CtrlPtr getDataOfSlider1D(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
@@ -479,6 +494,8 @@ public:
     CtrlPtr getDataOfSafetyButton(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
     CtrlPtr getDataOfAccelero(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
     CtrlPtr getDataOfMousePad(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
+    CtrlPtr getDataOfMultiSwitchRenderer(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
+    CtrlPtr getDataOfMultiSwitchPosition(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
 
     // The media settings: video and animated image of buttons and toggle buttons, the hit
     // test of those and of safety buttons and switch positions. Each acts on the first

@@ -76,6 +76,9 @@ public:
     // control templates.
     ObjectTemplate acceleroPrefab;
     ObjectTemplate mousePad;
+    // The multi-position switch (type 18) and one of its positions (19).
+    ObjectTemplate MultiSwitchRendererPrefab;
+    ObjectTemplate MultiSwitchPositionPrefab;
 
     // Every template that is set, for walks over all of them.
     std::vector<const ObjectTemplate*> templates() const;

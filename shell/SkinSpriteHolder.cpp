@@ -100,7 +100,7 @@ const std::vector<std::string>& SkinSpriteHolder::skinNames()
 const std::vector<std::string>& SkinSpriteHolder::baseTemplateNames()
 {
     static const std::vector<std::string> names { "AcceleroBase", "buttonBase", "gaugeBase", "imageBase",
-        "mousePadBase", "multiAxisBase", "Pad8Base", "panelBase", "POVBase", "safetyButtonBase", "slider2DBase", "sliderBase",
+        "multiAxisBase", "Pad8Base", "panelBase", "POVBase", "safetyButtonBase", "slider2DBase", "sliderBase",
         "textBase", "toggleButtonBase" };
     return names;
 }

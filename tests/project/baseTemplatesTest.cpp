@@ -1,4 +1,4 @@
-// The 14 built-in base control templates: the committed files are our writer's output, and
+// The 16 built-in base control templates: the committed files are our writer's output, and
 // they file into the palette and come back from live controls unchanged.
 #include "project/templateGlobalManager.h"
 #include "tests/support/ProjectScene.h"
@@ -28,7 +28,9 @@ struct Base {
 const Base kBases[] { { "AcceleroBase", ctrlType::ACCELERO, "Tilt" }, { "buttonBase", ctrlType::BUTTON, "Button" },
     { "gaugeBase", ctrlType::GAUGE, "Gauge" }, { "imageBase", ctrlType::IMAGE, "Image" },
     { "mousePadBase", ctrlType::MOUSE_PAD, "Mouse" },
-    { "multiAxisBase", ctrlType::MULTI_AXIS_SLIDER, "3 axis" }, { "Pad8Base", ctrlType::PAD8, "Pad" },
+    { "multiAxisBase", ctrlType::MULTI_AXIS_SLIDER, "3 axis" },
+    { "multiSwitchBase", ctrlType::MULTI_SWITCH_RENDERER, "Switch" },
+    { "multiSwitchPositionBase", ctrlType::MULTI_SWITCH_POSITION, "Position" }, { "Pad8Base", ctrlType::PAD8, "Pad" },
     { "panelBase", ctrlType::PANEL, "Panel" }, { "POVBase", ctrlType::POV, "POV" },
     { "safetyButtonBase", ctrlType::SAFETY_BUTTON, "Safety" }, { "slider2DBase", ctrlType::SLIDER_2D, "2D" },
     { "sliderBase", ctrlType::SLIDER_1D, "Slider" }, { "textBase", ctrlType::TEXT, "Text" },

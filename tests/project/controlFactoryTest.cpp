@@ -4,6 +4,8 @@
 
 #include "controls/MeshHolderScript.h"
 #include "controls/MeshRendererQEV.h"
+#include "controls/MultiSwitchRenderer.h"
+#include "controls/alphaHitTest.h"
 #include "controls/PanelExtendedFunc.h"
 #include "controls/SafetyButton.h"
 #include "controls/alphaHitTest.h"
@@ -105,6 +107,10 @@ const fieldSet& fieldsOf(ctrlType type)
                 { &T::safetyButtonAutoLock, &T::safetyButtonClickLock, &T::repeatPressedTrigger,
                     &T::AlphaHitTestActivated },
                 {}, true } },
+        { ctrlType::MULTI_SWITCH_RENDERER, { {}, {}, { &T::MultiSwitchAsToggleGroupe }, {} } },
+        { ctrlType::MULTI_SWITCH_POSITION,
+            { { &T::backgroundColor }, { &T::repeatPressedTriggerDelay, &T::alphaHitTestThreshold },
+                { &T::repeatPressedTrigger, &T::AlphaHitTestActivated }, {}, true } },
     };
     return table.at(type);
 }
@@ -557,11 +563,18 @@ TEST(ControlTemplates, EveryPartTheFactoryLooksForIsThere)
         const shell::ObjectTemplate& t = s.prefabs().*(row.objectTemplate);
         engine::SceneObject* root = t.instantiate(s.scene());
         ASSERT_NE(root, nullptr) << static_cast<int>(row.type);
-        // A model is moved with its widget, never dragged on its own.
-        if (row.type != ctrlType::MESH_HOLDER) {
+        // A model is moved with its widget, never dragged on its own; a switch by its drag
+        // area, its first child, so that presses beside it reach its positions.
+        if (row.type == ctrlType::MULTI_SWITCH_RENDERER) {
+            ASSERT_GT(root->childCount(), 0) << t.name;
+            EXPECT_NE(root->child(0)->getComponent<DragPanel>(), nullptr) << t.name;
+        } else if (row.type != ctrlType::MESH_HOLDER) {
             EXPECT_NE(root->getComponent<DragPanel>(), nullptr) << t.name;
         }
-        EXPECT_NE(root->getComponentInChildren<Edit>(true), nullptr) << t.name;
+        // A switch's position reaches its block without a bridge of its own.
+        if (row.type != ctrlType::MULTI_SWITCH_POSITION) {
+            EXPECT_NE(root->getComponentInChildren<Edit>(true), nullptr) << t.name;
+        }
         for (const auto& part : t.parts)
             EXPECT_NE(root->findPart(part.name), nullptr) << t.name << "/" << part.name;
         if (auto it = images.find(t.name); it != images.end())
@@ -593,7 +606,9 @@ TEST(BaseTemplates, EachReadsAsItsTypeAndTheBuildableOnesBuild)
     uitest::ProjectScene s;
     const std::pair<const char*, ctrlType> bases[] = { { "AcceleroBase", ctrlType::ACCELERO },
         { "buttonBase", ctrlType::BUTTON }, { "gaugeBase", ctrlType::GAUGE }, { "imageBase", ctrlType::IMAGE },
-        { "mousePadBase", ctrlType::MOUSE_PAD }, { "multiAxisBase", ctrlType::MULTI_AXIS_SLIDER }, { "Pad8Base", ctrlType::PAD8 },
+        { "mousePadBase", ctrlType::MOUSE_PAD }, { "multiAxisBase", ctrlType::MULTI_AXIS_SLIDER },
+        { "multiSwitchBase", ctrlType::MULTI_SWITCH_RENDERER },
+        { "multiSwitchPositionBase", ctrlType::MULTI_SWITCH_POSITION }, { "Pad8Base", ctrlType::PAD8 },
         { "panelBase", ctrlType::PANEL }, { "POVBase", ctrlType::POV },
         { "safetyButtonBase", ctrlType::SAFETY_BUTTON }, { "slider2DBase", ctrlType::SLIDER_2D },
         { "sliderBase", ctrlType::SLIDER_1D }, { "textBase", ctrlType::TEXT },
@@ -785,6 +800,113 @@ TEST(ControlFactory, AnInventoryResizesItsSlotsOnlyForAnotherLayoutAndBeforeItsI
         EXPECT_EQ(inv->emptySprite->color(), glm::vec4(0.1f, 0.2f, 0.3f, 1));
         EXPECT_EQ(inv->inventoryType(), c->inventoryType);
     }
+}
+
+// Switch 1 on screen 2 holding positions 2 to 4 filed out of order, and a palette entry of
+// the position template for adding more.
+class SwitchFactory : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto sw = record(1, ctrlType::MULTI_SWITCH_RENDERER, 2);
+        sw->MultiSwitchAsToggleGroupe = false;
+        std::vector<std::shared_ptr<templateCtrl>> controls { sw };
+        for (auto [ID, childPos] : { std::pair { 2, 2 }, std::pair { 3, 0 }, std::pair { 4, 1 } }) {
+            auto p = record(ID, ctrlType::MULTI_SWITCH_POSITION, -1, childPos);
+            p->onMultiSwitchRendererID = 1;
+            p->text = "P" + std::to_string(ID);
+            controls.push_back(p);
+        }
+        controls[1]->fontName = "No such font";
+        controls[1]->AlphaHitTestActivated = true;
+        controls[1]->alphaHitTestThreshold = 0.5f;
+        s.load(projectOf(controls));
+        auto entry = record(-1, ctrlType::MULTI_SWITCH_POSITION, 0);
+        entry->text = "Palette";
+        m().addCtrlTemplate(entry, nullptr);
+    }
+    templateGlobalManager& m() { return s.manager(); }
+    engine::SceneObject* list()
+    {
+        return s.control(1)->getComponent<MultiSwitchRenderer>()->multiSwitchPosListRT->object();
+    }
+    std::vector<std::string> labels()
+    {
+        std::vector<std::string> out;
+        for (auto* p : list()->getComponentsInChildren<MultiSwitchPsotionScript>(true))
+            out.push_back(p->MSPText->text());
+        return out;
+    }
+    std::shared_ptr<templateCtrl> back(std::int32_t ID)
+    {
+        std::vector<std::int32_t> blocks;
+        return m().getDataOfControl(*m().getFullControlData(s.control(ID)), blocks);
+    }
+
+    uitest::ProjectScene s;
+};
+
+TEST_F(SwitchFactory, PositionsSitInTheirSwitchInRecordOrderAndReadBackTheirLinks)
+{
+    ASSERT_NE(list(), nullptr);
+    EXPECT_EQ(labels(), (std::vector<std::string> { "P3", "P4", "P2" }));
+    EXPECT_FALSE(s.control(1)->getComponent<MultiSwitchRenderer>()->MSasToggleGroupe);
+    EXPECT_FALSE(back(1)->MultiSwitchAsToggleGroupe);
+    auto p = back(2);
+    EXPECT_EQ(p->onMultiSwitchRendererID, 1);
+    EXPECT_EQ(p->screen, -1);
+    EXPECT_EQ(p->childPos, 2);
+    // An unknown font keeps the template's.
+    engine::SceneObject* fresh = s.prefabs().MultiSwitchPositionPrefab.instantiate(s.scene());
+    EXPECT_EQ(p->fontName, fresh->getComponentInChildren<MultiSwitchPsotionScript>()->MSPText->font());
+}
+
+TEST_F(SwitchFactory, TheHitTestTakesItsThresholdFromTheFirstFrame)
+{
+    auto* test = s.control(2)->getComponentInChildren<alphaHitTest>(true);
+    ASSERT_NE(test, nullptr);
+    s.step();
+    EXPECT_TRUE(test->AlphaHitTestActivated());
+    EXPECT_FLOAT_EQ(test->images[0]->alphaHitTestMinimumThreshold(), 0.5f);
+    EXPECT_FLOAT_EQ(s.control(3)->getComponentInChildren<alphaHitTest>(true)->images[0]->alphaHitTestMinimumThreshold(), 0);
+    EXPECT_TRUE(back(2)->AlphaHitTestActivated);
+    EXPECT_FLOAT_EQ(back(2)->alphaHitTestThreshold, 0.5f);
+}
+
+TEST_F(SwitchFactory, ASavedSwitchKeepsItsPositionsButNotATemplateFormOne)
+{
+    engine::SceneObject* added = m().addMultiSwitchPosition(list(), 3, true);
+    ASSERT_NE(added, nullptr);
+    EXPECT_NE(m().getFullControlData(added), nullptr) << "registered";
+    added->getComponentInChildren<DragPanel>(true)->isTemplate = true;
+    auto B = m().getCurrentTemplate();
+    ASSERT_EQ(B->controlList.size(), 4u);
+    const std::string bytes = B->ToXmlText();
+    s.load(B);
+    s.step();
+    EXPECT_EQ(labels(), (std::vector<std::string> { "P3", "P4", "P2" }));
+    EXPECT_EQ(m().getCurrentTemplate()->ToXmlText(), bytes);
+}
+
+TEST_F(SwitchFactory, APaletteSwitchGetsTwoNumberedPositionsOnItsFirstFrame)
+{
+    m().addCtrlTemplate(record(-1, ctrlType::MULTI_SWITCH_RENDERER, 0), nullptr);
+    engine::SceneObject* entry = m().templateControlList.back().GO.get();
+    // The entry starts when its palette panel is first shown.
+    for (engine::SceneObject* o = entry->parent(); o; o = o->parent())
+        o->setActive(true);
+    s.step();
+    auto* renderer = entry->getComponentInChildren<MultiSwitchRenderer>(true);
+    ASSERT_NE(renderer, nullptr);
+    engine::SceneObject* positions = renderer->multiSwitchPosListRT->object();
+    std::vector<std::string> texts;
+    for (auto* p : positions->getComponentsInChildren<MultiSwitchPsotionScript>(true)) {
+        texts.push_back(p->MSPText->text());
+        EXPECT_TRUE(p->DP->isTemplate);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string> { "Palette 0", "Palette 1" }));
+    EXPECT_TRUE(positions->child(0)->activeSelf());
+    EXPECT_FALSE(positions->child(1)->activeSelf());
 }
 
 } // namespace

@@ -112,6 +112,26 @@ protected:
         return testing::AssertionSuccess();
     }
 
+    // Saves the control as a template with its children under that name: the question is
+    // asked and answered Yes, and one command goes out.
+    testing::AssertionResult saveWithChildren(engine::SceneObject* control, const std::string& name)
+    {
+        link->commands.clear();
+        Edit::contextualMenuParent = control;
+        m().saveSelectedTemplate();
+        s.step();
+        const char* question = "This template may contains children control. Do you wish to save them too?";
+        if (!s.topMessageBox() || uitest::ShellScene::messageOf(*s.topMessageBox()) != question)
+            return testing::AssertionFailure() << "no children question";
+        if (!s.answer(Result::YES))
+            return testing::AssertionFailure() << "no Yes button";
+        if (auto named = enterName(name); !named)
+            return named;
+        if (sent().size() != 1)
+            return testing::AssertionFailure() << sent().size() << " commands sent";
+        return testing::AssertionSuccess();
+    }
+
     std::shared_ptr<networkLayer::testing::FakeCommandLink> link
         = std::make_shared<networkLayer::testing::FakeCommandLink>(1);
     networkLayer::Component nl;
@@ -234,6 +254,28 @@ const TypeEntry kTypeEntries[] = {
          c.safetyButtonHandleColor = { 0.1f, 0.1f, 0.9f, 1 };
          c.AlphaHitTestActivated = true;
          c.alphaHitTestThreshold = 0.25f;
+     } },
+    { ctrlType::ACCELERO, [](templateCtrl& c) {
+         c.AcceleroXRange = 30;
+         c.AcceleroZCenter = 0.25f;
+         c.AcceleroZInvert = true;
+         c.AcceleroXSmooth = 0.5f;
+         c.foregroundColor = { 0.2f, 0.6f, 0.2f, 1 };
+     } },
+    { ctrlType::MOUSE_PAD, [](templateCtrl& c) {
+         c.mouseAbsolute = true;
+         c.mouseScrollBarColor = { 0.5f, 0.5f, 0.1f, 1 };
+     } },
+    { ctrlType::MULTI_SWITCH_RENDERER, [](templateCtrl& c) { c.MultiSwitchAsToggleGroupe = false; } },
+    // A position sits in a switch: the one of the row above.
+    { ctrlType::MULTI_SWITCH_POSITION, [](templateCtrl& c) {
+         labelled(c, "Low");
+         c.onMultiSwitchRendererID = 40 + static_cast<int>(ctrlType::MULTI_SWITCH_RENDERER);
+         c.screen = 4;
+         c.childPos = 0;
+         c.backgroundColor = { 0.7f, 0.7f, 0.2f, 1 };
+         c.repeatPressedTrigger = true;
+         c.repeatPressedTriggerDelay = 0.5f;
      } },
     { ctrlType::INVENTORY_BLOCKS, [](templateCtrl& c) {
          c.inventoryName = "pack";
@@ -541,16 +583,7 @@ TEST_F(Saving, TemplateFlowsAskWhatTheyMustAndSendWhatTheyShould)
     EXPECT_EQ(s.topMessageBox(), nullptr) << "a template alone says nothing";
 
     // A panel, Yes: the assembly, then the box.
-    link->commands.clear();
-    Edit::contextualMenuParent = s.control(1);
-    m().saveSelectedTemplate();
-    s.step();
-    ASSERT_NE(s.topMessageBox(), nullptr);
-    EXPECT_EQ(uitest::ShellScene::messageOf(*s.topMessageBox()),
-        "This template may contains children control. Do you wish to save them too?");
-    ASSERT_TRUE(s.answer(Result::YES));
-    ASSERT_TRUE(enterName("Group"));
-    ASSERT_EQ(sent().size(), 1u);
+    ASSERT_TRUE(saveWithChildren(s.control(1), "Group"));
     {
         pugi::xml_document doc;
         pugi::xml_node t = commandOf(doc, sent()[0]).child("templateCtrl");
@@ -607,6 +640,38 @@ TEST_F(Saving, TemplateFlowsAskWhatTheyMustAndSendWhatTheyShould)
     ASSERT_TRUE(enterName("Late"));
     EXPECT_TRUE(sent().empty());
     EXPECT_TRUE(s.logged("Fail to get ctrl data"));
+}
+
+TEST_F(Saving, ASwitchIsSavedAsATemplateWithItsPositions)
+{
+    auto sw = record(1, ctrlType::MULTI_SWITCH_RENDERER);
+    std::vector<std::shared_ptr<templateCtrl>> controls { sw };
+    for (std::int32_t i = 0; i < 2; ++i) {
+        auto p = record(2 + i, ctrlType::MULTI_SWITCH_POSITION, -1, i);
+        p->onMultiSwitchRendererID = 1;
+        p->text = "Way " + std::to_string(i + 1);
+        p->actionBlockID = 10 + i;
+        controls.push_back(p);
+    }
+    auto P = uitest::projectOf(controls);
+    P->actionBlockList = { block(10, { 2 }), block(11, { 3 }) };
+    s.load(P);
+    ASSERT_TRUE(saveWithChildren(s.control(1), "Switch"));
+    pugi::xml_document doc;
+    pugi::xml_node t = commandOf(doc, sent()[0]).child("templateCtrl");
+    auto root = templateCtrl::FromXml(t);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->type, ctrlType::MULTI_SWITCH_RENDERER);
+    std::vector<std::string> texts;
+    for (pugi::xml_node child : t.child("children").children()) {
+        auto c = templateCtrl::FromXml(child);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->type, ctrlType::MULTI_SWITCH_POSITION);
+        EXPECT_EQ(c->onMultiSwitchRendererID, root->ID);
+        texts.push_back(c->text.value_or(""));
+    }
+    EXPECT_EQ(texts, (std::vector<std::string> { "Way 1", "Way 2" }));
+    EXPECT_EQ(std::distance(t.child("actionBlocks").begin(), t.child("actionBlocks").end()), 2);
 }
 
 TEST_F(Saving, AnUnconnectedTemplateSaveSaysSo)

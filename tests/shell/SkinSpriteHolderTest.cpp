@@ -34,7 +34,7 @@ TEST(SkinSpriteHolder, EveryBuiltInSpriteIsMadeWithItsBorder)
     EXPECT_EQ(holder->sprites.size(), 23u);
     EXPECT_EQ(holder->textures.size(), 23u);
     EXPECT_EQ(holder->skins.size(), 5u);
-    EXPECT_EQ(holder->baseTemplates.size(), 14u) << "the demo palette's base templates";
+    EXPECT_EQ(holder->baseTemplates.size(), 13u) << "the demo palette's base templates";
     EXPECT_NE(holder->SkinInstructions, nullptr);
 
     auto& assets = s.engine().assets();
