@@ -1,5 +1,6 @@
 // The control event bridge's handlers: the road of each event to the action block, and edit mode.
 #include "controls/Edit.h"
+#include "controls/MeshRendererQEV.h"
 
 #include "actions/actionBlockRunner.h"
 #include "controls/LiveControlProject.h"
@@ -279,8 +280,16 @@ void Edit::openContextMenu(engine::PointerEvent& event)
         e->pointers().setSelected(menu);
 }
 
-void Edit::SetContextualMenuParent(engine::PointerEvent&)
+void Edit::SetContextualMenuParent(engine::PointerEvent& event)
 {
     contextualMenuParent = targetedContexMenuParent ? targetedContexMenuParent : engine::Handle<engine::SceneObject>(object());
-    // Model parts and switch positions choose their part in their own components.
+    if (!ctrlData)
+        return;
+    // A 3D model: the part under the pointer, through the model's own view; empty space
+    // selects the model itself. Switch positions choose theirs in their own components.
+    if (ctrlData->type == ctrlType::MESH_RENDERER) {
+        auto* widget = object()->getComponentInChildren<MeshRendererQEV>(true);
+        engine::SceneObject* part = widget ? widget->GameObjectHit(event) : nullptr;
+        contextualMenuParent = engine::Handle<engine::SceneObject>(part ? part : object());
+    }
 }

@@ -7,6 +7,7 @@
 #include "controls/SafetyButton.h"
 #include "controls/Slider2D.h"
 #include "controls/buttonExtFunctions.h"
+#include "controls/inventoryBlock.h"
 #include "controls/sliderExtendedFunctions.h"
 #include "controls/textExtendedFunctions.h"
 #include "controls/toggleButtonExtendedFunctions.h"
@@ -71,11 +72,11 @@ networkLayer::IUpdatable* ProjectActionControls::updatableIn(
     case C::POV: return firstUpdatable<POV>(GO);
     case C::SafetyButton: return firstUpdatable<SafetyButton>(GO);
     case C::MultiAxisSlider: return firstUpdatable<MultiAxisSlider>(GO);
-    // Gauges, multi-position switches (found among a position's parents) and inventories
-    // have no live component yet.
+    case C::inventoryBlock: return firstUpdatable<inventoryBlock>(GO);
+    // Gauges and multi-position switches (found among a position's parents) are not
+    // reached here yet.
     case C::GaugesExtendedFunc:
     case C::MultiSwitchRenderer:
-    case C::inventoryBlock:
         return nullptr;
     }
     return nullptr;

@@ -5,6 +5,7 @@
 #include "project/ProjectControlPalette.h"
 #include "project/ProjectJoystickAllocator.h"
 #include "project/ProjectSetterTargets.h"
+#include "project/ProjectControlSeam.h"
 
 #include "controls/Edit.h"
 #include "controls/PanelExtendedFunc.h"
@@ -95,6 +96,8 @@ void templateGlobalManager::awake()
     TGMStatic.publish(this);
     shell::ProjectScreens::instance = this;
     LiveControlProject::instance = this;
+    controlSeam = std::make_shared<project::ProjectControlSeam>(engine::Handle<templateGlobalManager>(this));
+    ControlProject::instance = controlSeam.get();
     IAssignmentPanel::instance = this;
     shell::ProjectAssets::instance = this;
     engine::Engine* running = engine();
@@ -151,6 +154,8 @@ void templateGlobalManager::onDestroy()
         shell::ProjectScreens::instance = nullptr;
     if (LiveControlProject::instance == this)
         LiveControlProject::instance = nullptr;
+    if (ControlProject::instance == controlSeam.get())
+        ControlProject::instance = nullptr;
     if (IAssignmentPanel::instance == this)
         IAssignmentPanel::instance = nullptr;
     if (shell::ProjectAssets::instance == this)
