@@ -3,6 +3,7 @@
 #include "connection/ISetterQueue.h"
 #include "controls/inventoryButton.h"
 #include "controls/inventoryBlock.h"
+#include "tests/controls/InventoryFixture.h"
 #include "tests/controls/LiveScene.h"
 
 #include <gtest/gtest.h>
@@ -15,19 +16,7 @@ using networkLayer::ctrlType;
 
 namespace {
 
-std::string cellsOf(inventoryBlock& inventory)
-{
-    std::string out;
-    for (auto* child : inventory.contentPanel->children()) {
-        if (child->isDestroyPending())
-            continue;
-        if (!out.empty())
-            out += ' ';
-        auto* item = child->getComponent<inventoryButton>();
-        out += item ? item->EMTag : "_";
-    }
-    return out;
-}
+using controltest::cellsOf;
 
 TEST(InventoryRoad, ATagValueThroughTheSetterQueueFillsTheCells)
 {
