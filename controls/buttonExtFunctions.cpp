@@ -57,7 +57,7 @@ namespace {
 
 engine::Routine playReleasedVideoLater(engine::Handle<VideoAspectRatioController> video)
 {
-    // Two frames, so the video widget's own players have started with the button.
+    // The video widget starts with the button; its released state follows two frames on.
     co_await engine::nextFrame();
     co_await engine::nextFrame();
     if (auto* v = video.get())
