@@ -7,8 +7,11 @@ class Scene;
 
 namespace app {
 
-// Gives the project manager the scene's built-in video clips, so they are registered as
-// VIDEO_CLIP resources. Call once the scene is built; the adapter lives as long as the process.
+// Gives the project manager the scene's built-in video clips (registered as VIDEO_CLIP
+// resources), the inventories' sprite pool and the project window's select button; gives
+// the shell's windows the project manager, and the registry the connection component's
+// progress bar, which it builds on the canvas. Call once the scene is built; the adapters
+// live as long as the process.
 void wireResourceRegistry(engine::Scene& scene);
 
 } // namespace app

@@ -1,5 +1,6 @@
 // The control event bridge's handlers: the road of each event to the action block, and edit mode.
 #include "controls/Edit.h"
+#include "controls/MeshRendererQEV.h"
 
 #include "actions/actionBlockRunner.h"
 #include "controls/AcceleroAngle.h"
@@ -290,8 +291,14 @@ void Edit::SetContextualMenuParent(engine::PointerEvent& event)
     contextualMenuParent = targetedContexMenuParent ? targetedContexMenuParent : engine::Handle<engine::SceneObject>(object());
     if (!ctrlData)
         return;
-    // Model parts choose their part in their own component. A switch pressed outside its
-    // drag area selects its visible position.
+    // A 3D model: the part under the pointer, through the model's own view; empty space
+    // selects the model itself.
+    if (ctrlData->type == ctrlType::MESH_RENDERER) {
+        auto* widget = object()->getComponentInChildren<MeshRendererQEV>(true);
+        engine::SceneObject* part = widget ? widget->GameObjectHit(event) : nullptr;
+        contextualMenuParent = engine::Handle<engine::SceneObject>(part ? part : object());
+    }
+    // A switch pressed outside its drag area selects its visible position.
     if (ctrlData->type == ctrlType::MULTI_SWITCH_RENDERER) {
         auto* position = getComponentInChildren<MultiSwitchPsotionScript>(false);
         auto* renderer = getComponentInChildren<MultiSwitchRenderer>(true);

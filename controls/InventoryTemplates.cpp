@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
@@ -57,6 +58,12 @@ shell::ObjectTemplate inventoryBlockTemplate()
         scroll->setViewport(view->rectTransform());
         engine::SceneObject* bar = stretched(scene, "Scrollbar", root, { 0.95f, 0 }, { 1, 0.85f }, { 0.15f, 0.15f, 0.15f, 1 });
         engine::SceneObject* handle = stretched(scene, "Handle", bar, { 0, 0 }, { 1, 1 }, { 0.6f, 0.6f, 0.6f, 1 });
+        // The bar and the view keep each other in step: the handle shows the visible share
+        // of the cells, and dragging it scrolls them.
+        auto* scrollbar = bar->addComponent<engine::ui::Scrollbar>();
+        scrollbar->setHandleRect(handle->rectTransform());
+        scrollbar->setDirection(engine::ui::Scrollbar::Direction::BottomToTop);
+        scroll->setVerticalScrollbar(scrollbar);
 
         inventory->tabs = tabs->handle();
         inventory->contentPanel = content->handle();

@@ -1,6 +1,7 @@
 // One 3D model of a model widget: its mesh, collider, renderer and go-to-screen.
 #pragma once
 
+#include "controls/PickerSeams.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/scene3d/MeshCollider.h"
@@ -17,8 +18,9 @@ class templateCtrl;
 
 // On its first frame the collider is rebuilt from the current mesh; whenever the model is
 // re-parented it takes its new parent's render layer, so a model dropped into a widget joins
-// that widget's layer.
-class MeshHolderScript : public engine::Component {
+// that widget's layer. The mesh and mesh-texture pickers change the model through
+// IMeshHolderTarget and IMeshTextureTarget; a part that is not set takes nothing.
+class MeshHolderScript : public engine::Component, public IMeshHolderTarget, public IMeshTextureTarget {
 public:
     engine::Handle<engine::MeshFilter> meshHolderFilter;
     engine::Handle<engine::MeshCollider> meshHolderCollider;
@@ -30,6 +32,12 @@ public:
 
     // The model's record (the project manager's), or null when it is not registered.
     std::shared_ptr<networkLayer::templateCtrl> MeshHolderHit(const engine::RaycastHit& MeshHit) const;
+
+    std::shared_ptr<engine::Mesh> mesh() override;
+    void setMesh(std::shared_ptr<engine::Mesh> mesh) override;
+    void setColliderMesh(std::shared_ptr<engine::Mesh> mesh) override;
+    std::shared_ptr<engine::Texture2D> mainTexture() override;
+    void useMaterialCopy(std::shared_ptr<engine::Texture2D> mainTexture) override;
 
     void start() override;
     void onParentChanged() override;

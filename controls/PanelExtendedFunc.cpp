@@ -3,6 +3,7 @@
 
 #include "controls/Edit.h"
 #include "controls/LiveControlProject.h"
+#include "controls/MeshRendererQEV.h"
 #include "controls/toggleButtonExtendedFunctions.h"
 #include "editmode/DragPanel.h"
 #include "engine/RectTransform.h"
@@ -36,8 +37,14 @@ void PanelExtendedFunc::RegisterEventLinkedPanel()
                 this, [this](std::int32_t ID, bool show) { ActivatePanelLinked(ID, show); });
             linkValid = true;
         }
+    } else if (ctrl->type == networkLayer::ctrlType::MESH_HOLDER) {
+        // Every part of a model shares its model's event; the part's ID tells them apart.
+        if (auto* model = GO->getComponentInParent<MeshRendererQEV>(true)) {
+            linkConnection = model->OnActivateLinkedPanel.connect(
+                this, [this](std::int32_t ID, bool show) { ActivatePanelLinked(ID, show); });
+            linkValid = true;
+        }
     }
-    // A model part's panel links once the 3D model widget stands.
 }
 
 bool PanelExtendedFunc::linkInsidePanel() const

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "controls/ClipAnchoring.h"
+#include "controls/PickerSeams.h"
 #include "controls/VideoLoopManager.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -29,8 +30,9 @@
 // waiting for it goes on as at that clip's end. Main thread only.
 //
 // Buttons call playActivatedVideo on press (toggle: on) and playDeactivatedVideo on
-// release (toggle: off; push button: two frames after it is shown).
-class VideoAspectRatioController : public engine::Component {
+// release (toggle: off; push button: two frames after it is shown). The clip picker sets the
+// four clips through IVideoClipWidget.
+class VideoAspectRatioController : public engine::Component, public IVideoClipWidget {
 public:
     engine::Handle<engine::ui::AspectRatioFitter> aspectRatioFitter;
     engine::Handle<engine::ui::RawImage> rawImage;
@@ -56,13 +58,13 @@ public:
     bool videoPlayerResleasedPrepareREQ { false };
 
     const std::shared_ptr<engine::VideoClip>& pressedVideoClip() const { return pressedClip; }
-    void setPressedVideoClip(std::shared_ptr<engine::VideoClip> clip);
+    void setPressedVideoClip(std::shared_ptr<engine::VideoClip> clip) override;
     const std::shared_ptr<engine::VideoClip>& releasedVideoClip() const { return releasedClip; }
-    void setReleasedVideoClip(std::shared_ptr<engine::VideoClip> clip);
+    void setReleasedVideoClip(std::shared_ptr<engine::VideoClip> clip) override;
     const std::shared_ptr<engine::VideoClip>& activatedLoopVideoClip() const { return activatedLoopClip; }
-    void setActivatedLoopVideoClip(std::shared_ptr<engine::VideoClip> clip);
+    void setActivatedLoopVideoClip(std::shared_ptr<engine::VideoClip> clip) override;
     const std::shared_ptr<engine::VideoClip>& deactivatedLoopVideoClip() const { return deactivatedLoopClip; }
-    void setDeactivatedLoopVideoClip(std::shared_ptr<engine::VideoClip> clip);
+    void setDeactivatedLoopVideoClip(std::shared_ptr<engine::VideoClip> clip) override;
 
     bool leftVideoPos() const { return anchors.left; }
     void setLeftVideoPos(bool value);

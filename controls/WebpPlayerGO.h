@@ -2,6 +2,7 @@
 #pragma once
 
 #include "controls/ClipAnchoring.h"
+#include "controls/PickerSeams.h"
 #include "controls/WebpManager.h"
 #include "controls/WepPlayer.h"
 #include "engine/Component.h"
@@ -24,8 +25,10 @@
 // thread only.
 //
 // Buttons call: InitWebp after filling the slots, StartActiveWebpSequence on press and
-// StartInactiveWebpSequence on release and whenever the button is shown.
-class WebpPlayerGO : public engine::Component {
+// StartInactiveWebpSequence on release and whenever the button is shown. The four clip
+// slots (activeIntroWebpClip, inactiveIntroWebpClip, activeLoopWebpClip,
+// inactiveLoopWebpClip) are IWebpClipWidget's, which the clip picker fills.
+class WebpPlayerGO : public engine::Component, public IWebpClipWidget {
 public:
     enum class AnimationCurrentlyPlaying { NONE = 0, ACTIVE_INTRO = 1, ACTIVE_LOOP = 2, INACTIVE_INTRO = 3, INACTIVE_LOOP = 4 };
     enum class RequestWebpSequence { ACTIVE = 0, INACTIVE = 1, STOP = 2 };
@@ -34,11 +37,7 @@ public:
     engine::Handle<engine::ui::RawImage> rawImage;
     engine::Handle<engine::RectTransform> rectTransform;
     AnimationCurrentlyPlaying animationCurrentlyPlayingLoop { AnimationCurrentlyPlaying::NONE };
-    std::shared_ptr<WebpManager::WebPClip> activeIntroWebpClip;
-    std::shared_ptr<WebpManager::WebPClip> activeLoopWebpClip;
     bool SynchActiveLoopClip { true };
-    std::shared_ptr<WebpManager::WebPClip> inactiveIntroWebpClip;
-    std::shared_ptr<WebpManager::WebPClip> inactiveLoopWebpClip;
     bool SynchInactiveLoopClip { true };
     bool normallyOff { true };
     glm::vec4 activeIntroColor { 1.0f };
@@ -74,7 +73,7 @@ public:
     void SetColorActiveLoop(glm::vec4 color) { activeLoopColor = color; }
     void SetColorInactiveLoop(glm::vec4 color) { inactiveLoopColor = color; }
 
-    void InitWebp();
+    void InitWebp() override;
     void InitPlayers(const std::shared_ptr<WebpManager::WebPClip>& webpClip, engine::Handle<WepPlayer>& player, bool isLooping);
     void InitLoopPlayers(bool SynchLoop, const std::shared_ptr<WebpManager::WebPClip>& webPClip, engine::Handle<WepPlayer>& wepPlayer);
     void UnsubscribeAll();

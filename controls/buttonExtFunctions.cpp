@@ -7,12 +7,17 @@
 #include "controls/heldRepeat.h"
 #include "controls/ScreenManager.h"
 #include "engine/Engine.h"
+#include "engine/Routine.h"
 #include "engine/SceneObject.h"
 
 using controls::setShown;
 
 void buttonExtFunctions::onPointerDown(engine::PointerEvent&)
 {
+    if (auto* video = VARC.get())
+        video->playActivatedVideo();
+    if (auto* webp = webpPlayerControllerGO.get())
+        webp->StartActiveWebpSequence();
     if (LiveControlProject* project = LiveControlProject::instance)
         ctrlData = project->recordOf(object());
     rPTDRemainigTime = repeatPressedTriggerDelay;
@@ -40,8 +45,35 @@ void buttonExtFunctions::showReleasedLook()
 
 void buttonExtFunctions::onPointerUp(engine::PointerEvent&)
 {
+    if (auto* video = VARC.get())
+        video->playDeactivatedVideo();
+    if (auto* webp = webpPlayerControllerGO.get())
+        webp->StartInactiveWebpSequence();
     showReleasedLook();
     SwitchScreen();
+}
+
+namespace {
+
+engine::Routine playReleasedVideoLater(engine::Handle<VideoAspectRatioController> video)
+{
+    // The video widget starts with the button; its released state follows two frames on.
+    co_await engine::nextFrame();
+    co_await engine::nextFrame();
+    if (auto* v = video.get())
+        v->playDeactivatedVideo();
+}
+
+} // namespace
+
+void buttonExtFunctions::onEnable()
+{
+    if (auto* webp = webpPlayerControllerGO.get())
+        webp->StartInactiveWebpSequence();
+    if (VARC && engine()) {
+        stopRoutine(shownVideo);
+        shownVideo = startRoutine(playReleasedVideoLater(VARC));
+    }
 }
 
 void buttonExtFunctions::onDisable()

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "actions/IUpdatable.h"
+#include "controls/VideoAspectRatioController.h"
+#include "controls/WebpPlayerGO.h"
 #include "documents/templateCtrl.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -17,6 +19,11 @@
 // bridge (Edit) sends the press and the release; this component adds the rest, in play and
 // edit mode alike, except repeats and screen switches, which play mode alone makes. Held
 // repeats run from update() every frame while the button is held.
+//
+// The video and animated-image widgets follow the button: a press starts their pressed
+// state, a release their released state; when the button is shown the animated image starts
+// its released state at once and the video two frames later. A widget that is not set is
+// skipped.
 class buttonExtFunctions : public engine::Component,
                            public engine::PointerDownHandler,
                            public engine::PointerUpHandler,
@@ -27,6 +34,8 @@ public:
     engine::Handle<engine::ui::Text> normalText;
     engine::Handle<engine::ui::Text> buttonPressedText;
     engine::Handle<engine::ui::Text> txt;
+    engine::Handle<VideoAspectRatioController> VARC;
+    engine::Handle<WebpPlayerGO> webpPlayerControllerGO;
     // Show the "LabelActive" text, and the active colour, while pressed.
     bool activeText { false };
     bool activeColor { false };
@@ -43,6 +52,7 @@ public:
     void onPointerDown(engine::PointerEvent& event) override;
     void onPointerUp(engine::PointerEvent& event) override;
     void update() override;
+    void onEnable() override;
     void onDisable() override;
 
     void SwitchScreen();
@@ -52,4 +62,5 @@ public:
 
 private:
     void showReleasedLook();
+    engine::RoutineId shownVideo { 0 };
 };

@@ -10,6 +10,22 @@
 
 using controls::setShown;
 
+void toggleButtonExtendedFunctions::playVideo(bool status)
+{
+    if (auto* video = VARC.get()) {
+        if (status)
+            video->playActivatedVideo();
+        else
+            video->playDeactivatedVideo();
+    }
+}
+
+void toggleButtonExtendedFunctions::onEnable()
+{
+    const engine::ui::Toggle* t = toggle.get();
+    playVideo(t ? t->isOn() : false);
+}
+
 void toggleButtonExtendedFunctions::start()
 {
     if (!toggle)
@@ -65,6 +81,7 @@ void toggleButtonExtendedFunctions::valueChangedFunc(bool status)
         buttonPressed = pressed;
     }
     showLook(status);
+    playVideo(status);
 }
 
 void toggleButtonExtendedFunctions::update()

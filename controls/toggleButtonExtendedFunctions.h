@@ -2,6 +2,7 @@
 #pragma once
 
 #include "actions/IUpdatable.h"
+#include "controls/VideoAspectRatioController.h"
 #include "documents/templateCtrl.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -21,6 +22,9 @@
 // (pressed when normally on), but not the bridge: loading a project sends nothing to the PC,
 // whose setters bring the controls in line instead. Repeats run from update() every frame
 // while pressed.
+//
+// The video widget (VARC, skipped when not set) follows the visible state: its pressed state
+// while the toggle is on, its released state while off, also when the toggle is shown.
 class toggleButtonExtendedFunctions : public engine::Component, public networkLayer::IUpdatable {
 public:
     bool disableValueChanged { false };
@@ -31,6 +35,7 @@ public:
     engine::Handle<engine::ui::Image> backgroundImg;
     engine::Handle<engine::ui::Image> checkmarkImg;
     engine::Handle<engine::ui::Toggle> toggle;
+    engine::Handle<VideoAspectRatioController> VARC;
     bool activeText { false };
     bool activeColor { false };
     bool isOn { true };
@@ -42,6 +47,7 @@ public:
     float rPTDRemainigTime { 0 };
     std::shared_ptr<networkLayer::templateCtrl> ctrlData;
 
+    void onEnable() override;
     void start() override;
     void update() override;
 
@@ -55,5 +61,6 @@ public:
 private:
     void applyUpdate(const networkLayer::UpdatableArgs& args);
     void showLook(bool status);
+    void playVideo(bool status);
     bool bound { false };
 };

@@ -2,12 +2,14 @@
 #include "project/ProjectActionControls.h"
 
 #include "actions/IUpdatable.h"
+#include "controls/GaugesExtendedFunc.h"
 #include "controls/MultiAxisSlider.h"
 #include "controls/MultiSwitchRenderer.h"
 #include "controls/POV.h"
 #include "controls/SafetyButton.h"
 #include "controls/Slider2D.h"
 #include "controls/buttonExtFunctions.h"
+#include "controls/inventoryBlock.h"
 #include "controls/sliderExtendedFunctions.h"
 #include "controls/textExtendedFunctions.h"
 #include "controls/toggleButtonExtendedFunctions.h"
@@ -74,10 +76,8 @@ networkLayer::IUpdatable* ProjectActionControls::updatableIn(
     case C::MultiAxisSlider: return firstUpdatable<MultiAxisSlider>(GO);
     // A position's switch is found among its parents.
     case C::MultiSwitchRenderer: return GO->getComponentInParent<MultiSwitchRenderer>(true);
-    // Gauges and inventories have no live component yet.
-    case C::GaugesExtendedFunc:
-    case C::inventoryBlock:
-        return nullptr;
+    case C::inventoryBlock: return firstUpdatable<inventoryBlock>(GO);
+    case C::GaugesExtendedFunc: return firstUpdatable<GaugesExtendedFunc>(GO);
     }
     return nullptr;
 }

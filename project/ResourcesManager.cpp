@@ -2,6 +2,7 @@
 #include "project/ResourcesManager.h"
 
 #include "connection/networkLayer.h"
+#include "controls/WepPlayer.h"
 #include "engine/Canvas.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/ToggleGroup.h"
+#include "engine/video/VideoPlayer.h"
 #include "link/multiThreadManager.h"
 #include "project/templateGlobalManager.h"
 #include "shell/PrefabManager.h"
@@ -64,22 +66,53 @@ std::vector<shell::ToggleSelectorScript*> rowsOf(engine::SceneObject* panel)
     return rows;
 }
 
-// Stand-ins for the preview players until the media widgets bring playing ones.
-class PreviewVideoStandIn : public project::IPreviewVideoPlayer {
+// The video preview: a looping player whose picture the raw preview shows once it starts.
+class PreviewVideoPlayer : public IPreviewVideoPlayer {
 public:
-    void play(std::shared_ptr<engine::VideoClip> c) override { clip = std::move(c); }
-    void stop() override { clip.reset(); }
-    std::shared_ptr<engine::VideoClip> clip;
+    PreviewVideoPlayer(engine::VideoPlayer& player, engine::ui::RawImage& raw, const engine::Component& owner)
+        : player(&player)
+    {
+        shown = player.started.connect(&owner, [raw = engine::Handle<engine::ui::RawImage>(&raw)](engine::VideoPlayer& vp) {
+            if (auto* r = raw.get())
+                r->setTexture(vp.targetTexture());
+        });
+    }
+    void play(std::shared_ptr<engine::VideoClip> clip) override
+    {
+        engine::VideoPlayer* p = player.get();
+        if (!p)
+            return;
+        p->stop();
+        p->setClip(std::move(clip));
+        p->setLooping(true);
+        p->play();
+    }
+    void stop() override
+    {
+        if (auto* p = player.get())
+            p->stop();
+    }
+
+private:
+    engine::Handle<engine::VideoPlayer> player;
+    engine::ScopedConnection shown;
 };
 
-class PreviewWebpStandIn : public project::IPreviewWebpPlayer {
+// The animated-image preview: a looping player that starts itself on each clip it is given
+// and draws into the raw preview.
+class PreviewWebpPlayer : public IPreviewWebpPlayer {
 public:
-    bool ChangeWebpAnim(std::shared_ptr<WebPClip> c) override
+    explicit PreviewWebpPlayer(WepPlayer& player)
+        : player(&player)
+    { }
+    bool ChangeWebpAnim(std::shared_ptr<WebPClip> clip) override
     {
-        clip = c && c->data ? std::move(c) : nullptr;
-        return clip != nullptr;
+        WepPlayer* p = player.get();
+        return p && p->ChangeWebpAnim(clip);
     }
-    std::shared_ptr<WebPClip> clip;
+
+private:
+    engine::Handle<WepPlayer> player;
 };
 
 // A plain white texture, 4 by 4.
@@ -165,12 +198,7 @@ ResourcesManager::ResourcesManager()
     , resMeshTextureTypeList { resourceType::MESH_TEXTURE }
     , videoClipTypeList { resourceType::VIDEO_CLIP }
     , webpClipTypeList { resourceType::WEBP }
-    , videoStandIn(std::make_unique<PreviewVideoStandIn>())
-    , webpStandIn(std::make_unique<PreviewWebpStandIn>())
-{
-    videoPlayerPreview = videoStandIn.get();
-    webpPlayer = webpStandIn.get();
-}
+{ }
 
 ResourcesManager::~ResourcesManager() = default;
 
@@ -210,6 +238,15 @@ ResourcesManager* ResourcesManager::create(engine::Scene& scene)
         auto* raw = shell::widgets::panel(scene, "rawImagePreview", preview, glm::vec2(0), glm::vec2(1))
                         ->addComponent<engine::ui::RawImage>();
         raw->setRaycastTarget(false);
+        auto* webpPreview = raw->object()->addComponent<WepPlayer>();
+        webpPreview->rawImage = raw;
+        webpPreview->isLooping = true;
+        webpPreview->autoStartOnenable = true;
+        manager->previewWebp = std::make_unique<PreviewWebpPlayer>(*webpPreview);
+        manager->webpPlayer = manager->previewWebp.get();
+        auto* videoPreview = raw->object()->addComponent<engine::VideoPlayer>();
+        manager->previewVideo = std::make_unique<PreviewVideoPlayer>(*videoPreview, *raw, *manager);
+        manager->videoPlayerPreview = manager->previewVideo.get();
         auto* img = shell::widgets::panel(scene, "imagePreview", preview, glm::vec2(0), glm::vec2(1))
                         ->addComponent<engine::ui::Image>();
         img->setPreserveAspect(true);
@@ -387,10 +424,10 @@ void ResourcesManager::activateWindow(engine::ui::Image* targetImageArg, std::in
     openImageWindow(std::max<std::int32_t>(canvasLayerSortingOrder, 0), current ? &*current : nullptr);
 }
 
-void ResourcesManager::activateMeshWindow(project::IMeshHolderTarget* targetMesh, engine::ui::Text* meshHolderParamTitle)
+void ResourcesManager::activateMeshWindow(IMeshHolderTarget* targetMesh, engine::ui::Text* meshHolderParamTitle)
 {
     openWindow(meshSelectWindow.get(), meshSelectPanel.get(), kPickerSortingOrder);
-    targetMeshFilter = Target<project::IMeshHolderTarget>(targetMesh);
+    targetMeshFilter = Target<IMeshHolderTarget>(targetMesh);
     meshHolderParamTitleRef = meshHolderParamTitle;
     std::optional<std::string> current;
     if (auto* t = targetMeshFilter.get())
@@ -399,11 +436,11 @@ void ResourcesManager::activateMeshWindow(project::IMeshHolderTarget* targetMesh
     fillRows(meshSelectPanel.get(), resMeshTypeList, current ? &*current : nullptr);
 }
 
-void ResourcesManager::activateMeshTextureWindow(project::IMeshTextureTarget* targetMeshRenderer)
+void ResourcesManager::activateMeshTextureWindow(IMeshTextureTarget* targetMeshRenderer)
 {
     engine::SceneObject* panel = meshTextureSelectPanel.get();
     openWindow(meshTextureSelectWindow.get(), panel, kPickerSortingOrder);
-    targetTextureMeshRenderer = Target<project::IMeshTextureTarget>(targetMeshRenderer);
+    targetTextureMeshRenderer = Target<IMeshTextureTarget>(targetMeshRenderer);
     std::shared_ptr<engine::Texture2D> texture;
     if (auto* t = targetTextureMeshRenderer.get())
         texture = t->mainTexture();
@@ -421,10 +458,10 @@ void ResourcesManager::activateMeshTextureWindow(project::IMeshTextureTarget* ta
 }
 
 void ResourcesManager::ActivateVideoClipWindows(
-    project::IVideoClipWidget* targetedVARC, videoMode VM, std::shared_ptr<engine::VideoClip> videoClip)
+    IVideoClipWidget* targetedVARC, videoMode VM, std::shared_ptr<engine::VideoClip> videoClip)
 {
     openWindow(videoClipSelectWindow.get(), videoClipSelectPanel.get(), kPickerSortingOrder);
-    videoAspectRatioController = Target<project::IVideoClipWidget>(targetedVARC);
+    videoAspectRatioController = Target<IVideoClipWidget>(targetedVARC);
     currentVideoMode = VM;
     // A clip is known by the name it is registered under.
     auto list = resourcesOf(videoClipTypeList);
@@ -447,11 +484,11 @@ void ResourcesManager::ActivateVideoClipWindows(
 }
 
 void ResourcesManager::ActivateWebpClipWindows(
-    project::IWebpClipWidget* targetedWebpPlayerGO, videoMode VM, std::shared_ptr<WebPClip> webpClip)
+    IWebpClipWidget* targetedWebpPlayerGO, videoMode VM, std::shared_ptr<WebPClip> webpClip)
 {
     engine::SceneObject* panel = webpClipSelectPanel.get();
     openWindow(webpClipSelectWindow.get(), panel, kPickerSortingOrder);
-    webpPlayerGO = Target<project::IWebpClipWidget>(targetedWebpPlayerGO);
+    webpPlayerGO = Target<IWebpClipWidget>(targetedWebpPlayerGO);
     currentVideoMode = VM;
     auto* group = panel ? panel->getComponent<engine::ui::ToggleGroup>() : nullptr;
     if (group)

@@ -9,7 +9,7 @@
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
 #include "link/publishedInstance.h"
-#include "project/PickerSeams.h"
+#include "controls/PickerSeams.h"
 
 #include <cstdint>
 #include <functional>
@@ -82,10 +82,10 @@ public:
     engine::Handle<engine::SceneObject> webpClipSelectWindow, webpClipSelectPanel;
     engine::Handle<engine::ui::Image> imagePreview;
     engine::Handle<engine::ui::RawImage> rawImagePreview;
-    // The preview players; stand-ins that keep what they were given until the media
-    // widgets provide real ones.
-    project::IPreviewVideoPlayer* videoPlayerPreview { nullptr };
-    project::IPreviewWebpPlayer* webpPlayer { nullptr };
+    // The preview players, both on the raw preview: a looping video player and a looping
+    // WebP player that starts itself (create() makes them; null without).
+    IPreviewVideoPlayer* videoPlayerPreview { nullptr };
+    IPreviewWebpPlayer* webpPlayer { nullptr };
     engine::Handle<engine::SceneObject> networkManager, MTManager;
     engine::Handle<networkLayer::Component> NL;
     engine::Handle<multiThreadManager> MTM;
@@ -100,11 +100,11 @@ public:
     std::shared_ptr<networkLayer::templateCtrl> ctrl;
     std::shared_ptr<networkLayer::screenData> SD;
     std::vector<ImageTextureBlock> targetList;
-    Target<project::IMeshHolderTarget> targetMeshFilter;
+    Target<IMeshHolderTarget> targetMeshFilter;
     engine::Handle<engine::ui::Text> meshHolderParamTitleRef;
-    Target<project::IMeshTextureTarget> targetTextureMeshRenderer;
-    Target<project::IVideoClipWidget> videoAspectRatioController;
-    Target<project::IWebpClipWidget> webpPlayerGO;
+    Target<IMeshTextureTarget> targetTextureMeshRenderer;
+    Target<IVideoClipWidget> videoAspectRatioController;
+    Target<IWebpClipWidget> webpPlayerGO;
     videoMode currentVideoMode { videoMode::PRESSED };
     // Run once, then cleared, when a pick or cancel closes the image window.
     std::function<void()> callback;
@@ -120,11 +120,11 @@ public:
     void activateWindow(std::shared_ptr<networkLayer::screenData> SDArg, engine::ui::Image* targetImageArg,
         std::int32_t canvasLayerSortingOrder, bool screenButton);
     void activateWindow(engine::ui::Image* targetImageArg, std::int32_t canvasLayerSortingOrder);
-    void activateMeshWindow(project::IMeshHolderTarget* targetMesh, engine::ui::Text* meshHolderParamTitle);
-    void activateMeshTextureWindow(project::IMeshTextureTarget* targetMeshRenderer);
-    void ActivateVideoClipWindows(project::IVideoClipWidget* targetedVARC, videoMode VM,
+    void activateMeshWindow(IMeshHolderTarget* targetMesh, engine::ui::Text* meshHolderParamTitle);
+    void activateMeshTextureWindow(IMeshTextureTarget* targetMeshRenderer);
+    void ActivateVideoClipWindows(IVideoClipWidget* targetedVARC, videoMode VM,
         std::shared_ptr<engine::VideoClip> videoClip);
-    void ActivateWebpClipWindows(project::IWebpClipWidget* targetedWebpPlayerGO, videoMode VM,
+    void ActivateWebpClipWindows(IWebpClipWidget* targetedWebpPlayerGO, videoMode VM,
         std::shared_ptr<WebPClip> webpClip);
 
     // ---- Buttons and callbacks.
@@ -159,6 +159,6 @@ private:
     void layoutRows(engine::SceneObject* panel);
     static engine::SceneObject* previewAreaOf(engine::SceneObject* window);
 
-    std::unique_ptr<project::IPreviewVideoPlayer> videoStandIn;
-    std::unique_ptr<project::IPreviewWebpPlayer> webpStandIn;
+    std::unique_ptr<IPreviewVideoPlayer> previewVideo;
+    std::unique_ptr<IPreviewWebpPlayer> previewWebp;
 };

@@ -93,16 +93,22 @@ engine::ui::Text* label(engine::Scene& scene, const char* name, engine::SceneObj
 // The media parts of push and toggle buttons: a video widget (on an active object, so it
 // starts with the control), an animated-image widget (shown by its own players) and the
 // hit test over the control's face. Both pictures take no touches of their own.
-void addMediaWidgets(engine::Scene& scene, engine::SceneObject* root, engine::ui::Image* face)
+struct MediaWidgets {
+    VideoAspectRatioController* video;
+    WebpPlayerGO* webp;
+};
+
+MediaWidgets addMediaWidgets(engine::Scene& scene, engine::SceneObject* root, engine::ui::Image* face)
 {
     engine::SceneObject* video = widgets::panel(scene, "VideoPlayer", root, glm::vec2(0), glm::vec2(1));
-    video->addComponent<VideoAspectRatioController>();
+    auto* videoWidget = video->addComponent<VideoAspectRatioController>();
     engine::SceneObject* webp = widgets::panel(scene, "WebpPlayer", root, glm::vec2(0), glm::vec2(1));
     webp->addComponent<engine::ui::RawImage>()->setRaycastTarget(false);
     webp->addComponent<engine::ui::AspectRatioFitter>();
-    webp->addComponent<WebpPlayerGO>();
+    auto* webpWidget = webp->addComponent<WebpPlayerGO>();
     webp->setActive(false);
     root->addComponent<alphaHitTest>()->images[0] = face;
+    return { videoWidget, webpWidget };
 }
 
 shell::ObjectTemplate buttonTemplate()
@@ -127,7 +133,9 @@ shell::ObjectTemplate buttonTemplate()
         ext->normalText = normalText;
         ext->buttonPressedText = pressedText;
         ext->txt = normalText;
-        addMediaWidgets(scene, root, normal);
+        const MediaWidgets media = addMediaWidgets(scene, root, normal);
+        ext->VARC = media.video;
+        ext->webpPlayerControllerGO = media.webp;
         return root;
     };
     return t;
@@ -155,7 +163,8 @@ shell::ObjectTemplate toggleTemplate()
         ext->labelActiveTxt = active;
         ext->backgroundImg = background->getComponent<engine::ui::Image>();
         ext->checkmarkImg = check->getComponent<engine::ui::Image>();
-        addMediaWidgets(scene, root, background->getComponent<engine::ui::Image>());
+        // The animated image shows the toggle's normal loop only: nothing drives it.
+        ext->VARC = addMediaWidgets(scene, root, background->getComponent<engine::ui::Image>()).video;
         return root;
     };
     return t;

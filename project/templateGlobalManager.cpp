@@ -5,6 +5,7 @@
 #include "project/ProjectControlPalette.h"
 #include "project/ProjectJoystickAllocator.h"
 #include "project/ProjectSetterTargets.h"
+#include "project/ProjectControlSeam.h"
 
 #include "controls/Edit.h"
 #include "controls/PanelExtendedFunc.h"
@@ -96,6 +97,8 @@ void templateGlobalManager::awake()
     shell::ProjectScreens::instance = this;
     LiveControlProject::instance = this;
     MultiSwitchProject::instance = this;
+    controlSeam = std::make_shared<project::ProjectControlSeam>(engine::Handle<templateGlobalManager>(this));
+    ControlProject::instance = controlSeam.get();
     IAssignmentPanel::instance = this;
     shell::ProjectAssets::instance = this;
     engine::Engine* running = engine();
@@ -154,6 +157,8 @@ void templateGlobalManager::onDestroy()
         LiveControlProject::instance = nullptr;
     if (MultiSwitchProject::instance == this)
         MultiSwitchProject::instance = nullptr;
+    if (ControlProject::instance == controlSeam.get())
+        ControlProject::instance = nullptr;
     if (IAssignmentPanel::instance == this)
         IAssignmentPanel::instance = nullptr;
     if (shell::ProjectAssets::instance == this)

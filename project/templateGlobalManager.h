@@ -40,6 +40,7 @@
 namespace shell {
 class PrefabManager;
 }
+class ControlProject;
 
 namespace networkLayer {
 class Component;
@@ -587,6 +588,7 @@ private:
     std::shared_ptr<networkLayer::IActionControls> controlsSeam;
     std::shared_ptr<networkLayer::ISetterTargets> setterSeam;
     std::shared_ptr<networkLayer::IActionBlockHolder> blockSeam;
+    std::shared_ptr<ControlProject> controlSeam;
     std::shared_ptr<networkLayer::IResourceRegistry> registrySeam;
     // Lists handed over by other threads, taken by update(): a reload must not take the
     // registry lock inside a work-queue pass, which holds the queue's lock while the reload

@@ -22,6 +22,21 @@ namespace controltest {
 
 using RecordingSender = uitest::RecordingSender;
 
+// An inventory's cells in screen order: an item's tag, "_" for a free slot.
+inline std::string cellsOf(const inventoryBlock& inventory)
+{
+    std::string out;
+    for (auto* child : inventory.contentPanel->children()) {
+        if (child->isDestroyPending())
+            continue;
+        if (!out.empty())
+            out += ' ';
+        auto* item = child->getComponent<inventoryButton>();
+        out += item ? item->EMTag : "_";
+    }
+    return out;
+}
+
 class InventoryScene : public uitest::ShellScene {
 public:
     explicit InventoryScene(std::string name = "bag")
@@ -92,21 +107,8 @@ public:
         apply(u);
     }
 
-    // The content's cells in screen order: an item's tag, "_" for a free slot.
-    std::string cells(inventoryBlock* target = nullptr) const
-    {
-        target = target ? target : inventory;
-        std::string out;
-        for (auto* child : target->contentPanel->children()) {
-            if (child->isDestroyPending())
-                continue;
-            if (!out.empty())
-                out += ' ';
-            auto* item = child->getComponent<inventoryButton>();
-            out += item ? item->EMTag : "_";
-        }
-        return out;
-    }
+    // The content's cells (cellsOf).
+    std::string cells(inventoryBlock* target = nullptr) const { return cellsOf(target ? *target : *inventory); }
     // The list entries: an item's tag, "_" for a free slot.
     std::string entries() const
     {

@@ -1,6 +1,7 @@
 // The 3D model widget headless: taps and their releases, gestures, zoom, auto rotation, lights and hits.
 #include "controls/MeshRendererQEV.h"
 
+#include "controls/Edit.h"
 #include "controls/SwapRenderingMode.h"
 #include "tests/controls/ModelFixture.h"
 
@@ -251,6 +252,23 @@ TEST_F(MeshRendererQEV, HitsFollowTheMirroredScale)
     EXPECT_EQ(widget->ctrlData->ID, 7);
     EXPECT_EQ(widget->GameObjectHit(centre + glm::vec2(100, 0)), nullptr);
     EXPECT_EQ(widget->ctrlData, nullptr);
+}
+
+TEST_F(MeshRendererQEV, EditModeSelectsThePartUnderThePointerElseTheModel)
+{
+    auto* edit = widget->object()->addComponent<Edit>();
+    edit->ctrlData = std::make_shared<networkLayer::templateCtrl>();
+    edit->ctrlData->type = networkLayer::ctrlType::MESH_RENDERER;
+    // Empty space selects the model even when another target was set.
+    edit->targetedContexMenuParent = engine::Handle<SceneObject>(model);
+    engine::PointerEvent press;
+    press.position = centre;
+    edit->SetContextualMenuParent(press);
+    EXPECT_EQ(Edit::contextualMenuParent.get(), model);
+    press.position = centre + glm::vec2(150, 0);
+    edit->SetContextualMenuParent(press);
+    EXPECT_EQ(Edit::contextualMenuParent.get(), widget->object());
+    Edit::contextualMenuParent = {};
 }
 
 TEST_F(MeshRendererQEV, LayerComesFromThePoolAndGoesBackWhenDestroyed)

@@ -1,4 +1,5 @@
 // Linked panels: the load rule, pages opened by their toggle, and links that cannot hide them.
+#include "controls/MeshRendererQEV.h"
 #include "controls/PanelExtendedFunc.h"
 #include "engine/ui/LayoutGroup.h"
 #include "tests/controls/LiveScene.h"
@@ -70,6 +71,27 @@ TEST(LinkedPanel, StaysShownWhenItsLinkCannotOpenIt)
             EXPECT_TRUE(panel->activeSelf());
         }
     }
+}
+
+TEST(LinkedPanel, FollowsTheTapsOnItsModelPart)
+{
+    LiveScene s;
+    auto model = control(1, ctrlType::MESH_RENDERER, -1);
+    auto part = control(3, ctrlType::MESH_HOLDER, -1);
+    part->onMeshRenderer3DID = 1;
+    part->childPos = 0;
+    s.load(projectOf({ model, part, panelLinkedTo(3) }, {}));
+    engine::SceneObject* panel = s.control(2);
+    auto* widget = s.control(1)->getComponent<MeshRendererQEV>();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_FALSE(panel->activeSelf()) << "a model's panel starts hidden";
+    widget->OnActivateLinkedPanel.emit(3, false);
+    EXPECT_TRUE(panel->activeSelf()) << "a tap on the part opens it";
+    widget->OnActivateLinkedPanel.emit(3, false);
+    EXPECT_FALSE(panel->activeSelf()) << "and the next closes it";
+    widget->OnActivateLinkedPanel.emit(3, false);
+    widget->OnActivateLinkedPanel.emit(4, false);
+    EXPECT_FALSE(panel->activeSelf()) << "a tap on another part closes it";
 }
 
 TEST(Panel, LayoutQueries)

@@ -1,6 +1,7 @@
 // Push and toggle buttons: held repeats, go-to-screen, looks, and the server-update contract.
 #include "actions/IUpdatable.h"
 #include "actions/actionServices.h"
+#include "controls/GaugesExtendedFunc.h"
 #include "controls/buttonExtFunctions.h"
 #include "controls/sliderExtendedFunctions.h"
 #include "controls/textExtendedFunctions.h"
@@ -209,3 +210,16 @@ TEST_F(Updates, SliderHoldsBackSilentValuesAndIgnoresNaN)
 }
 
 } // namespace
+
+// Setters and set actions reach a gauge built from its record, and move it silently.
+TEST(GaugeUpdates, TheLookupFindsTheGaugeAndAValueMovesIt)
+{
+    LiveScene s;
+    s.load(projectOf({ control(5, ctrlType::GAUGE, -1) }, {}));
+    auto* gauge = networkLayer::actionServices::controls()->updatable(5, updatableComponent::GaugesExtendedFunc);
+    ASSERT_NE(gauge, nullptr);
+    networkLayer::UpdatableArgs a;
+    a.updateFloat1 = 0.3f;
+    gauge->NoisyUpdate(a);
+    EXPECT_FLOAT_EQ(s.control(5)->getComponent<GaugesExtendedFunc>()->baseSlider->value(), 0.3f);
+}

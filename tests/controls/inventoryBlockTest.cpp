@@ -2,6 +2,8 @@
 #include "controls/inventoryBlock.h"
 
 #include "engine/render/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "tests/controls/InventoryFixture.h"
 
 #include <cmath>
@@ -345,6 +347,24 @@ TEST_F(inventoryBlock, GridAndListLayouts)
     ui.step();
     EXPECT_EQ(at(3), glm::vec2(5, -185));
     EXPECT_FLOAT_EQ(ui.inventory->contentPanel->child(3)->rectTransform()->rect().size.y, 50.0f);
+}
+
+TEST_F(inventoryBlock, TheScrollBarFollowsTheCellsAndScrollsThem)
+{
+    auto u = InventoryScene::update(T::SIZE_INVENTORY, "", 40);
+    u.cellWidth = 100;
+    u.cellHeight = 50;
+    ui.apply(u);
+    ui.step(2);
+    auto* bar = ui.inventory->scrollBarRT->object()->getComponent<engine::ui::Scrollbar>();
+    auto* view = ui.inventory->scrollRT->object()->getComponent<engine::ui::ScrollRect>();
+    ASSERT_TRUE(bar && view);
+    EXPECT_EQ(view->verticalScrollbar(), bar);
+    EXPECT_GT(bar->size(), 0.0f);
+    EXPECT_LT(bar->size(), 1.0f) << "forty cells do not fit: the handle shows the visible share";
+    bar->setValue(0);
+    ui.step();
+    EXPECT_NEAR(view->verticalNormalizedPosition(), 0.0f, 1e-3f) << "moving the bar scrolls to the last cells";
 }
 
 } // namespace

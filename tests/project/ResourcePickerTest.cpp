@@ -3,7 +3,15 @@
 #include "tests/support/ProjectScene.h"
 #include "tests/support/ResourceDoubles.h"
 
+#include "controls/MeshHolderScript.h"
+#include "controls/VideoAspectRatioController.h"
+#include "controls/VideoClipLiraryQEV.h"
+#include "controls/WebpManager.h"
+#include "controls/WebpPlayerGO.h"
+#include "controls/WepPlayer.h"
+#include "engine/video/VideoPlayer.h"
 #include "engine/Canvas.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/gfx/Mesh.h"
 #include "engine/gfx/Texture2D.h"
 #include "engine/ui/Image.h"
@@ -15,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -36,6 +46,7 @@ protected:
             return 0;
         });
         pickers = RM::create(s.scene());
+        realVideoPreview = pickers->videoPlayerPreview;
         pickers->videoPlayerPreview = &video;
         for (const char* name : { "cherry", "apple", "Banana" })
             add(name, resourceType::IMAGE_PNG)->sprite = namedSprite(name);
@@ -129,6 +140,7 @@ protected:
     uitest::ProjectScene s;
     RM* pickers { nullptr };
     resourcetest::RecordingPreviewVideo video;
+    IPreviewVideoPlayer* realVideoPreview { nullptr };
     std::shared_ptr<engine::VideoClip> flashClip { std::shared_ptr<engine::VideoClip>(
         reinterpret_cast<engine::VideoClip*>(new char), [](engine::VideoClip* p) { delete reinterpret_cast<char*>(p); }) };
     engine::SceneObject* widgets { nullptr };
@@ -323,6 +335,99 @@ TEST_F(ResourcePicker, VideoAndWebpPicksFillTheSlotOfTheirMode)
     EXPECT_EQ(webpWidget->inactiveIntroWebpClip, nullptr);
     EXPECT_EQ(webpWidget->inits, 2);
     EXPECT_EQ(openWindow(), nullptr);
+}
+
+TEST_F(ResourcePicker, PicksReachTheRealModelAndMediaWidgets)
+{
+    MeshHolderScript* model = nullptr;
+    VideoAspectRatioController* videoWidgetOfButton = nullptr;
+    WebpPlayerGO* webp = nullptr;
+    VideoClipLiraryQEV* library = nullptr;
+    s.scene().build([&] {
+        s.scene().createObject("WebpManagerGO")->addComponent<WebpManager>();
+        library = s.scene().createObject("VideoClipLibraryGO")->addComponent<VideoClipLiraryQEV>();
+        engine::SceneObject* m = s.scene().createObject("Model");
+        model = m->addComponent<MeshHolderScript>();
+        model->meshHolderFilter = m->addComponent<engine::MeshFilter>();
+        model->meshHolderCollider = m->addComponent<engine::MeshCollider>();
+        model->meshHolderRenderer = m->addComponent<engine::MeshRenderer>();
+        videoWidgetOfButton = s.scene().createUiObject("Video", &s.canvas())->addComponent<VideoAspectRatioController>();
+        engine::SceneObject* w = s.scene().createUiObject("Webp", &s.canvas());
+        w->addComponent<engine::ui::RawImage>();
+        w->addComponent<engine::ui::AspectRatioFitter>();
+        webp = w->addComponent<WebpPlayerGO>();
+        return 0;
+    });
+    ASSERT_FALSE(library->videoClipLibrary.empty());
+    add("sweep", resourceType::VIDEO_CLIP)->videoClip = library->videoClipLibrary.front();
+    s.step();
+
+    pickers->activateMeshWindow(model, title);
+    ASSERT_TRUE(clickRow("cube"));
+    ASSERT_TRUE(clickSelect());
+    const auto cube = s.manager().getSelectedResource("cube")->holderMesh;
+    EXPECT_EQ(model->meshHolderFilter->mesh, cube);
+    EXPECT_EQ(model->meshHolderCollider->sharedMesh(), cube);
+
+    const auto before = model->meshHolderRenderer->material;
+    pickers->activateMeshTextureWindow(model);
+    ASSERT_TRUE(clickRow("wood"));
+    ASSERT_TRUE(clickSelect());
+    EXPECT_EQ(model->meshHolderRenderer->material->mainTexture, s.manager().getSelectedResource("wood")->texture);
+    EXPECT_NE(model->meshHolderRenderer->material, before) << "a copy: models sharing the old one keep theirs";
+
+    pickers->ActivateVideoClipWindows(videoWidgetOfButton, RM::videoMode::ACTIVE_LOOP, nullptr);
+    ASSERT_TRUE(clickRow("sweep"));
+    ASSERT_TRUE(clickSelect());
+    EXPECT_EQ(videoWidgetOfButton->activatedLoopVideoClip(), library->videoClipLibrary.front());
+
+    pickers->ActivateWebpClipWindows(webp, RM::videoMode::INACTIVE_LOOP, nullptr);
+    ASSERT_TRUE(clickRow("spin"));
+    ASSERT_TRUE(clickSelect());
+    EXPECT_EQ(webp->inactiveLoopWebpClip, s.manager().getSelectedResource("spin")->webPClip);
+    EXPECT_TRUE(webp->initialised);
+    EXPECT_EQ(webp->animationCurrentlyPlayingLoop, WebpPlayerGO::AnimationCurrentlyPlaying::INACTIVE_LOOP)
+        << "rebuilt on the new clip: normally off, it shows the inactive loop";
+}
+
+TEST_F(ResourcePicker, TheRawPreviewPlaysTheVideoAndTheAnimatedImageOfTheRowThatIsOn)
+{
+    VideoClipLiraryQEV* library = nullptr;
+    s.scene().build([&] {
+        s.scene().createObject("WebpManagerGO")->addComponent<WebpManager>();
+        library = s.scene().createObject("VideoClipLibraryGO")->addComponent<VideoClipLiraryQEV>();
+        return 0;
+    });
+    ASSERT_FALSE(library->videoClipLibrary.empty());
+    add("sweep", resourceType::VIDEO_CLIP)->videoClip = library->videoClipLibrary.front();
+    pickers->videoPlayerPreview = realVideoPreview;
+    s.step();
+    const auto stepUntil = [&](const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (int i = 0; i < 1200 && !condition() && std::chrono::steady_clock::now() < deadline; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            s.step();
+        }
+        return condition();
+    };
+    auto* raw = pickers->rawImagePreview.get();
+    auto* player = raw->object()->getComponent<engine::VideoPlayer>();
+    ASSERT_NE(player, nullptr);
+
+    pickers->ActivateVideoClipWindows(videoWidget, RM::videoMode::PRESSED, nullptr);
+    ASSERT_TRUE(clickRow("sweep"));
+    ASSERT_TRUE(stepUntil([&] { return player->isPlaying() && raw->texture() && raw->texture() == player->targetTexture(); }));
+    EXPECT_TRUE(player->isLooping());
+
+    pickers->CancelButtonPressed();
+    s.step();
+    EXPECT_FALSE(player->isPlaying()) << "a closed window plays nothing";
+
+    pickers->ActivateWebpClipWindows(webpWidget, RM::videoMode::PRESSED, nullptr);
+    ASSERT_TRUE(clickRow("spin"));
+    auto* webpPreview = raw->object()->getComponent<WepPlayer>();
+    ASSERT_TRUE(stepUntil([&] { return webpPreview->playerState == WepPlayer::WebpPlayerState::PLAYING && raw->texture()
+                                    && raw->texture() != player->targetTexture(); }));
 }
 
 TEST_F(ResourcePicker, AWebpWithoutDataWhitensTheRawPreviewTenFramesLater)

@@ -2,6 +2,7 @@
 #include "project/templateGlobalManager.h"
 #include "tests/support/ProjectScene.h"
 
+#include "controls/ControlProject.h"
 #include "controls/MeshHolderScript.h"
 #include "controls/MeshRendererQEV.h"
 #include "controls/MultiSwitchRenderer.h"
@@ -738,6 +739,33 @@ TEST(ControlFactory, AModelWidgetWithTwoModelsGoesBothWays)
     EXPECT_EQ(sb.meshTexture, "None");
     EXPECT_EQ(sb.meshMaterial, 3) << "kept as it came";
     EXPECT_FALSE(sb.meshHolder);
+}
+
+TEST(ControlFactory, AModelWidgetTakesItsLayerFromTheRegistryPoolAndGivesItBack)
+{
+    uitest::ProjectScene s;
+    templateGlobalManager& m = s.manager();
+    ASSERT_EQ(m.AvailableMeshLayer(), 10); // held elsewhere, so the widget's is not the default
+    auto widget = record(1, ctrlType::MESH_RENDERER);
+    auto model = record(2, ctrlType::MESH_HOLDER, 1, 0);
+    model->onMeshRenderer3DID = 1;
+    s.load(projectOf({ widget, model }));
+    s.screens.show(1);
+    s.step();
+    auto* qev = s.control(1)->getComponent<MeshRendererQEV>();
+    ASSERT_NE(qev, nullptr);
+    EXPECT_EQ(qev->meshLayer, 11);
+    EXPECT_EQ(s.control(2)->layer(), 11) << "its model joins it";
+    ASSERT_NE(ControlProject::instance, nullptr);
+    auto found = ControlProject::instance->getControlData(*s.control(2));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->ID, 2);
+    EXPECT_EQ(ControlProject::instance->getControlData(*qev->meshHolderListRT->object()), nullptr)
+        << "an object that is no control has no record";
+
+    m.clearCurrentTemplate();
+    s.step();
+    EXPECT_EQ(m.AvailableMeshLayer(), 11) << "the widget gave its layer back";
 }
 
 TEST(ControlFactory, AnInventoryGivesBackItsNameLayoutAndLook)

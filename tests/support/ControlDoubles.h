@@ -6,7 +6,7 @@
 #include "actions/model/actionBlock.h"
 #include "controls/ControlEditTarget.h"
 #include "controls/ControlProject.h"
-#include "controls/MeshLayerPool.h"
+#include "tests/support/MeshLayerPool.h"
 #include "controls/PaletteEntryState.h"
 #include "controls/ScreenNavigator.h"
 #include "controls/ServerWarnings.h"

@@ -4,7 +4,7 @@
 #include "connection/IResourceProgressBar.h"
 #include "engine/Component.h"
 #include "engine/gfx/Sprite.h"
-#include "project/PickerSeams.h"
+#include "controls/PickerSeams.h"
 #include "project/ResourceSeams.h"
 #include "tests/support/ServerSeamDoubles.h"
 
@@ -87,7 +87,7 @@ public:
 
 // ---- Picker targets: components, so the picker can tell when they are gone.
 
-class FakeMeshHolder : public engine::Component, public project::IMeshHolderTarget {
+class FakeMeshHolder : public engine::Component, public IMeshHolderTarget {
 public:
     std::shared_ptr<engine::Mesh> mesh() override { return mesh_; }
     void setMesh(std::shared_ptr<engine::Mesh> m) override { mesh_ = std::move(m); }
@@ -96,7 +96,7 @@ public:
     std::vector<std::shared_ptr<engine::Mesh>> colliderMeshes;
 };
 
-class FakeMeshRenderer : public engine::Component, public project::IMeshTextureTarget {
+class FakeMeshRenderer : public engine::Component, public IMeshTextureTarget {
 public:
     std::shared_ptr<engine::Texture2D> mainTexture() override { return texture; }
     void useMaterialCopy(std::shared_ptr<engine::Texture2D> t) override
@@ -108,7 +108,7 @@ public:
     int copies { 0 };
 };
 
-class FakeVideoWidget : public engine::Component, public project::IVideoClipWidget {
+class FakeVideoWidget : public engine::Component, public IVideoClipWidget {
 public:
     void setPressedVideoClip(std::shared_ptr<engine::VideoClip> c) override { set("pressed", std::move(c)); }
     void setReleasedVideoClip(std::shared_ptr<engine::VideoClip> c) override { set("released", std::move(c)); }
@@ -128,13 +128,13 @@ public:
     int calls { 0 };
 };
 
-class FakeWebpWidget : public engine::Component, public project::IWebpClipWidget {
+class FakeWebpWidget : public engine::Component, public IWebpClipWidget {
 public:
     void InitWebp() override { ++inits; }
     int inits { 0 };
 };
 
-class RecordingPreviewVideo : public project::IPreviewVideoPlayer {
+class RecordingPreviewVideo : public IPreviewVideoPlayer {
 public:
     void play(std::shared_ptr<engine::VideoClip> c) override
     {

@@ -1,4 +1,4 @@
-// The render-layer pool that gives each 3D model widget a layer of its own.
+// Test double of the project manager's render-layer pool, for widget tests without a manager.
 #pragma once
 
 #include <algorithm>

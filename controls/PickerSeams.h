@@ -11,8 +11,6 @@ class Texture2D;
 class VideoClip;
 } // namespace engine
 
-namespace project {
-
 // The video widget (VideoAspectRatioController): its four clip properties. None switches
 // that player off.
 class IVideoClipWidget {
@@ -69,5 +67,3 @@ public:
     // and answers false.
     virtual bool ChangeWebpAnim(std::shared_ptr<WebPClip> clip) = 0;
 };
-
-} // namespace project
