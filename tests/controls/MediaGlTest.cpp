@@ -13,6 +13,8 @@
 #include "tests/support/media/MediaFixtures.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 using namespace engine;
@@ -97,6 +99,8 @@ TEST_P(MediaGlTest, WebPAndVideoFramesShowUpright)
     EXPECT_TRUE(near(image.at(12, 12), Rgba8 { 0, 0, 255, 255 })) << "WebP bottom-left";
     EXPECT_TRUE(near(image.at(112, 71), Rgba8 { green.r, green.g, green.b, 255 }, 28)) << "video top-left";
     EXPECT_TRUE(near(image.at(112, 12), Rgba8 { yellow.r, yellow.g, yellow.b, 255 }, 28)) << "video bottom-left";
+    if (const char* folder = std::getenv("TARVIC_CAPTURE_DIR"))
+        render::writePng(image, std::string(folder) + "/webp-and-video.png");
 }
 
 TARVIC_GL_FLAVORS(MediaGlTest);
