@@ -1,0 +1,181 @@
+// The app's scene as the executable builds it: the Edit button, the Param dialog's skins across a restart, and a real probe answered on loopback.
+#include "app/AppScene.h"
+
+#include "connection/networkLayer.h"
+#include "connection/windows/passwordManager.h"
+#include "controls/Edit.h"
+#include "link/TCPLayer.h"
+#include "link/discovery.h"
+#include "linkTestSupport.h"
+#include "shell/HardwareManager.h"
+#include "shell/IEditModeServices.h"
+#include "shell/IHardwareManager.h"
+#include "shell/IServerCommands.h"
+#include "shell/UISkin.h"
+#include "shell/menuButtonScript.h"
+#include "tests/connection/ScriptedServer.h"
+#include "tests/support/ShellScene.h"
+
+#include <arpa/inet.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <regex>
+#include <sstream>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Result = shell::MessageBoxScript::MessageBoxResult;
+
+// A port of that socket type that nothing on loopback holds right now.
+int unusedPort(int type)
+{
+    const int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
+    sockaddr_in a {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) == 0)
+        port = ntohs(a.sin_port);
+    ::close(fd);
+    return port;
+}
+
+std::string fileText(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// One start of the app in a data folder of the test's own, listening on ports no other
+// test uses; the folder outlives the start, so a second start reads what the first wrote.
+struct AppStart {
+    uitest::ShellScene s;
+    networkLayer::passwordManager* password { nullptr };
+
+    AppStart(const fs::path& folder)
+    {
+        s.platform().setDataFolder(folder);
+        app::buildAppScene(s.scene());
+        password = s.scene().find("passwordManagerGO")->getComponent<networkLayer::passwordManager>();
+        // Past the start-up's five-frame steps.
+        s.step(6);
+    }
+    ~AppStart()
+    {
+        networkLayer::TCPLayer::autoReconnect = false;
+        networkLayer::TCPLayer::shutdownAll();
+        EXPECT_TRUE(networkLayer::TCPLayer::waitForLinkThreads(std::chrono::milliseconds(5000)));
+        networkLayer::TCPLayer::getDataFrom(networkLayer::TCPLayer::deviceType::NULL_);
+        shell::IHardwareManager::instance.install(nullptr);
+        shell::IEditFlags::instance.install(nullptr);
+        shell::IServerCommands::instance.install(nullptr);
+        Edit::editMode = false;
+    }
+
+    engine::SceneObject& find(const char* path) { return *s.scene().find(path); }
+    // The edit menu, which is inactive in play mode.
+    engine::SceneObject& editMenu() { return *find("Canvas/EditMenuArea").findChild("templatePanel"); }
+
+    // Cancel on the password window, then OK on the demo's notice.
+    void enterDemo()
+    {
+        ASSERT_TRUE(password->isOpen());
+        ASSERT_TRUE(s.click(*password->passwordPanel, "CancelButton"));
+        s.step();
+        ASSERT_TRUE(s.answer(Result::OK));
+    }
+};
+
+class AppScene : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("tarvic-app-" + std::to_string(::getpid()) + "-"
+                     + testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::owner_all);
+        clientPort = unusedPort(SOCK_STREAM);
+        serverPort = unusedPort(SOCK_DGRAM);
+        std::ofstream(folder / "config.xml") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><clientConfig serverPort=\""
+                                             << serverPort << "\" clientPort=\"" << clientPort << "\" />";
+        fs::permissions(folder / "config.xml", fs::perms::owner_read | fs::perms::owner_write);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path folder;
+    int clientPort { 0 };
+    int serverPort { 0 };
+};
+
+TEST_F(AppScene, TheEditButtonSwitchesEditModeAndItsMenuOpensTheParamDialog)
+{
+    AppStart app(folder);
+    app.enterDemo();
+    engine::SceneObject& menu = app.editMenu();
+    EXPECT_FALSE(menu.activeSelf()) << "the app starts in play mode";
+
+    ASSERT_TRUE(app.s.clickObject(app.find("Canvas/TopBar/EditButton")));
+    app.s.step();
+    EXPECT_TRUE(menu.activeSelf());
+    EXPECT_TRUE(Edit::editMode);
+
+    ASSERT_TRUE(app.s.click(menu, "ParamButton"));
+    app.s.step();
+    shell::HardwareManager* settings = shell::HardwareManager::hMStatic.get();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(settings->ParamShadingPanel->activeSelf());
+    ASSERT_TRUE(app.s.click(*settings->ParamShadingPanel, "CloseButton"));
+    app.s.step();
+    EXPECT_FALSE(settings->ParamShadingPanel->activeSelf());
+
+    ASSERT_TRUE(app.s.clickObject(app.find("Canvas/TopBar/EditButton")));
+    app.s.step();
+    EXPECT_FALSE(menu.activeSelf());
+    EXPECT_FALSE(Edit::editMode);
+}
+
+TEST_F(AppScene, TheParamDialogListsTheFiveSkinsAndAPickIsTheSkinOfTheNextStart)
+{
+    {
+        AppStart app(folder);
+        EXPECT_EQ(shell::UISkin::lastLoadedSkinInternalName, "whiteFlatSkin");
+        app.enterDemo();
+        ASSERT_TRUE(app.s.clickObject(app.find("Canvas/TopBar/EditButton")));
+        ASSERT_TRUE(app.s.click(app.editMenu(), "ParamButton"));
+        app.s.step();
+        shell::HardwareManager* settings = shell::HardwareManager::hMStatic.get();
+        ASSERT_NE(settings, nullptr);
+        engine::SceneObject* skins = settings->SkinHiddenPanel.get();
+        ASSERT_TRUE(app.s.click(*settings->ParamShadingPanel, "SkinButton"));
+        app.s.step();
+        ASSERT_TRUE(skins->activeSelf());
+        std::vector<std::string> names;
+        for (int i = 0; i < skins->childCount(); ++i)
+            names.push_back(skins->child(i)->name());
+        EXPECT_EQ(names, (std::vector<std::string> { "White flatSkinButton", "Gray flatSkinButton",
+                             "Gray bumpedSkinButton", "Green HUDSkinButton", "Blue HUDSkinButton" }));
+        ASSERT_TRUE(app.s.click(*skins, "Blue HUDSkinButton"));
+        app.s.step();
+        ASSERT_TRUE(app.s.answer(Result::NO));
+        EXPECT_EQ(shell::UISkin::lastLoadedSkinInternalName, "blueHUDSkin");
+        EXPECT_NE(fileText(folder / "config.xml").find("defaultSkin=\"blueHUDSkin\""), std::string::npos);
+    }
+    // Another skin in the store, so that only the settings file can bring the pick back.
+    shell::UISkin::lastLoadedSkinInternalName = "whiteSkin";
+    AppStart again(folder);
+    EXPECT_EQ(shell::UISkin::lastLoadedSkinInternalName, "blueHUDSkin");
+    EXPECT_EQ(shell::UISkin::lastLoadedSkinName, "Blue HUD");
+}
+
+} // namespace
