@@ -2,8 +2,10 @@
 #include "app/SeamWiring.h"
 
 #include "app/TopBarWiring.h"
+#include "controls/ScreenManager.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/SceneObject.h"
 #include "project/ProjectSeams.h"
 #include "project/ResourceSeams.h"
 #include "project/templateGlobalManager.h"
@@ -124,6 +126,13 @@ void wireShellSeams(engine::Scene& scene)
         manager->hardware = adapter;
         manager->templateSelect = adapter;
     }
+    // Every screen change restarts the averaged frame counter.
+    if (engine::SceneObject* holder = scene.find("ScreenManagerGO"))
+        if (auto* screens = holder->getComponent<ScreenManager>())
+            screens->resetFPS = [] {
+                if (HardwareManager* hm = settings())
+                    hm->ResetFPS();
+            };
     wireTopBar(scene);
 }
 

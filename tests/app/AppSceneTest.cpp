@@ -4,11 +4,13 @@
 #include "connection/networkLayer.h"
 #include "connection/windows/passwordManager.h"
 #include "controls/Edit.h"
+#include "engine/ui/InputField.h"
 #include "link/TCPLayer.h"
 #include "link/discovery.h"
 #include "linkTestSupport.h"
 #include "shell/HardwareManager.h"
 #include "shell/IEditModeServices.h"
+#include "shell/IGameWindow.h"
 #include "shell/IHardwareManager.h"
 #include "shell/IServerCommands.h"
 #include "shell/UISkin.h"
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -145,6 +148,24 @@ TEST_F(AppScene, TheEditButtonSwitchesEditModeAndItsMenuOpensTheParamDialog)
     EXPECT_FALSE(Edit::editMode);
 }
 
+TEST_F(AppScene, TheTopBarSwitchesScreensAndEachSwitchRestartsTheFrameCounter)
+{
+    AppStart app(folder);
+    app.enterDemo();
+    shell::HardwareManager* settings = shell::HardwareManager::hMStatic.get();
+    ASSERT_NE(settings, nullptr);
+    for (int n : { 3, 6, 1 }) {
+        SCOPED_TRACE(n);
+        app.s.step(3);
+        ASSERT_GT(settings->frames.load(), 2);
+        ASSERT_TRUE(app.s.clickObject(app.find(("Canvas/TopBar/ScreenButton" + std::to_string(n)).c_str())));
+        // At most the click's own frame counted since.
+        EXPECT_LE(settings->frames.load(), 1);
+        for (int i = 1; i <= 6; ++i)
+            EXPECT_EQ(app.find("Canvas/allView").findChild("Screen" + std::to_string(i) + "Panel")->activeSelf(), i == n);
+    }
+}
+
 TEST_F(AppScene, TheParamDialogListsTheFiveSkinsAndAPickIsTheSkinOfTheNextStart)
 {
     {
@@ -161,8 +182,15 @@ TEST_F(AppScene, TheParamDialogListsTheFiveSkinsAndAPickIsTheSkinOfTheNextStart)
         app.s.step();
         ASSERT_TRUE(skins->activeSelf());
         std::vector<std::string> names;
-        for (int i = 0; i < skins->childCount(); ++i)
+        const auto list = skins->rectTransform()->worldCorners();
+        for (int i = 0; i < skins->childCount(); ++i) {
             names.push_back(skins->child(i)->name());
+            // Each button lies inside the list, which is 2 + 30 per skin high.
+            const auto button = skins->child(i)->rectTransform()->worldCorners();
+            EXPECT_GE(button[0].y, list[0].y - 0.5f) << names.back();
+            EXPECT_LE(button[2].y, list[2].y + 0.5f) << names.back();
+        }
+        EXPECT_NEAR(list[2].y - list[0].y, 2 + 30 * 5, 0.5f);
         EXPECT_EQ(names, (std::vector<std::string> { "White flatSkinButton", "Gray flatSkinButton",
                              "Gray bumpedSkinButton", "Green HUDSkinButton", "Blue HUDSkinButton" }));
         ASSERT_TRUE(app.s.click(*skins, "Blue HUDSkinButton"));
@@ -176,6 +204,68 @@ TEST_F(AppScene, TheParamDialogListsTheFiveSkinsAndAPickIsTheSkinOfTheNextStart)
     AppStart again(folder);
     EXPECT_EQ(shell::UISkin::lastLoadedSkinInternalName, "blueHUDSkin");
     EXPECT_EQ(shell::UISkin::lastLoadedSkinName, "Blue HUD");
+}
+
+TEST_F(AppScene, AServerPortTypedInTheParamDialogIsStoredInTheSettingsFile)
+{
+    AppStart app(folder);
+    app.enterDemo();
+    ASSERT_TRUE(app.s.clickObject(app.find("Canvas/TopBar/EditButton")));
+    ASSERT_TRUE(app.s.click(app.editMenu(), "ParamButton"));
+    app.s.step();
+    shell::HardwareManager* settings = shell::HardwareManager::hMStatic.get();
+    ASSERT_NE(settings, nullptr);
+    // As a user who has cleared the field types the new port.
+    settings->serverPortInputfield->setTextWithoutNotify("");
+    ASSERT_TRUE(app.s.typeInto(*settings->ParamShadingPanel, "ServerPortInputField", "70000"));
+    app.s.step();
+    EXPECT_EQ(networkLayer::currentServerPort.load(), 65535);
+    EXPECT_NE(fileText(folder / "config.xml").find("serverPort=\"65535\""), std::string::npos);
+    EXPECT_NE(fileText(folder / "config.xml").find("clientPort=\"" + std::to_string(clientPort) + "\""),
+        std::string::npos);
+}
+
+// The command number of a received command, or the frame itself when it has none.
+std::string typeOf(const std::string& frame)
+{
+    std::smatch match;
+    static const std::regex type("commandType=\"([0-9]+)\"");
+    return std::regex_search(frame, match, type) ? match[1].str() : frame;
+}
+
+TEST_F(AppScene, AServerThatHearsTheProbeIsAskedItsVersionAndItsGames)
+{
+    if (!std::getenv("TARVIC_NETNS"))
+        GTEST_SKIP() << "broadcasts: runs only in the private test namespace of scripts/test";
+    connectiontest::scriptedServer server;
+    // Mode 1 is the app's PASS_SHA1; the app checks no CRC.
+    server.process = std::make_unique<linkTest::child>(std::vector<std::string> { LINK_PEER_PATH, "answer",
+                                                           std::to_string(serverPort), "1", "0", "secret", "Anonymous", "record" },
+        true);
+    ASSERT_EQ(server.process->readLine(std::chrono::milliseconds(10000)), "ready");
+
+    {
+    AppStart app(folder);
+    ASSERT_TRUE(app.password->isOpen());
+    ASSERT_TRUE(app.s.typeInto(*app.password->passwordPanel, "passwordField", "secret"));
+    ASSERT_TRUE(app.s.click(*app.password->passwordPanel, "OkButton"));
+    // The probe, the peer's connection back to the client port and the handshake; then the
+    // app asks the version and, with the game window open, the games. The peer may have
+    // connected from more than one of the namespace's addresses: other frames may come too.
+    std::set<std::string> types;
+    for (int i = 0; i < 8 && !(types.count("76") && types.count("4")); ++i) {
+        const std::string frame = server.nextFrame(app.s);
+        if (frame.empty())
+            break;
+        types.insert(typeOf(frame));
+    }
+    EXPECT_TRUE(types.count("76")) << "version question";
+    EXPECT_TRUE(types.count("4")) << "game list question";
+    EXPECT_FALSE(app.password->isOpen());
+    EXPECT_TRUE(shell::IGameWindow::current()->isOpen());
+    }
+    // The app's quit closed the link, so the peer ends.
+    server.stop();
 }
 
 } // namespace
