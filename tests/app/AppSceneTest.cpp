@@ -89,6 +89,18 @@ struct AppStart {
     // The edit menu, which is inactive in play mode.
     engine::SceneObject& editMenu() { return *find("Canvas/EditMenuArea").findChild("templatePanel"); }
 
+    // From the password window to the demo, into edit mode and on to the Param dialog.
+    shell::HardwareManager* openParamDialog()
+    {
+        enterDemo();
+        EXPECT_TRUE(s.clickObject(find("Canvas/TopBar/EditButton")));
+        EXPECT_TRUE(s.click(editMenu(), "ParamButton"));
+        s.step();
+        shell::HardwareManager* settings = shell::HardwareManager::hMStatic.get();
+        // Null, with the failures above, when the dialog did not open.
+        return settings && settings->ParamShadingPanel->activeSelf() ? settings : nullptr;
+    }
+
     // Cancel on the password window, then OK on the demo's notice.
     void enterDemo()
     {
@@ -171,11 +183,7 @@ TEST_F(AppScene, TheParamDialogListsTheFiveSkinsAndAPickIsTheSkinOfTheNextStart)
     {
         AppStart app(folder);
         EXPECT_EQ(shell::UISkin::lastLoadedSkinInternalName, "whiteFlatSkin");
-        app.enterDemo();
-        ASSERT_TRUE(app.s.clickObject(app.find("Canvas/TopBar/EditButton")));
-        ASSERT_TRUE(app.s.click(app.editMenu(), "ParamButton"));
-        app.s.step();
-        shell::HardwareManager* settings = shell::HardwareManager::hMStatic.get();
+        shell::HardwareManager* settings = app.openParamDialog();
         ASSERT_NE(settings, nullptr);
         engine::SceneObject* skins = settings->SkinHiddenPanel.get();
         ASSERT_TRUE(app.s.click(*settings->ParamShadingPanel, "SkinButton"));
@@ -209,11 +217,7 @@ TEST_F(AppScene, TheParamDialogListsTheFiveSkinsAndAPickIsTheSkinOfTheNextStart)
 TEST_F(AppScene, AServerPortTypedInTheParamDialogIsStoredInTheSettingsFile)
 {
     AppStart app(folder);
-    app.enterDemo();
-    ASSERT_TRUE(app.s.clickObject(app.find("Canvas/TopBar/EditButton")));
-    ASSERT_TRUE(app.s.click(app.editMenu(), "ParamButton"));
-    app.s.step();
-    shell::HardwareManager* settings = shell::HardwareManager::hMStatic.get();
+    shell::HardwareManager* settings = app.openParamDialog();
     ASSERT_NE(settings, nullptr);
     // As a user who has cleared the field types the new port.
     settings->serverPortInputfield->setTextWithoutNotify("");
