@@ -227,7 +227,8 @@ shell::ObjectTemplate screenManagerWindowTemplate()
         window->addComponent<engine::ui::Image>()->setColor({ 0.92f, 0.92f, 0.92f, 1 });
         engine::SceneObject* content = widgets::panel(scene, "ContentPanel", window, { 0.03f, 0.2f }, { 0.35f, 0.95f });
         auto* list = content->addComponent<engine::ui::VerticalLayoutGroup>();
-        list->setChildControlHeight(true);
+        // The rows keep their own height: they carry no preferred height the list could use.
+        list->setChildControlHeight(false);
         list->setChildControlWidth(true);
         list->setChildForceExpandHeight(false);
         list->setSpacing(6);

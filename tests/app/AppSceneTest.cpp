@@ -68,6 +68,8 @@ struct AppStart {
     AppStart(const fs::path& folder)
     {
         s.platform().setDataFolder(folder);
+        // The app makes its own template registry; two would split the templates between them.
+        s.scene().find("PrefabManagerGO")->destroyImmediate();
         app::buildAppScene(s.scene());
         password = s.scene().find("passwordManagerGO")->getComponent<networkLayer::passwordManager>();
         // Past the start-up's five-frame steps.
@@ -227,6 +229,25 @@ TEST_F(AppScene, AServerPortTypedInTheParamDialogIsStoredInTheSettingsFile)
     EXPECT_NE(fileText(folder / "config.xml").find("serverPort=\"65535\""), std::string::npos);
     EXPECT_NE(fileText(folder / "config.xml").find("clientPort=\"" + std::to_string(clientPort) + "\""),
         std::string::npos);
+}
+
+TEST_F(AppScene, TheParamDialogsScreensButtonOpensTheScreenSettingsWithTheSixScreens)
+{
+    AppStart app(folder);
+    shell::HardwareManager* settings = app.openParamDialog();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(app.s.click(*settings->ParamShadingPanel, "ScreensButton"));
+    app.s.step();
+    engine::SceneObject* window = app.s.scene().find("ScreenManagerShadingPanel");
+    ASSERT_NE(window, nullptr);
+    engine::SceneObject* rows = window->findPart("ContentPanel");
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->childCount(), 6);
+    // Each row can be seen: it has a height of its own inside the list.
+    for (int i = 0; i < rows->childCount(); ++i) {
+        const auto corners = rows->child(i)->rectTransform()->worldCorners();
+        EXPECT_GT(corners[2].y - corners[0].y, 20) << i;
+    }
 }
 
 // The command number of a received command, or the frame itself when it has none.
