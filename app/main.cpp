@@ -1,34 +1,17 @@
 // The panel's executable: builds the scene and runs the engine loop until asked to quit.
+#include "app/AppScene.h"
 #include "engine/Engine.h"
 #include "engine/HeadlessPlatform.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "engine/SceneObject.h"
 #include "engine/render/AppDataFolder.h"
 #include "engine/render/SdlFrontEnd.h"
 #include "engine/scene3d/CameraPass.h"
 #include "engine/ui/CanvasSet.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/UiPasses.h"
-#include "actions/controlManager.h"
-#include "app/ResourceWiring.h"
-#include "connection/networkLayer.h"
-#include "connection/windows/ConnectionSetup.h"
 #include "documents/resources/resource.h"
-#include "link/multiThreadManager.h"
-#include "project/ProjectSetup.h"
-#include "shell/PrefabManager.h"
-#include "shell/ShellSetup.h"
-// The media widgets' scene-wide pieces.
-#include "controls/VideoClipLiraryQEV.h"
-#include "controls/VideoLoopManager.h"
-#include "controls/WebpManager.h"
-#include "connection/shellServerCommands.h"
-#include "controls/Edit.h"
-#include "shell/GameSelectionManager.h"
 #include "shell/HardwareManager.h"
-#include "shell/IEditModeServices.h"
-#include "shell/templateSelectManager.h"
 
 #include <cerrno>
 #include <csignal>
@@ -89,41 +72,6 @@ void stopSignalWatcher(std::thread& watcher)
     watcher.join();
 }
 
-// The edit-mode switch writes the control bridge's flags through this.
-class liveEditFlags : public shell::IEditFlags {
-public:
-    void setEditMode(bool on) override { Edit::editMode = on; }
-    void clearPickRequest() override
-    {
-        Edit::pickMode = false;
-        Edit::setPickCallback(nullptr);
-    }
-};
-
-// The scene-wide managers live on root objects, made in one build so that their awake
-// runs once the whole scene stands.
-void buildScene(engine::Scene& scene)
-{
-    scene.build([&] {
-        scene.createObject("MultiThreadManagerGO")->addComponent<multiThreadManager>();
-        // The connection component starts the app's connection life when the scene stands.
-        scene.createObject("netWorkLayerGO")->addComponent<networkLayer::Component>()->startsConnection = true;
-        scene.createObject("controlManagerGO")->addComponent<controlManager>();
-        scene.createObject("VideoClipLibraryGO")->addComponent<VideoClipLiraryQEV>();
-        scene.createObject("VideoLoopManagerGO")->addComponent<VideoLoopManager>();
-        scene.createObject("WebpManagerGO")->addComponent<WebpManager>();
-        shell::buildShellObjects(scene);
-        networkLayer::buildConnectionWindows(scene);
-        project::buildProjectObjects(scene);
-    });
-    shell::connectWarningBox(scene);
-    shell::IEditFlags::instance.install(std::make_shared<liveEditFlags>());
-    shell::IServerCommands::instance.install(std::make_shared<networkLayer::shellServerCommands>());
-    shell::GameSelectionManager::create(scene);
-    shell::templateSelectManager::create(scene);
-    app::wireResourceRegistry(scene);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -174,8 +122,7 @@ int main(int argc, char** argv)
     sigaction(SIGTERM, &action, nullptr);
 
     engine::logInfo("tarvic-panel started");
-    buildScene(engine.scene());
-    if (auto* settings = shell::HardwareManager::create(engine.scene()); settings && window) {
+    if (auto* settings = app::buildAppScene(engine.scene()); settings && window) {
         // F12 pictures come from the window's own offscreen capture, at the screen's size.
         settings->captureScreen = [&window](glm::ivec2) {
             return std::optional<engine::render::Image>(window->captureScreen());

@@ -6,6 +6,7 @@
 #include "connection/ILoadedProject.h"
 #include "connection/IResourceRegistry.h"
 #include "connection/IScreens.h"
+#include "connection/ResourceProgressBar.h"
 #include "connection/ServerWindowDefaults.h"
 #include "connection/commandDecoder.h"
 #include "connection/networkLayerStatics.h"
@@ -105,6 +106,8 @@ void Component::setLastConnectedServerIPEP(std::optional<TCPLayer::endpoint> ser
 
 bool Component::applicationExiting() const { return flags->applicationExiting.load(); }
 
+void Component::setApplicationExiting() { flags->applicationExiting = true; }
+
 bool Component::displayingNoServer() const { return flags->displayingNoServer.load(); }
 
 configPlace Component::place() const
@@ -134,6 +137,8 @@ void Component::startUp()
     if (!multiThreadManager::MTMStatic.load())
         engine::logError("No work queues: the connection's start-up steps after this frame cannot run.");
     installServerWindowDefaults();
+    progressBar = std::make_shared<ResourceProgressBar>();
+    IResourceProgressBar::instance.install(progressBar);
 
     const configPlace where = place();
     clientConfig& config = startConfig.emplace();

@@ -164,6 +164,8 @@ void Component::onDestroy()
     if (startsConnection) {
         unsubscribeLinkEvents();
         removeServerWindowDefaults();
+        if (progressBar && IResourceProgressBar::instance.load() == progressBar)
+            IResourceProgressBar::instance.install(nullptr);
     }
     decoder_->stop();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "connection/IConnectionStarter.h"
+#include "connection/IResourceProgressBar.h"
 #include "connection/clientConfig.h"
 #include "connection/commandType.h"
 #include "connection/networkLayerStatics.h"
@@ -228,6 +229,7 @@ public:
 
     // Set at quit: a lost connection then opens nothing. Any thread.
     bool applicationExiting() const;
+    void setApplicationExiting();
     // Set while the no-server message is on screen. Any thread.
     bool displayingNoServer() const;
 
@@ -276,6 +278,8 @@ private:
     std::shared_ptr<lifeFlags> flags;
     std::vector<std::uint64_t> linkSubscriptions;
     bool subscribed { false };
+    // Installed for the resource registry while this component runs the connection life.
+    std::shared_ptr<IResourceProgressBar> progressBar;
 
     bool deliver(std::vector<std::uint8_t> bytes, const commandDestination& destination);
 

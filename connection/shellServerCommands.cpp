@@ -1,4 +1,4 @@
-// The shell's view of the connection component: builders, game choice.
+// The shell's view of the connection component: builders, game choice, ports and the settings file.
 #include "connection/shellServerCommands.h"
 
 #include "connection/IControlPalette.h"
@@ -19,9 +19,13 @@ template <class F> bool withComponent(F&& f)
     return false;
 }
 
-void notYet(const std::string& what)
+// The settings live on the connection component; a scene without one changes nothing.
+template <class F> void onComponent(const std::string& what, F&& f)
 {
-    engine::logWarning("No settings file yet: " + what + " is not stored.");
+    if (Component* nl = NLStatic.load())
+        f(*nl);
+    else
+        engine::logWarning("No connection component: " + what + " is not applied.");
 }
 
 } // namespace
@@ -90,6 +94,11 @@ shell::IServerCommands::Text shellServerCommands::selectedGameName()
 
 void shellServerCommands::setGame(const std::string& gameName)
 {
+    // The connection component's own choice also shows the progress bar and the top bar.
+    if (Component* nl = NLStatic.load()) {
+        nl->setGame(gameName);
+        return;
+    }
     const Text previous = networkLayer::selectedGameName();
     if (previous != gameName || downloadingResources) {
         downloadingResources = true;
@@ -107,6 +116,10 @@ void shellServerCommands::setGame(const std::string& gameName)
 
 void shellServerCommands::cancelSetGame()
 {
+    if (Component* nl = NLStatic.load()) {
+        nl->cancelSetGame();
+        return;
+    }
     const Text selected = networkLayer::selectedGameName();
     if (!selected || selected->empty()) {
         if (auto project = ILoadedProject::instance.load())
@@ -120,25 +133,27 @@ void shellServerCommands::cancelSetGame()
 
 void shellServerCommands::setClientPort(std::int32_t port)
 {
-    notYet("client port " + std::to_string(port));
+    onComponent("client port " + std::to_string(port), [port](Component& nl) { nl.setClientPort(port); });
 }
 void shellServerCommands::setServerPort(std::int32_t port)
 {
-    notYet("server port " + std::to_string(port));
+    onComponent("server port " + std::to_string(port), [port](Component& nl) { nl.setServerPort(port); });
 }
 void shellServerCommands::setDefaultClientPort()
 {
-    notYet("the default client port");
+    onComponent("the default client port", [](Component& nl) { nl.setDefaultClientPort(); });
 }
 void shellServerCommands::setDefaultServerPort()
 {
-    notYet("the default server port");
+    onComponent("the default server port", [](Component& nl) { nl.setDefaultServerPort(); });
 }
-void shellServerCommands::saveConfig(bool)
+void shellServerCommands::saveConfig(bool savePassword)
 {
-    notYet("the settings");
+    onComponent("the settings file", [savePassword](Component& nl) { nl.saveConfig(savePassword); });
 }
 void shellServerCommands::setApplicationExiting()
-{ }
+{
+    onComponent("quitting", [](Component& nl) { nl.setApplicationExiting(); });
+}
 
 } // namespace networkLayer

@@ -1,17 +1,16 @@
 // The connection component's services as the shell's windows reach them.
 #pragma once
 
+#include "connection/networkLayerStatics.h"
 #include "shell/IServerCommands.h"
 
 namespace networkLayer {
 
-// Forwards the builders to the scene's connection component (NLStatic; with none a send
-// reports that no connection took it) and makes the game choice with the project,
-// palette and window seams. app/ installs it in shell::IServerCommands.
-//
-// Not yet here: the settings file and the port changes of the start-up work. Until they
-// land, ports read as the defaults, and a port change or a settings save is logged and
-// goes nowhere; there is no "application exiting" state to set yet.
+// Forwards the builders, the game choice, the ports, the settings file and the quit flag to
+// the scene's connection component (NLStatic). With none a send reports that no connection
+// took it, the game choice is made with the project, palette and window seams alone, the
+// ports read as the link's current ones, and a port change or save is logged and goes
+// nowhere. app/ installs it in shell::IServerCommands.
 class shellServerCommands : public shell::IServerCommands {
 public:
     bool sendGetGames() override;
@@ -33,8 +32,8 @@ public:
     void setGame(const std::string& gameName) override;
     void cancelSetGame() override;
 
-    std::int32_t currentClientPort() override { return 45613; }
-    std::int32_t currentServerPort() override { return 45612; }
+    std::int32_t currentClientPort() override { return networkLayer::currentClientPort.load(); }
+    std::int32_t currentServerPort() override { return networkLayer::currentServerPort.load(); }
     void setClientPort(std::int32_t port) override;
     void setServerPort(std::int32_t port) override;
     void setDefaultClientPort() override;

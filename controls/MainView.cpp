@@ -10,10 +10,12 @@
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "shell/UISkin.h"
 #include "shell/WidgetBuilders.h"
 
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace controls {
@@ -95,6 +97,11 @@ public:
     }
 };
 
+void skinned(engine::SceneObject* object, shell::UISkin::skinType type)
+{
+    object->addComponent<shell::UISkin>()->type = type;
+}
+
 engine::SceneObject* stretched(engine::Scene& scene, const std::string& name, engine::SceneObject* parent)
 {
     return widgets::panel(scene, name, parent, glm::vec2(0), glm::vec2(1));
@@ -136,6 +143,7 @@ ScreenManager* buildMainView(engine::Scene& scene)
     engine::SceneObject* bar = widgets::panel(scene, "TopBar", canvas, { 0, 1 }, { 1, 1 }, { 0, -barHeight }, glm::vec2(0));
     bar->addComponent<engine::ui::Image>()->setColor({ 0.12f, 0.12f, 0.14f, 0.9f });
     bar->addComponent<topBarSelection>();
+    skinned(bar, shell::UISkin::skinType::TOP_PANEL);
 
     engine::SceneObject* managerObject = scene.createObject("ScreenManagerGO");
     auto* manager = managerObject->addComponent<ScreenManager>();
@@ -154,6 +162,7 @@ ScreenManager* buildMainView(engine::Scene& scene)
         const float x0 = 0.01f + 0.095f * static_cast<float>(i);
         engine::ui::Button* b = barButton(scene, "ScreenButton" + std::to_string(i + 1), bar, x0, x0 + 0.09f,
             "Screen " + std::to_string(i + 1));
+        skinned(b->object(), shell::UISkin::skinType::TOP_PANEL_SCREEN_BUTTON);
         manager->screenButtonImage[n] = b->object()->getComponent<engine::ui::Image>();
         if (engine::SceneObject* label = b->object()->findChild("Text"))
             manager->screenButtonText[n] = label->getComponent<engine::ui::Text>();
@@ -162,10 +171,11 @@ ScreenManager* buildMainView(engine::Scene& scene)
                 m->ChangeActiveScreenIndex(i + 1);
         });
     }
-    barButton(scene, "EditButton", bar, 0.59f, 0.67f, "Edit");
-    barButton(scene, "GameButton", bar, 0.68f, 0.76f, "Game");
-    barButton(scene, "ProjectsButton", bar, 0.77f, 0.87f, "Projects");
-    barButton(scene, "SaveButton", bar, 0.88f, 0.98f, "Save");
+    // The Edit button's look is the skin's edit-button look; the window buttons beside it share it.
+    for (auto [name, x0, x1, label] : { std::tuple { "EditButton", 0.59f, 0.67f, "Edit" },
+             std::tuple { "GameButton", 0.68f, 0.76f, "Game" }, std::tuple { "ProjectsButton", 0.77f, 0.87f, "Projects" },
+             std::tuple { "SaveButton", 0.88f, 0.98f, "Save" } })
+        skinned(barButton(scene, name, bar, x0, x1, label)->object(), shell::UISkin::skinType::TOP_PANEL_EDIT_BUTTON);
 
     engine::ui::Button* show = widgets::button(scene, "ShowTopBarButton", canvas, "");
     auto* srt = show->object()->rectTransform();

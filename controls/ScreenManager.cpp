@@ -12,6 +12,7 @@
 #include "engine/gfx/Texture2D.h"
 #include "link/multiThreadManager.h"
 #include "shell/ProjectAssets.h"
+#include "shell/UISkin.h"
 #include "shell/ProjectScreens.h"
 
 namespace {
@@ -156,12 +157,22 @@ std::shared_ptr<engine::Sprite> ScreenManager::SetScreenData(
         setParticles(data.enableParticles);
         EnableTopBar(data.enableTopBar);
     }
-    if (auto* img = screenButtonImage[i].get())
+    shell::UISkin* skin = nullptr;
+    if (auto* img = screenButtonImage[i].get()) {
+        skin = img->getComponentInChildren<shell::UISkin>(true);
         if (auto* param = img->getComponentInChildren<ScreenButtonParam>(true))
             param->screenDataCurent = record;
+    }
+    // A custom look is kept from the skin's repaints; a skinned one is repainted now.
+    if (skin) {
+        skin->updateColor = !data.customButton;
+        skin->updateSkin = !data.customButton;
+        skin->updateFillCenter = !data.customButton;
+    }
     std::string fontName = "Arial";
     if (data.customButton) {
         if (auto* img = screenButtonImage[i].get()) {
+            img->setFillCenter(true);
             const auto& c = data.buttonBackgroundColor;
             img->setColor({ c.r, c.g, c.b, c.a });
             if (data.buttonTexture)
@@ -176,9 +187,14 @@ std::shared_ptr<engine::Sprite> ScreenManager::SetScreenData(
             text->setResizeTextForBestFit(data.buttonFontAutoresize);
         }
         fontName = data.fontName.value_or(std::string());
-    } else if (text) {
-        text->setFontStyle(engine::ui::FontStyle::Normal);
-        text->setResizeTextForBestFit(true);
+    } else {
+        if (text) {
+            text->setFontStyle(engine::ui::FontStyle::Normal);
+            text->setResizeTextForBestFit(true);
+        }
+        if (skin)
+            if (engine::SceneObject* canvas = scene().find("Canvas"))
+                shell::UISkin::repaintAll(*canvas);
     }
     if (text)
         if (auto font = shell::ProjectAssets::current().fontSelector(fontName))

@@ -15,6 +15,7 @@
 #include "shell/ProjectAssets.h"
 #include "shell/ProjectScreens.h"
 #include "shell/ToggleSelectorScript.h"
+#include "shell/UISkin.h"
 #include "shell/WidgetBuilders.h"
 
 #include <charconv>
@@ -218,6 +219,8 @@ shell::ObjectTemplate screenManagerWindowTemplate()
     shell::ObjectTemplate t;
     t.name = "ScreenManagerShadingPanel";
     t.build = [](engine::Scene& scene) {
+        using Skin = shell::UISkin::skinType;
+        auto skinned = [](engine::SceneObject* o, Skin type) { o->addComponent<shell::UISkin>()->type = type; };
         engine::SceneObject* root = scene.createUiObject("ScreenManagerShadingPanel");
         root->rectTransform()->setAnchors(glm::vec2(0), glm::vec2(1));
         root->rectTransform()->setSizeDelta(glm::vec2(0));
@@ -225,9 +228,11 @@ shell::ObjectTemplate screenManagerWindowTemplate()
         root->addComponent<screenManagerWindow>();
         engine::SceneObject* window = widgets::panel(scene, "Window", root, { 0.15f, 0.1f }, { 0.85f, 0.9f });
         window->addComponent<engine::ui::Image>()->setColor({ 0.92f, 0.92f, 0.92f, 1 });
+        skinned(window, Skin::WINDOW_BACKGROUND);
         engine::SceneObject* content = widgets::panel(scene, "ContentPanel", window, { 0.03f, 0.2f }, { 0.35f, 0.95f });
         auto* list = content->addComponent<engine::ui::VerticalLayoutGroup>();
-        list->setChildControlHeight(true);
+        // The rows keep their own height: they carry no preferred height the list could use.
+        list->setChildControlHeight(false);
         list->setChildControlWidth(true);
         list->setChildForceExpandHeight(false);
         list->setSpacing(6);
@@ -237,6 +242,7 @@ shell::ObjectTemplate screenManagerWindowTemplate()
         auto* name = widgets::inputField(scene, "InputFieldScreenName", window);
         name->object()->rectTransform()->setAnchors({ 0.4f, 0.42f }, { 0.97f, 0.5f });
         name->object()->rectTransform()->setSizeDelta(glm::vec2(0));
+        skinned(name->object(), Skin::WINDOW_INPUT_FIELD);
         auto toggle = [&](const char* n, const char* label, float y) {
             engine::SceneObject* o = widgets::panel(scene, n, window, { 0.4f, y }, { 0.97f, y + 0.07f });
             // Clear, but it takes the taps on the label too.
@@ -254,17 +260,19 @@ shell::ObjectTemplate screenManagerWindowTemplate()
             text->object()->rectTransform()->setAnchors({ 0.15f, 0 }, { 1, 1 });
             text->object()->rectTransform()->setSizeDelta(glm::vec2(0));
             text->setColor({ 0, 0, 0, 1 });
+            skinned(o, Skin::WINDOW_CHECK_BOX);
         };
         toggle("ToggleActiveParticles", "Particles", 0.32f);
         toggle("ToggleTopBar", "Top bar", 0.23f);
-        auto button = [&](const char* n, const char* label, glm::vec2 min, glm::vec2 max) {
+        auto button = [&](const char* n, const char* label, glm::vec2 min, glm::vec2 max, Skin type) {
             auto* b = widgets::button(scene, n, window, label);
             b->object()->rectTransform()->setAnchors(min, max);
             b->object()->rectTransform()->setSizeDelta(glm::vec2(0));
+            skinned(b->object(), type);
         };
-        button("ButtonSelectBackground", "Background", { 0.4f, 0.12f }, { 0.7f, 0.2f });
-        button("OKButton", "OK", { 0.55f, 0.02f }, { 0.75f, 0.1f });
-        button("CancelButton", "Cancel", { 0.77f, 0.02f }, { 0.97f, 0.1f });
+        button("ButtonSelectBackground", "Background", { 0.4f, 0.12f }, { 0.7f, 0.2f }, Skin::WINDOW_BUTTON_OTHER);
+        button("OKButton", "OK", { 0.55f, 0.02f }, { 0.75f, 0.1f }, Skin::WINDOW_BUTTON_OK);
+        button("CancelButton", "Cancel", { 0.77f, 0.02f }, { 0.97f, 0.1f }, Skin::WINDOW_BUTTON_CANCEL);
         return root;
     };
     return t;

@@ -1023,8 +1023,10 @@ HardwareManager* HardwareManager::create(engine::Scene& scene)
         skinList->addComponent<engine::ui::Image>()->setColor({ 1, 1, 1, 1 });
         auto* skinColumn = skinList->addComponent<engine::ui::VerticalLayoutGroup>();
         skinColumn->setPadding({ 2, 2, 2, 0 });
-        skinColumn->setChildForceExpandHeight(false);
-        skinColumn->setChildControlHeight(false);
+        // The list grows 30 for each skin: the buttons share that height, a new object's
+        // default size would stack them far past the list.
+        skinColumn->setChildForceExpandHeight(true);
+        skinColumn->setChildControlHeight(true);
         hm->SkinHiddenPanel = engine::Handle<engine::SceneObject>(skinList);
         skinList->setActive(false);
         onClick(skin, self, [](HardwareManager& h) {

@@ -256,22 +256,29 @@ ObjectTemplate passwordWindowTemplate()
     t.build = [](engine::Scene& scene) {
         engine::SceneObject* root = windowRoot(scene, "passwordPanel");
         engine::SceneObject* window = tallWindowPanel(scene, root);
-        placeBand(widgets::text(scene, "WindowTitle", window, "Server password", 30, TextAnchor::MiddleCenter)->object(), 0.87f, 0.98f);
+        auto* title = widgets::text(scene, "WindowTitle", window, "Server password", 30, TextAnchor::MiddleCenter);
+        placeBand(title->object(), 0.87f, 0.98f);
+        skinned(title, SkinType::WINDOW_TITLE_TEXT);
         auto* password = widgets::inputField(scene, "passwordField", window);
+        skinned(password, SkinType::WINDOW_INPUT_FIELD);
         password->setContentType(engine::ui::ContentType::Password);
         placeBand(password->object(), 0.72f, 0.85f);
-        placeBand(labelledToggle(scene, "togglePasswordRemember", window, "Remember password")->object(), 0.60f, 0.70f);
+        auto* remember = labelledToggle(scene, "togglePasswordRemember", window, "Remember password");
+        placeBand(remember->object(), 0.60f, 0.70f);
+        skinned(remember, SkinType::WINDOW_CHECK_BOX);
         engine::SceneObject* portRow = widgets::panel(scene, "serverPortRow", window, glm::vec2(0), glm::vec2(1));
         placeBand(portRow, 0.44f, 0.57f);
         auto* label = widgets::text(scene, "serverPortLabel", portRow, "Server port", 24, TextAnchor::MiddleLeft);
         label->object()->rectTransform()->setAnchors({ 0, 0 }, { 0.45f, 1 });
+        skinned(label, SkinType::WINDOW_TEXT);
         // Typed as text: the port is parsed on OK, where a bad value has its own answer.
         auto* port = widgets::inputField(scene, "serverPort", portRow);
         port->object()->rectTransform()->setAnchors({ 0.45f, 0 }, { 1, 1 });
         port->object()->rectTransform()->setSizeDelta({ 0, 0 });
+        skinned(port, SkinType::WINDOW_INPUT_FIELD);
         engine::SceneObject* row = buttonRow(scene, window);
-        widgets::button(scene, "OkButton", row, "Connect");
-        widgets::button(scene, "CancelButton", row, "Cancel");
+        skinned(widgets::button(scene, "OkButton", row, "Connect"), SkinType::WINDOW_BUTTON_OK);
+        skinned(widgets::button(scene, "CancelButton", row, "Cancel"), SkinType::WINDOW_BUTTON_CANCEL);
         return root;
     };
     return t;
@@ -285,7 +292,9 @@ ObjectTemplate pcSelectWindowTemplate()
     t.build = [](engine::Scene& scene) {
         engine::SceneObject* root = windowRoot(scene, "pcSelectWindow");
         engine::SceneObject* window = tallWindowPanel(scene, root);
-        placeBand(widgets::text(scene, "WindowTitle", window, "Choose your computer", 30, TextAnchor::MiddleCenter)->object(), 0.87f, 0.98f);
+        auto* title = widgets::text(scene, "WindowTitle", window, "Choose your computer", 30, TextAnchor::MiddleCenter);
+        placeBand(title->object(), 0.87f, 0.98f);
+        skinned(title, SkinType::WINDOW_TITLE_TEXT);
         engine::SceneObject* list = widgets::panel(scene, "pcSelectPanel", window, { 0, 0 }, { 1, 0.85f }, { 20, 100 }, { -20, 0 });
         list->addComponent<engine::ui::ToggleGroup>();
         auto* layout = list->addComponent<engine::ui::VerticalLayoutGroup>();
@@ -293,7 +302,7 @@ ObjectTemplate pcSelectWindowTemplate()
         layout->setChildForceExpandHeight(false);
         layout->setChildControlHeight(false);
         engine::SceneObject* row = buttonRow(scene, window);
-        widgets::button(scene, "SelectButton", row, "Select");
+        skinned(widgets::button(scene, "SelectButton", row, "Select"), SkinType::WINDOW_BUTTON_OK);
         return root;
     };
     return t;

@@ -4,6 +4,7 @@
 #include "engine/gfx/Texture2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "shell/UISkin.h"
 #include "tests/controls/LiveScene.h"
 
 using namespace livetest;
@@ -41,6 +42,24 @@ TEST(Screens, NavigationButtonsSwitchTheScreen)
     s.screens().ChangeActiveScreenIndex(7);
     EXPECT_EQ(s.screens().getActiveScreenIndex(), 6);
     EXPECT_FALSE(s.screens().isScreenActive(7));
+}
+
+TEST(Screens, ACustomNavigationButtonKeepsItsLookThroughSkinRepaintsAndAPlainOneTakesTheSkin)
+{
+    LiveScene s;
+    const glm::vec4 saved = shell::UISkin::topPanelScreenButtonBackColor;
+    shell::UISkin::topPanelScreenButtonBackColor = { 0.2f, 0.4f, 0.6f, 1 };
+    auto custom = screenRecord(2, "Mine");
+    custom->customButton = true;
+    custom->buttonBackgroundColor = { 1, 0, 0, 1 };
+    s.screens().loadScreenData({ screenRecord(1, "Plain"), custom });
+    shell::UISkin::repaintAll(s.canvas());
+    auto colourOf = [&](int n) {
+        return s.canvas().findChild("TopBar/ScreenButton" + std::to_string(n))->getComponent<engine::ui::Image>()->color();
+    };
+    EXPECT_EQ(colourOf(1), glm::vec4(0.2f, 0.4f, 0.6f, 1));
+    EXPECT_EQ(colourOf(2), glm::vec4(1, 0, 0, 1));
+    shell::UISkin::topPanelScreenButtonBackColor = saved;
 }
 
 TEST(Screens, RecordsApplyByScreenIDLaterDuplicatesWinBadIDsSkipped)

@@ -3,8 +3,10 @@
 //   link_peer <port> <mode 0-3> <crc 0|1> <password or -> [user or -] [hello]
 // As the answering side it opens probe listeners at the server port, prints "ready", and
 // connects back to the probes it hears; with "drop" it stops answering and closes its link
-// when a data frame "drop" arrives:
-//   link_peer answer <server port> <mode> <crc> <password or -> <user or -> [drop]
+// when a data frame "drop" arrives; with "record" it echoes nothing and prints
+// "frame <hex>" for every data frame instead, and leaves closing a second link to one
+// instance to the prober:
+//   link_peer answer <server port> <mode> <crc> <password or -> <user or -> [drop|record]
 // In a network namespace of its own with no interface up (and only there: it checks that its
 // namespace is not <caller's namespace> and that it sees no network), it opens kept-alive
 // listeners, then adds a test interface and waits for the listener on it. Exits 0 when it
@@ -68,6 +70,19 @@ void becomeServer(int argc, char** argv, int first) {
   setDefaultSecurityOptions(mode, user, pass, crc);
 }
 
+// One whole line "frame <hex>" on standard output; `m` keeps lines from two links apart.
+void printFrame(std::mutex& m, const bytes& data) {
+  static const char* digits = "0123456789abcdef";
+  std::string line = "frame ";
+  for (std::uint8_t b : data) {
+    line += digits[b >> 4];
+    line += digits[b & 15];
+  }
+  std::lock_guard g(m);
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
 int connectOut(int argc, char** argv) {
   if (argc < 5) {
     std::fprintf(stderr, "usage: link_peer <port> <mode> <crc> <password|-> [user|-]\n");
@@ -123,12 +138,21 @@ int answer(int argc, char** argv) {
   const int port = std::atoi(argv[2]);
   becomeServer(argc, argv, 3);
   const bool drop = argc > 7 && std::string(argv[7]) == "drop";
+  const bool record = argc > 7 && std::string(argv[7]) == "record";
+  // A recording peer leaves the choice among links to one instance to the prober: when
+  // both ends close "the newer" of the links that several probe addresses brought, they may
+  // pick different ones and close them all.
+  if (record) setOneConnectionPerInstance(false);
   std::mutex m;
   std::condition_variable cv;
   bool opened = false, closed = false;
   const bytes dropFrame{'d', 'r', 'o', 'p'};
-  DataReceived.subscribe([drop, dropFrame] {
+  DataReceived.subscribe([drop, record, dropFrame, &m] {
     while (auto block = getFirstDataBlock(deviceType::NULL_)) {
+      if (record) {
+        printFrame(m, block->data);
+        continue;
+      }
       if (drop && block->data == dropFrame) {
         // Stop answering first, so the prober's restarted run finds nobody.
         pool::post([] {
@@ -212,17 +236,7 @@ int script(int argc, char** argv) {
   std::condition_variable cv;
   bool opened = false, closed = false;
   DataReceived.subscribe([&m] {
-    while (auto block = getFirstDataBlock(deviceType::NULL_)) {
-      static const char* digits = "0123456789abcdef";
-      std::string line = "frame ";
-      for (std::uint8_t b : block->data) {
-        line += digits[b >> 4];
-        line += digits[b & 15];
-      }
-      std::lock_guard g(m);
-      std::printf("%s\n", line.c_str());
-      std::fflush(stdout);
-    }
+    while (auto block = getFirstDataBlock(deviceType::NULL_)) printFrame(m, block->data);
   });
   DirectConnectionEstablished.subscribe([&](std::shared_ptr<deviceList>) {
     std::lock_guard g(m);

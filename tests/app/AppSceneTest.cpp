@@ -1,0 +1,296 @@
+// The app's scene as the executable builds it: the Edit button, the Param dialog's skins across a restart, and a real probe answered on loopback.
+#include "app/AppScene.h"
+
+#include "connection/networkLayer.h"
+#include "connection/windows/passwordManager.h"
+#include "controls/Edit.h"
+#include "engine/ui/InputField.h"
+#include "link/TCPLayer.h"
+#include "link/discovery.h"
+#include "linkTestSupport.h"
+#include "shell/HardwareManager.h"
+#include "shell/IEditModeServices.h"
+#include "shell/IGameWindow.h"
+#include "shell/IHardwareManager.h"
+#include "shell/IServerCommands.h"
+#include "shell/UISkin.h"
+#include "shell/menuButtonScript.h"
+#include "tests/connection/ScriptedServer.h"
+#include "tests/support/ShellScene.h"
+
+#include <arpa/inet.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Result = shell::MessageBoxScript::MessageBoxResult;
+
+// A port of that socket type that nothing on loopback holds right now.
+int unusedPort(int type)
+{
+    const int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
+    sockaddr_in a {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) == 0)
+        port = ntohs(a.sin_port);
+    ::close(fd);
+    return port;
+}
+
+std::string fileText(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// One start of the app in a data folder of the test's own, listening on ports no other
+// test uses; the folder outlives the start, so a second start reads what the first wrote.
+struct AppStart {
+    uitest::ShellScene s;
+    networkLayer::passwordManager* password { nullptr };
+
+    AppStart(const fs::path& folder)
+    {
+        s.platform().setDataFolder(folder);
+        // The app makes its own template registry; two would split the templates between them.
+        s.scene().find("PrefabManagerGO")->destroyImmediate();
+        app::buildAppScene(s.scene());
+        password = s.scene().find("passwordManagerGO")->getComponent<networkLayer::passwordManager>();
+        // Past the start-up's five-frame steps.
+        s.step(6);
+    }
+    ~AppStart()
+    {
+        networkLayer::TCPLayer::autoReconnect = false;
+        networkLayer::TCPLayer::shutdownAll();
+        EXPECT_TRUE(networkLayer::TCPLayer::waitForLinkThreads(std::chrono::milliseconds(5000)));
+        networkLayer::TCPLayer::getDataFrom(networkLayer::TCPLayer::deviceType::NULL_);
+        shell::IHardwareManager::instance.install(nullptr);
+        shell::IEditFlags::instance.install(nullptr);
+        shell::IServerCommands::instance.install(nullptr);
+        Edit::editMode = false;
+    }
+
+    engine::SceneObject& find(const char* path) { return *s.scene().find(path); }
+    // The edit menu, which is inactive in play mode.
+    engine::SceneObject& editMenu() { return *find("Canvas/EditMenuArea").findChild("templatePanel"); }
+
+    // From the password window to the demo, into edit mode and on to the Param dialog.
+    shell::HardwareManager* openParamDialog()
+    {
+        enterDemo();
+        EXPECT_TRUE(s.clickObject(find("Canvas/TopBar/EditButton")));
+        EXPECT_TRUE(s.click(editMenu(), "ParamButton"));
+        s.step();
+        shell::HardwareManager* settings = shell::HardwareManager::hMStatic.get();
+        // Null, with the failures above, when the dialog did not open.
+        return settings && settings->ParamShadingPanel->activeSelf() ? settings : nullptr;
+    }
+
+    // Cancel on the password window, then OK on the demo's notice.
+    void enterDemo()
+    {
+        ASSERT_TRUE(password->isOpen());
+        ASSERT_TRUE(s.click(*password->passwordPanel, "CancelButton"));
+        s.step();
+        ASSERT_TRUE(s.answer(Result::OK));
+    }
+};
+
+class AppScene : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("tarvic-app-" + std::to_string(::getpid()) + "-"
+                     + testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::owner_all);
+        clientPort = unusedPort(SOCK_STREAM);
+        serverPort = unusedPort(SOCK_DGRAM);
+        std::ofstream(folder / "config.xml") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><clientConfig serverPort=\""
+                                             << serverPort << "\" clientPort=\"" << clientPort << "\" />";
+        fs::permissions(folder / "config.xml", fs::perms::owner_read | fs::perms::owner_write);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path folder;
+    int clientPort { 0 };
+    int serverPort { 0 };
+};
+
+TEST_F(AppScene, TheEditButtonSwitchesEditModeAndItsMenuOpensTheParamDialog)
+{
+    AppStart app(folder);
+    app.enterDemo();
+    engine::SceneObject& menu = app.editMenu();
+    EXPECT_FALSE(menu.activeSelf()) << "the app starts in play mode";
+
+    ASSERT_TRUE(app.s.clickObject(app.find("Canvas/TopBar/EditButton")));
+    app.s.step();
+    EXPECT_TRUE(menu.activeSelf());
+    EXPECT_TRUE(Edit::editMode);
+
+    ASSERT_TRUE(app.s.click(menu, "ParamButton"));
+    app.s.step();
+    shell::HardwareManager* settings = shell::HardwareManager::hMStatic.get();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(settings->ParamShadingPanel->activeSelf());
+    ASSERT_TRUE(app.s.click(*settings->ParamShadingPanel, "CloseButton"));
+    app.s.step();
+    EXPECT_FALSE(settings->ParamShadingPanel->activeSelf());
+
+    ASSERT_TRUE(app.s.clickObject(app.find("Canvas/TopBar/EditButton")));
+    app.s.step();
+    EXPECT_FALSE(menu.activeSelf());
+    EXPECT_FALSE(Edit::editMode);
+}
+
+TEST_F(AppScene, TheTopBarSwitchesScreensAndEachSwitchRestartsTheFrameCounter)
+{
+    AppStart app(folder);
+    app.enterDemo();
+    shell::HardwareManager* settings = shell::HardwareManager::hMStatic.get();
+    ASSERT_NE(settings, nullptr);
+    for (int n : { 3, 6, 1 }) {
+        SCOPED_TRACE(n);
+        app.s.step(3);
+        ASSERT_GT(settings->frames.load(), 2);
+        ASSERT_TRUE(app.s.clickObject(app.find(("Canvas/TopBar/ScreenButton" + std::to_string(n)).c_str())));
+        // At most the click's own frame counted since.
+        EXPECT_LE(settings->frames.load(), 1);
+        for (int i = 1; i <= 6; ++i)
+            EXPECT_EQ(app.find("Canvas/allView").findChild("Screen" + std::to_string(i) + "Panel")->activeSelf(), i == n);
+    }
+}
+
+TEST_F(AppScene, TheParamDialogListsTheFiveSkinsAndAPickIsTheSkinOfTheNextStart)
+{
+    {
+        AppStart app(folder);
+        EXPECT_EQ(shell::UISkin::lastLoadedSkinInternalName, "whiteFlatSkin");
+        shell::HardwareManager* settings = app.openParamDialog();
+        ASSERT_NE(settings, nullptr);
+        engine::SceneObject* skins = settings->SkinHiddenPanel.get();
+        ASSERT_TRUE(app.s.click(*settings->ParamShadingPanel, "SkinButton"));
+        app.s.step();
+        ASSERT_TRUE(skins->activeSelf());
+        std::vector<std::string> names;
+        const auto list = skins->rectTransform()->worldCorners();
+        for (int i = 0; i < skins->childCount(); ++i) {
+            names.push_back(skins->child(i)->name());
+            // Each button lies inside the list, which is 2 + 30 per skin high.
+            const auto button = skins->child(i)->rectTransform()->worldCorners();
+            EXPECT_GE(button[0].y, list[0].y - 0.5f) << names.back();
+            EXPECT_LE(button[2].y, list[2].y + 0.5f) << names.back();
+        }
+        EXPECT_NEAR(list[2].y - list[0].y, 2 + 30 * 5, 0.5f);
+        EXPECT_EQ(names, (std::vector<std::string> { "White flatSkinButton", "Gray flatSkinButton",
+                             "Gray bumpedSkinButton", "Green HUDSkinButton", "Blue HUDSkinButton" }));
+        ASSERT_TRUE(app.s.click(*skins, "Blue HUDSkinButton"));
+        app.s.step();
+        ASSERT_TRUE(app.s.answer(Result::NO));
+        EXPECT_EQ(shell::UISkin::lastLoadedSkinInternalName, "blueHUDSkin");
+        EXPECT_NE(fileText(folder / "config.xml").find("defaultSkin=\"blueHUDSkin\""), std::string::npos);
+    }
+    // Another skin in the store, so that only the settings file can bring the pick back.
+    shell::UISkin::lastLoadedSkinInternalName = "whiteSkin";
+    AppStart again(folder);
+    EXPECT_EQ(shell::UISkin::lastLoadedSkinInternalName, "blueHUDSkin");
+    EXPECT_EQ(shell::UISkin::lastLoadedSkinName, "Blue HUD");
+}
+
+TEST_F(AppScene, AServerPortTypedInTheParamDialogIsStoredInTheSettingsFile)
+{
+    AppStart app(folder);
+    shell::HardwareManager* settings = app.openParamDialog();
+    ASSERT_NE(settings, nullptr);
+    // As a user who has cleared the field types the new port.
+    settings->serverPortInputfield->setTextWithoutNotify("");
+    ASSERT_TRUE(app.s.typeInto(*settings->ParamShadingPanel, "ServerPortInputField", "70000"));
+    app.s.step();
+    EXPECT_EQ(networkLayer::currentServerPort.load(), 65535);
+    EXPECT_NE(fileText(folder / "config.xml").find("serverPort=\"65535\""), std::string::npos);
+    EXPECT_NE(fileText(folder / "config.xml").find("clientPort=\"" + std::to_string(clientPort) + "\""),
+        std::string::npos);
+}
+
+TEST_F(AppScene, TheParamDialogsScreensButtonOpensTheScreenSettingsWithTheSixScreens)
+{
+    AppStart app(folder);
+    shell::HardwareManager* settings = app.openParamDialog();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(app.s.click(*settings->ParamShadingPanel, "ScreensButton"));
+    app.s.step();
+    engine::SceneObject* window = app.s.scene().find("ScreenManagerShadingPanel");
+    ASSERT_NE(window, nullptr);
+    engine::SceneObject* rows = window->findPart("ContentPanel");
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->childCount(), 6);
+    // Each row can be seen: it has a height of its own inside the list.
+    for (int i = 0; i < rows->childCount(); ++i) {
+        const auto corners = rows->child(i)->rectTransform()->worldCorners();
+        EXPECT_GT(corners[2].y - corners[0].y, 20) << i;
+    }
+}
+
+// The command number of a received command, or the frame itself when it has none.
+std::string typeOf(const std::string& frame)
+{
+    std::smatch match;
+    static const std::regex type("commandType=\"([0-9]+)\"");
+    return std::regex_search(frame, match, type) ? match[1].str() : frame;
+}
+
+TEST_F(AppScene, AServerThatHearsTheProbeIsAskedItsVersionAndItsGames)
+{
+    if (!std::getenv("TARVIC_NETNS"))
+        GTEST_SKIP() << "broadcasts: runs only in the private test namespace of scripts/test";
+    connectiontest::scriptedServer server;
+    // Mode 1 is the app's PASS_SHA1; the app checks no CRC.
+    server.process = std::make_unique<linkTest::child>(std::vector<std::string> { LINK_PEER_PATH, "answer",
+                                                           std::to_string(serverPort), "1", "0", "secret", "Anonymous", "record" },
+        true);
+    ASSERT_EQ(server.process->readLine(std::chrono::milliseconds(10000)), "ready");
+
+    {
+    AppStart app(folder);
+    ASSERT_TRUE(app.password->isOpen());
+    ASSERT_TRUE(app.s.typeInto(*app.password->passwordPanel, "passwordField", "secret"));
+    ASSERT_TRUE(app.s.click(*app.password->passwordPanel, "OkButton"));
+    // The probe, the peer's connection back to the client port and the handshake; then the
+    // app asks the version and, with the game window open, the games. The peer may have
+    // connected from more than one of the namespace's addresses: other frames may come too.
+    std::set<std::string> types;
+    for (int i = 0; i < 8 && !(types.count("76") && types.count("4")); ++i) {
+        const std::string frame = server.nextFrame(app.s);
+        if (frame.empty())
+            break;
+        types.insert(typeOf(frame));
+    }
+    EXPECT_TRUE(types.count("76")) << "version question";
+    EXPECT_TRUE(types.count("4")) << "game list question";
+    EXPECT_FALSE(app.password->isOpen());
+    EXPECT_TRUE(shell::IGameWindow::current()->isOpen());
+    }
+    // The app's quit closed the link, so the peer ends.
+    server.stop();
+}
+
+} // namespace
