@@ -3,6 +3,7 @@
 
 #include "actions/actionBlockRunner.h"
 #include "controls/LiveControlProject.h"
+#include "controls/MeshRendererQEV.h"
 #include "controls/MultiAxisSlider.h"
 #include "controls/POV.h"
 #include "controls/Pad8.h"
@@ -279,8 +280,15 @@ void Edit::openContextMenu(engine::PointerEvent& event)
         e->pointers().setSelected(menu);
 }
 
-void Edit::SetContextualMenuParent(engine::PointerEvent&)
+void Edit::SetContextualMenuParent(engine::PointerEvent& event)
 {
     contextualMenuParent = targetedContexMenuParent ? targetedContexMenuParent : engine::Handle<engine::SceneObject>(object());
-    // Model parts and switch positions choose their part in their own components.
+    if (!ctrlData)
+        return;
+    if (ctrlData->type == ctrlType::MESH_RENDERER) {
+        // The model under the pointer, else the widget itself, whatever the template names.
+        auto* widget = getComponentInChildren<MeshRendererQEV>(true);
+        engine::SceneObject* part = widget ? widget->GameObjectHit(event) : nullptr;
+        contextualMenuParent = part ? part : object();
+    }
 }

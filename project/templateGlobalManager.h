@@ -231,8 +231,8 @@ public:
         float color_b, float color_a);
     // The record stays registered until the next resource list rebuilds the registry.
     void deleteColorResource(const std::shared_ptr<networkLayer::resource>& res);
-    std::int32_t AvailableMeshLayer();
-    void FreedMeshLayer(std::int32_t freedMeshLayer);
+    std::int32_t AvailableMeshLayer() override;
+    void FreedMeshLayer(std::int32_t freedMeshLayer) override;
 
     // ---- Registry and identifiers. Lookups walk allGOList in registration order, skip
     // entries whose object is gone, and the first match wins.

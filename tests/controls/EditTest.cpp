@@ -2,8 +2,10 @@
 #include "actions/actionBlockRunner.h"
 #include "controls/LiveControlProject.h"
 #include "controls/toggleButtonExtendedFunctions.h"
+#include "editmode/DragPanel.h"
 #include "engine/RectTransform.h"
 #include "shell/PrefabManager.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 #include "tests/controls/LiveScene.h"
 
@@ -154,6 +156,25 @@ TEST_F(Bridge, HeldButtonIsReleasedWhenItsScreenGoesOrEditModeComesOn)
         ASSERT_EQ(sent.size(), 2u);
         EXPECT_FALSE(sent[1].command.status);
     }
+}
+
+TEST_F(Bridge, ADragHandleOnAPartHandsItsPressAndReleaseToTheControlOnce)
+{
+    s.load(projectOf({ control(1, ctrlType::BUTTON, 10) }, { buttonBlock(10, 3) }));
+    engine::SceneObject* button = s.control(1);
+    // A handle covering the control on a part of its own takes the press instead of the root.
+    engine::SceneObject* zone = s.scene().createUiObject("Drag Zone", button);
+    zone->rectTransform()->setAnchors(glm::vec2(0), glm::vec2(1));
+    zone->rectTransform()->setOffsetMin(glm::vec2(0));
+    zone->rectTransform()->setOffsetMax(glm::vec2(0));
+    zone->addComponent<engine::ui::Image>()->setColor(glm::vec4(1, 1, 1, 0.5f));
+    zone->addComponent<DragPanel>();
+    s.step();
+    press(button);
+    release();
+    drain();
+    EXPECT_EQ(buttons(), (std::vector<std::pair<int, bool>> { { 3, true }, { 3, false } }));
+    EXPECT_FALSE(button->getComponent<Edit>()->pushReleaseOwed());
 }
 
 TEST_F(Bridge, EditModePickHandsTheIDAndOpensNoMenu)
