@@ -10,6 +10,7 @@
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "shell/UISkin.h"
 #include "shell/WidgetBuilders.h"
 
 #include <random>
@@ -100,6 +101,16 @@ engine::SceneObject* stretched(engine::Scene& scene, const std::string& name, en
     return widgets::panel(scene, name, parent, glm::vec2(0), glm::vec2(1));
 }
 
+// Gives the widget on `object` its look from the skin, which 9-slices the sprites of buttons.
+void skinned(engine::SceneObject* object, shell::UISkin::skinType type)
+{
+    if (!object)
+        return;
+    object->addComponent<shell::UISkin>()->type = type;
+    if (auto* image = object->getComponent<engine::ui::Image>(); image && type != shell::UISkin::skinType::TOP_PANEL)
+        image->setType(engine::ui::Image::Type::Sliced);
+}
+
 engine::ui::Button* barButton(engine::Scene& scene, const std::string& name, engine::SceneObject* bar, float x0,
     float x1, const std::string& label)
 {
@@ -185,6 +196,17 @@ ScreenManager* buildMainView(engine::Scene& scene)
             e->pointers().setSelected(barHandle.get());
     });
     manager->showTopBarButton = show->object();
+
+    // The bar and its buttons wear the skin like the shell's other buttons; a screen record
+    // with a custom look turns the skin off on its navigation button.
+    using Skin = shell::UISkin::skinType;
+    skinned(bar, Skin::TOP_PANEL);
+    for (int i = 0; i < 6; ++i)
+        skinned(bar->findChild("ScreenButton" + std::to_string(i + 1)), Skin::TOP_PANEL_SCREEN_BUTTON);
+    skinned(bar->findChild("EditButton"), Skin::TOP_PANEL_EDIT_BUTTON);
+    for (const char* name : { "GameButton", "ProjectsButton", "SaveButton" })
+        skinned(bar->findChild(name), Skin::TOP_PANEL_SCREEN_BUTTON);
+    skinned(show->object(), Skin::TOP_PANEL_SCREEN_BUTTON);
     return manager;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/gfx/Texture2D.h"
 #include "link/multiThreadManager.h"
 #include "shell/ProjectAssets.h"
+#include "shell/UISkin.h"
 #include "shell/ProjectScreens.h"
 
 namespace {
@@ -156,12 +157,18 @@ std::shared_ptr<engine::Sprite> ScreenManager::SetScreenData(
         setParticles(data.enableParticles);
         EnableTopBar(data.enableTopBar);
     }
-    if (auto* img = screenButtonImage[i].get())
+    shell::UISkin* skin = nullptr;
+    if (auto* img = screenButtonImage[i].get()) {
         if (auto* param = img->getComponentInChildren<ScreenButtonParam>(true))
             param->screenDataCurent = record;
+        skin = img->getComponentInChildren<shell::UISkin>(true);
+    }
+    if (skin)
+        skin->updateColor = skin->updateSkin = skin->updateFillCenter = !data.customButton;
     std::string fontName = "Arial";
     if (data.customButton) {
         if (auto* img = screenButtonImage[i].get()) {
+            img->setFillCenter(true);
             const auto& c = data.buttonBackgroundColor;
             img->setColor({ c.r, c.g, c.b, c.a });
             if (data.buttonTexture)
@@ -176,9 +183,14 @@ std::shared_ptr<engine::Sprite> ScreenManager::SetScreenData(
             text->setResizeTextForBestFit(data.buttonFontAutoresize);
         }
         fontName = data.fontName.value_or(std::string());
-    } else if (text) {
-        text->setFontStyle(engine::ui::FontStyle::Normal);
-        text->setResizeTextForBestFit(true);
+    } else {
+        if (text) {
+            text->setFontStyle(engine::ui::FontStyle::Normal);
+            text->setResizeTextForBestFit(true);
+        }
+        // Only this button's skin flags changed, so only its look needs the skin again.
+        if (skin)
+            shell::UISkin::repaintAll(*skin->object());
     }
     if (text)
         if (auto font = shell::ProjectAssets::current().fontSelector(fontName))
