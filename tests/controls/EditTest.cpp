@@ -1,6 +1,7 @@
 // The control event bridge: the road of a press to the link, the checks, stuck input, edit mode.
 #include "actions/actionBlockRunner.h"
 #include "controls/LiveControlProject.h"
+#include "controls/Slider2D.h"
 #include "controls/toggleButtonExtendedFunctions.h"
 #include "editmode/DragPanel.h"
 #include "engine/RectTransform.h"
@@ -175,6 +176,26 @@ TEST_F(Bridge, ADragHandleOnAPartHandsItsPressAndReleaseToTheControlOnce)
     drain();
     EXPECT_EQ(buttons(), (std::vector<std::pair<int, bool>> { { 3, true }, { 3, false } }));
     EXPECT_FALSE(button->getComponent<Edit>()->pushReleaseOwed());
+}
+
+TEST_F(Bridge, OnlyA2DPadOnADirectChildIsBound)
+{
+    s.load(projectOf({ control(1, ctrlType::SLIDER_2D, 10) }, { axisBlock(10) }));
+    for (bool direct : { true, false }) {
+        SCOPED_TRACE(direct ? "direct child" : "grandchild");
+        engine::SceneObject* root = s.scene().createUiObject("Pad control", &s.canvas());
+        auto* edit = root->addComponent<Edit>();
+        edit->ctrlData = control(7, ctrlType::SLIDER_2D, 10);
+        engine::SceneObject* parent = direct ? root : s.scene().createUiObject("Content", root);
+        auto* pad = s.scene().createUiObject("Pad", parent)->addComponent<Slider2D>();
+        s.step();
+        const std::size_t before = s.link->snapshot().size();
+        pad->OnValueChanged.emit(0.25f, 0.75f);
+        drain();
+        EXPECT_EQ(s.link->snapshot().size() > before, direct);
+        root->destroy();
+        s.step();
+    }
 }
 
 TEST_F(Bridge, EditModePickHandsTheIDAndOpensNoMenu)
