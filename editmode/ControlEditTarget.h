@@ -1,4 +1,5 @@
-// The control event bridge as edit mode and a control's inner parts see it; the bridge's Edit component implements it.
+// The control event bridge as edit mode and a control's inner parts see it; the bridge's Edit component
+// implements it.
 #pragma once
 
 namespace engine {

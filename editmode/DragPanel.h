@@ -12,7 +12,9 @@
 // Presses and releases on the handle go to the nearest bridge at or above it. The pointer
 // routing already hands them to every handler on the object it hits, so a bridge beside the
 // handle on the same object is not called a second time.
-class DragPanel : public engine::Component, public engine::PointerDownHandler, public engine::PointerUpHandler {
+class DragPanel : public engine::Component,
+                  public engine::PointerDownHandler,
+                  public engine::PointerUpHandler {
 public:
     bool isTemplate { false };
     // True while edit mode moves or resizes the control; its parts then leave their

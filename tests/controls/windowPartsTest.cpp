@@ -20,7 +20,8 @@ protected:
     // A toggle over the middle of the screen.
     engine::ui::Toggle* toggle(const char* name)
     {
-        engine::SceneObject* o = widgets::panel(ui.scene(), name, &ui.canvas(), glm::vec2(0.4f), glm::vec2(0.6f));
+        engine::SceneObject* o
+            = widgets::panel(ui.scene(), name, &ui.canvas(), glm::vec2(0.4f), glm::vec2(0.6f));
         o->addComponent<engine::ui::Image>();
         return o->addComponent<engine::ui::Toggle>();
     }
@@ -73,9 +74,10 @@ TEST_F(WindowParts, TabToggleShowsTheActiveLabelAndCheckmarkOnlyWhileOn)
     ui.scene().build([&] {
         t = toggle("Tab");
         tab = t->object()->addComponent<TabToggleButton>();
-        tab->labelTxt = widgets::text(ui.scene(), "Label", t->object(), "Tab", 12, engine::ui::TextAnchor::MiddleCenter);
-        tab->labelActiveTxt
-            = widgets::text(ui.scene(), "LabelActive", t->object(), "Tab", 12, engine::ui::TextAnchor::MiddleCenter);
+        tab->labelTxt = widgets::text(
+            ui.scene(), "Label", t->object(), "Tab", 12, engine::ui::TextAnchor::MiddleCenter);
+        tab->labelActiveTxt = widgets::text(
+            ui.scene(), "LabelActive", t->object(), "Tab", 12, engine::ui::TextAnchor::MiddleCenter);
         tab->backgroundImg = part(t, "Background")->addComponent<engine::ui::Image>();
         tab->checkmarkImg = part(t, "Checkmark")->addComponent<engine::ui::Image>();
         return 0;
@@ -104,7 +106,8 @@ TEST_F(WindowParts, ListToggleFlipsItsContentAndAddButtonPutsOneInstanceUnderIts
         content = widgets::panel(ui.scene(), "Content", &ui.canvas(), glm::vec2(0), glm::vec2(0.1f));
         list->contentPanel = content;
         t->onValueChanged.addListener([list](bool) { list->ActivateContentPanelToggle(); });
-        engine::SceneObject* holder = widgets::panel(ui.scene(), "Holder", &ui.canvas(), glm::vec2(0.8f), glm::vec2(0.9f));
+        engine::SceneObject* holder
+            = widgets::panel(ui.scene(), "Holder", &ui.canvas(), glm::vec2(0.8f), glm::vec2(0.9f));
         add = holder->addComponent<AddButton>();
         add->instButt = [&built](engine::Scene& scene) {
             ++built;
@@ -121,7 +124,8 @@ TEST_F(WindowParts, ListToggleFlipsItsContentAndAddButtonPutsOneInstanceUnderIts
     }
     EXPECT_EQ(built, 1);
     ASSERT_EQ(add->object()->children().size(), 1u);
-    EXPECT_EQ(add->object()->child(0)->rectTransform()->anchoredPosition(), glm::vec2(7, 9)) << "its local layout kept";
+    EXPECT_EQ(add->object()->child(0)->rectTransform()->anchoredPosition(), glm::vec2(7, 9))
+        << "its local layout kept";
 }
 
 } // namespace
