@@ -19,7 +19,7 @@ namespace engine {
 class SceneObject;
 }
 
-// Main thread only. `instance` is null while no project manager stands; the controls then
+// Main thread only. `instance` is null while no project manager stands: the controls then
 // find no record and no block, and do nothing.
 class LiveControlProject {
 public:
