@@ -172,6 +172,8 @@ TEST_F(Bridge, ADragHandleOnAPartHandsItsPressAndReleaseToTheControlOnce)
     zone->addComponent<DragPanel>();
     s.step();
     press(button);
+    // Waited for: a release in the same batch of the command queue would merge into the press.
+    ASSERT_TRUE(s.link->waitFor(1));
     release();
     drain();
     EXPECT_EQ(buttons(), (std::vector<std::pair<int, bool>> { { 3, true }, { 3, false } }));

@@ -127,6 +127,8 @@ TEST_F(UpdateContract, SetActionsMoveTheirTargetsNoisily)
     s.input().press(uitest::UiScene::centreOf(*s.control(1)));
     s.step();
     ASSERT_TRUE(until([&] { return toggle->isOn() && slider->value() == 0.25f; }));
+    // The toggle's press at the link first: its release in the same batch would merge into it.
+    ASSERT_TRUE(s.link->waitFor(2));
     s.input().release();
     s.step();
     ASSERT_TRUE(until([&] { return !toggle->isOn(); }));

@@ -5,7 +5,7 @@
 #include "actions/IInputCommandSink.h"
 #include "actions/model/actionBlock.h"
 #include "controls/LiveControlProject.h"
-#include "controls/MeshLayerPool.h"
+#include "tests/support/MeshLayerPool.h"
 #include "controls/ServerWarnings.h"
 #include "documents/templateCtrl.h"
 #include "editmode/ControlEditTarget.h"

@@ -1,4 +1,4 @@
-// The render-layer pool that gives each 3D model widget a layer of its own.
+// The render-layer pool of the project-manager double: a layer of its own for each 3D model widget.
 #pragma once
 
 #include <algorithm>
