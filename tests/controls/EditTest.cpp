@@ -10,6 +10,9 @@
 #include "engine/ui/Toggle.h"
 #include "tests/controls/LiveScene.h"
 
+#include <algorithm>
+#include <chrono>
+
 using namespace livetest;
 using networkLayer::ctrlType;
 
@@ -40,12 +43,13 @@ protected:
     // after everything queued so far.
     void drain()
     {
-        const std::size_t before = s.link->snapshot().size();
         networkLayer::actionBlockRunner::raise(
             marker, networkLayer::actionTrigger::PRESSED, networkLayer::triggerArgs::getButtonArgs(true, 99));
-        ASSERT_TRUE(s.link->waitFor(before + 1));
-        std::lock_guard lock(s.link->mutex);
-        s.link->sent.pop_back();
+        auto isMarker = [](const sentCommand& c) { return c.command.sendingCtrlID == 99; };
+        std::unique_lock lock(s.link->mutex);
+        ASSERT_TRUE(s.link->changed.wait_for(
+            lock, std::chrono::seconds(10), [&] { return std::ranges::any_of(s.link->sent, isMarker); }));
+        std::erase_if(s.link->sent, isMarker);
     }
 
     LiveScene s;
@@ -183,7 +187,7 @@ TEST_F(Bridge, ADragHandleOnAPartHandsItsPressAndReleaseToTheControlOnce)
 TEST_F(Bridge, OnlyA2DPadOnADirectChildIsBound)
 {
     s.load(projectOf({ control(1, ctrlType::SLIDER_2D, 10) }, { axisBlock(10) }));
-    for (bool direct : { true, false }) {
+    for (bool direct : { false, true }) {
         SCOPED_TRACE(direct ? "direct child" : "grandchild");
         engine::SceneObject* root = s.scene().createUiObject("Pad control", &s.canvas());
         auto* edit = root->addComponent<Edit>();
@@ -193,8 +197,12 @@ TEST_F(Bridge, OnlyA2DPadOnADirectChildIsBound)
         s.step();
         const std::size_t before = s.link->snapshot().size();
         pad->OnValueChanged.emit(0.25f, 0.75f);
-        drain();
-        EXPECT_EQ(s.link->snapshot().size() > before, direct);
+        if (direct) {
+            EXPECT_TRUE(s.link->waitFor(before + 1));
+        } else {
+            drain();
+            EXPECT_EQ(s.link->snapshot().size(), before);
+        }
         root->destroy();
         s.step();
     }
