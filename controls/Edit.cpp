@@ -2,14 +2,17 @@
 #include "controls/Edit.h"
 
 #include "actions/actionBlockRunner.h"
+#include "controls/AcceleroAngle.h"
 #include "controls/LiveControlProject.h"
 #include "controls/MeshRendererQEV.h"
 #include "controls/MultiAxisSlider.h"
+#include "controls/MultiSwitchRenderer.h"
 #include "controls/POV.h"
 #include "controls/Pad8.h"
 #include "controls/Slider2D.h"
 #include "controls/sliderExtendedFunctions.h"
 #include "controls/toggleButtonExtendedFunctions.h"
+#include "editmode/DragPanel.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
@@ -47,6 +50,9 @@ void Edit::subscribe()
         connections.emplace_back(hat->OnAnglechange.connect(this, [this](int a, bool fast) { OnValueChangedOnPOV(a, fast); }));
         connections.emplace_back(hat->OnPOVToCenter.connect(this, [this] { OnPOVCenter(); }));
     }
+    if (auto* tilt = getComponentInChildren<AcceleroAngle>(true))
+        connections.emplace_back(
+            tilt->OnValueChanged.connect(this, [this](float x, float z) { OnValueChangedOnAccelero(x, z); }));
     if (auto* pad8 = getComponentInChildren<Pad8>(true))
         connections.emplace_back(pad8->OnPad8Change.connect(this, [this](int code) { OnValueChangedPad8(code); }));
     if (auto* axes = getComponentInChildren<MultiAxisSlider>(true))
@@ -294,5 +300,14 @@ void Edit::SetContextualMenuParent(engine::PointerEvent& event)
         auto* widget = getComponentInChildren<MeshRendererQEV>(true);
         engine::SceneObject* part = widget ? widget->GameObjectHit(event) : nullptr;
         contextualMenuParent = part ? part : object();
+    }
+    // A switch pressed outside its drag area selects its visible position.
+    if (ctrlData->type == ctrlType::MULTI_SWITCH_RENDERER) {
+        auto* position = getComponentInChildren<MultiSwitchPsotionScript>(false);
+        auto* renderer = getComponentInChildren<MultiSwitchRenderer>(true);
+        DragPanel* dragArea = renderer ? renderer->dragPanelScript.get() : nullptr;
+        engine::RectTransform* area = dragArea ? dragArea->rectTransform() : nullptr;
+        if (position && !(area && area->containsScreenPoint(event.pressPosition)))
+            contextualMenuParent = engine::Handle<engine::SceneObject>(position->object());
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/PointerEvent.h"
+#include "engine/Signal.h"
 
 // True on palette entries and on copies not yet placed, false on live controls; the
 // project manager's template switch sets it. Dragging grows around it.
@@ -20,8 +21,14 @@ public:
     // True while edit mode moves or resizes the control; its parts then leave their
     // geometry alone until the move ends.
     bool isActive { false };
+    // Raised with true by OnNotTamplateAnymore: parts that finish a dropped copy listen.
+    engine::Signal<bool> notTemplateAnymore;
     // Run by edit mode once a dropped copy has become a live control.
-    void OnNotTamplateAnymore() { isTemplate = false; }
+    void OnNotTamplateAnymore()
+    {
+        isTemplate = false;
+        notTemplateAnymore.emit(true);
+    }
 
     void start() override { findEditScript(); }
     void onPointerDown(engine::PointerEvent& eventData) override;

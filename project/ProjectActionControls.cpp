@@ -3,6 +3,7 @@
 
 #include "actions/IUpdatable.h"
 #include "controls/MultiAxisSlider.h"
+#include "controls/MultiSwitchRenderer.h"
 #include "controls/POV.h"
 #include "controls/SafetyButton.h"
 #include "controls/Slider2D.h"
@@ -71,10 +72,10 @@ networkLayer::IUpdatable* ProjectActionControls::updatableIn(
     case C::POV: return firstUpdatable<POV>(GO);
     case C::SafetyButton: return firstUpdatable<SafetyButton>(GO);
     case C::MultiAxisSlider: return firstUpdatable<MultiAxisSlider>(GO);
-    // Gauges, multi-position switches (found among a position's parents) and inventories
-    // have no live component yet.
+    // A position's switch is found among its parents.
+    case C::MultiSwitchRenderer: return GO->getComponentInParent<MultiSwitchRenderer>(true);
+    // Gauges and inventories have no live component yet.
     case C::GaugesExtendedFunc:
-    case C::MultiSwitchRenderer:
     case C::inventoryBlock:
         return nullptr;
     }

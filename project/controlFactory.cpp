@@ -24,71 +24,15 @@
 #include "engine/ui/ToggleGroup.h"
 #include "engine/gfx/Mesh.h"
 #include "engine/gfx/Texture2D.h"
+#include "project/controlFactoryShared.h"
 #include "project/controlTypeTable.h"
+#include "project/recordNumbers.h"
 #include "shell/PrefabManager.h"
 
 #include <cmath>
 #include <string>
 
-using networkLayer::ctrlType;
-using networkLayer::templateCtrl;
-using networkLayer::texturetype;
-using Color = documents::Color;
-
 namespace {
-
-glm::vec4 toVec(Color c) { return { c.r, c.g, c.b, c.a }; }
-Color toColor(glm::vec4 v) { return { v.r, v.g, v.b, v.a }; }
-
-// Every image of the control's tree on an object of that name, inactive ones included.
-std::vector<engine::ui::Image*> imagesNamed(engine::SceneObject* GO, std::string_view name)
-{
-    std::vector<engine::ui::Image*> out;
-    for (auto* i : GO->getComponentsInChildren<engine::ui::Image>(true))
-        if (i->object()->name() == name)
-            out.push_back(i);
-    return out;
-}
-
-std::vector<engine::ui::Text*> textsNamed(engine::SceneObject* GO, std::string_view name)
-{
-    std::vector<engine::ui::Text*> out;
-    for (auto* t : GO->getComponentsInChildren<engine::ui::Text>(true))
-        if (t->object()->name() == name)
-            out.push_back(t);
-    return out;
-}
-
-// Read-back takes the last part of a name; a template without the part is its own fault.
-template <class T> T* lastOf(const std::vector<T*>& parts, engine::SceneObject* GO, std::string_view name)
-{
-    if (parts.empty()) {
-        engine::logError("Object " + GO->name() + " has no part named " + std::string(name));
-        return nullptr;
-    }
-    return parts.back();
-}
-
-void readTextFields(const engine::ui::Text* t, templateCtrl::Text& text, templateCtrl::Text& fontName, Color& color,
-    networkLayer::FontStyle& style, std::int32_t& size, bool& autoresize)
-{
-    if (!t)
-        return;
-    text = t->text();
-    fontName = t->font();
-    color = toColor(t->color());
-    style = static_cast<networkLayer::FontStyle>(static_cast<std::int32_t>(t->fontStyle()));
-    size = t->fontSize();
-    autoresize = t->resizeTextForBestFit();
-}
-
-engine::ui::Image* imageOf(engine::SceneObject* o) { return o ? o->getComponent<engine::ui::Image>() : nullptr; }
-
-const networkLayer::textureData* slot(const templateCtrl& ctrl, texturetype type)
-{
-    auto it = ctrl.textures.find(type);
-    return it == ctrl.textures.end() ? nullptr : &it->second;
-}
 
 // The pad: the first Slider2D whose object is a direct child of the control's object.
 Slider2D* padOf(engine::SceneObject* GO)
@@ -109,135 +53,6 @@ std::vector<engine::SceneObject*> contentPanels(engine::SceneObject* GO)
 }
 
 } // namespace
-
-// What every type shares, kept out of the header.
-struct templateGlobalManager::FactoryShared {
-    templateGlobalManager& m;
-
-    engine::SceneObject* create(ctrlType type, const CtrlPtr& ctrl, bool isTemplate)
-    {
-        const project::controlTypeOps* ops = project::controlTypeTable::find(type);
-        shell::PrefabManager* prefabs = m.prefabs();
-        const shell::ObjectTemplate* objectTemplate = ops && prefabs ? &(prefabs->*(ops->objectTemplate)) : nullptr;
-        if (!objectTemplate || !*objectTemplate) {
-            engine::logError("No object template for control type " + std::to_string(static_cast<std::int32_t>(type)));
-            return nullptr;
-        }
-        engine::SceneObject* GO = objectTemplate->instantiate(m.scene());
-        m.setTemplate(GO, isTemplate);
-        if (type == ctrlType::SLIDER_2D || type == ctrlType::PANEL)
-            if (auto* d = GO->getComponentInChildren<DragSetAsNewParent>(true))
-                d->setNewParentAllowed = !isTemplate;
-        m.setEditScriptData(GO, ctrl);
-        if (type == ctrlType::PANEL && isTemplate)
-            m.panelCTRLTemplate = GO;
-        return GO;
-    }
-
-    void layout(engine::SceneObject* GO, const templateCtrl& ctrl)
-    {
-        if (auto* rt = GO->rectTransform())
-            rt->setAnchors({ ctrl.anchMin.x, ctrl.anchMin.y }, { ctrl.anchMax.x, ctrl.anchMax.y });
-        GO->transform().setRotation(glm::quat(ctrl.rotation.w, ctrl.rotation.x, ctrl.rotation.y, ctrl.rotation.z));
-    }
-
-    void image(engine::ui::Image* img, Color color, const templateCtrl& ctrl, texturetype type)
-    {
-        if (!img)
-            return;
-        img->setColor(toVec(color));
-        if (const auto* td = slot(ctrl, type))
-            m.setCorrectSpriteForResource(*td, *img);
-    }
-
-    void images(engine::SceneObject* GO, std::string_view name, Color color, const templateCtrl& ctrl, texturetype type)
-    {
-        const auto found = imagesNamed(GO, name);
-        if (found.empty())
-            engine::logError("Object " + GO->name() + " has no image named " + std::string(name));
-        for (auto* img : found)
-            image(img, color, ctrl, type);
-    }
-
-    // The pressed image of a button, the check mark of a toggle: their own slot, else the
-    // background's.
-    void imageWithFallback(engine::ui::Image* img, Color color, const templateCtrl& ctrl)
-    {
-        image(img, color, ctrl, slot(ctrl, texturetype::FOREGROUND) ? texturetype::FOREGROUND : texturetype::BACKGROUND);
-    }
-
-    // Texts and images: only a resource the registry holds changes the picture.
-    void imageByTextRule(engine::ui::Image* img, const templateCtrl& ctrl)
-    {
-        const auto* td = img ? slot(ctrl, texturetype::BACKGROUND) : nullptr;
-        if (!td || !td->name)
-            return;
-        if (auto res = m.getSelectedResource(*td->name); res && res->sprite) {
-            img->setSprite(res->sprite);
-            img->setPreserveAspect(td->preserveAspect);
-        }
-    }
-
-    void text(engine::ui::Text* t, const templateCtrl::Text& value, const templateCtrl::Text& fontName, Color color,
-        networkLayer::FontStyle style, std::int32_t size, bool autoresize, bool setOverflow = true)
-    {
-        if (!t)
-            return;
-        t->setText(value.value_or(""));
-        if (fontName)
-            if (auto font = m.fontSelector(*fontName))
-                t->setFont(*font);
-        t->setColor(toVec(color));
-        t->setFontStyle(static_cast<engine::ui::FontStyle>(static_cast<std::int32_t>(style)));
-        t->setFontSize(size);
-        t->setResizeTextForBestFit(autoresize);
-        if (setOverflow)
-            t->setVerticalOverflow(autoresize ? engine::ui::VerticalWrapMode::Truncate : engine::ui::VerticalWrapMode::Overflow);
-    }
-
-    void labels(engine::SceneObject* GO, const templateCtrl& c)
-    {
-        for (auto* t : textsNamed(GO, "Label"))
-            text(t, c.text, c.fontName, c.fontColor, c.fontStyle, c.fontSize, c.autoresize);
-        for (auto* t : textsNamed(GO, "LabelActive"))
-            text(t, c.toggleActiveTextStr, c.toggleActiveFontName, c.toggleActiveFontColor, c.toggleActiveFontStyle,
-                c.toggleActiveFontSize, c.toggleActiveAutoresize);
-    }
-
-    // The fields every getDataOf fills, before the type's own.
-    std::shared_ptr<templateCtrl> common(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs, ctrlType type)
-    {
-        auto c = std::make_shared<templateCtrl>();
-        engine::SceneObject* GO = GOI.GO.get();
-        const templateCtrl& registered = *GOI.data;
-        c->gameName = m.selectedGameName();
-        if (GO->parent())
-            c->childPos = GO->siblingIndex();
-        c->actionBlockID = registered.actionBlockID;
-        actionBlockIDs.push_back(registered.actionBlockID);
-        c->templateRatio = registered.templateRatio;
-        if (auto* rt = GO->rectTransform()) {
-            c->anchMax = { rt->anchorMax().x, rt->anchorMax().y };
-            c->anchMin = { rt->anchorMin().x, rt->anchorMin().y };
-            // A rect without height would give an infinite or NaN ratio, which the save
-            // would write: the registered ratio stays.
-            const glm::vec2 size = rt->size();
-            const float ratio = size.x / size.y;
-            if (size.y > 0 && std::isfinite(ratio))
-                c->templateRatio = ratio;
-        }
-        c->autoresizeChildren = registered.autoresizeChildren;
-        c->lockRatio = registered.lockRatio;
-        c->ID = registered.ID;
-        c->subType = registered.subType;
-        c->textures = registered.textures.Copy();
-        const glm::quat q = GO->transform().rotation();
-        c->rotation = { q.x, q.y, q.z, q.w };
-        m.walkupUntilReachContainer(GO, *c);
-        c->type = type;
-        return c;
-    }
-};
 
 // ---- Shared operations.
 
@@ -351,6 +166,22 @@ templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfControl(
     return (this->*ops->getDataOf)(GOI, actionBlockIDs);
 }
 
+templateGlobalManager::CtrlPtr templateGlobalManager::commonControlData(
+    const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs, ctrlType type)
+{
+    return FactoryShared { *this }.common(GOI, actionBlockIDs, type);
+}
+
+void templateGlobalManager::layoutControl(engine::SceneObject* GO, const templateCtrl& ctrl)
+{
+    FactoryShared { *this }.layout(GO, ctrl);
+}
+
+void templateGlobalManager::paintImage(engine::ui::Image* img, Color color, const templateCtrl& ctrl, texturetype type)
+{
+    FactoryShared { *this }.image(img, color, ctrl, type);
+}
+
 // ---- Create.
 
 #define TGM_CREATE(fn, type)                                                                                           \
@@ -370,6 +201,8 @@ TGM_CREATE(createText, ctrlType::TEXT)
 TGM_CREATE(createInventoryBlocks, ctrlType::INVENTORY_BLOCKS)
 TGM_CREATE(createMeshRenderer, ctrlType::MESH_RENDERER)
 TGM_CREATE(createMeshHolder, ctrlType::MESH_HOLDER)
+TGM_CREATE(createAccelero, ctrlType::ACCELERO)
+TGM_CREATE(createMousePad, ctrlType::MOUSE_PAD)
 #undef TGM_CREATE
 
 // ---- Buttons, toggles, texts.
@@ -728,21 +561,6 @@ templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfImage(const GOInf
 
 namespace {
 
-// A number from a record that is not finite would reach a transform, a timer or the
-// renderer: the live value stays, with a log line.
-bool finite(float value, const templateCtrl& c, const char* field)
-{
-    if (std::isfinite(value))
-        return true;
-    engine::logError("Control " + std::to_string(c.ID) + ": " + field + " is not a finite number; the template's value stays");
-    return false;
-}
-
-void setIfFinite(float& target, float value, const templateCtrl& c, const char* field)
-{
-    if (finite(value, c, field))
-        target = value;
-}
 
 MeshRendererQEV* widgetOf(engine::SceneObject* GO) { return GO ? GO->getComponentInChildren<MeshRendererQEV>(true) : nullptr; }
 
@@ -881,7 +699,7 @@ void templateGlobalManager::loadMeshHolder(engine::SceneObject* MeshHolder, temp
             SwapRenderingMode::BlendMode::Fade, SwapRenderingMode::BlendMode::Transparent };
         SwapRenderingMode::ChangeRenderMode(*renderer->material, modes[c.meshMaterial], &c, owner);
     }
-    if (finite(c.meshScale, c, "meshScale"))
+    if (project::finiteSetting(c.meshScale, c, "meshScale"))
         MeshHolder->transform().setLocalScale({ -c.meshScale, c.meshScale, c.meshScale });
     if (auto* collider = holder->meshHolderCollider.get())
         collider->setEnabled(c.meshRaycastTarget);
@@ -961,6 +779,17 @@ std::vector<controlTypeOps> makeRows()
         { ctrlType::MESH_RENDERER, &P::MeshRendererQEV, &M::createMeshRenderer, &M::loadMeshRenderer,
             &M::getDataOfMeshrenderer, &templateCtrl::onMeshRenderer3DID, &modelListOf, &isModelWidget },
         { ctrlType::MESH_HOLDER, &P::MeshHolder, &M::createMeshHolder, &M::loadMeshHolder, &M::getDataOfMeshHolder },
+        { ctrlType::GAUGE, &P::gaugePrefab, &M::createGauge, &M::loadGauge, &M::getDataOfGauge },
+        { ctrlType::PAD8, &P::pad8Prefab, &M::createPAD8, &M::loadPAD8, &M::getDataOfPad8 },
+        { ctrlType::SAFETY_BUTTON, &P::safetyButton, &M::createSafetyButton, &M::loadSafetyButton,
+            &M::getDataOfSafetyButton },
+        { ctrlType::ACCELERO, &P::acceleroPrefab, &M::createAccelero, &M::loadAccelero, &M::getDataOfAccelero },
+        { ctrlType::MOUSE_PAD, &P::mousePad, &M::createMousePad, &M::loadMousePad, &M::getDataOfMousePad },
+        { ctrlType::MULTI_SWITCH_RENDERER, &P::MultiSwitchRendererPrefab, &M::createMultiSwitchRenderer,
+            &M::loadMultiSwitchRenderer, &M::getDataOfMultiSwitchRenderer, &templateCtrl::onMultiSwitchRendererID,
+            &switchPositionListOf, &isMultiSwitch },
+        { ctrlType::MULTI_SWITCH_POSITION, &P::MultiSwitchPositionPrefab, &M::createMultiSwitchPosition,
+            &M::loadMultiSwitchPosition, &M::getDataOfMultiSwitchPosition },
     };
     return rows;
 }

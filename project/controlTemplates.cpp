@@ -1,11 +1,15 @@
 // Builders of the control object templates.
 #include "project/controlTemplates.h"
 
+#include "controls/AcceleroAngle.h"
 #include "controls/Edit.h"
 #include "controls/GaugesExtendedFunc.h"
 #include "controls/InventoryTemplates.h"
 #include "controls/ModelTemplates.h"
+#include "controls/MousePad.h"
+#include "controls/MouseZone.h"
 #include "controls/MultiAxisSlider.h"
+#include "controls/MultiSwitchRenderer.h"
 #include "controls/POV.h"
 #include "controls/Pad8.h"
 #include "controls/SafetyButton.h"
@@ -16,12 +20,15 @@
 #include "controls/alphaHitTest.h"
 #include "controls/buttonExtFunctions.h"
 #include "controls/sliderExtendedFunctions.h"
+#include "controls/mouseScroll.h"
 #include "controls/textExtendedFunctions.h"
 #include "controls/toggleButtonExtendedFunctions.h"
 #include "editmode/DragPanel.h"
 #include "editmode/DragSetAsNewParent.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutGroup.h"
@@ -379,6 +386,8 @@ shell::ObjectTemplate safetyButtonTemplate()
         handle->addComponent<SafetyButtonHandle>()->safetyButtonScript = b;
         handle->setActive(false);
         b->handleRT = handle->rectTransform();
+        auto* hit = root->addComponent<alphaHitTest>();
+        hit->images = { b->unlockedImage, b->lockedImage, handle->getComponent<engine::ui::Image>() };
         return root;
     };
     return t;
@@ -406,6 +415,151 @@ shell::ObjectTemplate pad8Template()
         handle->rectTransform()->setSizeDelta({ 40, 40 });
         pad->middleRectrans = middle->rectTransform();
         pad->handleRectTransform = handle->rectTransform();
+        return root;
+    };
+    return t;
+}
+
+// Anchors the object over a share of its parent.
+engine::SceneObject* spanning(engine::SceneObject* o, glm::vec2 anchorMin, glm::vec2 anchorMax)
+{
+    auto* rt = o->rectTransform();
+    rt->setAnchors(anchorMin, anchorMax);
+    rt->setOffsetMin(glm::vec2(0));
+    rt->setOffsetMax(glm::vec2(0));
+    return o;
+}
+
+shell::ObjectTemplate acceleroTemplate()
+{
+    shell::ObjectTemplate t;
+    t.name = "acceleroPrefab";
+    t.parts = { { "SliderX", Kind::Slider }, { "SliderZ", Kind::Slider } };
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = controlRoot(scene, "acceleroPrefab", { 300, 120 });
+        // The bars let touches through: an invisible face takes the presses of edit mode.
+        image(root, glm::vec4(0));
+        auto* tilt = root->addComponent<AcceleroAngle>();
+        root->addComponent<Edit>();
+        const auto bar = [&](const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax) {
+            auto* slider = widgets::slider(scene, name, root);
+            spanning(slider->object(), anchorMin, anchorMax);
+            // The bars only show the values.
+            slider->setInteractable(false);
+            return slider;
+        };
+        auto* z = bar("SliderZ", { 0, 0.55f }, { 1, 1 });
+        auto* x = bar("SliderX", { 0, 0 }, { 1, 0.45f });
+        tilt->sliderX = x;
+        tilt->sliderZ = z;
+        const auto imageBelow = [](engine::ui::Slider* s, const char* name) {
+            engine::SceneObject* o = s->object()->findPart(name);
+            return o ? o->getComponent<engine::ui::Image>() : nullptr;
+        };
+        tilt->XAxisFillImage = imageBelow(x, "Fill");
+        tilt->XAxisBackgroundImage = imageBelow(x, "Background");
+        tilt->ZAxisFillImage = imageBelow(z, "Fill");
+        tilt->ZAxisBackgroundImage = imageBelow(z, "Background");
+        return root;
+    };
+    return t;
+}
+
+shell::ObjectTemplate mousePadTemplate()
+{
+    shell::ObjectTemplate t;
+    t.name = "mousePad";
+    t.parts = { { "LeftButton", Kind::Button }, { "MiddleButton", Kind::Button }, { "RightButton", Kind::Button },
+        { "X1Button", Kind::Button }, { "X2Button", Kind::Button } };
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = controlRoot(scene, "mousePad", { 400, 300 });
+        auto* pad = root->addComponent<MousePad>();
+        pad->background = image(root);
+        root->addComponent<Edit>();
+        // Positions on the area and the strip are counted from their top-left corners.
+        engine::SceneObject* area = imagePart(scene, "MouseZone", root, { 0.02f, 0.22f }, { 0.84f, 0.98f }, kDark);
+        area->rectTransform()->setPivot({ 0, 1 });
+        auto* zone = area->addComponent<MouseZone>();
+        zone->parentMousePad = pad;
+        zone->mouseZoneRT = area->rectTransform();
+        pad->mouseZone = zone;
+        pad->PadImage = area->getComponent<engine::ui::Image>();
+        engine::SceneObject* strip
+            = imagePart(scene, "ScrollBar", root, { 0.86f, 0.22f }, { 0.98f, 0.98f }, { 0.6f, 0.6f, 0.6f, 1 });
+        strip->rectTransform()->setPivot({ 0, 1 });
+        auto* wheel = strip->addComponent<mouseScroll>();
+        wheel->parentMousePad = pad;
+        wheel->scrollRT = strip->rectTransform();
+        pad->scrollBar = strip->getComponent<engine::ui::Image>();
+        struct ButtonPart {
+            const char* name;
+            const char* caption;
+            engine::Handle<engine::ui::Button> MousePad::*slot;
+            void (MousePad::*down)();
+            void (MousePad::*up)();
+        };
+        const ButtonPart buttons[] = {
+            { "LeftButton", "L", &MousePad::LeftButton, &MousePad::buttonLeftDown, &MousePad::buttonLeftUp },
+            { "MiddleButton", "M", &MousePad::MiddleButton, &MousePad::buttonMiddleDown, &MousePad::buttonMiddleUp },
+            { "RightButton", "R", &MousePad::RightButton, &MousePad::buttonRightDown, &MousePad::buttonRightUp },
+            { "X1Button", "X1", &MousePad::X1Button, &MousePad::buttonX1Down, &MousePad::buttonX1Up },
+            { "X2Button", "X2", &MousePad::X2Button, &MousePad::buttonX2Down, &MousePad::buttonX2Up },
+        };
+        for (std::size_t i = 0; i < std::size(buttons); ++i) {
+            const ButtonPart& b = buttons[i];
+            auto* button = widgets::button(scene, b.name, root, b.caption);
+            const float left = 0.02f + 0.192f * static_cast<float>(i);
+            spanning(button->object(), { left, 0.02f }, { left + 0.18f, 0.2f });
+            button->object()->getComponent<engine::ui::Image>()->setColor(kFace);
+            auto* relay = button->object()->addComponent<MousePadButtonRelay>();
+            relay->pad = pad;
+            relay->down = b.down;
+            relay->up = b.up;
+            (*pad).*(b.slot) = button;
+        }
+        return root;
+    };
+    return t;
+}
+
+// The switch: Edit on the root; its drag area "DragArea", a strip along the top and the first
+// child, so that presses below it reach the positions; the positions' list "SwitchPosList"
+// under it.
+shell::ObjectTemplate multiSwitchRendererTemplate()
+{
+    shell::ObjectTemplate t;
+    t.name = "MultiSwitchRendererPrefab";
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = scene.createUiObject("MultiSwitchRendererPrefab");
+        root->rectTransform()->setSizeDelta({ 200, 120 });
+        auto* renderer = root->addComponent<MultiSwitchRenderer>();
+        root->addComponent<Edit>();
+        // First, so that a search for the switch's drag handle meets it before the positions'.
+        engine::SceneObject* area = imagePart(scene, "DragArea", root, { 0, 0.8f }, glm::vec2(1), { 0.5f, 0.5f, 0.5f, 0.6f });
+        engine::SceneObject* list = widgets::panel(scene, "SwitchPosList", root, glm::vec2(0), { 1, 0.8f });
+        renderer->dragPanelScript = area->addComponent<DragPanel>();
+        renderer->multiSwitchPosListRT = list->rectTransform();
+        return root;
+    };
+    return t;
+}
+
+// A position: its image (MSPImage) and hit test on the root, stretched over the list, with
+// its drag handle; the label "Label" (MSPText) over it.
+shell::ObjectTemplate multiSwitchPositionTemplate()
+{
+    shell::ObjectTemplate t;
+    t.name = "MultiSwitchPositionPrefab";
+    t.parts = { { "Label", Kind::Text } };
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = controlRoot(scene, "MultiSwitchPositionPrefab", { 200, 96 });
+        stretchOver(root);
+        auto* face = image(root);
+        auto* position = root->addComponent<MultiSwitchPsotionScript>();
+        root->addComponent<alphaHitTest>()->images[0] = face;
+        position->MSPImage = face;
+        position->MSPText = label(scene, "Label", root, "Position");
+        position->DP = root->getComponent<DragPanel>();
         return root;
     };
     return t;
@@ -450,6 +604,10 @@ void installControlTemplates(shell::PrefabManager& prefabs)
     prefabs.gaugePrefab = gaugeTemplate();
     prefabs.pad8Prefab = pad8Template();
     prefabs.safetyButton = safetyButtonTemplate();
+    prefabs.MultiSwitchRendererPrefab = multiSwitchRendererTemplate();
+    prefabs.MultiSwitchPositionPrefab = multiSwitchPositionTemplate();
+    prefabs.acceleroPrefab = acceleroTemplate();
+    prefabs.mousePad = mousePadTemplate();
 }
 
 } // namespace project

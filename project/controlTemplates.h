@@ -28,6 +28,16 @@ namespace project {
 // - the inventory, the 3D model widget and a model are the widgets' own templates with the
 //   control's Edit (and the drag handle, but for a model, which also has buttonExtFunctions
 //   for its go-to-screen). The widgets' templates are registered too.
+// - tilt control: AcceleroAngle and Edit on the root, the bars "SliderX" and "SliderZ" (each
+//   with "Background", "Fill" and "Handle") below it, taking no touches;
+// - mouse pad: MousePad and Edit on the root (whose image is the background), the touch area
+//   "MouseZone" and the wheel strip "ScrollBar" with their images and pivots at their
+//   top-left corners, and the buttons "LeftButton", "MiddleButton", "RightButton",
+//   "X1Button", "X2Button", each with its image, its label "Text" and a relay of its press
+//   and release to the pad.
+// - the multi-position switch: Edit and MultiSwitchRenderer on the root, the drag area a
+//   direct child, the positions' list "SwitchPosList"; a position has no Edit: its image
+//   and hit test on its root, its label "Label".
 void installControlTemplates(shell::PrefabManager& prefabs);
 
 } // namespace project

@@ -95,6 +95,7 @@ void templateGlobalManager::awake()
     TGMStatic.publish(this);
     shell::ProjectScreens::instance = this;
     LiveControlProject::instance = this;
+    MultiSwitchProject::instance = this;
     IAssignmentPanel::instance = this;
     shell::ProjectAssets::instance = this;
     engine::Engine* running = engine();
@@ -151,6 +152,8 @@ void templateGlobalManager::onDestroy()
         shell::ProjectScreens::instance = nullptr;
     if (LiveControlProject::instance == this)
         LiveControlProject::instance = nullptr;
+    if (MultiSwitchProject::instance == this)
+        MultiSwitchProject::instance = nullptr;
     if (IAssignmentPanel::instance == this)
         IAssignmentPanel::instance = nullptr;
     if (shell::ProjectAssets::instance == this)

@@ -3,6 +3,7 @@
 
 #include "actions/model/actionBlock.h"
 #include "controls/LiveControlProject.h"
+#include "controls/MultiSwitchProject.h"
 #include "documents/EMAdditionnalInfos.h"
 #include "documents/resources/resource.h"
 #include "documents/template_.h"
@@ -62,6 +63,7 @@ class templateGlobalManager : public engine::Component,
                              public shell::ProjectScreens,
                              public shell::ProjectAssets,
                              public LiveControlProject,
+                             public MultiSwitchProject,
                              public IAssignmentPanel {
 public:
     using templateCtrl = networkLayer::templateCtrl;
@@ -322,6 +324,15 @@ public:
     engine::Signal<bool>& projectLoaded() override { return OnProjectLoaded; }
     std::optional<std::pair<std::string, std::string>> loadedProjectKey() override;
 
+    // ---- The multi-position switch's view of the manager (MultiSwitchProject).
+    engine::SceneObject* addSwitchPosition(engine::SceneObject* list, int siblingIndex, bool createBasicAB) override
+    {
+        return addMultiSwitchPosition(list, siblingIndex, createBasicAB);
+    }
+    void giveDefaultActionBlock(templateCtrl& ctrl) override;
+    bool isRegisteredControl(engine::SceneObject* GO) override { return getFullControlData(GO) != nullptr; }
+    void removeSwitchControl(engine::SceneObject* GO) override { removeControl(GO); }
+
     // The records of the hidden templates and of the panel template filed last, none after a
     // clear; the add operations copy these.
     CtrlPtr meshHolderTemplateData, multiSwitchPositionTemplateData, panelTemplateData;
@@ -439,6 +450,13 @@ public:
     engine::SceneObject* createInventoryBlocks(const CtrlPtr& ctrl, bool isTemplate);
     engine::SceneObject* createMeshRenderer(const CtrlPtr& ctrl, bool isTemplate);
     engine::SceneObject* createMeshHolder(const CtrlPtr& ctrl, bool isTemplate);
+    engine::SceneObject* createGauge(const CtrlPtr& ctrl, bool isTemplate);
+    engine::SceneObject* createPAD8(const CtrlPtr& ctrl, bool isTemplate);
+    engine::SceneObject* createSafetyButton(const CtrlPtr& ctrl, bool isTemplate);
+    engine::SceneObject* createAccelero(const CtrlPtr& ctrl, bool isTemplate);
+    engine::SceneObject* createMousePad(const CtrlPtr& ctrl, bool isTemplate);
+    engine::SceneObject* createMultiSwitchRenderer(const CtrlPtr& ctrl, bool isTemplate);
+    engine::SceneObject* createMultiSwitchPosition(const CtrlPtr& ctrl, bool isTemplate);
     void loadButton(engine::SceneObject* btn, templateCtrl& ctrl);
     void loadToggleButton(engine::SceneObject* GO, templateCtrl& ctrl);
     void load1DSlider(engine::SceneObject* GO, templateCtrl& ctrl);
@@ -452,6 +470,13 @@ public:
     void loadMeshRenderer(engine::SceneObject* MeshRend, templateCtrl& ctrl);
     // The model keeps its template's layout; its renderer gets a material of its own.
     void loadMeshHolder(engine::SceneObject* MeshHolder, templateCtrl& ctrl);
+    void loadGauge(engine::SceneObject* gauge, templateCtrl& ctrl);
+    void loadPAD8(engine::SceneObject* pad8, templateCtrl& ctrl);
+    void loadSafetyButton(engine::SceneObject* btn, templateCtrl& ctrl);
+    void loadAccelero(engine::SceneObject* accelero, templateCtrl& ctrl);
+    void loadMousePad(engine::SceneObject* btn, templateCtrl& ctrl);
+    void loadMultiSwitchRenderer(engine::SceneObject* MultiSwitchRendererGO, templateCtrl& ctrl);
+    void loadMultiSwitchPosition(engine::SceneObject* MSP, templateCtrl& ctrl);
     CtrlPtr getDataOfButton(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
     CtrlPtr getDataOfToggleButton(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
     CtrlPtr getDataOfSlider1D(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
@@ -464,6 +489,13 @@ public:
     CtrlPtr getDataOfInventoryBlocks(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
     CtrlPtr getDataOfMeshrenderer(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
     CtrlPtr getDataOfMeshHolder(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
+    CtrlPtr getDataOfGauge(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
+    CtrlPtr getDataOfPad8(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
+    CtrlPtr getDataOfSafetyButton(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
+    CtrlPtr getDataOfAccelero(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
+    CtrlPtr getDataOfMousePad(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
+    CtrlPtr getDataOfMultiSwitchRenderer(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
+    CtrlPtr getDataOfMultiSwitchPosition(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs);
 
     // The media settings: video and animated image of buttons and toggle buttons, the hit
     // test of those and of safety buttons and switch positions. Each acts on the first
@@ -500,6 +532,11 @@ private:
     void gatherVideoClips();
     struct FactoryShared;
     friend struct FactoryShared;
+    // The shared steps, for the factory's files of their own: the common record fields, anchors
+    // and rotation, and an image's colour followed by its texture slot.
+    CtrlPtr commonControlData(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs, networkLayer::ctrlType type);
+    void layoutControl(engine::SceneObject* GO, const templateCtrl& ctrl);
+    void paintImage(engine::ui::Image* img, documents::Color color, const templateCtrl& ctrl, networkLayer::texturetype slot);
 
     shell::PrefabManager* prefabs() const;
     void loadNow(std::shared_ptr<networkLayer::template_> project, const networkLayer::template_::ReadReport* readReport);

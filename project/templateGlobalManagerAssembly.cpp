@@ -314,6 +314,8 @@ void giveDefaultBlock(templateGlobalManager& m, networkLayer::templateCtrl& copy
 
 } // namespace
 
+void templateGlobalManager::giveDefaultActionBlock(templateCtrl& ctrl) { giveDefaultBlock(*this, ctrl); }
+
 engine::SceneObject* templateGlobalManager::addMeshHolder(engine::SceneObject* meshListGO, int siblingIndex)
 {
     CtrlPtr copy = meshHolderTemplateData ? copyRecord(*meshHolderTemplateData) : nullptr;

@@ -74,6 +74,14 @@ void templateGlobalManager::addCtrlTemplate(CtrlPtr ctrl, BlockPtr AB)
 {
     if (!ctrl)
         return;
+    // Checked before the block is numbered: an entry that is not shown holds no block.
+    const PanelRow* row = panelRow(ctrl->type);
+    const project::controlTypeOps* ops = project::controlTypeTable::find(ctrl->type);
+    if (!row || !ops) {
+        engine::logWarning("Control template " + ctrl->name.value_or("") + " of type "
+            + std::to_string(static_cast<std::int32_t>(ctrl->type)) + " cannot be shown in the palette");
+        return;
+    }
     if (AB) {
         const std::int32_t ID = getNewActionBlockID();
         if (ID == -1) {
@@ -84,13 +92,6 @@ void templateGlobalManager::addCtrlTemplate(CtrlPtr ctrl, BlockPtr AB)
             ctrl->actionBlockID = ID;
             appendActionBlock(AB);
         }
-    }
-    const PanelRow* row = panelRow(ctrl->type);
-    const project::controlTypeOps* ops = project::controlTypeTable::find(ctrl->type);
-    if (!row || !ops) {
-        engine::logWarning("Control template " + ctrl->name.value_or("") + " of type "
-            + std::to_string(static_cast<std::int32_t>(ctrl->type)) + " cannot be shown in the palette");
-        return;
     }
     engine::SceneObject* GO = (this->*ops->create)(ctrl, true);
     if (!GO)

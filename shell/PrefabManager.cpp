@@ -32,7 +32,7 @@ std::vector<const ObjectTemplate*> PrefabManager::templates() const
              &passwordPanel, &pcSelectWindow, &SelectorShadingPanel, &SelectorLargeShadingPanel, &buttonPrefab, &togglePrefab, &sliderPrefab,
              &slider2DPrefab, &panelPrefab, &imagePrefab, &POVPrefab, &multiAxisPrefab, &textPrefab, &gaugePrefab,
              &ScreenManagerShadingPanel, &InventoryButton, &InventoryEmpty, &InventoryTab, &InventoryBlock, &MeshRendererQEV, &MeshHolder, &pad8Prefab,
-             &safetyButton })
+             &safetyButton, &acceleroPrefab, &mousePad, &MultiSwitchRendererPrefab, &MultiSwitchPositionPrefab })
         if (*t)
             out.push_back(t);
     return out;

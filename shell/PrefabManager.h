@@ -72,6 +72,13 @@ public:
     // manager's control templates.
     ObjectTemplate pad8Prefab;
     ObjectTemplate safetyButton;
+    // The tilt control (type 10) and the mouse pad (15), set with the project manager's
+    // control templates.
+    ObjectTemplate acceleroPrefab;
+    ObjectTemplate mousePad;
+    // The multi-position switch (type 18) and one of its positions (19).
+    ObjectTemplate MultiSwitchRendererPrefab;
+    ObjectTemplate MultiSwitchPositionPrefab;
 
     // Every template that is set, for walks over all of them.
     std::vector<const ObjectTemplate*> templates() const;

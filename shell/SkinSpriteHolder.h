@@ -25,7 +25,7 @@ std::vector<std::shared_ptr<engine::Sprite>> loadBuiltInSprites(engine::AssetCat
 
 // On one object of the app's scene. At awake it makes the built-in sprites (above) in the
 // engine's catalogue and keeps references to them, their textures, the skin list and the
-// five built-in skins, so the lookups find them by name, and the 13 base control templates
+// five built-in skins, so the lookups find them by name, and the 14 base control templates
 // of the demo palette.
 class SkinSpriteHolder : public engine::Component {
 public:

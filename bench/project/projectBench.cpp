@@ -15,7 +15,52 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <iterator>
 #include <memory>
+#include <new>
+
+// Every allocation of the binary is counted while `counting` is on, so a benchmark can give
+// the most memory held at once by what it measures.
+namespace heap {
+std::atomic<bool> counting { false };
+std::atomic<std::int64_t> live { 0 };
+std::atomic<std::int64_t> peak { 0 };
+
+void* take(std::size_t n)
+{
+    void* p = std::malloc(n ? n : 1);
+    if (!p)
+        throw std::bad_alloc();
+    if (counting.load(std::memory_order_relaxed)) {
+        const auto now = live.fetch_add(static_cast<std::int64_t>(malloc_usable_size(p)), std::memory_order_relaxed)
+            + static_cast<std::int64_t>(malloc_usable_size(p));
+        auto seen = peak.load(std::memory_order_relaxed);
+        while (now > seen && !peak.compare_exchange_weak(seen, now, std::memory_order_relaxed)) { }
+    }
+    return p;
+}
+
+void give(void* p) noexcept
+{
+    if (!p)
+        return;
+    if (counting.load(std::memory_order_relaxed))
+        live.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(p)), std::memory_order_relaxed);
+    std::free(p);
+}
+} // namespace heap
+
+void* operator new(std::size_t n) { return heap::take(n); }
+void* operator new[](std::size_t n) { return heap::take(n); }
+void operator delete(void* p) noexcept { heap::give(p); }
+void operator delete[](void* p) noexcept { heap::give(p); }
+void operator delete(void* p, std::size_t) noexcept { heap::give(p); }
+void operator delete[](void* p, std::size_t) noexcept { heap::give(p); }
 
 namespace {
 
@@ -175,10 +220,11 @@ void BM_SaveProject(benchmark::State& state)
 {
     Scene scene;
     auto p = project500();
-    const ctrlType more[] = { ctrlType::INVENTORY_BLOCKS, ctrlType::MESH_RENDERER };
-    for (std::size_t i = 0; i < p->controlList.size(); i += 25)
+    const ctrlType more[] = { ctrlType::INVENTORY_BLOCKS, ctrlType::MESH_RENDERER, ctrlType::GAUGE, ctrlType::PAD8,
+        ctrlType::SAFETY_BUTTON };
+    for (std::size_t i = 0; i < p->controlList.size(); i += 10)
         if (p->controlList[i]->type != ctrlType::PANEL)
-            p->controlList[i]->type = more[(i / 25) % 2];
+            p->controlList[i]->type = more[(i / 10) % std::size(more)];
     scene.manager->loadSpecifiedTemplate(p, true);
     scene.engine.step(1.0 / 60.0);
     networkLayer::setCommandLink(nullptr);
@@ -189,10 +235,24 @@ void BM_SaveProject(benchmark::State& state)
         controls = T->controlList.size();
         benchmark::DoNotOptimize(nl.sendSaveProject(*T));
     }
+    // One more save, counted: the most memory it held at once beside the document's size.
+    heap::live = 0;
+    heap::peak = 0;
+    heap::counting = true;
+    double recordPeak = 0;
+    {
+        auto T = scene.manager->getCurrentTemplate();
+        recordPeak = static_cast<double>(heap::peak.load());
+        benchmark::DoNotOptimize(nl.sendSaveProject(*T));
+    }
+    heap::counting = false;
     networkLayer::setCommandLink(networkLayer::defaultCommandLink());
     if (controls != 500)
         state.SkipWithError("not every control was saved");
-    state.counters["bytes"] = static_cast<double>(scene.manager->getCurrentTemplate()->ToXmlText().size());
+    const auto bytes = static_cast<double>(scene.manager->getCurrentTemplate()->ToXmlText().size());
+    state.counters["bytes"] = bytes;
+    state.counters["peakHeapOverDocument"] = static_cast<double>(heap::peak.load()) / bytes;
+    state.counters["recordsOverDocument"] = recordPeak / bytes;
 }
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -1,10 +1,11 @@
-// The 13 built-in base control templates: the committed files are our writer's output, and
+// The 16 built-in base control templates: the committed files are our writer's output, and
 // they file into the palette and come back from live controls unchanged.
 #include "project/templateGlobalManager.h"
 #include "tests/support/ProjectScene.h"
 
 #include "documents/base/XmlHelpers.h"
 #include "engine/ui/Text.h"
+#include "project/controlTypeTable.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,10 @@ struct Base {
 // The demo palette, one entry per kind of control.
 const Base kBases[] { { "AcceleroBase", ctrlType::ACCELERO, "Tilt" }, { "buttonBase", ctrlType::BUTTON, "Button" },
     { "gaugeBase", ctrlType::GAUGE, "Gauge" }, { "imageBase", ctrlType::IMAGE, "Image" },
-    { "multiAxisBase", ctrlType::MULTI_AXIS_SLIDER, "3 axis" }, { "Pad8Base", ctrlType::PAD8, "Pad" },
+    { "mousePadBase", ctrlType::MOUSE_PAD, "Mouse" },
+    { "multiAxisBase", ctrlType::MULTI_AXIS_SLIDER, "3 axis" },
+    { "multiSwitchBase", ctrlType::MULTI_SWITCH_RENDERER, "Switch" },
+    { "multiSwitchPositionBase", ctrlType::MULTI_SWITCH_POSITION, "Position" }, { "Pad8Base", ctrlType::PAD8, "Pad" },
     { "panelBase", ctrlType::PANEL, "Panel" }, { "POVBase", ctrlType::POV, "POV" },
     { "safetyButtonBase", ctrlType::SAFETY_BUTTON, "Safety" }, { "slider2DBase", ctrlType::SLIDER_2D, "2D" },
     { "sliderBase", ctrlType::SLIDER_1D, "Slider" }, { "textBase", ctrlType::TEXT, "Text" },
@@ -66,6 +70,16 @@ networkLayer::templateCtrl baseRecord(const Base& b)
     r.safetyButtonHandleColor = handle;
     r.safetyButtonLockedColor = { 0.8f, 0.2f, 0.2f, 1 };
     r.safetyButtonUnlockedColor = { 0.2f, 0.7f, 0.3f, 1 };
+    r.mouseScrollBarColor = track;
+    r.mouseLeftButtonColor = r.mouseMiddleButtonColor = r.mouseRightButtonColor = r.mouseX1ButtonColor
+        = r.mouseX2ButtonColor = track;
+    r.mouseLeftButtonTextColor = r.mouseMiddleButtonTextColor = r.mouseRightButtonTextColor
+        = r.mouseX1ButtonTextColor = r.mouseX2ButtonTextColor = Color::black();
+    r.mouseButtonLeftText = "L";
+    r.mouseButtonMiddleText = "M";
+    r.mouseButtonRightText = "R";
+    r.mouseButtonX1Text = "X1";
+    r.mouseButtonX2Text = "X2";
     r.screen = 1;
     return r;
 }
@@ -107,8 +121,11 @@ TEST(PaletteBaseTemplates, FileIntoTheirPanelsAndComeBackFromLiveControls)
         const std::size_t before = m.templateControlList.size();
         m.addCtrlTemplate(record, nullptr);
         // Types the factory does not build yet file nothing; the rest must file and read back.
-        if (m.templateControlList.size() == before)
+        if (!project::controlTypeTable::find(b.type)) {
+            EXPECT_EQ(m.templateControlList.size(), before) << b.name;
             continue;
+        }
+        ASSERT_EQ(m.templateControlList.size(), before + 1) << b.name << " is shown in the palette";
         engine::SceneObject* entry = m.templateControlList.back().GO.get();
         EXPECT_EQ(entry->parent(), m.templatePanelOf(b.type)->get()) << b.name;
 

@@ -4,7 +4,13 @@
 
 #include "controls/MeshHolderScript.h"
 #include "controls/MeshRendererQEV.h"
+#include "controls/MultiSwitchRenderer.h"
+#include "controls/alphaHitTest.h"
 #include "controls/PanelExtendedFunc.h"
+#include "controls/SafetyButton.h"
+#include "controls/alphaHitTest.h"
+#include "controls/inventoryBlock.h"
+#include "controls/inventoryEmpty.h"
 #include "controls/Slider2D.h"
 #include "controls/buttonExtFunctions.h"
 #include "editmode/DragPanel.h"
@@ -75,11 +81,36 @@ const fieldSet& fieldsOf(ctrlType type)
             { { &T::inventoryBlockBackgroundColor, &T::inventoryBlockContentColor, &T::inventoryBlockEmptyColor,
                   &T::inventoryBlockScrollColor, &T::inventoryBlockScrollZoneColor, &T::inventoryBlockTabsColor },
                 {}, {}, {} } },
+        { ctrlType::ACCELERO,
+            { { &T::AcceleroXBackground, &T::AcceleroXFill, &T::AcceleroXHandle, &T::AcceleroZBackground,
+                  &T::AcceleroZFill, &T::AcceleroZHandle },
+                { &T::AcceleroXRange, &T::AcceleroXCenter, &T::AcceleroXSmooth, &T::AcceleroZRange,
+                    &T::AcceleroZCenter, &T::AcceleroZSmooth },
+                { &T::AcceleroXInvert, &T::AcceleroZInvert }, {} } },
+        { ctrlType::MOUSE_PAD,
+            { { &T::backgroundColor, &T::foregroundColor, &T::mouseScrollBarColor, &T::mouseLeftButtonColor,
+                  &T::mouseMiddleButtonColor, &T::mouseRightButtonColor, &T::mouseX1ButtonColor, &T::mouseX2ButtonColor,
+                  &T::mouseLeftButtonTextColor, &T::mouseMiddleButtonTextColor, &T::mouseRightButtonTextColor,
+                  &T::mouseX1ButtonTextColor, &T::mouseX2ButtonTextColor },
+                {}, { &T::mouseAbsolute }, {} } },
         { ctrlType::MESH_RENDERER,
             { { &T::backgroundColor, &T::lightColor },
                 { &T::animationDelay, &T::rotationSpeedX, &T::rotationSpeedY, &T::rotationSpeedZ, &T::dragForce,
                     &T::dragRotationSpeed },
                 { &T::animationOn }, {} } },
+        { ctrlType::GAUGE, { { &T::backgroundColor, &T::foregroundColor, &T::handleColor }, {}, {}, {} } },
+        { ctrlType::PAD8,
+            { { &T::povOuter, &T::povMiddle, &T::handleColor }, { &T::springForce }, { &T::springToCenter }, {} } },
+        { ctrlType::SAFETY_BUTTON,
+            { { &T::safetyButtonUnlockedColor, &T::safetyButtonLockedColor, &T::safetyButtonHandleColor },
+                { &T::safetyButtonLockDelay, &T::repeatPressedTriggerDelay, &T::alphaHitTestThreshold },
+                { &T::safetyButtonAutoLock, &T::safetyButtonClickLock, &T::repeatPressedTrigger,
+                    &T::AlphaHitTestActivated },
+                {}, true } },
+        { ctrlType::MULTI_SWITCH_RENDERER, { {}, {}, { &T::MultiSwitchAsToggleGroupe }, {} } },
+        { ctrlType::MULTI_SWITCH_POSITION,
+            { { &T::backgroundColor }, { &T::repeatPressedTriggerDelay, &T::alphaHitTestThreshold },
+                { &T::repeatPressedTrigger, &T::AlphaHitTestActivated }, {}, true } },
     };
     return table.at(type);
 }
@@ -277,6 +308,111 @@ TEST_F(TextureSlots, ButtonsFallBackToTheBackgroundSlotAndTextsIgnoreReservedWor
     EXPECT_EQ(s.control(5)->findPart("MiddleImage")->getComponent<engine::ui::Image>()->sprite(), wood);
 }
 
+TEST_F(TextureSlots, GaugesPadsAndSafetyButtonsTakeTheirSlotsByPart)
+{
+    struct Case {
+        ctrlType type;
+        texturetype slot;
+        const char* entry;
+        const char* part;
+        bool showsWood;
+    };
+    const Case cases[] = {
+        { ctrlType::GAUGE, texturetype::BACKGROUND, "Wood", "Background", true },
+        { ctrlType::GAUGE, texturetype::FOREGROUND, "Wood", "Fill", true },
+        { ctrlType::GAUGE, texturetype::HANDLE_1, "Wood", "Handle", true },
+        { ctrlType::PAD8, texturetype::BACKGROUND, "Wood", "Pad8", true },
+        { ctrlType::PAD8, texturetype::MIDDLEGROUND, "Wood", "MiddleImage", true },
+        { ctrlType::PAD8, texturetype::HANDLE_1, "Wood", "Handle", true },
+        { ctrlType::SAFETY_BUTTON, texturetype::BACKGROUND, "Wood", "UnlockedImage", true },
+        { ctrlType::SAFETY_BUTTON, texturetype::FOREGROUND, "Wood", "LockedImage", true },
+        { ctrlType::SAFETY_BUTTON, texturetype::HANDLE_1, "Wood", "Handle", true },
+        { ctrlType::SAFETY_BUTTON, texturetype::FOREGROUND, "Unknown", "LockedImage", false },
+    };
+    std::int32_t ID = 1;
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(static_cast<int>(c.type)) + " " + c.part + " " + c.entry;
+        auto r = record(ID, c.type, 1, ID - 1);
+        r->textures[c.slot] = { c.entry, true };
+        r->safetyButtonLockedColor = { 0.1f, 0.2f, 0.3f, 0.4f };
+        s.load(projectOf({ r }));
+        engine::SceneObject* part = s.control(ID)->findPart(c.part);
+        ASSERT_NE(part, nullptr) << what;
+        auto* img = part->getComponent<engine::ui::Image>();
+        EXPECT_EQ(img->sprite() == wood, c.showsWood) << what;
+        EXPECT_TRUE(img->preserveAspect()) << what << ": the flag is applied whatever the name";
+        if (c.type == ctrlType::SAFETY_BUTTON && c.slot == texturetype::FOREGROUND) {
+            expectNear(documents::Color { img->color().r, img->color().g, img->color().b, img->color().a },
+                r->safetyButtonLockedColor, what + ": the colour after the slot");
+        }
+        ++ID;
+    }
+}
+
+// A gauge whose template has no "Handle" and two images named "Fill".
+TEST(ControlFactory, AGaugeLacksAHandleAndHasTwoFills)
+{
+    uitest::ProjectScene s;
+    templateGlobalManager& m = s.manager();
+    auto c = record(1, ctrlType::GAUGE);
+    c->foregroundColor = { 0.1f, 0.2f, 0.3f, 1 };
+    c->handleColor = { 0.9f, 0.8f, 0.7f, 1 };
+    engine::SceneObject* GO = m.createGauge(c, false);
+    ASSERT_NE(GO, nullptr);
+    GO->findPart("Handle")->setName("Knob");
+    auto* second = s.scene().createUiObject("Fill", GO)->addComponent<engine::ui::Image>();
+    m.loadGauge(GO, *c);
+    const auto fills = GO->getComponentsInChildren<engine::ui::Image>(true);
+    int coloured = 0;
+    for (auto* i : fills)
+        if (i->object()->name() == "Fill") {
+            EXPECT_EQ(i->color(), glm::vec4(0.1f, 0.2f, 0.3f, 1)) << "load colours every image of the name";
+            ++coloured;
+        }
+    EXPECT_EQ(coloured, 2);
+    EXPECT_NE(GO->findPart("Knob")->getComponent<engine::ui::Image>()->color(), glm::vec4(0.9f, 0.8f, 0.7f, 1));
+
+    second->setColor({ 0.5f, 0.5f, 0.5f, 1 });
+    std::vector<std::int32_t> blocks;
+    auto back = m.getDataOfGauge({ GO, c }, blocks);
+    expectNear(back->foregroundColor, { 0.5f, 0.5f, 0.5f, 1 }, "save keeps the last of the name in child order");
+    expectNear(back->handleColor, templateCtrl {}.handleColor, "no handle: the record default");
+    EXPECT_FALSE(s.logged("has no part named Handle"));
+}
+
+// The hit test of a safety button, a font the app does not have, a delay that is not a number.
+TEST(ControlFactory, ASafetyButtonsHitTestAndUnknownFont)
+{
+    for (bool on : { true, false }) {
+        SCOPED_TRACE(on);
+        uitest::ProjectScene s;
+        auto c = record(1, ctrlType::SAFETY_BUTTON);
+        c->AlphaHitTestActivated = on;
+        c->alphaHitTestThreshold = 0.5f;
+        c->fontName = "No Such Font";
+        c->safetyButtonLockDelay = on ? 1.5f : NAN;
+        s.load(projectOf({ c }));
+        s.step();
+        auto* hit = s.control(1)->getComponentInChildren<alphaHitTest>(true);
+        ASSERT_NE(hit, nullptr) << "the template carries a hit test";
+        for (const auto& img : hit->images) {
+            ASSERT_TRUE(img);
+            EXPECT_FLOAT_EQ(img->alphaHitTestMinimumThreshold(), on ? 0.5f : 0.0f);
+        }
+        auto* label = s.control(1)->getComponentInChildren<engine::ui::Text>(true);
+        const std::string templateFont = s.prefabs().safetyButton.instantiate(s.scene())->getComponentInChildren<engine::ui::Text>(true)->font();
+        EXPECT_EQ(label->font(), templateFont) << "an unknown font keeps the template's";
+        std::vector<std::int32_t> blocks;
+        auto back = s.manager().getDataOfControl(*s.manager().getFullControlData(s.control(1)), blocks);
+        EXPECT_EQ(back->fontName, templateFont);
+        EXPECT_EQ(back->AlphaHitTestActivated, on);
+        EXPECT_FLOAT_EQ(back->alphaHitTestThreshold, 0.5f);
+        // A delay that is not a number never reaches the lock's timer.
+        EXPECT_FLOAT_EQ(back->safetyButtonLockDelay, on ? 1.5f : 3.0f);
+        EXPECT_EQ(s.logged("safetyButtonLockDelay is not a finite number"), !on);
+    }
+}
+
 TEST(ControlFactory, LiveAndTemplateForms)
 {
     uitest::ProjectScene s;
@@ -427,11 +563,18 @@ TEST(ControlTemplates, EveryPartTheFactoryLooksForIsThere)
         const shell::ObjectTemplate& t = s.prefabs().*(row.objectTemplate);
         engine::SceneObject* root = t.instantiate(s.scene());
         ASSERT_NE(root, nullptr) << static_cast<int>(row.type);
-        // A model is moved with its widget, never dragged on its own.
-        if (row.type != ctrlType::MESH_HOLDER) {
+        // A model is moved with its widget, never dragged on its own; a switch by its drag
+        // area, its first child, so that presses beside it reach its positions.
+        if (row.type == ctrlType::MULTI_SWITCH_RENDERER) {
+            ASSERT_GT(root->childCount(), 0) << t.name;
+            EXPECT_NE(root->child(0)->getComponent<DragPanel>(), nullptr) << t.name;
+        } else if (row.type != ctrlType::MESH_HOLDER) {
             EXPECT_NE(root->getComponent<DragPanel>(), nullptr) << t.name;
         }
-        EXPECT_NE(root->getComponentInChildren<Edit>(true), nullptr) << t.name;
+        // A switch's position reaches its block without a bridge of its own.
+        if (row.type != ctrlType::MULTI_SWITCH_POSITION) {
+            EXPECT_NE(root->getComponentInChildren<Edit>(true), nullptr) << t.name;
+        }
         for (const auto& part : t.parts)
             EXPECT_NE(root->findPart(part.name), nullptr) << t.name << "/" << part.name;
         if (auto it = images.find(t.name); it != images.end())
@@ -463,7 +606,9 @@ TEST(BaseTemplates, EachReadsAsItsTypeAndTheBuildableOnesBuild)
     uitest::ProjectScene s;
     const std::pair<const char*, ctrlType> bases[] = { { "AcceleroBase", ctrlType::ACCELERO },
         { "buttonBase", ctrlType::BUTTON }, { "gaugeBase", ctrlType::GAUGE }, { "imageBase", ctrlType::IMAGE },
-        { "multiAxisBase", ctrlType::MULTI_AXIS_SLIDER }, { "Pad8Base", ctrlType::PAD8 },
+        { "mousePadBase", ctrlType::MOUSE_PAD }, { "multiAxisBase", ctrlType::MULTI_AXIS_SLIDER },
+        { "multiSwitchBase", ctrlType::MULTI_SWITCH_RENDERER },
+        { "multiSwitchPositionBase", ctrlType::MULTI_SWITCH_POSITION }, { "Pad8Base", ctrlType::PAD8 },
         { "panelBase", ctrlType::PANEL }, { "POVBase", ctrlType::POV },
         { "safetyButtonBase", ctrlType::SAFETY_BUTTON }, { "slider2DBase", ctrlType::SLIDER_2D },
         { "sliderBase", ctrlType::SLIDER_1D }, { "textBase", ctrlType::TEXT },
@@ -622,3 +767,146 @@ TEST(ControlFactory, AnInventoryGivesBackItsNameLayoutAndLook)
         expectNear(back.inventoryBlockTabsColor, c->inventoryBlockTabsColor, "tabs");
     }
 }
+
+namespace {
+
+// The slot set is re-sized only for another layout, and then before the images take the
+// record's look: the free slots it makes show the template's empty look.
+TEST(ControlFactory, AnInventoryResizesItsSlotsOnlyForAnotherLayoutAndBeforeItsImages)
+{
+    for (bool other : { false, true }) {
+        SCOPED_TRACE(other);
+        uitest::ProjectScene s;
+        templateGlobalManager& m = s.manager();
+        auto c = record(1, ctrlType::INVENTORY_BLOCKS);
+        engine::SceneObject* GO = m.createInventoryBlocks(c, false);
+        ASSERT_NE(GO, nullptr);
+        auto* inv = GO->getComponentInChildren<inventoryBlock>(true);
+        ASSERT_TRUE(inv && inv->emptySprite);
+        inv->sizeOfInventory = 3;
+        const glm::vec4 templateEmpty = inv->emptySprite->color();
+        const auto layout = inv->inventoryType();
+        c->inventoryType = other ? (layout == networkLayer::InventoryType::BLOCKS ? networkLayer::InventoryType::LINES
+                                                                                  : networkLayer::InventoryType::BLOCKS)
+                                 : layout;
+        c->inventoryBlockEmptyColor = { 0.1f, 0.2f, 0.3f, 1 };
+        ASSERT_NE(templateEmpty, glm::vec4(0.1f, 0.2f, 0.3f, 1));
+        m.loadInventoryBlocks(GO, *c);
+        EXPECT_EQ(inv->emptyButtons.size(), other ? 3u : 0u);
+        for (const auto& cell : inv->emptyButtons) {
+            ASSERT_TRUE(cell && cell->img);
+            EXPECT_EQ(cell->img->color(), templateEmpty);
+        }
+        EXPECT_EQ(inv->emptySprite->color(), glm::vec4(0.1f, 0.2f, 0.3f, 1));
+        EXPECT_EQ(inv->inventoryType(), c->inventoryType);
+    }
+}
+
+// Switch 1 on screen 2 holding positions 2 to 4 filed out of order, and a palette entry of
+// the position template for adding more.
+class SwitchFactory : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto sw = record(1, ctrlType::MULTI_SWITCH_RENDERER, 2);
+        sw->MultiSwitchAsToggleGroupe = false;
+        std::vector<std::shared_ptr<templateCtrl>> controls { sw };
+        for (auto [ID, childPos] : { std::pair { 2, 2 }, std::pair { 3, 0 }, std::pair { 4, 1 } }) {
+            auto p = record(ID, ctrlType::MULTI_SWITCH_POSITION, -1, childPos);
+            p->onMultiSwitchRendererID = 1;
+            p->text = "P" + std::to_string(ID);
+            controls.push_back(p);
+        }
+        controls[1]->fontName = "No such font";
+        controls[1]->AlphaHitTestActivated = true;
+        controls[1]->alphaHitTestThreshold = 0.5f;
+        s.load(projectOf(controls));
+        auto entry = record(-1, ctrlType::MULTI_SWITCH_POSITION, 0);
+        entry->text = "Palette";
+        m().addCtrlTemplate(entry, nullptr);
+    }
+    templateGlobalManager& m() { return s.manager(); }
+    engine::SceneObject* list()
+    {
+        return s.control(1)->getComponent<MultiSwitchRenderer>()->multiSwitchPosListRT->object();
+    }
+    std::vector<std::string> labels()
+    {
+        std::vector<std::string> out;
+        for (auto* p : list()->getComponentsInChildren<MultiSwitchPsotionScript>(true))
+            out.push_back(p->MSPText->text());
+        return out;
+    }
+    std::shared_ptr<templateCtrl> back(std::int32_t ID)
+    {
+        std::vector<std::int32_t> blocks;
+        return m().getDataOfControl(*m().getFullControlData(s.control(ID)), blocks);
+    }
+
+    uitest::ProjectScene s;
+};
+
+TEST_F(SwitchFactory, PositionsSitInTheirSwitchInRecordOrderAndReadBackTheirLinks)
+{
+    ASSERT_NE(list(), nullptr);
+    EXPECT_EQ(labels(), (std::vector<std::string> { "P3", "P4", "P2" }));
+    EXPECT_FALSE(s.control(1)->getComponent<MultiSwitchRenderer>()->MSasToggleGroupe);
+    EXPECT_FALSE(back(1)->MultiSwitchAsToggleGroupe);
+    auto p = back(2);
+    EXPECT_EQ(p->onMultiSwitchRendererID, 1);
+    EXPECT_EQ(p->screen, -1);
+    EXPECT_EQ(p->childPos, 2);
+    // An unknown font keeps the template's.
+    engine::SceneObject* fresh = s.prefabs().MultiSwitchPositionPrefab.instantiate(s.scene());
+    EXPECT_EQ(p->fontName, fresh->getComponentInChildren<MultiSwitchPsotionScript>()->MSPText->font());
+}
+
+TEST_F(SwitchFactory, TheHitTestTakesItsThresholdFromTheFirstFrame)
+{
+    auto* test = s.control(2)->getComponentInChildren<alphaHitTest>(true);
+    ASSERT_NE(test, nullptr);
+    s.step();
+    EXPECT_TRUE(test->AlphaHitTestActivated());
+    EXPECT_FLOAT_EQ(test->images[0]->alphaHitTestMinimumThreshold(), 0.5f);
+    EXPECT_FLOAT_EQ(s.control(3)->getComponentInChildren<alphaHitTest>(true)->images[0]->alphaHitTestMinimumThreshold(), 0);
+    EXPECT_TRUE(back(2)->AlphaHitTestActivated);
+    EXPECT_FLOAT_EQ(back(2)->alphaHitTestThreshold, 0.5f);
+}
+
+TEST_F(SwitchFactory, ASavedSwitchKeepsItsPositionsButNotATemplateFormOne)
+{
+    engine::SceneObject* added = m().addMultiSwitchPosition(list(), 3, true);
+    ASSERT_NE(added, nullptr);
+    EXPECT_NE(m().getFullControlData(added), nullptr) << "registered";
+    added->getComponentInChildren<DragPanel>(true)->isTemplate = true;
+    auto B = m().getCurrentTemplate();
+    ASSERT_EQ(B->controlList.size(), 4u);
+    const std::string bytes = B->ToXmlText();
+    s.load(B);
+    s.step();
+    EXPECT_EQ(labels(), (std::vector<std::string> { "P3", "P4", "P2" }));
+    EXPECT_EQ(m().getCurrentTemplate()->ToXmlText(), bytes);
+}
+
+TEST_F(SwitchFactory, APaletteSwitchGetsTwoNumberedPositionsOnItsFirstFrame)
+{
+    m().addCtrlTemplate(record(-1, ctrlType::MULTI_SWITCH_RENDERER, 0), nullptr);
+    engine::SceneObject* entry = m().templateControlList.back().GO.get();
+    // The entry starts when its palette panel is first shown.
+    for (engine::SceneObject* o = entry->parent(); o; o = o->parent())
+        o->setActive(true);
+    s.step();
+    auto* renderer = entry->getComponentInChildren<MultiSwitchRenderer>(true);
+    ASSERT_NE(renderer, nullptr);
+    engine::SceneObject* positions = renderer->multiSwitchPosListRT->object();
+    std::vector<std::string> texts;
+    for (auto* p : positions->getComponentsInChildren<MultiSwitchPsotionScript>(true)) {
+        texts.push_back(p->MSPText->text());
+        EXPECT_TRUE(p->DP->isTemplate);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string> { "Palette 0", "Palette 1" }));
+    EXPECT_TRUE(positions->child(0)->activeSelf());
+    EXPECT_FALSE(positions->child(1)->activeSelf());
+}
+
+} // namespace

@@ -6,6 +6,8 @@
 
 #include "actions/model/actionBlock.h"
 #include "connection/networkLayer.h"
+#include "documents/base/XmlHelpers.h"
+#include "project/controlTypeTable.h"
 #include "controls/PanelExtendedFunc.h"
 #include "editmode/ScreenButtonParam.h"
 #include "engine/gfx/Mesh.h"
@@ -110,6 +112,26 @@ protected:
         return testing::AssertionSuccess();
     }
 
+    // Saves the control as a template with its children under that name: the question is
+    // asked and answered Yes, and one command goes out.
+    testing::AssertionResult saveWithChildren(engine::SceneObject* control, const std::string& name)
+    {
+        link->commands.clear();
+        Edit::contextualMenuParent = control;
+        m().saveSelectedTemplate();
+        s.step();
+        const char* question = "This template may contains children control. Do you wish to save them too?";
+        if (!s.topMessageBox() || uitest::ShellScene::messageOf(*s.topMessageBox()) != question)
+            return testing::AssertionFailure() << "no children question";
+        if (!s.answer(Result::YES))
+            return testing::AssertionFailure() << "no Yes button";
+        if (auto named = enterName(name); !named)
+            return named;
+        if (sent().size() != 1)
+            return testing::AssertionFailure() << sent().size() << " commands sent";
+        return testing::AssertionSuccess();
+    }
+
     std::shared_ptr<networkLayer::testing::FakeCommandLink> link
         = std::make_shared<networkLayer::testing::FakeCommandLink>(1);
     networkLayer::Component nl;
@@ -139,6 +161,161 @@ std::shared_ptr<networkLayer::resource> registerSprite(templateGlobalManager& m,
     return r;
 }
 
+// One control of a type on a screen of its own, its type's fields set apart from the record
+// defaults. A type the factory builds later is one more row.
+struct TypeEntry {
+    ctrlType type;
+    void (*fill)(templateCtrl&);
+};
+
+void labelled(templateCtrl& c, const char* text)
+{
+    c.text = text;
+    c.fontName = "Arial";
+    c.fontSize = 23;
+    c.fontColor = { 0.1f, 0.2f, 0.3f, 1 };
+    c.fontStyle = networkLayer::FontStyle::Bold;
+}
+
+void activeLabel(templateCtrl& c)
+{
+    c.toggleActiveTextStr = "On";
+    c.toggleActiveFontName = "Arial";
+    c.toggleActiveFontSize = 19;
+    c.toggleActiveAutoresize = true;
+}
+
+const TypeEntry kTypeEntries[] = {
+    { ctrlType::BUTTON, [](templateCtrl& c) {
+         labelled(c, "Push");
+         activeLabel(c);
+         c.backgroundColor = { 0.4f, 0.5f, 0.6f, 1 };
+         c.activeColor = { 0.7f, 0.1f, 0.1f, 1 };
+         c.toggleActiveText = true;
+         c.ScreenNavToggle = true;
+         c.ToScreen = 3;
+         c.repeatPressedTrigger = true;
+         c.repeatPressedTriggerDelay = 0.25f;
+         c.AlphaHitTestActivated = true;
+         c.alphaHitTestThreshold = 0.3f;
+     } },
+    { ctrlType::TOGGLE_BUTTON, [](templateCtrl& c) {
+         labelled(c, "Flip");
+         activeLabel(c);
+         c.toggleActiveColor = true;
+         c.activeColor = { 0.2f, 0.8f, 0.2f, 1 };
+         c.toggleNormallyOn = true;
+     } },
+    { ctrlType::SLIDER_1D, [](templateCtrl& c) {
+         c.handleColor = { 0.3f, 0.3f, 0.9f, 1 };
+         c.springForce = 3;
+         c.springToCenter = true;
+         c.springCenterX = 0.25f;
+     } },
+    { ctrlType::SLIDER_2D, [](templateCtrl& c) {
+         c.foregroundColor = { 0.5f, 0.1f, 0.5f, 1 };
+         c.springCenterY = 0.75f;
+         c.autoCenterOnClickY = true;
+         c.slidingPanelOn = true;
+     } },
+    { ctrlType::PANEL, [](templateCtrl& c) {
+         c.panelHorizontalStack = true;
+         c.backgroundColor = { 0.9f, 0.9f, 0.5f, 1 };
+     } },
+    { ctrlType::IMAGE, [](templateCtrl& c) { c.backgroundColor = { 0.6f, 0.2f, 0.4f, 1 }; } },
+    { ctrlType::POV, [](templateCtrl& c) {
+         c.povInner = { 0.1f, 0.7f, 0.7f, 1 };
+         c.springForce = 6;
+     } },
+    { ctrlType::MULTI_AXIS_SLIDER, [](templateCtrl& c) {
+         labelled(c, "");
+         c.multiAxis2Fill = { 0.8f, 0.4f, 0.0f, 1 };
+         c.springToCenter = true;
+     } },
+    { ctrlType::TEXT, [](templateCtrl& c) { labelled(c, "Words"); } },
+    { ctrlType::GAUGE, [](templateCtrl& c) {
+         c.backgroundColor = { 0.2f, 0.2f, 0.2f, 1 };
+         c.foregroundColor = { 0.0f, 0.9f, 0.3f, 1 };
+         c.handleColor = { 0.9f, 0.0f, 0.3f, 1 };
+     } },
+    { ctrlType::PAD8, [](templateCtrl& c) {
+         c.povOuter = { 0.3f, 0.6f, 0.9f, 1 };
+         c.povMiddle = { 0.6f, 0.9f, 0.3f, 1 };
+         c.springForce = 4;
+         c.springToCenter = true;
+     } },
+    { ctrlType::SAFETY_BUTTON, [](templateCtrl& c) {
+         labelled(c, "Fire");
+         c.safetyButtonAutoLock = true;
+         c.safetyButtonLockDelay = 2.5f;
+         c.safetyButtonClickLock = true;
+         c.safetyButtonUnlockedColor = { 0.1f, 0.9f, 0.1f, 1 };
+         c.safetyButtonLockedColor = { 0.9f, 0.1f, 0.1f, 1 };
+         c.safetyButtonHandleColor = { 0.1f, 0.1f, 0.9f, 1 };
+         c.AlphaHitTestActivated = true;
+         c.alphaHitTestThreshold = 0.25f;
+     } },
+    { ctrlType::ACCELERO, [](templateCtrl& c) {
+         c.AcceleroXRange = 30;
+         c.AcceleroZCenter = 0.25f;
+         c.AcceleroZInvert = true;
+         c.AcceleroXSmooth = 0.5f;
+         c.foregroundColor = { 0.2f, 0.6f, 0.2f, 1 };
+     } },
+    { ctrlType::MOUSE_PAD, [](templateCtrl& c) {
+         c.mouseAbsolute = true;
+         c.mouseScrollBarColor = { 0.5f, 0.5f, 0.1f, 1 };
+     } },
+    { ctrlType::MULTI_SWITCH_RENDERER, [](templateCtrl& c) { c.MultiSwitchAsToggleGroupe = false; } },
+    // A position sits in a switch: the one of the row above.
+    { ctrlType::MULTI_SWITCH_POSITION, [](templateCtrl& c) {
+         labelled(c, "Low");
+         c.onMultiSwitchRendererID = 40 + static_cast<int>(ctrlType::MULTI_SWITCH_RENDERER);
+         c.screen = 4;
+         c.childPos = 0;
+         c.backgroundColor = { 0.7f, 0.7f, 0.2f, 1 };
+         c.repeatPressedTrigger = true;
+         c.repeatPressedTriggerDelay = 0.5f;
+     } },
+    { ctrlType::INVENTORY_BLOCKS, [](templateCtrl& c) {
+         c.inventoryName = "pack";
+         c.inventoryBlockTabsColor = { 0.4f, 0.4f, 0.1f, 1 };
+     } },
+    { ctrlType::MESH_RENDERER, [](templateCtrl& c) {
+         c.animationOn = true;
+         c.animationDelay = 1.5f;
+         c.lightColor = { 0.9f, 0.8f, 0.6f, 1 };
+     } },
+    // A model sits in a 3D widget: the one of the fixture below.
+    { ctrlType::MESH_HOLDER, [](templateCtrl& c) {
+         c.onMeshRenderer3DID = 6;
+         c.screen = 1;
+         c.childPos = 2;
+         c.meshScale = 3;
+         c.meshRaycastTarget = false;
+     } },
+};
+
+// A saved record as text without what a load and save may change: the names the Part lets
+// go, the sibling index, the size ratio, the random-start clips; the screen of a contained
+// control; a model's anchors and rotation; a check mark's colour derived from the background.
+std::string comparable(const templateCtrl& r)
+{
+    auto doc = r.ToXml();
+    pugi::xml_node root = doc->child("templateCtrl");
+    for (const char* a : { "name", "description", "gameName", "childPos", "templateRatio", "randomStartVideoClip",
+             "randomStartVideoClipColor", "randomStartWebpClip", "randomStartWebpClipColor" })
+        root.remove_attribute(a);
+    if (r.onPanelID != -1 || r.onSlider2DID != -1 || r.onMeshRenderer3DID != -1 || r.onMultiSwitchRendererID != -1)
+        root.remove_attribute("screen");
+    if (r.type == ctrlType::MESH_HOLDER)
+        for (const char* a : { "anchMin", "anchMax", "rotation" })
+            root.remove_attribute(a);
+    if (r.type == ctrlType::TOGGLE_BUTTON && !r.toggleActiveColor)
+        root.remove_attribute("activeColor");
+    return documents::saveRaw(*doc);
+}
+
 TEST(ProjectSaving, SavingALoadedProjectAndLoadingItAgainIsAByteExactFixedPoint)
 {
     uitest::ProjectScene s;
@@ -150,6 +327,7 @@ TEST(ProjectSaving, SavingALoadedProjectAndLoadingItAgainIsAByteExactFixedPoint)
     mesh->name = "cube";
     mesh->type = networkLayer::resourceType::MESH;
     mesh->holderMesh = std::make_shared<engine::Mesh>();
+    mesh->holderMesh->setName("cube");
     m.allResources["cube"] = mesh;
 
     using networkLayer::textureData;
@@ -182,8 +360,26 @@ TEST(ProjectSaving, SavingALoadedProjectAndLoadingItAgainIsAByteExactFixedPoint)
     inventory->inventoryName = "bag";
     std::vector<std::shared_ptr<templateCtrl>> controls { panel, inPanel, toggle, pad, padText, model, holderA, holderB,
         video, inventory };
-    for (ctrlType t : { ctrlType::SLIDER_1D, ctrlType::IMAGE, ctrlType::POV, ctrlType::MULTI_AXIS_SLIDER })
-        controls.push_back(record(20 + static_cast<int>(t), t, 4));
+    for (const project::controlTypeOps& row : project::controlTypeTable::rows()) {
+        const TypeEntry* entry = nullptr;
+        for (const TypeEntry& e : kTypeEntries)
+            if (e.type == row.type)
+                entry = &e;
+        ASSERT_NE(entry, nullptr) << "type " << static_cast<int>(row.type) << " has no entry in the fixture";
+        auto c = record(40 + static_cast<int>(row.type), row.type, 4);
+        entry->fill(*c);
+        controls.push_back(c);
+    }
+    // What a save writes for the fonts and model textures the records leave unnamed: the
+    // template's font, and "None".
+    for (const auto& c : controls) {
+        if (!c->fontName)
+            c->fontName = "Arial";
+        if (!c->toggleActiveFontName)
+            c->toggleActiveFontName = "Arial";
+        if (c->type == ctrlType::MESH_HOLDER && !c->meshTexture)
+            c->meshTexture = "None";
+    }
     auto A = uitest::projectOf(controls);
     A->description = "D";
     A->editCustomButton = true;
@@ -197,6 +393,14 @@ TEST(ProjectSaving, SavingALoadedProjectAndLoadingItAgainIsAByteExactFixedPoint)
 
     auto B = m.getCurrentTemplate();
     ASSERT_EQ(B->controlList.size(), A->controlList.size());
+    for (const auto& a : A->controlList) {
+        std::shared_ptr<templateCtrl> b;
+        for (const auto& c : B->controlList)
+            if (c->ID == a->ID)
+                b = c;
+        ASSERT_NE(b, nullptr) << "control " << a->ID;
+        EXPECT_EQ(comparable(*b), comparable(*a)) << "control " << a->ID;
+    }
     ASSERT_EQ(B->actionBlockList.size(), 1u) << "the unused block gone, the shared one once";
     EXPECT_EQ(B->editButtonText, "Edit it");
     EXPECT_EQ(B->editButtonTexture, "knob");
@@ -379,16 +583,7 @@ TEST_F(Saving, TemplateFlowsAskWhatTheyMustAndSendWhatTheyShould)
     EXPECT_EQ(s.topMessageBox(), nullptr) << "a template alone says nothing";
 
     // A panel, Yes: the assembly, then the box.
-    link->commands.clear();
-    Edit::contextualMenuParent = s.control(1);
-    m().saveSelectedTemplate();
-    s.step();
-    ASSERT_NE(s.topMessageBox(), nullptr);
-    EXPECT_EQ(uitest::ShellScene::messageOf(*s.topMessageBox()),
-        "This template may contains children control. Do you wish to save them too?");
-    ASSERT_TRUE(s.answer(Result::YES));
-    ASSERT_TRUE(enterName("Group"));
-    ASSERT_EQ(sent().size(), 1u);
+    ASSERT_TRUE(saveWithChildren(s.control(1), "Group"));
     {
         pugi::xml_document doc;
         pugi::xml_node t = commandOf(doc, sent()[0]).child("templateCtrl");
@@ -445,6 +640,38 @@ TEST_F(Saving, TemplateFlowsAskWhatTheyMustAndSendWhatTheyShould)
     ASSERT_TRUE(enterName("Late"));
     EXPECT_TRUE(sent().empty());
     EXPECT_TRUE(s.logged("Fail to get ctrl data"));
+}
+
+TEST_F(Saving, ASwitchIsSavedAsATemplateWithItsPositions)
+{
+    auto sw = record(1, ctrlType::MULTI_SWITCH_RENDERER);
+    std::vector<std::shared_ptr<templateCtrl>> controls { sw };
+    for (std::int32_t i = 0; i < 2; ++i) {
+        auto p = record(2 + i, ctrlType::MULTI_SWITCH_POSITION, -1, i);
+        p->onMultiSwitchRendererID = 1;
+        p->text = "Way " + std::to_string(i + 1);
+        p->actionBlockID = 10 + i;
+        controls.push_back(p);
+    }
+    auto P = uitest::projectOf(controls);
+    P->actionBlockList = { block(10, { 2 }), block(11, { 3 }) };
+    s.load(P);
+    ASSERT_TRUE(saveWithChildren(s.control(1), "Switch"));
+    pugi::xml_document doc;
+    pugi::xml_node t = commandOf(doc, sent()[0]).child("templateCtrl");
+    auto root = templateCtrl::FromXml(t);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->type, ctrlType::MULTI_SWITCH_RENDERER);
+    std::vector<std::string> texts;
+    for (pugi::xml_node child : t.child("children").children()) {
+        auto c = templateCtrl::FromXml(child);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->type, ctrlType::MULTI_SWITCH_POSITION);
+        EXPECT_EQ(c->onMultiSwitchRendererID, root->ID);
+        texts.push_back(c->text.value_or(""));
+    }
+    EXPECT_EQ(texts, (std::vector<std::string> { "Way 1", "Way 2" }));
+    EXPECT_EQ(std::distance(t.child("actionBlocks").begin(), t.child("actionBlocks").end()), 2);
 }
 
 TEST_F(Saving, AnUnconnectedTemplateSaveSaysSo)

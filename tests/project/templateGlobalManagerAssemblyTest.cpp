@@ -274,6 +274,31 @@ TEST_F(Assembly, ObjectFormPlacesTheCopyBesideItsSourceWhereThereIsRoom)
     EXPECT_EQ(copy->rectTransform()->offsetMin(), glm::vec2(0)) << "folded into the anchors";
 }
 
+TEST_F(Assembly, GaugesPadsAndSafetyButtonsArePlacedFromThePaletteWithTheirLook)
+{
+    for (ctrlType type : { ctrlType::GAUGE, ctrlType::PAD8, ctrlType::SAFETY_BUTTON }) {
+        SCOPED_TRACE(static_cast<int>(type));
+        auto entry = record(-1, type);
+        entry->handleColor = { 0.1f, 0.2f, 0.3f, 1 };
+        entry->safetyButtonHandleColor = { 0.4f, 0.5f, 0.6f, 1 };
+        m.addCtrlTemplate(entry, nullptr);
+        ASSERT_EQ(m.getDataOfTemplateCtrl(m.templateControlList.back().GO.get()), entry) << "shown in the palette";
+        auto placed = std::shared_ptr<networkLayer::templateCtrl>(networkLayer::templateCtrl::FromXml(entry->ToXml().get()));
+        engine::SceneObject* GO = m.instanciateCtrl(placed);
+        ASSERT_NE(GO, nullptr);
+        std::vector<std::int32_t> blocks;
+        auto back = m.getDataOfControl({ GO, placed }, blocks);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->type, type);
+        EXPECT_EQ(back->ID, placed->ID);
+        if (type == ctrlType::SAFETY_BUTTON) {
+            EXPECT_EQ(back->safetyButtonHandleColor, entry->safetyButtonHandleColor);
+        } else {
+            EXPECT_EQ(back->handleColor, entry->handleColor);
+        }
+    }
+}
+
 TEST_F(Assembly, APlacedPaletteEntryCopiesItsTemplatesBlock)
 {
     auto entry = record(-1, ctrlType::BUTTON);

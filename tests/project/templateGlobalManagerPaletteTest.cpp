@@ -62,7 +62,10 @@ TEST_F(Palette, FilesEachTypeIntoItsPanelInFilingOrderLinkedToItsRecord)
         { ctrlType::IMAGE, &templateGlobalManager::templatePanelImages },
         { ctrlType::POV, &templateGlobalManager::templatePanelPOVs },
         { ctrlType::MULTI_AXIS_SLIDER, &templateGlobalManager::templatePanelSliders },
-        { ctrlType::TEXT, &templateGlobalManager::templatePanelTexts } };
+        { ctrlType::TEXT, &templateGlobalManager::templatePanelTexts },
+        { ctrlType::GAUGE, &templateGlobalManager::templatePanelGauges },
+        { ctrlType::PAD8, &templateGlobalManager::templatePanelPad },
+        { ctrlType::SAFETY_BUTTON, &templateGlobalManager::templatePanelButtons } };
     for (const Case& c : cases)
         m.addCtrlTemplate(named(c.type, "t"), nullptr);
     ASSERT_EQ(m.templateControlList.size(), std::size(cases));
@@ -75,9 +78,10 @@ TEST_F(Palette, FilesEachTypeIntoItsPanelInFilingOrderLinkedToItsRecord)
         EXPECT_EQ(e.ctrl->ID, -1) << "the record's own ID stays as received";
     }
     const auto buttons = m.templatePanelButtons->children();
-    ASSERT_EQ(buttons.size(), 2u);
+    ASSERT_EQ(buttons.size(), 3u);
     EXPECT_EQ(buttons[0], m.templateControlList[0].GO.get());
     EXPECT_EQ(buttons[1], m.templateControlList[1].GO.get());
+    EXPECT_EQ(buttons[2], m.templateControlList.back().GO.get());
     EXPECT_EQ(m.panelCTRLTemplate.get(), m.templateControlList[4].GO.get());
     EXPECT_EQ(m.panelTemplateData, m.templateControlList[4].ctrl) << "the panel filed last is addPanel's template";
     EXPECT_TRUE(m.allGOList.empty()) << "palette entries are not registered";
@@ -99,6 +103,10 @@ TEST_F(Palette, ASimpleTemplatesBlockTakesTheNextNumberAndAnUnknownTypeIsNotShow
     for (std::int32_t type : { 0, 20, -4 })
         m.addCtrlTemplate(named(static_cast<ctrlType>(type), "x"), nullptr);
     EXPECT_EQ(m.templateControlList.size(), 1u);
+    const std::size_t blocks = m.allActionBlocks().size();
+    m.addCtrlTemplate(named(static_cast<ctrlType>(20), "y"), pressing(5, 3));
+    EXPECT_EQ(m.nextActionBlockID(), next + 1) << "an entry that is not shown takes no block number";
+    EXPECT_EQ(m.allActionBlocks().size(), blocks) << "nor appends its block";
 }
 
 TEST_F(Palette, AnAssemblyIsAButtonEntryLabelledWithTheRootsNameHoldingTheReceivedLists)

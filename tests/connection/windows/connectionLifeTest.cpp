@@ -316,8 +316,8 @@ TEST_F(ConnectionLife, CancelWithNothingLoadedBuildsTheDemoAtOnce)
     ASSERT_TRUE(s.click(*password->passwordPanel, "CancelButton"));
 
     Lines expected { "project.clear", "resources.clearAll", "palette.clear" };
-    for (const char* name : { "AcceleroBase", "buttonBase", "gaugeBase", "imageBase", "multiAxisBase", "Pad8Base",
-             "panelBase", "POVBase", "safetyButtonBase", "slider2DBase", "sliderBase", "textBase", "toggleButtonBase" })
+    for (const char* name : { "AcceleroBase", "buttonBase", "gaugeBase", "imageBase", "multiAxisBase",
+             "Pad8Base", "panelBase", "POVBase", "safetyButtonBase", "slider2DBase", "sliderBase", "textBase", "toggleButtonBase" })
         expected.push_back(std::string("palette.add ") + name);
     expected.push_back("project.load Demo forced");
     EXPECT_EQ(seams.log->lines(), expected);
