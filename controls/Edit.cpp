@@ -5,6 +5,7 @@
 #include "actions/actionBlockRunner.h"
 #include "controls/AcceleroAngle.h"
 #include "controls/LiveControlProject.h"
+#include "controls/MeshRendererQEV.h"
 #include "controls/MultiAxisSlider.h"
 #include "controls/MultiSwitchRenderer.h"
 #include "controls/POV.h"
@@ -39,9 +40,13 @@ void Edit::subscribe()
         connections.emplace_back(slider->OnValueChanged.connect(this, [this](float v) { OnValueChanged(v); }));
     if (auto* toggle = getComponentInChildren<toggleButtonExtendedFunctions>(true))
         connections.emplace_back(toggle->OnValueChanged.connect(this, [this](bool v) { OnValueChangedOnToggle(v); }));
-    if (auto* pad = getComponentInChildren<Slider2D>(true))
-        connections.emplace_back(
-            pad->OnValueChanged.connect(this, [this](float x, float y) { OnValueChangedOn2DSlider(x, y); }));
+    // The 2D pad only as a direct child: pads of controls placed on this one are theirs.
+    for (auto* pad : object()->getComponentsInChildren<Slider2D>(true))
+        if (pad->object()->parent() == object()) {
+            connections.emplace_back(
+                pad->OnValueChanged.connect(this, [this](float x, float y) { OnValueChangedOn2DSlider(x, y); }));
+            break;
+        }
     if (auto* hat = getComponentInChildren<POV>(true)) {
         connections.emplace_back(hat->OnAnglechange.connect(this, [this](int a, bool fast) { OnValueChangedOnPOV(a, fast); }));
         connections.emplace_back(hat->OnPOVToCenter.connect(this, [this] { OnPOVCenter(); }));

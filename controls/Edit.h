@@ -3,6 +3,7 @@
 
 #include "actions/triggerArgs.h"
 #include "documents/templateCtrl.h"
+#include "editmode/ControlEditTarget.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/PointerEvent.h"
@@ -41,7 +42,10 @@ public:
 // Every PRESSED queued for a push or safety button is paired with one RELEASED: at the
 // release, even when edit mode came on meanwhile (the block run waits for play mode), or
 // once when the held control is disabled, so the PC never keeps a button down.
-class Edit : public engine::Component, public engine::PointerDownHandler, public engine::PointerUpHandler {
+class Edit : public engine::Component,
+             public engine::PointerDownHandler,
+             public engine::PointerUpHandler,
+             public ControlEditTarget {
 public:
     using PointerCallback = std::function<void(engine::PointerEvent&)>;
 
@@ -83,8 +87,9 @@ public:
 
     void onPointerDown(engine::PointerEvent& event) override;
     void onPointerUp(engine::PointerEvent& event) override;
-    void OnPointerDown(engine::PointerEvent& event) { onPointerDown(event); }
-    void OnPointerUp(engine::PointerEvent& event) { onPointerUp(event); }
+    // The forms the drag handle and a control's inner parts hand presses to.
+    void OnPointerDown(engine::PointerEvent& event) override { onPointerDown(event); }
+    void OnPointerUp(engine::PointerEvent& event) override { onPointerUp(event); }
 
     void OnValueChanged(float value);
     void OnValueChangedOn2DSlider(float positionX, float positionY);

@@ -19,7 +19,7 @@ namespace engine {
 class SceneObject;
 }
 
-// Main thread only. `instance` is null while no project manager stands; the controls then
+// Main thread only. `instance` is null while no project manager stands: the controls then
 // find no record and no block, and do nothing.
 class LiveControlProject {
 public:
@@ -40,6 +40,18 @@ public:
     virtual engine::Signal<bool>& projectLoaded() = 0;
     // The loaded project's game and name; none when no project is loaded.
     virtual std::optional<std::pair<std::string, std::string>> loadedProjectKey() = 0;
+    // Takes the lowest free render layer of the 3D model widgets; 10, taking nothing, when
+    // none is left.
+    virtual std::int32_t AvailableMeshLayer() = 0;
+    // Gives a layer above 9 back.
+    virtual void FreedMeshLayer(std::int32_t layer) = 0;
+
+    // The record registered for the object; null when it is no registered control.
+    std::shared_ptr<networkLayer::templateCtrl> registeredRecordOf(engine::SceneObject* GO)
+    {
+        auto record = recordOf(GO);
+        return record && record->type != networkLayer::ctrlType::NULL_ ? record : nullptr;
+    }
 
     static inline LiveControlProject* instance = nullptr;
 };

@@ -97,14 +97,19 @@ public:
     }
 };
 
-void skinned(engine::SceneObject* object, shell::UISkin::skinType type)
-{
-    object->addComponent<shell::UISkin>()->type = type;
-}
-
 engine::SceneObject* stretched(engine::Scene& scene, const std::string& name, engine::SceneObject* parent)
 {
     return widgets::panel(scene, name, parent, glm::vec2(0), glm::vec2(1));
+}
+
+// Gives the widget on `object` its look from the skin, which 9-slices the sprites of buttons.
+void skinned(engine::SceneObject* object, shell::UISkin::skinType type)
+{
+    if (!object)
+        return;
+    object->addComponent<shell::UISkin>()->type = type;
+    if (auto* image = object->getComponent<engine::ui::Image>(); image && type != shell::UISkin::skinType::TOP_PANEL)
+        image->setType(engine::ui::Image::Type::Sliced);
 }
 
 engine::ui::Button* barButton(engine::Scene& scene, const std::string& name, engine::SceneObject* bar, float x0,
@@ -171,11 +176,14 @@ ScreenManager* buildMainView(engine::Scene& scene)
                 m->ChangeActiveScreenIndex(i + 1);
         });
     }
-    // The Edit button's look is the skin's edit-button look; the window buttons beside it share it.
-    for (auto [name, x0, x1, label] : { std::tuple { "EditButton", 0.59f, 0.67f, "Edit" },
-             std::tuple { "GameButton", 0.68f, 0.76f, "Game" }, std::tuple { "ProjectsButton", 0.77f, 0.87f, "Projects" },
-             std::tuple { "SaveButton", 0.88f, 0.98f, "Save" } })
-        skinned(barButton(scene, name, bar, x0, x1, label)->object(), shell::UISkin::skinType::TOP_PANEL_EDIT_BUTTON);
+    // The Edit button has the skin's edit-button look; the window buttons beside it look like
+    // the screen buttons.
+    using Skin = shell::UISkin::skinType;
+    for (auto [name, x0, x1, label, look] : { std::tuple { "EditButton", 0.59f, 0.67f, "Edit", Skin::TOP_PANEL_EDIT_BUTTON },
+             std::tuple { "GameButton", 0.68f, 0.76f, "Game", Skin::TOP_PANEL_SCREEN_BUTTON },
+             std::tuple { "ProjectsButton", 0.77f, 0.87f, "Projects", Skin::TOP_PANEL_SCREEN_BUTTON },
+             std::tuple { "SaveButton", 0.88f, 0.98f, "Save", Skin::TOP_PANEL_SCREEN_BUTTON } })
+        skinned(barButton(scene, name, bar, x0, x1, label)->object(), look);
 
     engine::ui::Button* show = widgets::button(scene, "ShowTopBarButton", canvas, "");
     auto* srt = show->object()->rectTransform();
@@ -195,6 +203,8 @@ ScreenManager* buildMainView(engine::Scene& scene)
             e->pointers().setSelected(barHandle.get());
     });
     manager->showTopBarButton = show->object();
+
+    skinned(show->object(), shell::UISkin::skinType::TOP_PANEL_SCREEN_BUTTON);
     return manager;
 }
 

@@ -1,14 +1,14 @@
 // Model collider set-up, layer following and record look-up.
 #include "controls/MeshHolderScript.h"
 
-#include "controls/ControlProject.h"
+#include "controls/LiveControlProject.h"
 #include "engine/SceneObject.h"
 
 std::shared_ptr<networkLayer::templateCtrl> MeshHolderScript::MeshHolderHit(const engine::RaycastHit& MeshHit) const
 {
-    if (!MeshHit.collider || !ControlProject::instance)
+    if (!MeshHit.collider || !LiveControlProject::instance)
         return nullptr;
-    return ControlProject::instance->getControlData(*MeshHit.collider->object());
+    return LiveControlProject::instance->registeredRecordOf(MeshHit.collider->object());
 }
 
 void MeshHolderScript::start()

@@ -3,12 +3,12 @@
 
 #include "actions/actionBlockRunner.h"
 #include "actions/triggerArgs.h"
-#include "controls/ControlProject.h"
 #include "controls/Edit.h"
+#include "controls/LiveControlProject.h"
 #include "controls/MeshHolderScript.h"
 #include "controls/MeshRendererBackgroundCVExtFunc.h"
-#include "controls/PaletteEntryState.h"
-#include "controls/ScreenNavigator.h"
+#include "controls/PointerHold.h"
+#include "controls/ScreenManager.h"
 #include "documents/templateCtrl.h"
 #include "engine/Engine.h"
 #include "engine/InputEvents.h"
@@ -50,8 +50,8 @@ void MeshRendererQEV::start()
     gameObjectRT = engine::Handle<engine::RectTransform>(rectTransform());
     makeBackground();
 
-    if (ControlProject::instance) {
-        meshLayer = ControlProject::instance->AvailableMeshLayer();
+    if (LiveControlProject* project = LiveControlProject::instance) {
+        meshLayer = project->AvailableMeshLayer();
         layerTaken_ = true;
     }
     if (auto* background = meshRendererBacgroundCVGO.get())
@@ -364,8 +364,8 @@ void MeshRendererQEV::tap(const engine::PointerEvent& eventData)
         auto record = ctrlData;
         if (!Edit::editMode)
             if (auto* holder = hit->getComponent<MeshHolderScript>(); holder && holder->ScreenNavToggle)
-                if (ScreenNavigator::instance)
-                    ScreenNavigator::instance->switchToScreen(holder->ToScreen);
+                if (ScreenManager* screens = ScreenManager::SCMStatic.get())
+                    screens->ChangeActiveScreenIndex(holder->ToScreen);
         if (record)
             OnActivateLinkedPanel.emit(record->ID, eventData.button == engine::PointerButton::Right && Edit::editMode);
     }
@@ -411,16 +411,17 @@ engine::SceneObject* MeshRendererQEV::GameObjectHit(glm::vec2 screenPoint)
         return nullptr;
     engine::SceneObject* model = hit->collider->object();
     engine::logInfo(model->name());
-    if (ControlProject::instance)
-        ctrlData = ControlProject::instance->getControlData(*model);
+    if (LiveControlProject* project = LiveControlProject::instance)
+        ctrlData = project->registeredRecordOf(model);
     return model;
 }
 
 bool MeshRendererQEV::runBlock(const std::shared_ptr<networkLayer::templateCtrl>& record, bool pressed)
 {
-    if (!record || !ControlProject::instance)
+    LiveControlProject* project = LiveControlProject::instance;
+    if (!record || !project)
         return false;
-    auto block = ControlProject::instance->getActionBlock(record->actionBlockID);
+    auto block = project->actionBlockOf(record->actionBlockID);
     if (!block)
         return false;
     networkLayer::actionBlockRunner::raise(std::move(block),
@@ -454,11 +455,7 @@ void MeshRendererQEV::ActivateXRayLight()
 
 void MeshRendererQEV::BlockRayCast()
 {
-    auto* group = canvasGroup.get();
-    if (!group)
-        return;
-    if (const auto paletteEntry = PaletteEntryState::paletteEntryIn(*object()))
-        group->blocksRaycasts = !*paletteEntry;
+    controls::blockRaysUnlessPaletteEntry(*this, canvasGroup.get());
 }
 
 void MeshRendererQEV::onDisable()
@@ -472,8 +469,8 @@ void MeshRendererQEV::onDisable()
 void MeshRendererQEV::onDestroy()
 {
     settleOwedRelease();
-    if (layerTaken_ && ControlProject::instance)
-        ControlProject::instance->FreedMeshLayer(meshLayer);
+    if (layerTaken_ && LiveControlProject::instance)
+        LiveControlProject::instance->FreedMeshLayer(meshLayer);
     layerTaken_ = false;
     if (auto* background = meshRendererBacgroundCVGO.get())
         background->destroy();

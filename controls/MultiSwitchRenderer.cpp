@@ -255,13 +255,10 @@ void MultiSwitchPsotionScript::update()
 
 void MultiSwitchPsotionScript::onPointerDown(engine::PointerEvent& event)
 {
-    if (Edit::editMode) {
-        engine::SceneObject* parent = object()->parent();
-        if (Edit* edit = parent ? parent->getComponentInParent<Edit>(true) : nullptr)
-            edit->onPointerDown(event);
-        if (event.button != engine::PointerButton::Left)
-            return;
-    }
+    // In edit mode the position's drag handle has handed the press to the switch's bridge;
+    // only a primary press goes on to select the position.
+    if (Edit::editMode && event.button != engine::PointerButton::Left)
+        return;
     if (MultiSwitchRenderer* s = MSR.get())
         s->OnPointerDownMR();
 }

@@ -192,9 +192,9 @@ std::shared_ptr<engine::Sprite> ScreenManager::SetScreenData(
             text->setFontStyle(engine::ui::FontStyle::Normal);
             text->setResizeTextForBestFit(true);
         }
+        // Only this button's skin flags changed, so only its look needs the skin again.
         if (skin)
-            if (engine::SceneObject* canvas = scene().find("Canvas"))
-                shell::UISkin::repaintAll(*canvas);
+            shell::UISkin::repaintAll(*skin->object());
     }
     if (text)
         if (auto font = shell::ProjectAssets::current().fontSelector(fontName))

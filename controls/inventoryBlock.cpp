@@ -2,8 +2,8 @@
 #include "controls/inventoryBlock.h"
 
 #include "actions/controlManager.h"
-#include "controls/ControlProject.h"
-#include "controls/PaletteEntryState.h"
+#include "controls/LiveControlProject.h"
+#include "controls/PointerHold.h"
 #include "controls/ServerWarnings.h"
 #include "controls/inventoryButton.h"
 #include "controls/inventoryEmpty.h"
@@ -100,18 +100,14 @@ bool inventoryBlock::dragEnabled() const
 
 std::int32_t inventoryBlock::getCtrlID()
 {
-    if (!ctrl && ControlProject::instance)
-        ctrl = ControlProject::instance->getControlData(*object());
+    if (!ctrl && LiveControlProject::instance)
+        ctrl = LiveControlProject::instance->registeredRecordOf(object());
     return ctrl ? ctrl->ID : -1;
 }
 
 void inventoryBlock::BlockRayCast()
 {
-    auto* group = canvasGroup.get();
-    if (!group)
-        return;
-    if (const auto paletteEntry = PaletteEntryState::paletteEntryIn(*object()))
-        group->blocksRaycasts = !*paletteEntry;
+    controls::blockRaysUnlessPaletteEntry(*this, canvasGroup.get());
 }
 
 void inventoryBlock::NoisyUpdate(const networkLayer::UpdatableArgs&)

@@ -1,7 +1,6 @@
 // Item cell presses, long presses, drags and the quantity display.
 #include "controls/inventoryButton.h"
 
-#include "controls/ControlEditTarget.h"
 #include "controls/Edit.h"
 #include "controls/inventoryBlock.h"
 #include "engine/Scene.h"
@@ -81,11 +80,8 @@ void inventoryButton::onPointerDown(engine::PointerEvent& eventData)
 {
     if (Edit::editMode) {
         if (auto* inventory = parentInventory.get())
-            for (auto* component : inventory->object()->getComponentsInParent<engine::Component>(true))
-                if (auto* edit = dynamic_cast<ControlEditTarget*>(component)) {
-                    edit->OnPointerDown(eventData);
-                    break;
-                }
+            if (auto* edit = inventory->getComponentInParent<ControlEditTarget>(true))
+                edit->OnPointerDown(eventData);
         return;
     }
     pointerDown = true;

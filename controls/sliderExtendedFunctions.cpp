@@ -2,6 +2,7 @@
 #include "controls/sliderExtendedFunctions.h"
 
 #include "controls/Edit.h"
+#include "controls/PointerHold.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 
@@ -63,6 +64,7 @@ void sliderExtendedFunctions::start()
         return;
     if (springToCenter)
         setSliderValue(springCenterX);
+    BlockRayCast();
     if (bound)
         return;
     bound = true;
@@ -76,6 +78,8 @@ void sliderExtendedFunctions::start()
     else if (auto* c = customBaseSlider.get())
         c->onValueChanged.connect(this, relay);
 }
+
+void sliderExtendedFunctions::BlockRayCast() { controls::blockRaysUnlessPaletteEntry(*this, canvasGroup.get()); }
 
 void sliderExtendedFunctions::valueChangedOnSlider(float v)
 {

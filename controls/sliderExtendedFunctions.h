@@ -7,6 +7,7 @@
 #include "engine/PointerEvent.h"
 #include "engine/Signal.h"
 #include "controls/customSlider.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 
 // On the control's root; the slider is the first toolkit slider in the control's tree, else
@@ -30,6 +31,9 @@ public:
     int pointers { 0 };
     engine::Handle<engine::ui::Slider> baseSlider;
     engine::Handle<customSlider> customBaseSlider;
+    // On the slider widget: lets touches through on a palette entry, which its drag handle
+    // then takes instead of the slider.
+    engine::Handle<engine::ui::CanvasGroup> canvasGroup;
     // The value relayed to the bridge.
     engine::Signal<float> OnValueChanged;
 
@@ -40,6 +44,7 @@ public:
     void pointerDown();
     void pointerUp();
     void valueChangedOnSlider(float value);
+    void BlockRayCast();
 
     // The value of the first slider widget in the control's tree (inactive ones included),
     // NaN when the control holds none.

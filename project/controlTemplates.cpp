@@ -177,10 +177,11 @@ shell::ObjectTemplate sliderTemplate()
     t.parts = { { "Slider", Kind::Slider } };
     t.build = [](engine::Scene& scene) {
         engine::SceneObject* root = controlRoot(scene, "sliderPrefab", { 400, 60 });
-        root->addComponent<sliderExtendedFunctions>();
+        auto* ext = root->addComponent<sliderExtendedFunctions>();
         root->addComponent<Edit>();
         auto* slider = widgets::slider(scene, "Slider", root);
         slider->object()->addComponent<sliderPointerRelay>();
+        ext->canvasGroup = slider->object()->addComponent<engine::ui::CanvasGroup>();
         stretchOver(slider->object());
         return root;
     };

@@ -5,7 +5,6 @@
 #include "project/ProjectControlPalette.h"
 #include "project/ProjectJoystickAllocator.h"
 #include "project/ProjectSetterTargets.h"
-#include "project/ProjectControlSeam.h"
 
 #include "controls/Edit.h"
 #include "controls/PanelExtendedFunc.h"
@@ -97,8 +96,6 @@ void templateGlobalManager::awake()
     shell::ProjectScreens::instance = this;
     LiveControlProject::instance = this;
     MultiSwitchProject::instance = this;
-    controlSeam = std::make_shared<project::ProjectControlSeam>(engine::Handle<templateGlobalManager>(this));
-    ControlProject::instance = controlSeam.get();
     IAssignmentPanel::instance = this;
     shell::ProjectAssets::instance = this;
     engine::Engine* running = engine();
@@ -157,8 +154,6 @@ void templateGlobalManager::onDestroy()
         LiveControlProject::instance = nullptr;
     if (MultiSwitchProject::instance == this)
         MultiSwitchProject::instance = nullptr;
-    if (ControlProject::instance == controlSeam.get())
-        ControlProject::instance = nullptr;
     if (IAssignmentPanel::instance == this)
         IAssignmentPanel::instance = nullptr;
     if (shell::ProjectAssets::instance == this)

@@ -40,7 +40,6 @@
 namespace shell {
 class PrefabManager;
 }
-class ControlProject;
 
 namespace networkLayer {
 class Component;
@@ -234,8 +233,8 @@ public:
         float color_b, float color_a);
     // The record stays registered until the next resource list rebuilds the registry.
     void deleteColorResource(const std::shared_ptr<networkLayer::resource>& res);
-    std::int32_t AvailableMeshLayer();
-    void FreedMeshLayer(std::int32_t freedMeshLayer);
+    std::int32_t AvailableMeshLayer() override;
+    void FreedMeshLayer(std::int32_t freedMeshLayer) override;
 
     // ---- Registry and identifiers. Lookups walk allGOList in registration order, skip
     // entries whose object is gone, and the first match wins.
@@ -588,7 +587,6 @@ private:
     std::shared_ptr<networkLayer::IActionControls> controlsSeam;
     std::shared_ptr<networkLayer::ISetterTargets> setterSeam;
     std::shared_ptr<networkLayer::IActionBlockHolder> blockSeam;
-    std::shared_ptr<ControlProject> controlSeam;
     std::shared_ptr<networkLayer::IResourceRegistry> registrySeam;
     // Lists handed over by other threads, taken by update(): a reload must not take the
     // registry lock inside a work-queue pass, which holds the queue's lock while the reload

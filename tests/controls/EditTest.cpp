@@ -1,11 +1,17 @@
 // The control event bridge: the road of a press to the link, the checks, stuck input, edit mode.
 #include "actions/actionBlockRunner.h"
 #include "controls/LiveControlProject.h"
+#include "controls/Slider2D.h"
 #include "controls/toggleButtonExtendedFunctions.h"
+#include "editmode/DragPanel.h"
 #include "engine/RectTransform.h"
 #include "shell/PrefabManager.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 #include "tests/controls/LiveScene.h"
+
+#include <algorithm>
+#include <chrono>
 
 using namespace livetest;
 using networkLayer::ctrlType;
@@ -37,12 +43,13 @@ protected:
     // after everything queued so far.
     void drain()
     {
-        const std::size_t before = s.link->snapshot().size();
         networkLayer::actionBlockRunner::raise(
             marker, networkLayer::actionTrigger::PRESSED, networkLayer::triggerArgs::getButtonArgs(true, 99));
-        ASSERT_TRUE(s.link->waitFor(before + 1));
-        std::lock_guard lock(s.link->mutex);
-        s.link->sent.pop_back();
+        auto isMarker = [](const sentCommand& c) { return c.command.sendingCtrlID == 99; };
+        std::unique_lock lock(s.link->mutex);
+        ASSERT_TRUE(s.link->changed.wait_for(
+            lock, std::chrono::seconds(10), [&] { return std::ranges::any_of(s.link->sent, isMarker); }));
+        std::erase_if(s.link->sent, isMarker);
     }
 
     LiveScene s;
@@ -153,6 +160,51 @@ TEST_F(Bridge, HeldButtonIsReleasedWhenItsScreenGoesOrEditModeComesOn)
         const auto sent = scene.link->snapshot();
         ASSERT_EQ(sent.size(), 2u);
         EXPECT_FALSE(sent[1].command.status);
+    }
+}
+
+TEST_F(Bridge, ADragHandleOnAPartHandsItsPressAndReleaseToTheControlOnce)
+{
+    s.load(projectOf({ control(1, ctrlType::BUTTON, 10) }, { buttonBlock(10, 3) }));
+    engine::SceneObject* button = s.control(1);
+    // A handle covering the control on a part of its own takes the press instead of the root.
+    engine::SceneObject* zone = s.scene().createUiObject("Drag Zone", button);
+    zone->rectTransform()->setAnchors(glm::vec2(0), glm::vec2(1));
+    zone->rectTransform()->setOffsetMin(glm::vec2(0));
+    zone->rectTransform()->setOffsetMax(glm::vec2(0));
+    zone->addComponent<engine::ui::Image>()->setColor(glm::vec4(1, 1, 1, 0.5f));
+    zone->addComponent<DragPanel>();
+    s.step();
+    press(button);
+    // Waited for: a release in the same batch of the command queue would merge into the press.
+    ASSERT_TRUE(s.link->waitFor(1));
+    release();
+    drain();
+    EXPECT_EQ(buttons(), (std::vector<std::pair<int, bool>> { { 3, true }, { 3, false } }));
+    EXPECT_FALSE(button->getComponent<Edit>()->pushReleaseOwed());
+}
+
+TEST_F(Bridge, OnlyA2DPadOnADirectChildIsBound)
+{
+    s.load(projectOf({ control(1, ctrlType::SLIDER_2D, 10) }, { axisBlock(10) }));
+    for (bool direct : { false, true }) {
+        SCOPED_TRACE(direct ? "direct child" : "grandchild");
+        engine::SceneObject* root = s.scene().createUiObject("Pad control", &s.canvas());
+        auto* edit = root->addComponent<Edit>();
+        edit->ctrlData = control(7, ctrlType::SLIDER_2D, 10);
+        engine::SceneObject* parent = direct ? root : s.scene().createUiObject("Content", root);
+        auto* pad = s.scene().createUiObject("Pad", parent)->addComponent<Slider2D>();
+        s.step();
+        const std::size_t before = s.link->snapshot().size();
+        pad->OnValueChanged.emit(0.25f, 0.75f);
+        if (direct) {
+            EXPECT_TRUE(s.link->waitFor(before + 1));
+        } else {
+            drain();
+            EXPECT_EQ(s.link->snapshot().size(), before);
+        }
+        root->destroy();
+        s.step();
     }
 }
 

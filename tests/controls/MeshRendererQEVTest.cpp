@@ -2,7 +2,10 @@
 #include "controls/MeshRendererQEV.h"
 
 #include "controls/Edit.h"
+#include "controls/MainView.h"
+#include "controls/ScreenManager.h"
 #include "controls/SwapRenderingMode.h"
+#include "editmode/DragPanel.h"
 #include "tests/controls/ModelFixture.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -95,12 +98,19 @@ TEST_F(MeshRendererQEV, EveryPressGetsItsReleaseForTheModelTapped)
 
 TEST_F(MeshRendererQEV, GoToScreenOfATappedModelSwitchesScreens)
 {
+    ScreenManager* screens = nullptr;
+    ui.scene().build([&] { screens = controls::buildMainView(ui.scene()); });
+    ASSERT_TRUE(screens);
+    ui.step(2);
+    // On screen 1, which the switch hides: the release is owed at once.
+    widget->object()->setParent(screens->screen[0].get(), false);
+    ui.step();
     auto* holder = model->getComponent<MeshHolderScript>();
     holder->ScreenNavToggle = true;
     holder->ToScreen = 3;
-    ui.screens.onSwitch = [&](std::int32_t) { widget->object()->setActive(false); };
     ui.input().tap(centre);
-    EXPECT_EQ(ui.screens.screens, std::vector<std::int32_t> { 3 });
+    EXPECT_TRUE(screens->isScreenActive(3));
+    EXPECT_FALSE(widget->object()->activeInHierarchy());
     EXPECT_EQ(ui.buttons(2), (Buttons { { 7, true }, { 7, false } }));
 }
 
@@ -235,8 +245,8 @@ TEST_F(MeshRendererQEV, ACancelledTouchIsNoTap)
 TEST_F(MeshRendererQEV, PaletteEntryDoesNotBlockPointerHits)
 {
     for (bool paletteEntry : { true, false }) {
-        auto* entry = widget->object()->addComponent<FakePaletteEntry>();
-        entry->paletteEntry = paletteEntry;
+        auto* entry = widget->object()->addComponent<DragPanel>();
+        entry->isTemplate = paletteEntry;
         widget->BlockRayCast();
         EXPECT_EQ(widget->canvasGroup->blocksRaycasts, !paletteEntry);
         widget->object()->removeComponentImmediate(entry);
@@ -296,6 +306,29 @@ TEST_F(MeshRendererQEV, RenderTextureFollowsTheRectangleAndNeverGoesEmpty)
     ui.step();
     EXPECT_EQ(widget->portalCamera->pixelWidth(), 200);
     EXPECT_EQ(widget->portalCamera->pixelHeight(), 120);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MeshRendererQEV, ARightClickInEditModeSelectsThePartUnderThePointerElseTheWidget)
+{
+    auto* edit = widget->object()->addComponent<Edit>();
+    edit->ctrlData = std::make_shared<networkLayer::templateCtrl>();
+    edit->ctrlData->type = networkLayer::ctrlType::MESH_RENDERER;
+    // Named in the template: a miss still selects the widget itself.
+    edit->targetedContexMenuParent = &ui.canvas();
+    ui.step();
+    Edit::editMode = true;
+    for (auto [at, selected] : { std::pair { centre, model }, std::pair { centre + glm::vec2(-150, 120), widget->object() } }) {
+        ui.input().press(at, -2);
+        ui.step();
+        ui.input().release(-2);
+        ui.step();
+        EXPECT_EQ(Edit::contextualMenuParent.get(), selected);
+    }
+    Edit::editMode = false;
 }
 
 } // namespace

@@ -86,7 +86,7 @@ TEST_P(MeshRendererQEVDrawing, FadeBlendsTheModelAtAThird)
 
 TEST_P(MeshRendererQEVDrawing, TwoWidgetsOnOneLayerSeeOnlyTheirOwnModels)
 {
-    ControlProject::instance = nullptr; // no pool: both widgets stay on layer 10
+    LiveControlProject::instance = nullptr; // no pool: both widgets stay on layer 10
     ::MeshRendererQEV* withBox = widgetWithBox({ 200, 200 });
     ::MeshRendererQEV* empty = widgetWithBox({ 200, 200 }, false);
     ui->step(2);

@@ -108,7 +108,6 @@ public:
 
     multiThreadManager* queues { nullptr };
     FakeControlProject project;
-    FakeScreenNavigator screens;
     std::shared_ptr<RecordingCommandSink> sink = std::make_shared<RecordingCommandSink>();
 };
 

@@ -242,6 +242,9 @@ TEST_F(MousePadTest, HeldButtonsAreReleasedInEditModeAndWhenThePadGoes)
     const glm::vec2 right = s.centreOf(*pad->RightButton->object());
     s.input().press(right);
     s.step();
+    // The press has left for the link before edit mode starts, as a user's second tap would
+    // take longer than that.
+    ASSERT_EQ(events(1).size(), 1u);
     Edit::editMode = true;
     s.input().release();
     s.step();

@@ -162,6 +162,21 @@ TEST_F(Switch, EditModeCyclesWithoutRunsAndASecondaryPressSelectsTheVisiblePosit
     EXPECT_EQ(sent().size(), 1u);
 }
 
+TEST_F(Switch, APickOnAPositionHandsTheSwitchOnce)
+{
+    load();
+    settle(1);
+    Edit::editMode = true;
+    Edit::pickMode = true;
+    std::vector<std::int32_t> picked;
+    Edit::setPickCallback([&](std::int32_t ID) { picked.push_back(ID); });
+    tap();
+    Edit::pickMode = false;
+    Edit::setPickCallback(nullptr);
+    Edit::editMode = false;
+    EXPECT_EQ(picked, std::vector<std::int32_t> { 1 });
+}
+
 TEST_F(Switch, UpdatesSelectAPositionAndNumbersNoPositionHasAreIgnored)
 {
     load();

@@ -198,3 +198,30 @@ TEST(Screens, BackgroundNamesResolveToAnImageOrTheDefault)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Screens, TopBarButtonsWearTheSkinUnlessTheirScreenHasACustomLook)
+{
+    LiveScene s;
+    const glm::vec4 saved = shell::UISkin::topPanelScreenButtonBackColor;
+    shell::UISkin::topPanelScreenButtonBackColor = { 0.2f, 0.4f, 0.6f, 1 };
+    auto custom = screenRecord(2, "Custom");
+    custom->customButton = true;
+    custom->buttonBackgroundColor = { 1, 0, 0, 1 };
+    s.screens().loadScreenData({ screenRecord(1, "Plain"), custom });
+    shell::UISkin::repaintAll(s.canvas());
+    auto colourOf = [&](const char* name) {
+        return uitest::UiScene::part(s.canvas(), name)->getComponent<engine::ui::Image>()->color();
+    };
+    EXPECT_EQ(colourOf("ScreenButton1"), shell::UISkin::topPanelScreenButtonBackColor);
+    EXPECT_EQ(colourOf("SaveButton"), shell::UISkin::topPanelScreenButtonBackColor);
+    EXPECT_EQ(colourOf("ScreenButton2"), glm::vec4(1, 0, 0, 1));
+    // Back to the skin's look once the record drops its own.
+    custom->customButton = false;
+    s.screens().loadScreenData({ custom });
+    EXPECT_EQ(colourOf("ScreenButton2"), shell::UISkin::topPanelScreenButtonBackColor);
+    shell::UISkin::topPanelScreenButtonBackColor = saved;
+}
+
+} // namespace

@@ -254,4 +254,34 @@ TEST_F(Pad2D, ADragReachesTheLinkAsOneXAndOneYPerFrame)
     EXPECT_EQ(sent.back().command.value, 0.0f);
 }
 
+// What reaches the PC names the pad: every command carries its ID. A block handed over run by
+// run is keyed 0 for merging, which is never written; batched blocks are keyed by the control.
+TEST(Pad2DSender, EveryCommandOfADragNamesThePad)
+{
+    for (bool eachRun : { false, true }) {
+        SCOPED_TRACE(eachRun ? "handed over run by run" : "batched");
+        LiveScene s;
+        if (eachRun)
+            s.handOverEachRun();
+        auto c = control(5, ctrlType::SLIDER_2D, 10);
+        c->anchMin = { 0.2f, 0.2f };
+        c->anchMax = { 0.5f, 0.7f };
+        auto block = axisBlock(10);
+        block->children.front()->actions.front()->jaxis2 = networkLayer::axis::Y;
+        s.load(projectOf({ c }, { block }));
+        const glm::vec2 middle = uitest::UiScene::centreOf(*s.control(5));
+        s.input().press(middle);
+        s.step();
+        s.input().move(middle + glm::vec2(30, 20));
+        s.step();
+        ASSERT_TRUE(s.link->waitFor(2));
+        for (const auto& sent : s.link->snapshot()) {
+            EXPECT_EQ(sent.command.sendingCtrlID, 5);
+            EXPECT_EQ(sent.sendingCtrlID, eachRun ? 0 : 5);
+        }
+        s.input().release();
+        s.step();
+    }
+}
+
 } // namespace

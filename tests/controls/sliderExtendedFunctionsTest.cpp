@@ -1,6 +1,7 @@
 // The one-axis slider's spring, lost release and server values, and the gauge.
 #include "controls/GaugesExtendedFunc.h"
 #include "controls/sliderExtendedFunctions.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 #include "shell/WidgetBuilders.h"
 #include "tests/controls/LiveScene.h"
@@ -85,6 +86,16 @@ TEST_F(SpringSlider, NoisyValueIsSentOnceAndKeptUntilTouched)
     EXPECT_FLOAT_EQ(widget->value(), 0.8f);
     EXPECT_EQ(sentNow(), before + 1);
     EXPECT_FLOAT_EQ(s.link->snapshot().back().command.value, 0.8f);
+}
+
+TEST_F(SpringSlider, APaletteEntryLetsTouchesThroughToItsDragHandle)
+{
+    engine::SceneObject* entry = s.manager().instanciateCtrl(control(2, ctrlType::SLIDER_1D, -1));
+    ASSERT_TRUE(entry);
+    entry->setParent(&s.canvas(), false);
+    s.step();
+    EXPECT_FALSE(entry->getComponent<sliderExtendedFunctions>()->canvasGroup->blocksRaycasts);
+    EXPECT_TRUE(ext->canvasGroup->blocksRaycasts);
 }
 
 TEST(Gauge, ShowsServerValuesSilentlyAndIgnoresNaN)

@@ -2,7 +2,7 @@
 #include "project/templateGlobalManager.h"
 #include "tests/support/ProjectScene.h"
 
-#include "controls/ControlProject.h"
+#include "controls/LiveControlProject.h"
 #include "controls/MeshHolderScript.h"
 #include "controls/MeshRendererQEV.h"
 #include "controls/MultiSwitchRenderer.h"
@@ -756,11 +756,11 @@ TEST(ControlFactory, AModelWidgetTakesItsLayerFromTheRegistryPoolAndGivesItBack)
     ASSERT_NE(qev, nullptr);
     EXPECT_EQ(qev->meshLayer, 11);
     EXPECT_EQ(s.control(2)->layer(), 11) << "its model joins it";
-    ASSERT_NE(ControlProject::instance, nullptr);
-    auto found = ControlProject::instance->getControlData(*s.control(2));
+    ASSERT_NE(LiveControlProject::instance, nullptr);
+    auto found = LiveControlProject::instance->registeredRecordOf(s.control(2));
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->ID, 2);
-    EXPECT_EQ(ControlProject::instance->getControlData(*qev->meshHolderListRT->object()), nullptr)
+    EXPECT_EQ(LiveControlProject::instance->registeredRecordOf(qev->meshHolderListRT->object()), nullptr)
         << "an object that is no control has no record";
 
     m.clearCurrentTemplate();

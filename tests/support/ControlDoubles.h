@@ -1,16 +1,14 @@
-// Test doubles of the seams the live controls reach: the project manager, the screen switch,
-// server warnings, the control's edit bridge and a recording command sink.
+// Test doubles of the seams the live controls reach: the project manager, server warnings,
+// the control's edit bridge and a recording command sink.
 #pragma once
 
 #include "actions/IInputCommandSink.h"
 #include "actions/model/actionBlock.h"
-#include "controls/ControlEditTarget.h"
-#include "controls/ControlProject.h"
+#include "controls/LiveControlProject.h"
 #include "tests/support/MeshLayerPool.h"
-#include "controls/PaletteEntryState.h"
-#include "controls/ScreenNavigator.h"
 #include "controls/ServerWarnings.h"
 #include "documents/templateCtrl.h"
+#include "editmode/ControlEditTarget.h"
 #include "engine/Component.h"
 #include "engine/PointerEvent.h"
 #include "engine/SceneObject.h"
@@ -26,7 +24,7 @@
 namespace controltest {
 
 // Registers records by object and blocks by ID; installs itself while it lives.
-class FakeControlProject : public ControlProject {
+class FakeControlProject : public LiveControlProject {
 public:
     FakeControlProject() { instance = this; }
     ~FakeControlProject() override
@@ -45,43 +43,52 @@ public:
         records[&object] = record;
         return record;
     }
-
-    std::shared_ptr<networkLayer::templateCtrl> getControlData(engine::SceneObject& object) override
+    std::shared_ptr<networkLayer::templateCtrl> getControlData(engine::SceneObject& object)
     {
         auto it = records.find(&object);
         return it == records.end() ? nullptr : it->second;
     }
-    std::shared_ptr<const networkLayer::actionBlock> getActionBlock(std::int32_t ID) override
+
+    std::shared_ptr<networkLayer::templateCtrl> recordOf(engine::SceneObject* GO) override
+    {
+        auto record = GO ? getControlData(*GO) : nullptr;
+        return record ? record : std::make_shared<networkLayer::templateCtrl>();
+    }
+    std::shared_ptr<const networkLayer::actionBlock> actionBlockOf(std::int32_t ID) override
     {
         ++blockLookups;
         auto it = blocks.find(ID);
         return it == blocks.end() ? nullptr : it->second;
     }
-    int AvailableMeshLayer() override { return pool.take(); }
-    void FreedMeshLayer(int layer) override { pool.give(layer); }
+    bool controlWithID(std::int32_t ID, engine::SceneObject*& GO, std::shared_ptr<networkLayer::templateCtrl>& ctrl) override
+    {
+        for (const auto& [object, record] : records)
+            if (record->ID == ID) {
+                GO = const_cast<engine::SceneObject*>(object);
+                ctrl = record;
+                return true;
+            }
+        return false;
+    }
+    std::vector<engine::SceneObject*> controlsOfType(networkLayer::ctrlType type) override
+    {
+        std::vector<engine::SceneObject*> out;
+        for (const auto& [object, record] : records)
+            if (record->type == type)
+                out.push_back(const_cast<engine::SceneObject*>(object));
+        return out;
+    }
+    void anchorAllControls() override { }
+    engine::Signal<bool>& projectLoaded() override { return loaded; }
+    std::optional<std::pair<std::string, std::string>> loadedProjectKey() override { return std::nullopt; }
+    std::int32_t AvailableMeshLayer() override { return pool.take(); }
+    void FreedMeshLayer(std::int32_t layer) override { pool.give(layer); }
 
     std::map<const engine::SceneObject*, std::shared_ptr<networkLayer::templateCtrl>> records;
     std::map<std::int32_t, std::shared_ptr<networkLayer::actionBlock>> blocks;
     MeshLayerPool pool;
+    engine::Signal<bool> loaded;
     int blockLookups { 0 };
-};
-
-class FakeScreenNavigator : public ScreenNavigator {
-public:
-    FakeScreenNavigator() { instance = this; }
-    ~FakeScreenNavigator() override
-    {
-        if (instance == this)
-            instance = nullptr;
-    }
-    void switchToScreen(std::int32_t screen) override
-    {
-        screens.push_back(screen);
-        if (onSwitch)
-            onSwitch(screen);
-    }
-    std::vector<std::int32_t> screens;
-    std::function<void(std::int32_t)> onSwitch;
 };
 
 class FakeServerWarnings : public ServerWarnings {
@@ -109,14 +116,9 @@ public:
 class FakeEditTarget : public engine::Component, public ControlEditTarget {
 public:
     void OnPointerDown(engine::PointerEvent&) override { ++presses; }
+    void OnPointerUp(engine::PointerEvent&) override { ++releases; }
     int presses { 0 };
-};
-
-// Stands for a drag handle.
-class FakePaletteEntry : public engine::Component, public PaletteEntryState {
-public:
-    bool isTemplate() const override { return paletteEntry; }
-    bool paletteEntry { false };
+    int releases { 0 };
 };
 
 // Collects what action blocks hand to the command queue, from any thread.

@@ -1,0 +1,36 @@
+// The drag handle's hand-over of presses and releases to the control's bridge.
+#include "editmode/DragPanel.h"
+
+#include "engine/SceneObject.h"
+
+void DragPanel::findEditScript()
+{
+    searched = true;
+    parentEdit.reset();
+    for (engine::Component* c : object()->getComponentsInParent<engine::Component>(true))
+        if (dynamic_cast<ControlEditTarget*>(c)) {
+            parentEdit = c;
+            return;
+        }
+}
+
+ControlEditTarget* DragPanel::parentEditScript()
+{
+    if (!searched)
+        findEditScript();
+    return dynamic_cast<ControlEditTarget*>(parentEdit.get());
+}
+
+void DragPanel::onPointerDown(engine::PointerEvent& eventData)
+{
+    ControlEditTarget* edit = parentEditScript();
+    if (edit && parentEdit->object() != object())
+        edit->OnPointerDown(eventData);
+}
+
+void DragPanel::onPointerUp(engine::PointerEvent& eventData)
+{
+    ControlEditTarget* edit = parentEditScript();
+    if (edit && parentEdit->object() != object())
+        edit->OnPointerUp(eventData);
+}
