@@ -15,7 +15,11 @@
 #include "shell/UISkin.h"
 #include "shell/WidgetBuilders.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <utility>
+#include <vector>
 #include <string>
 
 namespace app {
@@ -52,24 +56,56 @@ constexpr float kToggleHeight = 30;
 constexpr float kGap = 4;
 constexpr float kMargin = 8;
 
-// Keeps the scroll content as tall as the grid of the category shown in it, so the scroll
-// view can reach every entry; the grid's own height follows its entries and the width.
-class paletteContentFitter : public engine::Component {
+// Sizes the cells of the category shown to its entries and the scroll content to that
+// category's grid, so the scroll view reaches every entry. Entries are built at the size
+// their parts were laid out for, and many parts keep fixed sizes, so the cells take the
+// largest such size of the category (no wider than the view) instead of squeezing them;
+// that size is read when an entry is first seen, before the grid's layout pass drives it.
+class paletteCategoryFitter : public engine::Component {
 public:
     void lateUpdate() override
     {
-        engine::RectTransform* rt = object()->rectTransform();
-        for (engine::SceneObject* child : object()->children()) {
-            auto* grid = child->activeSelf() ? child->getComponent<engine::ui::GridLayoutGroup>() : nullptr;
+        for (engine::SceneObject* panel : object()->children()) {
+            auto* grid = panel->activeSelf() ? panel->getComponent<engine::ui::GridLayoutGroup>() : nullptr;
             if (!grid)
                 continue;
+            fitCells(*panel, *grid);
             grid->calculateLayoutInputVertical();
+            engine::RectTransform* rt = object()->rectTransform();
             const float height = grid->layoutSizes(1).preferred;
             if (rt->sizeDelta().y != height)
                 rt->setSizeDelta({ rt->sizeDelta().x, height });
             return;
         }
     }
+
+private:
+    void fitCells(engine::SceneObject& panel, engine::ui::GridLayoutGroup& grid)
+    {
+        std::erase_if(builtSizes_, [](const auto& entry) { return !entry.first; });
+        glm::vec2 cell { kMinCell };
+        for (engine::SceneObject* entry : panel.children()) {
+            if (!entry->activeSelf())
+                continue;
+            auto known = std::find_if(builtSizes_.begin(), builtSizes_.end(),
+                [entry](const auto& e) { return e.first.get() == entry; });
+            if (known == builtSizes_.end()) {
+                builtSizes_.emplace_back(engine::Handle<engine::SceneObject>(entry), entry->rectTransform()->rect().size);
+                known = std::prev(builtSizes_.end());
+            }
+            if (std::isfinite(known->second.x) && std::isfinite(known->second.y))
+                cell = glm::max(cell, known->second);
+        }
+        const engine::ui::RectOffset pad = grid.padding();
+        const float room = panel.rectTransform()->rect().size.x - pad.left - pad.right;
+        if (room > kMinCell.x)
+            cell.x = std::min(cell.x, room);
+        if (grid.cellSize() != cell)
+            grid.setCellSize(cell);
+    }
+
+    static constexpr glm::vec2 kMinCell { 48, 32 };
+    std::vector<std::pair<engine::Handle<engine::SceneObject>, glm::vec2>> builtSizes_;
 };
 
 engine::ui::Toggle* categoryToggle(engine::Scene& scene, engine::SceneObject* parent, const char* label)
@@ -124,7 +160,7 @@ void buildPaletteView(engine::Scene& scene, engine::SceneObject* menu, float top
     engine::SceneObject* content = widgets::panel(scene, "Content", viewport, { 0, 1 }, { 1, 1 });
     content->rectTransform()->setPivot({ 0, 1 });
     content->rectTransform()->setSizeDelta({ 0, 0 });
-    content->addComponent<paletteContentFitter>();
+    content->addComponent<paletteCategoryFitter>();
     scrollRect->setViewport(viewport->rectTransform());
     scrollRect->setContent(content->rectTransform());
 
