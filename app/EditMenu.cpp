@@ -1,6 +1,8 @@
 // The edit menu, the Edit button's switch and the Param dialog's screens button.
 #include "app/EditMenu.h"
 
+#include "app/PaletteView.h"
+
 #include "controls/screenManagerWindow.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -80,6 +82,7 @@ void buildEditMenu(engine::Scene& scene)
             if (shell::HardwareManager* settings = shell::HardwareManager::hMStatic.get())
                 settings->Init();
         });
+        buildPaletteView(scene, menu, 112);
         menu->setActive(false);
 
         auto* button = edit->addComponent<shell::menuButtonScript>();

@@ -8,6 +8,7 @@
 #include "link/TCPLayer.h"
 #include "link/discovery.h"
 #include "linkTestSupport.h"
+#include "project/templateGlobalManager.h"
 #include "shell/HardwareManager.h"
 #include "shell/IEditModeServices.h"
 #include "shell/IGameWindow.h"
@@ -248,6 +249,61 @@ TEST_F(AppScene, TheParamDialogsScreensButtonOpensTheScreenSettingsWithTheSixScr
         const auto corners = rows->child(i)->rectTransform()->worldCorners();
         EXPECT_GT(corners[2].y - corners[0].y, 20) << i;
     }
+}
+
+// The entries of a category panel that are shown, each checked to lie, with a size of its
+// own, inside the edit menu.
+int entriesShownInside(engine::SceneObject& panel, engine::SceneObject& menu)
+{
+    const auto bounds = menu.rectTransform()->worldCorners();
+    int shown = 0;
+    for (engine::SceneObject* entry : panel.children()) {
+        if (!entry->activeInHierarchy())
+            continue;
+        ++shown;
+        const auto corners = entry->rectTransform()->worldCorners();
+        EXPECT_GT(corners[2].x - corners[0].x, 10) << entry->name();
+        EXPECT_GT(corners[2].y - corners[0].y, 10) << entry->name();
+        EXPECT_GE(corners[0].x, bounds[0].x - 0.5f) << entry->name();
+        EXPECT_LE(corners[2].x, bounds[2].x + 0.5f) << entry->name();
+        EXPECT_LE(corners[2].y, bounds[2].y + 0.5f) << entry->name();
+    }
+    return shown;
+}
+
+TEST_F(AppScene, TheEditMenuShowsThePaletteOneCategoryAtATime)
+{
+    AppStart app(folder);
+    app.enterDemo();
+    ASSERT_TRUE(app.s.clickObject(app.find("Canvas/TopBar/EditButton")));
+    app.s.step(2);
+    engine::SceneObject& menu = app.editMenu();
+    engine::SceneObject* categories = uitest::UiScene::part(menu, "ControlTypes");
+    ASSERT_NE(categories, nullptr);
+    EXPECT_EQ(categories->childCount(), 13);
+    for (const char* name : { "ButtonsCategory", "SlidersCategory", "AssembliesCategory" })
+        EXPECT_TRUE(app.s.click(menu, name)) << name << " can be reached";
+    ASSERT_TRUE(app.s.click(menu, "ButtonsCategory"));
+    app.s.step(2);
+
+    templateGlobalManager* manager = templateGlobalManager::TGMStatic.load();
+    ASSERT_NE(manager, nullptr);
+    engine::SceneObject* buttons = uitest::UiScene::part(menu, "templatePanelButtons");
+    engine::SceneObject* sliders = uitest::UiScene::part(menu, "templatePanelSliders");
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_NE(sliders, nullptr);
+    EXPECT_EQ(manager->templatePanelButtons.get(), buttons) << "the demo's entries are filed into the menu";
+    EXPECT_EQ(manager->templatePanelSliders.get(), sliders);
+    // Button, toggle button and safety button.
+    EXPECT_EQ(entriesShownInside(*buttons, menu), 3);
+    EXPECT_FALSE(sliders->activeInHierarchy());
+
+    ASSERT_TRUE(app.s.click(menu, "SlidersCategory"));
+    app.s.step(2);
+    EXPECT_FALSE(buttons->activeInHierarchy());
+    // Slider, 2D slider and multi-axis slider.
+    EXPECT_EQ(entriesShownInside(*sliders, menu), 3);
+    EXPECT_EQ(entriesShownInside(*uitest::UiScene::part(menu, "templatePanelButtons"), menu), 0);
 }
 
 // The command number of a received command, or the frame itself when it has none.
