@@ -1,4 +1,5 @@
 // The eight-way pad through the real pointer routing: sectors, report order, auto-centre.
+#include "actions/model/actionBlock.h"
 #include "controls/Edit.h"
 #include "controls/Pad8.h"
 #include "engine/RectTransform.h"
@@ -18,7 +19,7 @@ class EightWay : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // No factory row yet: the template is placed by hand and given its record.
+        // The template alone, placed by hand and given its record: no project, no block.
         root = s.prefabs().pad8Prefab.instantiate(s.scene());
         root->setParent(&s.canvas(), false);
         root->rectTransform()->setSizeDelta({ 240, 240 });
@@ -132,6 +133,39 @@ TEST_F(EightWay, AutoCentreFollowsTheFingerInsideTheMarginAndRestsInTheMiddle)
     s.step();
     EXPECT_EQ(middleAt(), rest);
     EXPECT_EQ(seen, (std::vector<int> { 3 }));
+}
+
+// Built from its record with its default block: up, then letting go, presses and releases
+// the joystick button the block was given, in that order.
+TEST(EightWayRoad, UpAndLettingGoReachTheLinkAsItsBlocksButtonDownThenUp)
+{
+    LiveScene s;
+    s.handOverEachRun();
+    auto c = control(1, networkLayer::ctrlType::PAD8, 10);
+    c->anchMin = { 0.2f, 0.2f };
+    c->anchMax = { 0.5f, 0.6f };
+    auto block = networkLayer::actionBlock::createBasic(
+        networkLayer::ctrlType::PAD8, networkLayer::joyCtrlMode::VJOY, true, {});
+    ASSERT_NE(block, nullptr);
+    block->ID = 10;
+    s.load(projectOf({ c }, { block }));
+    auto* pad = s.control(1)->getComponentInChildren<Pad8>(true);
+    ASSERT_NE(pad, nullptr);
+    const glm::vec2 up = glm::vec2(pad->middleRectrans->transform().transformPoint(glm::vec3(0, 50, 0)));
+    s.input().press(up);
+    s.step();
+    ASSERT_TRUE(s.link->waitFor(1));
+    s.input().release();
+    s.step();
+    ASSERT_TRUE(s.link->waitFor(2));
+    const auto sent = s.link->snapshot();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].command.CT, networkLayer::commands::commandType::VJOY_SET_BUTTON);
+    EXPECT_TRUE(sent[0].command.status);
+    EXPECT_FALSE(sent[1].command.status);
+    EXPECT_EQ(sent[0].command.jbutton, sent[1].command.jbutton);
+    EXPECT_GT(sent[0].command.jbutton, 0);
+    EXPECT_EQ(sent[0].command.sendingCtrlID, 1);
 }
 
 } // namespace
