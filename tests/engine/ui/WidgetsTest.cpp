@@ -170,6 +170,12 @@ TEST(Button, ClicksOnlyWhenPressAndReleaseMeetOnAnInteractableButton)
     group->interactable = false;
     ASSERT_TRUE(s.clickObject(*button->object()));
     EXPECT_EQ(clicks, 1);
+    group->setEnabled(false);
+    ASSERT_TRUE(s.clickObject(*button->object()));
+    EXPECT_EQ(clicks, 2) << "a disabled group holds nothing back";
+    group->setEnabled(true);
+    ASSERT_TRUE(s.clickObject(*button->object()));
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST(ToggleGroup, TurnsOthersOffFirstAndFiresItsOwnEventLast)
@@ -416,4 +422,37 @@ TEST(DrawCommands, CanvasesInOrderWithTextLines)
     const auto& run = list.texts().at(0);
     ASSERT_EQ(run.lines.size(), 2u);
     EXPECT_GT(run.lines[0].baseline.y, run.lines[1].baseline.y);
+}
+
+// Drawing takes each graphic's place from the walk over the tree: it must match the
+// object's own world corners under scaled and turned parents, and follow a move made after
+// a raycast gathered the canvases in the same frame.
+TEST(DrawCommands, QuadsSitWhereTheirObjectsAreNow)
+{
+    uitest::UiScene s;
+    engine::SceneObject* image = nullptr;
+    built(s, [&] {
+        engine::SceneObject* turned = box(s, "Turned", &s.canvas(), { 200, 100 }, { 40, 30 });
+        turned->transform().setLocalScale({ 2, 1.5f, 1 });
+        turned->transform().setLocalEulerAngles({ 0, 0, 30 });
+        engine::SceneObject* inner = box(s, "Inner", turned, { 80, 60 }, { 10, -5 });
+        inner->rectTransform()->setAnchors({ 0.2f, 0.1f }, { 0.7f, 0.9f });
+        image = imageBox(s, "Image", inner, { 10, 20 }, { 5, 5 });
+        image->rectTransform()->setPivot({ 0.25f, 0.75f });
+        return 0;
+    });
+    auto expectAtObject = [&](const char* when) {
+        engine::render::DrawList list;
+        collectDrawCommands(s.scene(), list);
+        ASSERT_EQ(list.quads().size(), 1u) << when;
+        const auto& q = list.quads()[0].corners;
+        const auto w = image->rectTransform()->worldCorners(); // bottom-left, top-left, top-right, bottom-right
+        const glm::vec2 expected[4] = { glm::vec2(w[0]), glm::vec2(w[3]), glm::vec2(w[2]), glm::vec2(w[1]) };
+        for (int i = 0; i < 4; ++i)
+            EXPECT_LT(glm::distance(q[static_cast<std::size_t>(i)], expected[i]), 1e-3f) << when << ", corner " << i;
+    };
+    expectAtObject("after a step");
+    raycastAll(s.scene(), { 1, 1 });
+    image->rectTransform()->setAnchoredPosition({ 60, -40 });
+    expectAtObject("after a move since the last raycast");
 }
