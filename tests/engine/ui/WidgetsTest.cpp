@@ -8,6 +8,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LayoutController.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -455,4 +456,50 @@ TEST(DrawCommands, QuadsSitWhereTheirObjectsAreNow)
     raycastAll(s.scene(), { 1, 1 });
     image->rectTransform()->setAnchoredPosition({ 60, -40 });
     expectAtObject("after a move since the last raycast");
+}
+
+namespace {
+
+// Writes its object's name each time a rebuild reaches it.
+class RebuildWitness : public engine::Component, public LayoutController {
+public:
+    explicit RebuildWitness(std::vector<std::string>& seen)
+        : seen(seen)
+    { }
+    void setLayoutHorizontal() override { seen.push_back(object()->name()); }
+    void setLayoutVertical() override { }
+
+private:
+    std::vector<std::string>& seen;
+};
+
+} // namespace
+
+// Marks are kept once each, in the order first made, and a root inside another marked root
+// is rebuilt only as part of it.
+TEST(LayoutRebuilder, PendingRootsKeepTheirOrderAndRebuildOnce)
+{
+    uitest::UiScene s;
+    std::vector<std::string> seen;
+    engine::SceneObject *a = nullptr, *b = nullptr, *inner = nullptr;
+    built(s, [&] {
+        a = box(s, "A", &s.canvas(), { 100, 100 });
+        b = box(s, "B", &s.canvas(), { 100, 100 });
+        inner = box(s, "Inner", a, { 10, 10 });
+        for (auto* o : { a, b, inner })
+            o->addComponent<RebuildWitness>(seen);
+        return 0;
+    });
+    LayoutRebuilder::runPass();
+    seen.clear();
+    for (auto* o : { b, inner, a, b, inner, a })
+        LayoutRebuilder::markLayoutForRebuild(*o->rectTransform());
+    ASSERT_TRUE(LayoutRebuilder::hasPendingRebuilds());
+    LayoutRebuilder::runPass();
+    EXPECT_EQ(seen, (std::vector<std::string> { "B", "A", "Inner" }));
+    EXPECT_FALSE(LayoutRebuilder::hasPendingRebuilds());
+    seen.clear();
+    LayoutRebuilder::markLayoutForRebuild(*inner->rectTransform());
+    LayoutRebuilder::runPass();
+    EXPECT_EQ(seen, (std::vector<std::string> { "Inner" })) << "marked again after the pass";
 }
