@@ -31,6 +31,22 @@ template <class F> void guardedPass(const char* name, F&& fn)
     }
 }
 
+// The root canvases below `object`, in hierarchy order: on each path down, the first
+// object with a canvas. Nothing below a canvas can be a root, so the walk stops there and
+// a frame does not visit every widget to find the few roots.
+void collectRootCanvases(SceneObject& object, std::vector<Handle<Canvas>>& roots)
+{
+    if (!object.activeInHierarchy())
+        return;
+    if (auto* canvas = object.getComponent<Canvas>()) {
+        if (canvas->isActiveAndEnabled())
+            roots.emplace_back(canvas);
+        return;
+    }
+    for (int i = 0; i < object.childCount(); ++i)
+        collectRootCanvases(*object.child(i), roots);
+}
+
 } // namespace
 
 Engine::Engine(Platform& platform)
@@ -182,13 +198,8 @@ void Engine::runLayoutStage()
 {
     glm::vec2 screen(platform_.screenSize());
     std::vector<Handle<Canvas>> roots;
-    scene_.forEachObject([&](SceneObject& o) {
-        if (!o.activeInHierarchy())
-            return;
-        if (auto* canvas = o.getComponent<Canvas>();
-            canvas && canvas->isActiveAndEnabled() && canvas->isRootCanvas())
-            roots.emplace_back(canvas);
-    });
+    for (int i = 0; i < scene_.rootCount(); ++i)
+        collectRootCanvases(*scene_.rootObject(i), roots);
     for (auto& c : roots)
         if (auto* canvas = c.get())
             Scene::guarded(canvas, "applyScreen", [&] { canvas->applyScreen(screen); });

@@ -16,18 +16,24 @@ RectTransform* RectTransform::parentRect() const
 
 Rect RectTransform::rect() const
 {
-    glm::vec2 parentSize(0.0f);
-    if (auto* p = parentRect())
-        parentSize = p->rect().size;
-    glm::vec2 size = parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
-    return { -pivot_ * size, size };
+    auto* p = parentRect();
+    return rectIn(p ? p->rect() : Rect {});
 }
 
 glm::vec2 RectTransform::anchorReference() const
 {
-    Rect parent;
-    if (auto* p = parentRect())
-        parent = p->rect();
+    auto* p = parentRect();
+    return anchorReferenceIn(p ? p->rect() : Rect {});
+}
+
+Rect RectTransform::rectIn(const Rect& parent) const
+{
+    glm::vec2 size = parent.size * (anchorMax_ - anchorMin_) + sizeDelta_;
+    return { -pivot_ * size, size };
+}
+
+glm::vec2 RectTransform::anchorReferenceIn(const Rect& parent) const
+{
     return parent.min + parent.size * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
 }
 

@@ -59,6 +59,11 @@ public:
     glm::vec2 size() const { return rect().size; }
     // Where the pivot sits in the parent's space when the anchored position is zero.
     glm::vec2 anchorReference() const;
+    // The same two for a given parent rect (an empty one when the parent has no
+    // RectTransform), so that a walk down the tree finds each in constant time instead of
+    // climbing to the root for every object.
+    Rect rectIn(const Rect& parent) const;
+    glm::vec2 anchorReferenceIn(const Rect& parent) const;
 
     // Bottom-left, top-left, top-right, bottom-right.
     std::array<glm::vec3, 4> localCorners() const;

@@ -69,6 +69,7 @@ void Scene::adopt(std::unique_ptr<SceneObject> object, SceneObject* parent, int 
 {
     // A new object, or one moved to another parent, changes what is drawn and in what order.
     markForRedraw();
+    structureChanged();
     SceneObject* raw = object.get();
     raw->parent_ = parent;
     // Made under an object that is going (from its onDisable or onDestroy): it goes too,
@@ -94,6 +95,7 @@ std::unique_ptr<SceneObject> Scene::detach(SceneObject& object)
     auto it = std::next(found).base();
     auto owned = std::move(*it);
     list.erase(it);
+    structureChanged();
     owned->parent_ = nullptr;
     return owned;
 }
@@ -249,6 +251,7 @@ void Scene::settleComponent(Component& component)
     if (component.enabled_ && !component.enableDelivered && component.owner->activeInHierarchy_
         && !component.destroyed) {
         component.enableDelivered = true;
+        structureChanged();
         queueStart(component);
         guarded(&component, "onEnable", [&] { component.onEnable(); });
     }
@@ -280,6 +283,7 @@ void Scene::disableSubtree(SceneObject& root)
 void Scene::disableComponent(Component& component)
 {
     component.enableDelivered = false;
+    structureChanged();
     guarded(&component, "onDisable", [&] { component.onDisable(); });
 }
 
@@ -298,6 +302,7 @@ bool Scene::prepareForEvent(Component& component)
     if (!component.started) {
         Handle<Component> self(&component);
         component.started = true;
+        structureChanged();
         guarded(&component, "start", [&] { component.start(); });
         if (!self)
             return false;
@@ -316,6 +321,7 @@ void Scene::runStarts()
         if (c->started || !c->enableDelivered)
             continue;
         c->started = true;
+        structureChanged();
         guarded(c, "start", [&] { c->start(); });
     }
     startQueue.clear();
@@ -345,40 +351,35 @@ void Scene::forEachObject(const std::function<void(SceneObject&)>& visit) const
     }
 }
 
-namespace {
-
-template <class Call> void runStage(std::vector<Handle<Component>>& list, const char* name, Call call)
+template <class Call> void Scene::runStage(const char* name, Call call)
 {
+    // Taken out while it runs, so that a stage started from inside one gathers its own.
+    auto list = std::move(liveComponents);
+    std::uint64_t version = liveVersion;
+    if (version != structureVersion || list.empty()) {
+        version = structureVersion;
+        collectLive(list);
+    }
     for (auto& h : list)
         if (auto* c = h.get(); c && c->isActiveAndEnabled())
-            Scene::guarded(c, name, [&] { call(*c); });
-    list.clear();
+            guarded(c, name, [&] { call(*c); });
+    liveComponents = std::move(list);
+    liveVersion = version;
 }
-
-} // namespace
 
 void Scene::runFixedUpdate()
 {
-    auto list = std::move(stageScratch);
-    collectLive(list);
-    runStage(list, "fixedUpdate", [](Component& c) { c.fixedUpdate(); });
-    stageScratch = std::move(list);
+    runStage("fixedUpdate", [](Component& c) { c.fixedUpdate(); });
 }
 
 void Scene::runUpdate()
 {
-    auto list = std::move(stageScratch);
-    collectLive(list);
-    runStage(list, "update", [](Component& c) { c.update(); });
-    stageScratch = std::move(list);
+    runStage("update", [](Component& c) { c.update(); });
 }
 
 void Scene::runLateUpdate()
 {
-    auto list = std::move(stageScratch);
-    collectLive(list);
-    runStage(list, "lateUpdate", [](Component& c) { c.lateUpdate(); });
-    stageScratch = std::move(list);
+    runStage("lateUpdate", [](Component& c) { c.lateUpdate(); });
 }
 
 void Scene::runRectChanges()

@@ -3,6 +3,7 @@
 
 #include "engine/Handle.h"
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -141,6 +142,10 @@ private:
     void destroyComponentNow(Component& component);
     void refreshHierarchyState(SceneObject& root, bool parentActive);
     void collectLive(std::vector<Handle<Component>>& out) const;
+    template <class Call> void runStage(const char* name, Call call);
+    // Anything that changes which components the stages run, or their order: enables and
+    // disables delivered, starts, and objects added, removed or moved among their siblings.
+    void structureChanged() { ++structureVersion; }
 
     Engine* engine_;
     std::vector<std::unique_ptr<SceneObject>> roots;
@@ -149,7 +154,11 @@ private:
     std::vector<Handle<Component>> startQueue;
     std::vector<Handle<SceneObject>> objectDestroys;
     std::vector<Handle<Component>> componentDestroys;
-    std::vector<Handle<Component>> stageScratch;
+    // The components the stages run, in hierarchy order, kept while the structure stays
+    // the same: gathering them walks every object.
+    std::vector<Handle<Component>> liveComponents;
+    std::uint64_t liveVersion { 0 };
+    std::uint64_t structureVersion { 1 };
     bool quitting { false };
 };
 

@@ -136,6 +136,7 @@ void SceneObject::setSiblingIndex(int index)
     if (from < 0 || from == to)
         return;
     scene_.markForRedraw();
+    scene_.structureChanged();
     auto self = std::move(list[static_cast<std::size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(self));
@@ -161,6 +162,7 @@ bool SceneObject::reorderChildren(const std::vector<SceneObject*>& order)
     for (SceneObject* child : order)
         next.push_back(std::move(children_[at[child]]));
     children_ = std::move(next);
+    scene_.structureChanged();
     return true;
 }
 

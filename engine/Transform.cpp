@@ -115,11 +115,25 @@ void Transform::setLocalEulerAngles(glm::vec3 degrees)
     setLocalRotation(eulerToQuat(degrees));
 }
 
-glm::mat4 Transform::localMatrix() const
+namespace {
+
+glm::mat4 compose(glm::vec3 position, const glm::quat& rotation, glm::vec3 scale)
 {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition());
-    m *= glm::mat4_cast(rotation_);
-    return glm::scale(m, scale_);
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), position);
+    m *= glm::mat4_cast(rotation);
+    return glm::scale(m, scale);
+}
+
+} // namespace
+
+glm::mat4 Transform::localMatrix() const { return compose(localPosition(), rotation_, scale_); }
+
+glm::mat4 Transform::localMatrixIn(const Rect& parentRect) const
+{
+    if (!rect_)
+        return compose(position_, rotation_, scale_);
+    const glm::vec2 xy = rect_->anchorReferenceIn(parentRect) + rect_->anchoredPosition();
+    return compose(glm::vec3(xy, position_.z), rotation_, scale_);
 }
 
 glm::mat4 Transform::localToWorld() const

@@ -8,6 +8,7 @@ namespace engine {
 
 class SceneObject;
 class RectTransform;
+struct Rect;
 
 // Every scene object has one. World space for the UI is backbuffer pixels, origin at the
 // bottom left, y up; the root canvas scales its layout units into it. On an object with a
@@ -40,6 +41,8 @@ public:
     glm::vec3 lossyScale() const;
 
     glm::mat4 localMatrix() const;
+    // localMatrix() for a given parent rect (see RectTransform::rectIn).
+    glm::mat4 localMatrixIn(const Rect& parentRect) const;
     glm::mat4 localToWorld() const;
     glm::mat4 worldToLocal() const;
 

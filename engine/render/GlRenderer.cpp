@@ -15,14 +15,19 @@ namespace engine::render {
 
 namespace {
 
-const char* const vertexBody = R"(
+// Everything is drawn flat on the target (w is 1), so perspective-correct interpolation
+// would only cost a division per fragment, which software rasterisers feel. GLSL ES 3.00
+// has no such qualifier and keeps the default.
+#define PLANAR_VARYINGS "#ifdef GL_ES\n#define planar\n#else\n#define planar noperspective\n#endif\n"
+
+const char* const vertexBody = PLANAR_VARYINGS R"(
 in vec2 aPos;
 in vec2 aUv;
 in vec4 aColor;
 in vec4 aClip;
 uniform vec2 uViewport;
-out vec2 vUv;
-out vec4 vColor;
+planar out vec2 vUv;
+planar out vec4 vColor;
 flat out vec4 vClip;
 void main()
 {
@@ -33,9 +38,9 @@ void main()
 }
 )";
 
-const char* const fragmentBody = R"(
-in vec2 vUv;
-in vec4 vColor;
+const char* const fragmentBody = PLANAR_VARYINGS R"(
+planar in vec2 vUv;
+planar in vec4 vColor;
 flat in vec4 vClip;
 uniform sampler2D uTexture;
 out vec4 fragColor;
@@ -55,6 +60,11 @@ std::uint8_t channel(float value)
         return 255;
     return static_cast<std::uint8_t>(std::lround(value * 255.0f));
 }
+
+// Drawn with an alpha that rounds to 0, a quad leaves every pixel as it was (colour and
+// alpha alike under this blending), so it is left out: invisible parts of widgets are
+// common, and each costs a software rasteriser as much fill as a visible one.
+bool invisible(const Color& color) { return channel(color.a) == 0; }
 
 // A point of the quad spanned by its four corners, s across and t up, both 0..1.
 glm::vec2 bilinear(const std::array<glm::vec2, 4>& c, float s, float t)
@@ -332,17 +342,25 @@ bool GlRenderer::build(const DrawList& list)
         switch (cmd.kind) {
         case DrawList::Kind::Quad: {
             const Quad& quad = list.quads()[cmd.index];
+            if (invisible(quad.color))
+                break;
             addQuad(quad.corners, uvCorners(quad.uv), quad.color, textureFor(quad.texture));
             break;
         }
         case DrawList::Kind::Sliced: {
             const SlicedQuad& quad = list.slicedQuads()[cmd.index];
+            if (invisible(quad.color))
+                break;
             addSliced(quad, textureFor(quad.texture));
             break;
         }
-        case DrawList::Kind::Text:
-            addText(list.texts()[cmd.index]);
+        case DrawList::Kind::Text: {
+            const TextRun& run = list.texts()[cmd.index];
+            if (invisible(run.color))
+                break;
+            addText(run);
             break;
+        }
         }
     }
     return !pageOverflowed_;

@@ -5,15 +5,21 @@
 #include <cmath>
 #include <bit>
 #include <cstdint>
+#include <unordered_map>
 
 namespace engine::ui {
 
 namespace {
 
 template <class F>
-void forGroupsAbove(const engine::SceneObject* object, F&& visit)
+void forGroupsAbove(const std::unordered_map<const engine::SceneObject*, int>& carriers,
+    const engine::SceneObject* object, F&& visit)
 {
     for (auto* o = object; o; o = o->parent()) {
+        // Few objects carry a group; looking them up is far cheaper than casting every
+        // component of every object on the way up, which selectables do each frame.
+        if (!carriers.contains(o))
+            continue;
         bool stop = false;
         for (int i = 0; i < o->componentCount(); ++i) {
             auto* g = dynamic_cast<CanvasGroup*>(o->component(i));
@@ -34,6 +40,7 @@ void CanvasGroup::onEnable()
 {
     ++liveGroups;
     enabledGroups.push_back(this);
+    ++carriers[object()];
     seen_ = fields();
 }
 
@@ -41,6 +48,8 @@ void CanvasGroup::onDisable()
 {
     --liveGroups;
     std::erase(enabledGroups, this);
+    if (auto it = carriers.find(object()); it != carriers.end() && --it->second <= 0)
+        carriers.erase(it);
 }
 
 bool CanvasGroup::takeChanges()
@@ -65,7 +74,7 @@ bool CanvasGroup::allowsInteraction(const engine::SceneObject* object)
     if (liveGroups <= 0)
         return true;
     bool allowed = true;
-    forGroupsAbove(object, [&](const CanvasGroup& g) { return allowed = g.interactable; });
+    forGroupsAbove(carriers, object, [&](const CanvasGroup& g) { return allowed = g.interactable; });
     return allowed;
 }
 
@@ -74,7 +83,7 @@ bool CanvasGroup::allowsRaycasts(const engine::SceneObject* object)
     if (liveGroups <= 0)
         return true;
     bool allowed = true;
-    forGroupsAbove(object, [&](const CanvasGroup& g) { return allowed = g.blocksRaycasts; });
+    forGroupsAbove(carriers, object, [&](const CanvasGroup& g) { return allowed = g.blocksRaycasts; });
     return allowed;
 }
 
@@ -83,7 +92,7 @@ float CanvasGroup::alphaAt(const engine::SceneObject* object)
     if (liveGroups <= 0)
         return 1.0f;
     float alpha = 1.0f;
-    forGroupsAbove(object, [&](const CanvasGroup& g) {
+    forGroupsAbove(carriers, object, [&](const CanvasGroup& g) {
         alpha *= std::isfinite(g.alpha) ? std::clamp(g.alpha, 0.0f, 1.0f) : 1.0f;
         return true;
     });

@@ -3,6 +3,7 @@
 
 #include "engine/Component.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace engine::ui {
@@ -37,6 +38,8 @@ private:
     Fields fields() const { return { alpha, interactable, blocksRaycasts, ignoreParentGroups }; }
     Fields seen_ {};
     static inline std::vector<CanvasGroup*> enabledGroups;
+    // How many enabled groups each object carries, for the walks above.
+    static inline std::unordered_map<const engine::SceneObject*, int> carriers;
 
     // With no group enabled anywhere, the walks above are skipped.
     static inline int liveGroups = 0;

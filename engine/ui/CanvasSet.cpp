@@ -85,11 +85,17 @@ void CanvasSet::build(engine::Scene& scene)
         bool ignoreReversed;
         float alpha;
         glm::mat4 world;
+        // The parent's rect, empty when it has none; with it each rect and matrix below is
+        // found in constant time.
+        engine::Rect parentRect;
     };
     auto walk = [&](auto& self, engine::SceneObject& o, State s) -> void {
         if (!o.activeInHierarchy() || o.isDestroyPending())
             return;
-        s.world = s.world * o.transform().localMatrix();
+        s.world = s.world * o.transform().localMatrixIn(s.parentRect);
+        engine::RectTransform* rt = o.rectTransform();
+        const engine::Rect ownRect = rt ? rt->rectIn(s.parentRect) : engine::Rect {};
+        s.parentRect = ownRect;
         // One pass over the components, through the role cache.
         engine::Canvas* canvas = nullptr;
         RectMask2D* mask = nullptr;
@@ -133,8 +139,8 @@ void CanvasSet::build(engine::Scene& scene)
                 s.ignoreReversed = raycaster->ignoreReversedGraphics;
         }
         if (s.canvas >= 0) {
-            if (mask && o.rectTransform()) {
-                engine::render::Rect r = screenBounds(*o.rectTransform());
+            if (mask && rt) {
+                engine::render::Rect r = screenBounds(*rt);
                 if (s.clip >= 0) {
                     const auto& outer = clips_[static_cast<std::size_t>(s.clip)];
                     r.min = glm::max(r.min, outer.min);
@@ -145,8 +151,8 @@ void CanvasSet::build(engine::Scene& scene)
             }
             if (!graphics.empty()) {
                 engine::render::Rect bounds;
-                if (o.rectTransform()) {
-                    const engine::Rect r = o.rectTransform()->rect();
+                if (rt) {
+                    const engine::Rect& r = ownRect;
                     const glm::vec2 lo = r.min;
                     const glm::vec2 hi = r.max();
                     bounds.min = bounds.max = glm::vec2(s.world * glm::vec4(lo, 0, 1));
@@ -158,14 +164,14 @@ void CanvasSet::build(engine::Scene& scene)
                 }
                 for (Graphic* g : graphics)
                     canvases_[static_cast<std::size_t>(s.canvas)].graphics.push_back(
-                        { g, s.clip, s.raycastable, s.ignoreReversed, s.alpha, bounds });
+                        { g, s.clip, s.raycastable, s.ignoreReversed, s.alpha, bounds, ownRect, s.world, rt != nullptr });
             }
         }
         for (int i = 0; i < o.childCount(); ++i)
             self(self, *o.child(i), s);
     };
     for (int i = 0; i < scene.rootCount(); ++i)
-        walk(walk, *scene.rootObject(i), State { -1, -1, true, false, 1.0f, glm::mat4(1.0f) });
+        walk(walk, *scene.rootObject(i), State { -1, -1, true, false, 1.0f, glm::mat4(1.0f), engine::Rect {} });
     std::stable_sort(canvases_.begin(), canvases_.end(),
         [](const CanvasEntry& a, const CanvasEntry& b) { return a.sortingOrder < b.sortingOrder; });
 }
@@ -204,6 +210,10 @@ std::vector<RaycastResult> raycastAll(engine::Scene& scene, glm::vec2 p)
 
 void collectDrawCommands(engine::Scene& scene, engine::render::DrawList& list)
 {
+    // The entries' rects and matrices are drawn from, so they must be today's: the layout
+    // pass invalidates the set anyway, and a raycast since then may have gathered it before
+    // a size-change callback moved something.
+    CanvasSet::invalidate();
     const CanvasSet& set = CanvasSet::of(scene);
     for (const auto& entry : set.canvases()) {
         list.beginCanvas(entry.sortingOrder);
@@ -213,7 +223,7 @@ void collectDrawCommands(engine::Scene& scene, engine::render::DrawList& list)
                 continue;
             if (ge.clip >= 0)
                 list.pushClip(set.clips()[static_cast<std::size_t>(ge.clip)]);
-            g->emit(list, DrawContext { ge.alpha });
+            g->emit(list, DrawContext { ge.alpha, ge.hasRect ? &ge.rect : nullptr, &ge.world });
             if (ge.clip >= 0)
                 list.popClip();
         }

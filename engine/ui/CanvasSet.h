@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/Handle.h"
+#include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/render/DrawList.h"
 
@@ -44,6 +45,11 @@ public:
         float alpha { 1.0f };
         // Screen bounds of the graphic's rect when the set was built, for a quick reject.
         engine::render::Rect bounds;
+        // The object's rect and local-to-screen matrix when the set was built, which
+        // drawing uses rather than climbing to the root again for every graphic.
+        engine::Rect rect;
+        glm::mat4 world { 1.0f };
+        bool hasRect { false };
     };
     struct CanvasEntry {
         engine::Handle<engine::Canvas> canvas;
@@ -75,7 +81,8 @@ private:
 // their own plane.
 std::vector<RaycastResult> raycastAll(engine::Scene& scene, glm::vec2 screenPoint);
 
-// Emits every canvas into the draw list in drawing order, with its clips.
+// Emits every canvas into the draw list in drawing order, with its clips. Gathers the
+// canvases afresh, so what is drawn is where the objects are now.
 void collectDrawCommands(engine::Scene& scene, engine::render::DrawList& list);
 
 } // namespace engine::ui

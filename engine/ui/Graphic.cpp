@@ -85,7 +85,25 @@ engine::render::TextureRef Graphic::textureRefOf(const std::shared_ptr<engine::T
 
 std::array<glm::vec2, 4> Graphic::screenCorners(const engine::Rect& r) const
 {
-    const glm::mat4 m = object()->transform().localToWorld();
+    return screenCorners(r, DrawContext {});
+}
+
+engine::Rect Graphic::drawingRect(const DrawContext& context) const
+{
+    if (context.rect)
+        return *context.rect;
+    auto* rt = object()->rectTransform();
+    return rt ? rt->rect() : engine::Rect {};
+}
+
+glm::mat4 Graphic::drawingMatrix(const DrawContext& context) const
+{
+    return context.world ? *context.world : object()->transform().localToWorld();
+}
+
+std::array<glm::vec2, 4> Graphic::screenCorners(const engine::Rect& r, const DrawContext& context) const
+{
+    const glm::mat4 m = drawingMatrix(context);
     auto at = [&](float x, float y) { return glm::vec2(m * glm::vec4(x, y, 0, 1)); };
     const glm::vec2 lo = r.min;
     const glm::vec2 hi = r.max();

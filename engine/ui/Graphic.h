@@ -18,6 +18,10 @@ namespace engine::ui {
 struct DrawContext {
     // Product of the canvas groups' alphas above the graphic.
     float alpha { 1.0f };
+    // The graphic's rect and its local-to-screen matrix, when the caller's walk down the
+    // tree already has them; otherwise the graphic works them out from its object.
+    const engine::Rect* rect { nullptr };
+    const glm::mat4* world { nullptr };
 };
 
 // A graphic lives on an object with a RectTransform and fills its rect. Its colour is
@@ -55,6 +59,12 @@ public:
     // The four screen corners of a local rectangle, in draw-list order (lower-left,
     // lower-right, upper-right, upper-left).
     std::array<glm::vec2, 4> screenCorners(const engine::Rect& local) const;
+    std::array<glm::vec2, 4> screenCorners(const engine::Rect& local, const DrawContext& context) const;
+
+    // The rect and the local-to-screen matrix to draw with (see DrawContext). The rect is
+    // empty on an object without a RectTransform.
+    engine::Rect drawingRect(const DrawContext& context) const;
+    glm::mat4 drawingMatrix(const DrawContext& context) const;
 
 protected:
     // The draw-list handle of a CPU texture; null and empty textures draw plain white.

@@ -20,10 +20,11 @@ bool drawable(const std::shared_ptr<engine::Sprite>& s) { return s && s->texture
 
 } // namespace
 
-engine::Rect Image::drawnRect() const
+engine::Rect Image::drawnRect() const { return drawnRect(DrawContext {}); }
+
+engine::Rect Image::drawnRect(const DrawContext& context) const
 {
-    auto* rt = object()->rectTransform();
-    engine::Rect r = rt ? rt->rect() : engine::Rect {};
+    const engine::Rect r = drawingRect(context);
     if (!preserveAspect_ || type_ != Type::Simple || !drawable(sprite_))
         return r;
     const float w = sprite_->rect().width;
@@ -36,17 +37,17 @@ engine::Rect Image::drawnRect() const
         size.x = size.y * aspect;
     else
         size.y = size.x / aspect;
-    const glm::vec2 pivot = rt->pivot();
+    const glm::vec2 pivot = object()->rectTransform()->pivot();
     return { r.min + (r.size - size) * pivot, size };
 }
 
 void Image::emit(engine::render::DrawList& list, const DrawContext& context)
 {
-    const engine::Rect r = drawnRect();
+    const engine::Rect r = drawnRect(context);
     if (!(r.size.x > 0 && r.size.y > 0))
         return;
     const glm::vec4 color = drawnColor(context);
-    const auto corners = screenCorners(r);
+    const auto corners = screenCorners(r, context);
     if (!drawable(sprite_)) {
         engine::render::Quad q;
         q.corners = corners;

@@ -27,6 +27,7 @@ public:
 
     // The rectangle drawn inside the object's rect (smaller with preserveAspect).
     engine::Rect drawnRect() const;
+    engine::Rect drawnRect(const DrawContext& context) const;
 
     void emit(engine::render::DrawList& list, const DrawContext& context) override;
     bool hitAt(glm::vec2 localPoint) const override;

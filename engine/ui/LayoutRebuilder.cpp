@@ -10,16 +10,31 @@
 
 #include <climits>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine::ui {
 
 namespace {
 
-std::vector<engine::Handle<engine::RectTransform>>& pending()
+// The marked roots in the order they were marked, and their life tokens for the duplicate
+// test: a picker marks a thousand rows' roots in one frame, and a search of the list for each
+// mark made that quadratic. A token stays unique while its handle here holds it.
+struct Pending {
+    std::vector<engine::Handle<engine::RectTransform>> list;
+    std::unordered_set<const engine::LifeToken*> marked;
+
+    void clear()
+    {
+        list.clear();
+        marked.clear();
+    }
+};
+
+Pending& pending()
 {
-    static std::vector<engine::Handle<engine::RectTransform>> list;
-    return list;
+    static Pending p;
+    return p;
 }
 
 bool hasEnabledGroup(const engine::SceneObject* o)
@@ -129,11 +144,9 @@ void LayoutRebuilder::markLayoutForRebuild(engine::RectTransform& rect)
     auto* rt = root->rectTransform();
     if (!rt)
         return;
-    auto& list = pending();
-    for (auto& h : list)
-        if (h.get() == rt)
-            return;
-    list.emplace_back(rt);
+    auto& p = pending();
+    if (p.marked.insert(rt->lifeToken().get()).second)
+        p.list.emplace_back(rt);
 }
 
 void LayoutRebuilder::forceRebuildLayoutImmediate(engine::RectTransform& rect)
@@ -142,30 +155,34 @@ void LayoutRebuilder::forceRebuildLayoutImmediate(engine::RectTransform& rect)
         rebuild(rect);
 }
 
-bool LayoutRebuilder::hasPendingRebuilds() { return !pending().empty(); }
+bool LayoutRebuilder::hasPendingRebuilds() { return !pending().list.empty(); }
 
 void LayoutRebuilder::runPass()
 {
-    auto& list = pending();
+    auto& p = pending();
     // A rebuild may mark more (a group resizing a text); those run in this pass too, up to
     // a bound so a layout that keeps changing itself cannot stall the frame.
-    for (int round = 0; round < 4 && !list.empty(); ++round) {
-        auto work = std::move(list);
-        list.clear();
+    for (int round = 0; round < 4 && !p.list.empty(); ++round) {
+        auto work = std::move(p.list);
+        p.clear();
+        // Roots that lie inside another root of this batch are skipped: that one covers
+        // them. Each root's ancestors are looked up in the batch, not the batch searched.
+        std::unordered_set<const engine::SceneObject*> batch;
+        for (auto& h : work)
+            if (auto* rt = h.get())
+                batch.insert(rt->object());
         for (auto& h : work) {
             auto* rt = h.get();
             if (!rt || !rt->object()->activeInHierarchy())
                 continue;
-            // Skip roots that lie inside another root of this batch: that one covers them.
             bool covered = false;
-            for (auto& other : work)
-                if (other.get() && other.get() != rt && rt->object()->isChildOf(other->object()))
-                    covered = true;
+            for (auto* o = rt->object()->parent(); o && !covered; o = o->parent())
+                covered = batch.contains(o);
             if (!covered)
                 rebuild(*rt);
         }
     }
-    list.clear();
+    p.clear();
 }
 
 LayoutSizes LayoutRebuilder::sizesOf(const engine::RectTransform& rect, int axis)

@@ -29,14 +29,13 @@ void RawImage::setUvRect(engine::render::UvRect value)
 
 void RawImage::emit(engine::render::DrawList& list, const DrawContext& context)
 {
-    auto* rt = object()->rectTransform();
-    if (!rt)
+    if (!object()->rectTransform())
         return;
-    const engine::Rect r = rt->rect();
+    const engine::Rect r = drawingRect(context);
     if (!(r.size.x > 0 && r.size.y > 0))
         return;
     engine::render::Quad q;
-    q.corners = screenCorners(r);
+    q.corners = screenCorners(r, context);
     q.uv = uvRect_;
     q.color = drawnColor(context);
     if (renderTexture_) {

@@ -58,7 +58,11 @@ TARVIC_TEXT_SETTER(setResizeTextMaxSize, bestFitMax, int32_t)
 const TextLayoutResult& Text::layout()
 {
     auto* rt = object()->rectTransform();
-    const glm::vec2 size = rt ? rt->rect().size : glm::vec2(0);
+    return layoutFor(rt ? rt->rect().size : glm::vec2(0));
+}
+
+const TextLayoutResult& Text::layoutFor(glm::vec2 size)
+{
     if (!layout_ || size != layoutSize_) {
         layout_ = layoutText(text_, settings_, size.x, size.y);
         layoutSize_ = size;
@@ -87,11 +91,11 @@ void Text::emit(engine::render::DrawList& list, const DrawContext& context)
     auto* rt = object()->rectTransform();
     if (!rt)
         return;
-    const TextLayoutResult& l = layout();
+    const engine::Rect r = drawingRect(context);
+    const TextLayoutResult& l = layoutFor(r.size);
     if (l.lines.empty())
         return;
-    const engine::Rect r = rt->rect();
-    const glm::mat4 m = object()->transform().localToWorld();
+    const glm::mat4 m = drawingMatrix(context);
     const glm::vec2 origin(m * glm::vec4(0, 0, 0, 1));
     const glm::vec2 xAxis(m * glm::vec4(1, 0, 0, 0));
     const float scale = glm::length(xAxis);

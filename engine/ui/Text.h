@@ -48,6 +48,8 @@ public:
 
     // The lines as they are placed in the current rect.
     const TextLayoutResult& layout();
+    // The layout for a rect of this size (the object's own, as layout() reads it).
+    const TextLayoutResult& layoutFor(glm::vec2 size);
     float preferredWidth();
     float preferredHeight();
 

@@ -232,6 +232,40 @@ TEST_F(CanvasTest, ReferenceResolutionMapsLayoutUnitsToPixels)
     EXPECT_TRUE(near(glm::vec2(corner->worldCorners()[0]), { 3440, 1960 }));
 }
 
+// The layout stage finds the first canvas on each path down; only those fill the screen.
+TEST_F(CanvasTest, OnlyRootCanvasesAreSizedToTheScreen)
+{
+    struct Case {
+        const char* name;
+        bool root;
+    };
+    std::vector<std::pair<Case, Canvas*>> canvases;
+    scene.build([&] {
+        auto add = [&](const char* name, SceneObject* parent, bool root) {
+            auto* o = parent ? scene.createUiObject(name, parent) : scene.createObject(name);
+            auto* c = o->addComponent<Canvas>();
+            canvases.push_back({ { name, root }, c });
+            return o;
+        };
+        auto* top = add("top", nullptr, true);
+        add("nested", top, false);
+        auto* holder = scene.createObject("holder");
+        add("under a plain object", holder, true);
+        auto* off = add("disabled", holder, false);
+        off->getComponent<Canvas>()->setEnabled(false);
+        add("under a disabled canvas", off, false);
+        auto* hidden = scene.createObject("hidden");
+        add("inactive", hidden, false);
+        hidden->setActive(false);
+        return 0;
+    });
+    // A new size, which only the layout stage hands on (creation applies the old one).
+    platform.setScreenSize({ 640, 480 });
+    engine.step(0.01);
+    for (auto& [c, canvas] : canvases)
+        EXPECT_EQ(canvas->screenSize() == glm::vec2(640, 480), c.root) << c.name;
+}
+
 class SizeWatcher : public Component {
 public:
     int changes = 0;

@@ -127,6 +127,41 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame)
             "late.update" }));
 }
 
+// The stages keep their list of components between frames; each change to the tree or to
+// what is enabled must show in the next stage, in hierarchy order.
+TEST_F(LifecycleTest, UpdatesFollowTheTreeAsItChanges)
+{
+    SceneObject *a, *b, *c;
+    scene.build([&] {
+        a = scene.createObject("a");
+        b = scene.createObject("b");
+        c = scene.createObject("c");
+        for (auto [o, name] : { std::pair { a, "a" }, { b, "b" }, { c, "c" } })
+            rec(o, name)->ignore = { "awake", "onEnable", "start", "lateUpdate", "fixedUpdate", "onDisable",
+                "onDestroy", "onParentChanged" };
+    });
+    auto frame = [&] {
+        journal.clear();
+        engine.step(0.01);
+        return journal;
+    };
+    EXPECT_EQ(frame(), (Journal { "a.update", "b.update", "c.update" }));
+    b->setAsFirstSibling();
+    EXPECT_EQ(frame(), (Journal { "b.update", "a.update", "c.update" }));
+    b->setParent(c);
+    EXPECT_EQ(frame(), (Journal { "a.update", "c.update", "b.update" }));
+    c->getComponent<Recorder>()->setEnabled(false);
+    EXPECT_EQ(frame(), (Journal { "a.update", "b.update" }));
+    c->setActive(false);
+    EXPECT_EQ(frame(), (Journal { "a.update" }));
+    c->setActive(true);
+    c->getComponent<Recorder>()->setEnabled(true);
+    rec(a, "a2")->ignore = { "awake", "onEnable", "start", "lateUpdate", "fixedUpdate" };
+    EXPECT_EQ(frame(), (Journal { "a.update", "a2.update", "c.update", "b.update" }));
+    a->destroyImmediate();
+    EXPECT_EQ(frame(), (Journal { "c.update", "b.update" }));
+}
+
 TEST_F(LifecycleTest, DeactivationCascadesToActiveDescendantsOnly)
 {
     SceneObject *root, *child, *off;

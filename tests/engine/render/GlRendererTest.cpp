@@ -80,6 +80,27 @@ TEST_P(GlRendererTest, FillsTintsRotationsAndCanvasOrder)
     EXPECT_TRUE(near(image.at(85, 85), Rgba8{128, 0, 127, 255}, 4));
 }
 
+// Fully transparent parts are common in widget trees; they must cost no fill and change no pixel.
+TEST_P(GlRendererTest, InvisibleDrawsAreSkipped)
+{
+    DrawList list;
+    list.fillRect({{0, 0}, {40, 40}}, Color(0, 0, 1, 1));
+    list.fillRect({{0, 0}, {40, 40}}, Color(1, 0, 0, 0));
+    list.fillRect({{0, 0}, {40, 40}}, Color(1, 0, 0, 0.001f)); // rounds to no opacity
+    SlicedQuad sliced;
+    sliced.corners = cornersOf({{0, 0}, {40, 40}});
+    sliced.color = Color(0, 1, 0, 0);
+    list.add(sliced);
+    TextRun run;
+    run.color = Color(1, 1, 1, 0);
+    run.lines.push_back({"WWW", {2, 10}});
+    list.add(run);
+    const Image image = capture(list, 40, 40);
+    EXPECT_EQ(renderer->lastFrame().quads, 1);
+    for (glm::ivec2 p : {glm::ivec2(2, 2), glm::ivec2(20, 12), glm::ivec2(38, 38)})
+        EXPECT_TRUE(near(image.at(p.x, p.y), blue)) << p.x << "," << p.y;
+}
+
 struct SliceCase {
     const char* name;
     bool fillCenter;

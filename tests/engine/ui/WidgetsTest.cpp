@@ -8,6 +8,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LayoutController.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -170,6 +171,12 @@ TEST(Button, ClicksOnlyWhenPressAndReleaseMeetOnAnInteractableButton)
     group->interactable = false;
     ASSERT_TRUE(s.clickObject(*button->object()));
     EXPECT_EQ(clicks, 1);
+    group->setEnabled(false);
+    ASSERT_TRUE(s.clickObject(*button->object()));
+    EXPECT_EQ(clicks, 2) << "a disabled group holds nothing back";
+    group->setEnabled(true);
+    ASSERT_TRUE(s.clickObject(*button->object()));
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST(ToggleGroup, TurnsOthersOffFirstAndFiresItsOwnEventLast)
@@ -416,4 +423,83 @@ TEST(DrawCommands, CanvasesInOrderWithTextLines)
     const auto& run = list.texts().at(0);
     ASSERT_EQ(run.lines.size(), 2u);
     EXPECT_GT(run.lines[0].baseline.y, run.lines[1].baseline.y);
+}
+
+// Drawing takes each graphic's place from the walk over the tree: it must match the
+// object's own world corners under scaled and turned parents, and follow a move made after
+// a raycast gathered the canvases in the same frame.
+TEST(DrawCommands, QuadsSitWhereTheirObjectsAreNow)
+{
+    uitest::UiScene s;
+    engine::SceneObject* image = nullptr;
+    built(s, [&] {
+        engine::SceneObject* turned = box(s, "Turned", &s.canvas(), { 200, 100 }, { 40, 30 });
+        turned->transform().setLocalScale({ 2, 1.5f, 1 });
+        turned->transform().setLocalEulerAngles({ 0, 0, 30 });
+        engine::SceneObject* inner = box(s, "Inner", turned, { 80, 60 }, { 10, -5 });
+        inner->rectTransform()->setAnchors({ 0.2f, 0.1f }, { 0.7f, 0.9f });
+        image = imageBox(s, "Image", inner, { 10, 20 }, { 5, 5 });
+        image->rectTransform()->setPivot({ 0.25f, 0.75f });
+        return 0;
+    });
+    auto expectAtObject = [&](const char* when) {
+        engine::render::DrawList list;
+        collectDrawCommands(s.scene(), list);
+        ASSERT_EQ(list.quads().size(), 1u) << when;
+        const auto& q = list.quads()[0].corners;
+        const auto w = image->rectTransform()->worldCorners(); // bottom-left, top-left, top-right, bottom-right
+        const glm::vec2 expected[4] = { glm::vec2(w[0]), glm::vec2(w[3]), glm::vec2(w[2]), glm::vec2(w[1]) };
+        for (int i = 0; i < 4; ++i)
+            EXPECT_LT(glm::distance(q[static_cast<std::size_t>(i)], expected[i]), 1e-3f) << when << ", corner " << i;
+    };
+    expectAtObject("after a step");
+    raycastAll(s.scene(), { 1, 1 });
+    image->rectTransform()->setAnchoredPosition({ 60, -40 });
+    expectAtObject("after a move since the last raycast");
+}
+
+namespace {
+
+// Writes its object's name each time a rebuild reaches it.
+class RebuildWitness : public engine::Component, public LayoutController {
+public:
+    explicit RebuildWitness(std::vector<std::string>& seen)
+        : seen(seen)
+    { }
+    void setLayoutHorizontal() override { seen.push_back(object()->name()); }
+    void setLayoutVertical() override { }
+
+private:
+    std::vector<std::string>& seen;
+};
+
+} // namespace
+
+// Marks are kept once each, in the order first made, and a root inside another marked root
+// is rebuilt only as part of it.
+TEST(LayoutRebuilder, PendingRootsKeepTheirOrderAndRebuildOnce)
+{
+    uitest::UiScene s;
+    std::vector<std::string> seen;
+    engine::SceneObject *a = nullptr, *b = nullptr, *inner = nullptr;
+    built(s, [&] {
+        a = box(s, "A", &s.canvas(), { 100, 100 });
+        b = box(s, "B", &s.canvas(), { 100, 100 });
+        inner = box(s, "Inner", a, { 10, 10 });
+        for (auto* o : { a, b, inner })
+            o->addComponent<RebuildWitness>(seen);
+        return 0;
+    });
+    LayoutRebuilder::runPass();
+    seen.clear();
+    for (auto* o : { b, inner, a, b, inner, a })
+        LayoutRebuilder::markLayoutForRebuild(*o->rectTransform());
+    ASSERT_TRUE(LayoutRebuilder::hasPendingRebuilds());
+    LayoutRebuilder::runPass();
+    EXPECT_EQ(seen, (std::vector<std::string> { "B", "A", "Inner" }));
+    EXPECT_FALSE(LayoutRebuilder::hasPendingRebuilds());
+    seen.clear();
+    LayoutRebuilder::markLayoutForRebuild(*inner->rectTransform());
+    LayoutRebuilder::runPass();
+    EXPECT_EQ(seen, (std::vector<std::string> { "Inner" })) << "marked again after the pass";
 }
