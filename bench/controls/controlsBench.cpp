@@ -27,6 +27,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -163,8 +164,9 @@ void BM_TouchToLink(benchmark::State& state)
     setCommandLink(defaultCommandLink());
 }
 
-// A 60 fps drag on a live 2D pad, four moves a frame for 600 frames, its block sending X and
-// Y through the command queue's merging: the commands that reach the link per frame.
+// A 60 fps drag on a live 2D pad, four moves a frame for 600 frames paced at the display's
+// rate, its block sending X and Y through the command queue's merging: the commands that
+// reach the link per frame (two: one per axis).
 void BM_Slider2DDrag(benchmark::State& state)
 {
     auto link = std::make_shared<CountingLink>();
@@ -208,6 +210,9 @@ void BM_Slider2DDrag(benchmark::State& state)
                 const auto start = clockType::now();
                 app.engine.step(1.0 / 60.0);
                 stepMs += std::chrono::duration<double, std::milli>(clockType::now() - start).count();
+                // Paced like the display: what reached the link by the next frame is this
+                // frame's, whatever the worker threads' timing.
+                std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
                 std::lock_guard lock(link->mutex);
                 maxPerFrame = std::max(maxPerFrame, static_cast<double>(link->commands - last));
                 last = link->commands;
