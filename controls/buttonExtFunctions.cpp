@@ -53,18 +53,14 @@ void buttonExtFunctions::onPointerUp(engine::PointerEvent&)
     SwitchScreen();
 }
 
-namespace {
-
-engine::Routine playReleasedVideoLater(engine::Handle<VideoAspectRatioController> video)
+// The video widget starts with the button; its released state follows two frames on.
+engine::Routine buttonExtFunctions::playReleasedVideoLater()
 {
-    // The video widget starts with the button; its released state follows two frames on.
     co_await engine::nextFrame();
     co_await engine::nextFrame();
-    if (auto* v = video.get())
+    if (auto* v = VARC.get())
         v->playDeactivatedVideo();
 }
-
-} // namespace
 
 void buttonExtFunctions::onEnable()
 {
@@ -72,7 +68,7 @@ void buttonExtFunctions::onEnable()
         webp->StartInactiveWebpSequence();
     if (VARC && engine()) {
         stopRoutine(shownVideo);
-        shownVideo = startRoutine(playReleasedVideoLater(VARC));
+        shownVideo = startRoutine(playReleasedVideoLater());
     }
 }
 

@@ -63,4 +63,5 @@ public:
 private:
     void showReleasedLook();
     engine::RoutineId shownVideo { 0 };
+    engine::Routine playReleasedVideoLater();
 };
