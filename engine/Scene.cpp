@@ -211,29 +211,20 @@ void Scene::settle(SceneObject& root)
     // A callback may remove or add components of this object, or move its children; walk
     // copies so nothing is skipped. Components added meanwhile were settled as they came.
     Handle<SceneObject> self(&root);
-    for (auto& h : componentHandles(root))
-        if (auto* c = h.get(); self && c && c->owner == &root)
-            settleComponent(*c);
+    {
+        ScratchSpan<Component> comps(componentScratch, root.components_);
+        for (std::size_t i = comps.begin; i < comps.end; ++i)
+            if (auto* c = componentScratch[i].get(); self && c && c->owner == &root)
+                settleComponent(*c);
+    }
     if (!self)
         return;
-    std::vector<Handle<SceneObject>> kids;
-    kids.reserve(root.children_.size());
-    for (auto& c : root.children_)
-        kids.emplace_back(c.get());
     // A child moved elsewhere meanwhile is still woken here: no other walk may reach it.
     // Settling is idempotent, so one moved into a part already walked comes to no harm.
-    for (auto& k : kids)
-        if (auto* child = k.get())
+    ScratchSpan<SceneObject> kids(objectScratch, root.children_);
+    for (std::size_t i = kids.begin; i < kids.end; ++i)
+        if (auto* child = objectScratch[i].get())
             settle(*child);
-}
-
-std::vector<Handle<Component>> Scene::componentHandles(const SceneObject& object)
-{
-    std::vector<Handle<Component>> out;
-    out.reserve(object.components_.size());
-    for (auto& c : object.components_)
-        out.emplace_back(c.get());
-    return out;
 }
 
 void Scene::settleComponent(Component& component)
@@ -260,23 +251,24 @@ void Scene::settleComponent(Component& component)
 void Scene::disableSubtree(SceneObject& root)
 {
     Handle<SceneObject> self(&root);
-    for (auto& h : componentHandles(root)) {
-        auto* live = h.get();
-        if (!self || !live || live->owner != &root)
-            continue;
-        auto& c = *live;
-        if (engine_ && !root.activeInHierarchy_)
-            engine_->routines().stopAll(&c);
-        if (c.enableDelivered && !root.activeInHierarchy_)
-            disableComponent(c);
+    {
+        ScratchSpan<Component> comps(componentScratch, root.components_);
+        for (std::size_t i = comps.begin; i < comps.end; ++i) {
+            auto* live = componentScratch[i].get();
+            if (!self || !live || live->owner != &root)
+                continue;
+            auto& c = *live;
+            if (engine_ && !root.activeInHierarchy_)
+                engine_->routines().stopAll(&c);
+            if (c.enableDelivered && !root.activeInHierarchy_)
+                disableComponent(c);
+        }
     }
     if (!self)
         return;
-    std::vector<Handle<SceneObject>> kids;
-    for (auto& c : root.children_)
-        kids.emplace_back(c.get());
-    for (auto& k : kids)
-        if (auto* child = k.get(); child && !child->activeInHierarchy_)
+    ScratchSpan<SceneObject> kids(objectScratch, root.children_);
+    for (std::size_t i = kids.begin; i < kids.end; ++i)
+        if (auto* child = objectScratch[i].get(); child && !child->activeInHierarchy_)
             disableSubtree(*child);
 }
 

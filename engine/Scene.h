@@ -132,7 +132,26 @@ private:
     // Brings every component in the subtree in line with its enabled and active state.
     void settle(SceneObject& root);
     void settleComponent(Component& component);
-    static std::vector<Handle<Component>> componentHandles(const SceneObject& object);
+    // Handles to the given objects, appended to a stack shared by every walk of the scene
+    // and taken off again when the span goes: activating a large subtree then allocates
+    // nothing per object. Nested walks push above it, so its indices stay valid.
+    template <class T> struct ScratchSpan {
+        template <class Owned> ScratchSpan(std::vector<Handle<T>>& stack, const Owned& items)
+            : stack(stack)
+            , begin(stack.size())
+        {
+            for (auto& item : items)
+                stack.emplace_back(item.get());
+            end = stack.size();
+        }
+        ~ScratchSpan() { stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(begin), stack.end()); }
+        ScratchSpan(const ScratchSpan&) = delete;
+        ScratchSpan& operator=(const ScratchSpan&) = delete;
+
+        std::vector<Handle<T>>& stack;
+        std::size_t begin;
+        std::size_t end { 0 };
+    };
     void disableSubtree(SceneObject& root);
     void disableComponent(Component& component);
     void queueStart(Component& component);
@@ -154,6 +173,8 @@ private:
     std::vector<Handle<Component>> startQueue;
     std::vector<Handle<SceneObject>> objectDestroys;
     std::vector<Handle<Component>> componentDestroys;
+    std::vector<Handle<Component>> componentScratch;
+    std::vector<Handle<SceneObject>> objectScratch;
     // The components the stages run, in hierarchy order, kept while the structure stays
     // the same: gathering them walks every object.
     std::vector<Handle<Component>> liveComponents;

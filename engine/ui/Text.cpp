@@ -132,7 +132,12 @@ LayoutSizes Text::layoutSizes(int axis) const { return axis == 0 ? horizontal_ :
 void Text::onEnable()
 {
     Graphic::onEnable();
-    changed();
+    // The measurements depend only on the string and the settings, and every change to
+    // those clears them; a text shown again keeps them, so a large list re-shows without
+    // measuring every row anew. Its size may still have moved, so the layout looks again.
+    markForRedraw();
+    if (auto* rt = object()->rectTransform())
+        LayoutRebuilder::markLayoutForRebuild(*rt);
 }
 
 void Text::onRectTransformDimensionsChange() { layout_.reset(); }

@@ -38,6 +38,9 @@ private:
 
     bool isOn_ { false };
     engine::Handle<ToggleGroup> group_;
+    // The group whose member list holds this toggle, for identity only; the group clears it
+    // when it goes.
+    const ToggleGroup* memberOf_ { nullptr };
     engine::Handle<Graphic> graphic_;
 };
 

@@ -15,6 +15,8 @@ class Toggle;
 // group's own onToggleChanged fires last with the member that changed.
 class ToggleGroup : public engine::Component {
 public:
+    ~ToggleGroup() override;
+
     UiEvent<Toggle*> onToggleChanged;
 
     bool allowSwitchOff() const { return allowSwitchOff_; }
@@ -33,7 +35,16 @@ public:
     void ensureValidState();
 
 private:
+    bool isMember(const engine::Handle<Toggle>& entry) const;
+    void dropStale();
+    // A copy of the current members: a listener may change the membership meanwhile.
+    std::vector<engine::Handle<Toggle>> members() const;
+
+    // In joining order. Leaving only marks the entry (the toggle's memberOf_ moves off this
+    // group); marked entries go in one sweep at the next join, so a large list of rows can
+    // leave and join again without a search per row.
     std::vector<engine::Handle<Toggle>> toggles_;
+    int stale_ { 0 };
     bool allowSwitchOff_ { false };
 };
 

@@ -215,6 +215,49 @@ TEST(ToggleGroup, TurnsOthersOffFirstAndFiresItsOwnEventLast)
     EXPECT_FALSE(a->isOn());
 }
 
+TEST(ToggleGroup, HiddenMembersLeaveAndRejoinInTheOrderTheyCameBack)
+{
+    uitest::UiScene s;
+    std::vector<Toggle*> t;
+    ToggleGroup* group = nullptr;
+    ToggleGroup* other = nullptr;
+    built(s, [&] {
+        group = s.scene().createUiObject("Group", &s.canvas())->addComponent<ToggleGroup>();
+        other = s.scene().createUiObject("Other", &s.canvas())->addComponent<ToggleGroup>();
+        for (const char* name : { "A", "B", "C" })
+            t.push_back(imageBox(s, name, &s.canvas(), { 50, 50 })->addComponent<Toggle>());
+        return 0;
+    });
+    for (Toggle* toggle : t)
+        toggle->setGroup(group);
+    group->setAllowSwitchOff(true);
+    for (Toggle* toggle : t)
+        toggle->object()->setActive(false);
+    t[0]->setIsOnWithoutNotify(true);
+    EXPECT_TRUE(group->activeToggles().empty()) << "a hidden toggle is no member";
+    t[0]->setIsOnWithoutNotify(false);
+
+    for (int i : { 1, 0, 2 })
+        t[static_cast<std::size_t>(i)]->object()->setActive(true);
+    group->setAllowSwitchOff(false);
+    group->ensureValidState();
+    EXPECT_EQ(group->activeToggles(), std::vector<Toggle*> { t[1] }) << "the first to come back is first";
+
+    t[1]->setGroup(other);
+    t[0]->setIsOn(true);
+    EXPECT_TRUE(t[1]->isOn()) << "a toggle moved to another group is out of the old one";
+    EXPECT_EQ(group->activeToggles(), std::vector<Toggle*> { t[0] });
+
+    // A toggle whose group went joins a new one like any other.
+    group->object()->destroyImmediate();
+    auto* next = s.scene().createUiObject("Next", &s.canvas())->addComponent<ToggleGroup>();
+    t[0]->setGroup(next);
+    t[2]->setGroup(next);
+    t[2]->setIsOn(true);
+    EXPECT_FALSE(t[0]->isOn());
+    EXPECT_EQ(next->activeToggles(), std::vector<Toggle*> { t[2] });
+}
+
 TEST(Slider, ValueRules)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -327,6 +370,37 @@ TEST(InputField, TypingEditingAndEndOfEdit)
     ASSERT_TRUE(s.typeInto(*field->object(), "Field", "xyz", false));
     s.input().keyPress(engine::KeyCode::Escape);
     EXPECT_EQ(field->text(), "seta\xC3\xA9z") << "Escape restores the text from before the edit";
+}
+
+TEST(LayoutGroup, ATextShownAgainIsLaidOutAgainAndFollowsAChangeMadeWhileHidden)
+{
+    uitest::UiScene s;
+    Text* label = nullptr;
+    engine::SceneObject* column = nullptr;
+    built(s, [&] {
+        column = box(s, "Column", &s.canvas(), { 300, 400 });
+        column->addComponent<VerticalLayoutGroup>()->setChildForceExpandHeight(false);
+        label = box(s, "Label", column, { 0, 0 })->addComponent<Text>();
+        label->setText("one line");
+        return 0;
+    });
+    auto height = [&] { return label->object()->rectTransform()->rect().size.y; };
+    const float oneLine = height();
+    ASSERT_GT(oneLine, 0);
+
+    label->object()->setActive(false);
+    s.step();
+    label->object()->setActive(true);
+    EXPECT_TRUE(LayoutRebuilder::hasPendingRebuilds()) << "a text shown again asks for a layout";
+    s.step();
+    EXPECT_NEAR(height(), oneLine, 0.01f);
+
+    label->object()->setActive(false);
+    label->setText("a text long enough to wrap onto a second line in a column this narrow");
+    s.step();
+    label->object()->setActive(true);
+    s.step();
+    EXPECT_GT(height(), oneLine * 1.5f) << "a change while hidden is measured when shown";
 }
 
 TEST(LayoutGroup, PlacesChildrenAndFollowsAChangedText)
