@@ -15,6 +15,10 @@ void Text::changed()
     preferredWidth_.reset();
     preferredHeight_.reset();
     markForRedraw();
+    // A text that is not enabled takes no part in layout, and onEnable comes back here: a
+    // row built from a template sets its label half a dozen times before it is enabled.
+    if (!isActiveAndEnabled())
+        return;
     if (object())
         if (auto* rt = object()->rectTransform())
             LayoutRebuilder::markLayoutForRebuild(*rt);

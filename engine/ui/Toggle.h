@@ -38,6 +38,8 @@ private:
 
     bool isOn_ { false };
     engine::Handle<ToggleGroup> group_;
+    // The group whose member list holds this toggle; only ToggleGroup sets it.
+    engine::Handle<ToggleGroup> registeredIn_;
     engine::Handle<Graphic> graphic_;
 };
 

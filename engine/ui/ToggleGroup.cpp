@@ -30,16 +30,24 @@ void ToggleGroup::setAllTogglesOff(bool notify)
 
 void ToggleGroup::registerToggle(Toggle* toggle)
 {
-    std::erase_if(toggles_, [](const engine::Handle<Toggle>& h) { return !h; });
-    for (auto& h : toggles_)
-        if (h.get() == toggle)
-            return;
+    // The member knows whether it is listed here, so a list of a thousand rows is not
+    // searched for each one that joins.
+    if (!toggle || toggle->registeredIn_.get() == this)
+        return;
+    // Members destroyed without leaving are dropped once the list has doubled, not on every join.
+    if (toggles_.size() >= pruneAt_) {
+        std::erase_if(toggles_, [](const engine::Handle<Toggle>& h) { return !h; });
+        pruneAt_ = std::max<std::size_t>(16, 2 * toggles_.size());
+    }
     toggles_.emplace_back(toggle);
+    toggle->registeredIn_ = engine::Handle<ToggleGroup>(this);
 }
 
 void ToggleGroup::unregisterToggle(Toggle* toggle)
 {
     std::erase_if(toggles_, [&](const engine::Handle<Toggle>& h) { return !h || h.get() == toggle; });
+    if (toggle && toggle->registeredIn_.get() == this)
+        toggle->registeredIn_ = engine::Handle<ToggleGroup>();
 }
 
 void ToggleGroup::notifyToggleOn(Toggle* on, bool notify)

@@ -34,6 +34,7 @@ public:
 
 private:
     std::vector<engine::Handle<Toggle>> toggles_;
+    std::size_t pruneAt_ { 16 };
     bool allowSwitchOff_ { false };
 };
 
