@@ -446,6 +446,33 @@ TEST(LayoutGroup, FollowsATextChangedWhileDisabled)
     EXPECT_LT(after, before) << "the longer text pushes the next child further down";
 }
 
+// A text's sizes are read after its sweep: the width it wants, and its height wrapped at the
+// width its group gave it, shaped again once the text changes.
+TEST(LayoutRebuilder, TextSizesAreItsShapingAtTheWidthItWasGiven)
+{
+    uitest::UiScene s;
+    Text* label = nullptr;
+    engine::SceneObject* column = nullptr;
+    built(s, [&] {
+        column = box(s, "Column", &s.canvas(), { 120, 400 });
+        column->addComponent<VerticalLayoutGroup>()->setChildForceExpandHeight(false);
+        label = box(s, "Label", column, { 0, 0 })->addComponent<Text>();
+        label->setText("a line that wraps in a narrow column");
+        return 0;
+    });
+    engine::RectTransform& rt = *label->object()->rectTransform();
+    EXPECT_NEAR(rt.rect().size.x, 120, 0.01f);
+    EXPECT_NEAR(LayoutRebuilder::sizesOf(rt, 0).preferred, label->preferredWidth(), 0.01f);
+    EXPECT_GT(LayoutRebuilder::sizesOf(rt, 0).preferred, 120.0f);
+    EXPECT_NEAR(LayoutRebuilder::sizesOf(rt, 1).preferred, label->preferredHeight(), 0.01f);
+    EXPECT_NEAR(rt.rect().size.y, label->preferredHeight(), 0.01f);
+
+    label->setText("a longer line that wraps onto more lines in a narrow column than the first");
+    s.step();
+    EXPECT_NEAR(LayoutRebuilder::sizesOf(rt, 1).preferred, label->preferredHeight(), 0.01f);
+    EXPECT_NEAR(rt.rect().size.y, label->preferredHeight(), 0.01f) << "the new text is shaped, not the old";
+}
+
 TEST(ScrollRect, WheelAndDragMoveTheContentWithinBoundsAndTheViewMasksHits)
 {
     uitest::UiScene s;
