@@ -41,12 +41,12 @@ bool hasEnabledGroup(const engine::SceneObject* o)
 {
     if (!o || !o->activeInHierarchy())
         return false;
-    for (auto* g : o->getComponents<LayoutGroup>())
-        if (g->enabled())
+    // Asked on every mark, for each ancestor: one pass with no list built.
+    for (int i = 0; i < o->componentCount(); ++i) {
+        engine::Component* c = o->component(i);
+        if (c->enabled() && (dynamic_cast<LayoutGroup*>(c) || dynamic_cast<GridLayoutGroup*>(c)))
             return true;
-    for (auto* g : o->getComponents<GridLayoutGroup>())
-        if (g->enabled())
-            return true;
+    }
     return false;
 }
 

@@ -15,6 +15,10 @@ void Text::changed()
     preferredWidth_.reset();
     preferredHeight_.reset();
     markForRedraw();
+    // A text that is not enabled takes no part in layout, and onEnable comes back here: a
+    // row built from a template sets its label half a dozen times before it is enabled.
+    if (!isActiveAndEnabled())
+        return;
     if (object())
         if (auto* rt = object()->rectTransform())
             LayoutRebuilder::markLayoutForRebuild(*rt);
@@ -70,17 +74,23 @@ const TextLayoutResult& Text::layoutFor(glm::vec2 size)
     return *layout_;
 }
 
-float Text::preferredWidth()
+float Text::preferredWidth() { return preferredWidthCached(); }
+
+float Text::preferredHeight()
+{
+    auto* rt = object()->rectTransform();
+    return preferredHeightAt(rt ? rt->rect().size.x : 0);
+}
+
+float Text::preferredWidthCached() const
 {
     if (!preferredWidth_)
         preferredWidth_ = preferredTextWidth(text_, settings_);
     return *preferredWidth_;
 }
 
-float Text::preferredHeight()
+float Text::preferredHeightAt(float width) const
 {
-    auto* rt = object()->rectTransform();
-    const float width = rt ? rt->rect().size.x : 0;
     if (!preferredHeight_ || preferredHeight_->first != width)
         preferredHeight_ = std::make_pair(width, preferredTextHeight(text_, settings_, width));
     return preferredHeight_->second;
@@ -117,17 +127,24 @@ void Text::emit(engine::render::DrawList& list, const DrawContext& context)
     list.add(std::move(run));
 }
 
-void Text::calculateLayoutInputHorizontal()
-{
-    horizontal_ = { 0, preferredWidth(), -1 };
-}
+// Every text in a rebuilt subtree is asked for its input, whether or not a group or fitter
+// reads it: a list of a thousand labels placed by hand would shape each one twice per
+// rebuild. The sweep only takes note (the width, for the height), and the text is shaped
+// when its sizes are read, with the caches above.
+void Text::calculateLayoutInputHorizontal() { horizontalCalculated_ = true; }
 
 void Text::calculateLayoutInputVertical()
 {
-    vertical_ = { 0, preferredHeight(), -1 };
+    auto* rt = object()->rectTransform();
+    verticalWidth_ = rt ? rt->rect().size.x : 0;
 }
 
-LayoutSizes Text::layoutSizes(int axis) const { return axis == 0 ? horizontal_ : vertical_; }
+LayoutSizes Text::layoutSizes(int axis) const
+{
+    if (axis == 0)
+        return horizontalCalculated_ ? LayoutSizes { 0, preferredWidthCached(), -1 } : LayoutSizes {};
+    return verticalWidth_ ? LayoutSizes { 0, preferredHeightAt(*verticalWidth_), -1 } : LayoutSizes {};
+}
 
 void Text::onEnable()
 {

@@ -64,15 +64,17 @@ public:
 
 private:
     void changed();
+    float preferredWidthCached() const;
+    float preferredHeightAt(float width) const;
 
     std::string text_;
     TextSettings settings_;
     std::optional<TextLayoutResult> layout_;
     glm::vec2 layoutSize_ { -1.0f };
-    std::optional<float> preferredWidth_;
-    std::optional<std::pair<float, float>> preferredHeight_; // (width, height)
-    LayoutSizes horizontal_;
-    LayoutSizes vertical_;
+    mutable std::optional<float> preferredWidth_;
+    mutable std::optional<std::pair<float, float>> preferredHeight_; // (width, height)
+    bool horizontalCalculated_ { false };
+    std::optional<float> verticalWidth_; // the width the last vertical sweep saw
 };
 
 } // namespace engine::ui

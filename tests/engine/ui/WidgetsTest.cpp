@@ -258,6 +258,54 @@ TEST(ToggleGroup, HiddenMembersLeaveAndRejoinInTheOrderTheyCameBack)
     EXPECT_EQ(next->activeToggles(), std::vector<Toggle*> { t[2] });
 }
 
+// Leaving and joining again, by disabling or by moving to another group, keeps a member
+// listed once in the group it is in and nowhere else; members destroyed in place drop out.
+TEST(ToggleGroup, MembershipFollowsEnableMovesAndDestruction)
+{
+    uitest::UiScene s;
+    ToggleGroup* first = nullptr;
+    ToggleGroup* second = nullptr;
+    std::vector<Toggle*> rows;
+    built(s, [&] {
+        first = s.scene().createUiObject("First", &s.canvas())->addComponent<ToggleGroup>();
+        second = s.scene().createUiObject("Second", &s.canvas())->addComponent<ToggleGroup>();
+        for (int i = 0; i < 40; ++i)
+            rows.push_back(box(s, "Row", &s.canvas(), { 10, 10 })->addComponent<Toggle>());
+        return 0;
+    });
+    for (auto* t : rows)
+        t->setGroup(first);
+    Toggle* a = rows[0];
+    int aOff = 0;
+    a->onValueChanged.addListener([&](bool on) { aOff += on ? 0 : 1; });
+
+    a->setGroup(first);
+    a->setEnabled(false);
+    a->setEnabled(true);
+    a->setIsOn(true);
+    rows[1]->setIsOn(true);
+    EXPECT_EQ(aOff, 1) << "listed once, turned off once";
+    EXPECT_EQ(first->activeToggles(), std::vector<Toggle*> { rows[1] });
+
+    // Destroyed members leave no gap that a later join or a turn-on trips over.
+    for (int i = 2; i < 30; ++i)
+        rows[static_cast<std::size_t>(i)]->object()->destroy();
+    s.step();
+    rows[35]->setEnabled(false);
+    rows[35]->setEnabled(true);
+    rows[35]->setIsOn(true);
+    EXPECT_EQ(first->activeToggles(), std::vector<Toggle*> { rows[35] });
+
+    a->setGroup(second);
+    a->setIsOn(true);
+    EXPECT_TRUE(rows[35]->isOn()) << "a moved member no longer turns its old group's off";
+    EXPECT_EQ(second->activeToggles(), std::vector<Toggle*> { a });
+    a->setGroup(first);
+    EXPECT_FALSE(rows[35]->isOn()) << "joining on turns the new group's others off";
+    EXPECT_TRUE(second->activeToggles().empty());
+    EXPECT_EQ(first->activeToggles(), std::vector<Toggle*> { a });
+}
+
 TEST(Slider, ValueRules)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -445,6 +493,58 @@ TEST(LayoutGroup, PlacesChildrenAndFollowsAChangedText)
     const auto [min2, max2] = rectOf("Label");
     EXPECT_GT(max2.y - min2.y, oneLine * 1.5f);
     EXPECT_NEAR(rectOf("Fixed").second.y, min2.y - 5, 0.01f);
+}
+
+// A text changed while it is disabled lays its group out again once it is enabled.
+TEST(LayoutGroup, FollowsATextChangedWhileDisabled)
+{
+    uitest::UiScene s;
+    Text* label = nullptr;
+    engine::SceneObject* fixed = nullptr;
+    built(s, [&] {
+        engine::SceneObject* column = box(s, "Column", &s.canvas(), { 300, 400 });
+        column->addComponent<VerticalLayoutGroup>()->setChildForceExpandHeight(false);
+        label = box(s, "Label", column, { 0, 0 })->addComponent<Text>();
+        label->setText("one line");
+        fixed = box(s, "Fixed", column, { 0, 0 });
+        fixed->addComponent<LayoutElement>()->setPreferredHeight(50);
+        return 0;
+    });
+    const float before = fixed->rectTransform()->worldCorners()[2].y;
+    label->setEnabled(false);
+    s.step();
+    label->setText("a text long enough to wrap onto a second line in a column this narrow, and a third");
+    label->setEnabled(true);
+    s.step();
+    const float after = fixed->rectTransform()->worldCorners()[2].y;
+    EXPECT_LT(after, before) << "the longer text pushes the next child further down";
+}
+
+// A text's sizes are read after its sweep: the width it wants, and its height wrapped at the
+// width its group gave it, shaped again once the text changes.
+TEST(LayoutRebuilder, TextSizesAreItsShapingAtTheWidthItWasGiven)
+{
+    uitest::UiScene s;
+    Text* label = nullptr;
+    engine::SceneObject* column = nullptr;
+    built(s, [&] {
+        column = box(s, "Column", &s.canvas(), { 120, 400 });
+        column->addComponent<VerticalLayoutGroup>()->setChildForceExpandHeight(false);
+        label = box(s, "Label", column, { 0, 0 })->addComponent<Text>();
+        label->setText("a line that wraps in a narrow column");
+        return 0;
+    });
+    engine::RectTransform& rt = *label->object()->rectTransform();
+    EXPECT_NEAR(rt.rect().size.x, 120, 0.01f);
+    EXPECT_NEAR(LayoutRebuilder::sizesOf(rt, 0).preferred, label->preferredWidth(), 0.01f);
+    EXPECT_GT(LayoutRebuilder::sizesOf(rt, 0).preferred, 120.0f);
+    EXPECT_NEAR(LayoutRebuilder::sizesOf(rt, 1).preferred, label->preferredHeight(), 0.01f);
+    EXPECT_NEAR(rt.rect().size.y, label->preferredHeight(), 0.01f);
+
+    label->setText("a longer line that wraps onto more lines in a narrow column than the first");
+    s.step();
+    EXPECT_NEAR(LayoutRebuilder::sizesOf(rt, 1).preferred, label->preferredHeight(), 0.01f);
+    EXPECT_NEAR(rt.rect().size.y, label->preferredHeight(), 0.01f) << "the new text is shaped, not the old";
 }
 
 TEST(ScrollRect, WheelAndDragMoveTheContentWithinBoundsAndTheViewMasksHits)
