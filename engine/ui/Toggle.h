@@ -1,6 +1,8 @@
 // An on/off switch with a checkmark, optionally one of a group.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 
@@ -41,6 +43,8 @@ private:
     // The group whose member list holds this toggle, for identity only; the group clears it
     // when it goes.
     const ToggleGroup* memberOf_ { nullptr };
+    // Which of the group's entries is this toggle's: the entry it got at its latest join.
+    std::uint64_t memberEntry_ { 0 };
     engine::Handle<Graphic> graphic_;
 };
 

@@ -9,30 +9,30 @@ namespace engine::ui {
 
 ToggleGroup::~ToggleGroup()
 {
-    for (auto& h : toggles_)
-        if (Toggle* t = h.get(); t && t->memberOf_ == this)
+    for (auto& e : toggles_)
+        if (Toggle* t = e.toggle.get(); t && t->memberOf_ == this)
             t->memberOf_ = nullptr;
 }
 
-bool ToggleGroup::isMember(const engine::Handle<Toggle>& entry) const
+bool ToggleGroup::isMember(const Entry& entry) const
 {
-    const Toggle* t = entry.get();
-    return t && t->memberOf_ == this;
+    const Toggle* t = entry.toggle.get();
+    return t && t->memberOf_ == this && t->memberEntry_ == entry.number;
 }
 
 std::vector<engine::Handle<Toggle>> ToggleGroup::members() const
 {
     std::vector<engine::Handle<Toggle>> out;
     out.reserve(toggles_.size());
-    for (auto& h : toggles_)
-        if (isMember(h))
-            out.push_back(h);
+    for (auto& e : toggles_)
+        if (isMember(e))
+            out.push_back(e.toggle);
     return out;
 }
 
 void ToggleGroup::dropStale()
 {
-    std::erase_if(toggles_, [&](const engine::Handle<Toggle>& h) { return !isMember(h); });
+    std::erase_if(toggles_, [&](const Entry& e) { return !isMember(e); });
     stale_ = 0;
 }
 
@@ -41,8 +41,8 @@ bool ToggleGroup::anyTogglesOn() const { return !activeToggles().empty(); }
 std::vector<Toggle*> ToggleGroup::activeToggles() const
 {
     std::vector<Toggle*> out;
-    for (auto& h : toggles_)
-        if (Toggle* t = h.get(); isMember(h) && t->isOn())
+    for (auto& e : toggles_)
+        if (Toggle* t = e.toggle.get(); isMember(e) && t->isOn())
             out.push_back(t);
     return out;
 }
@@ -61,10 +61,11 @@ void ToggleGroup::registerToggle(Toggle* toggle)
 {
     if (!toggle || toggle->memberOf_ == this)
         return;
-    if (stale_ > 0)
+    if (stale_ > 0 && 2 * stale_ >= toggles_.size())
         dropStale();
     toggle->memberOf_ = this;
-    toggles_.emplace_back(toggle);
+    toggle->memberEntry_ = ++lastEntry_;
+    toggles_.push_back({ engine::Handle<Toggle>(toggle), lastEntry_ });
 }
 
 void ToggleGroup::unregisterToggle(Toggle* toggle)
@@ -93,8 +94,8 @@ void ToggleGroup::ensureValidState()
 {
     if (allowSwitchOff_ || anyTogglesOn())
         return;
-    for (auto& h : toggles_)
-        if (Toggle* t = h.get(); isMember(h)) {
+    for (auto& e : toggles_)
+        if (Toggle* t = e.toggle.get(); isMember(e)) {
             t->setIsOn(true);
             return;
         }

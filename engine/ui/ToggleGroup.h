@@ -5,6 +5,8 @@
 #include "engine/Handle.h"
 #include "engine/ui/UiEvent.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace engine::ui {
@@ -35,16 +37,22 @@ public:
     void ensureValidState();
 
 private:
-    bool isMember(const engine::Handle<Toggle>& entry) const;
+    struct Entry {
+        engine::Handle<Toggle> toggle;
+        std::uint64_t number;
+    };
+    bool isMember(const Entry& entry) const;
     void dropStale();
     // A copy of the current members: a listener may change the membership meanwhile.
     std::vector<engine::Handle<Toggle>> members() const;
 
     // In joining order. Leaving only marks the entry (the toggle's memberOf_ moves off this
-    // group); marked entries go in one sweep at the next join, so a large list of rows can
-    // leave and join again without a search per row.
-    std::vector<engine::Handle<Toggle>> toggles_;
-    int stale_ { 0 };
+    // group); a toggle that joins again gets a new entry at the end and its old one stays
+    // marked. Marked entries go in one sweep once they are half the list, so a large list of
+    // rows leaves and joins again without a search or a sweep per row.
+    std::vector<Entry> toggles_;
+    std::size_t stale_ { 0 };
+    std::uint64_t lastEntry_ { 0 };
     bool allowSwitchOff_ { false };
 };
 
