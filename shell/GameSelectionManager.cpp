@@ -49,26 +49,13 @@ GameSelectionManager* GameSelectionManager::create(engine::Scene& scene)
             { "NewButton", "CopyButton", "RenameButton", "DeleteButton", "CancelButton", "SelectButton" });
         manager->gameSelectWindow = engine::Handle<engine::SceneObject>(parts.window);
         manager->gameSelectPanel = engine::Handle<engine::SceneObject>(parts.list);
-        manager->namingPanel = engine::Handle<engine::SceneObject>(parts.namingPanel);
-        manager->nameInputField = engine::Handle<engine::ui::InputField>(parts.nameInputField);
-        auto button = [&](int i) { return engine::Handle<engine::SceneObject>(parts.buttons[i]); };
-        manager->newBtn = button(0);
-        manager->copyBtn = button(1);
-        manager->renameBtn = button(2);
-        manager->deleteBtn = button(3);
-        manager->cancelBtn = button(4);
-        manager->selectBtn = button(5);
+        using M = GameSelectionManager;
+        wireSelectionWindow<M>(parts, *manager,
+            { { &M::newBtn, &M::NewButtonPressed }, { &M::copyBtn, &M::CopyButtonPressed },
+                { &M::renameBtn, &M::RenameButtonPressed }, { &M::deleteBtn, &M::DeleteButtonPressed },
+                { &M::cancelBtn, &M::CancelButtonPressed }, { &M::selectBtn, &M::SelectButtonPressed } });
         manager->selectButton
             = engine::Handle<engine::ui::Button>(parts.buttons[5]->getComponent<engine::ui::Button>());
-        engine::Handle<GameSelectionManager> self(manager);
-        bindButton(parts.buttons[0], self, &GameSelectionManager::NewButtonPressed);
-        bindButton(parts.buttons[1], self, &GameSelectionManager::CopyButtonPressed);
-        bindButton(parts.buttons[2], self, &GameSelectionManager::RenameButtonPressed);
-        bindButton(parts.buttons[3], self, &GameSelectionManager::DeleteButtonPressed);
-        bindButton(parts.buttons[4], self, &GameSelectionManager::CancelButtonPressed);
-        bindButton(parts.buttons[5], self, &GameSelectionManager::SelectButtonPressed);
-        bindButton(parts.window->findPart("NameOKButton"), self, &GameSelectionManager::namePanelOK);
-        bindButton(parts.window->findPart("NameCancelButton"), self, &GameSelectionManager::namePanelCancel);
         return 0;
     });
     return manager;

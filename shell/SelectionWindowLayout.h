@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/Handle.h"
+#include "shell/MessageBoxScript.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 
@@ -36,6 +37,34 @@ struct SelectionWindowParts {
 // inside a scene build.
 SelectionWindowParts buildSelectionWindow(engine::Scene& scene, const std::string& name,
     const std::string& title, const std::vector<std::string>& buttonNames);
+
+// One action button of a selection window: the manager's field that holds it and the
+// handler of its clicks.
+template <class Manager> struct SelectionButton {
+    engine::Handle<engine::SceneObject> Manager::*field;
+    void (Manager::*handler)();
+};
+
+// Hands the built window's parts to its manager: the naming panel and field, each action
+// button (in the order of `buttonNames`) to its field and handler, and the naming panel's
+// OK and Cancel to namePanelOK and namePanelCancel.
+template <class Manager>
+void wireSelectionWindow(const SelectionWindowParts& parts, Manager& manager,
+    std::initializer_list<SelectionButton<Manager>> buttons)
+{
+    manager.namingPanel = engine::Handle<engine::SceneObject>(parts.namingPanel);
+    manager.nameInputField = engine::Handle<engine::ui::InputField>(parts.nameInputField);
+    engine::Handle<Manager> self(&manager);
+    std::size_t i = 0;
+    for (const SelectionButton<Manager>& b : buttons) {
+        engine::SceneObject* part = i < parts.buttons.size() ? parts.buttons[i] : nullptr;
+        ++i;
+        manager.*(b.field) = engine::Handle<engine::SceneObject>(part);
+        bindButton(part, self, b.handler);
+    }
+    bindButton(parts.window->findPart("NameOKButton"), self, &Manager::namePanelOK);
+    bindButton(parts.window->findPart("NameCancelButton"), self, &Manager::namePanelCancel);
+}
 
 // The rows of a list in hierarchy order: active, not about to go.
 std::vector<ToggleSelectorScript*> listRows(engine::SceneObject* list);

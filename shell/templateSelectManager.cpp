@@ -57,28 +57,13 @@ templateSelectManager* templateSelectManager::create(engine::Scene& scene)
                 "LoadButton" });
         manager->templateSelectWindow = engine::Handle<engine::SceneObject>(parts.window);
         manager->templateSelectPanel = engine::Handle<engine::SceneObject>(parts.list);
-        manager->namingPanel = engine::Handle<engine::SceneObject>(parts.namingPanel);
-        manager->nameInputField = engine::Handle<engine::ui::InputField>(parts.nameInputField);
-        auto button = [&](int i) { return engine::Handle<engine::SceneObject>(parts.buttons[i]); };
-        manager->newBtn = button(0);
-        manager->copyBtn = button(1);
-        manager->renameBtn = button(2);
-        manager->saveBtn = button(3);
-        manager->deleteBtn = button(4);
-        manager->cancelBtn = button(5);
-        manager->loadBtn = button(6);
+        using M = templateSelectManager;
+        wireSelectionWindow<M>(parts, *manager,
+            { { &M::newBtn, &M::newTemplate }, { &M::copyBtn, &M::copyTemplate }, { &M::renameBtn, &M::renameTemplate },
+                { &M::saveBtn, &M::saveTemplate }, { &M::deleteBtn, &M::deleteTemplate },
+                { &M::cancelBtn, &M::cancelSelectTemplate }, { &M::loadBtn, &M::returnSelectedTemplate } });
         manager->buttonSelect
             = engine::Handle<engine::ui::Button>(parts.buttons[6]->getComponent<engine::ui::Button>());
-        engine::Handle<templateSelectManager> self(manager);
-        bindButton(parts.buttons[0], self, &templateSelectManager::newTemplate);
-        bindButton(parts.buttons[1], self, &templateSelectManager::copyTemplate);
-        bindButton(parts.buttons[2], self, &templateSelectManager::renameTemplate);
-        bindButton(parts.buttons[3], self, &templateSelectManager::saveTemplate);
-        bindButton(parts.buttons[4], self, &templateSelectManager::deleteTemplate);
-        bindButton(parts.buttons[5], self, &templateSelectManager::cancelSelectTemplate);
-        bindButton(parts.buttons[6], self, &templateSelectManager::returnSelectedTemplate);
-        bindButton(parts.window->findPart("NameOKButton"), self, &templateSelectManager::namePanelOK);
-        bindButton(parts.window->findPart("NameCancelButton"), self, &templateSelectManager::namePanelCancel);
         return 0;
     });
     return manager;
