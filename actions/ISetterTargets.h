@@ -16,7 +16,8 @@ public:
     // Setter thread. Offers the batch, with the senders' addresses and the local address of
     // the server connection, to every action block of the loaded project; the control
     // updates it causes run later on the main thread. May throw; the caller logs it.
-    virtual void applySetters(const setterBatch& SCList, const std::optional<asio::ip::address>& localAddress) = 0;
+    virtual void applySetters(const setterBatch& SCList, const std::optional<asio::ip::address>& localAddress)
+        = 0;
 
     static inline installedInstance<ISetterTargets> instance;
 };

@@ -3,7 +3,6 @@
 
 #include "actions/ISetterTargets.h"
 #include "actions/setterQueue.h"
-
 #include "connection/networkLayer.h"
 #include "documents/base/ValueForms.h"
 #include "engine/Log.h"
@@ -155,7 +154,8 @@ void controlManager::setterThread()
     while (std::optional<networkLayer::setterBatch> batch = setters->takeBatch()) {
         const std::optional<asio::ip::address> localAddress = setters->localAddress();
         try {
-            if (std::shared_ptr<networkLayer::ISetterTargets> targets = networkLayer::ISetterTargets::instance.load())
+            if (std::shared_ptr<networkLayer::ISetterTargets> targets
+                = networkLayer::ISetterTargets::instance.load())
                 targets->applySetters(*batch, localAddress);
         } catch (...) {
             engine::logError("Error in setters. Error: " + exceptionMessage(std::current_exception())

@@ -7,7 +7,6 @@
 #include "link/publishedInstance.h"
 
 #include <asio/ip/address.hpp>
-
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -20,7 +19,7 @@
 namespace networkLayer {
 class setterCommand;
 class setterQueue;
-}
+} // namespace networkLayer
 
 // Builds every input command of the app and delivers them. Normally each hand-over goes
 // into `commandList`, which the command thread drains as one batch and passes to the

@@ -305,24 +305,39 @@ std::shared_ptr<actionBlock> actionBlock::createBasic(
         buttonLike(b, CT, silent);
     } else {
         switch (CT) {
-        case ctrlType::SLIDER_1D: slider1D(b); break;
-        case ctrlType::SLIDER_2D: slider2D(b); break;
-        case ctrlType::POV: hat(b); break;
-        case ctrlType::MULTI_AXIS_SLIDER: multiAxis(b); break;
-        case ctrlType::ACCELERO: tilt(b); break;
+        case ctrlType::SLIDER_1D:
+            slider1D(b);
+            break;
+        case ctrlType::SLIDER_2D:
+            slider2D(b);
+            break;
+        case ctrlType::POV:
+            hat(b);
+            break;
+        case ctrlType::MULTI_AXIS_SLIDER:
+            multiAxis(b);
+            break;
+        case ctrlType::ACCELERO:
+            tilt(b);
+            break;
         case ctrlType::GAUGE:
             if (mod == joyCtrlMode::VJOY)
                 b.addSetter(setterType::SET_VALUE_AXIS, true);
             else if (mod == joyCtrlMode::TARVIC)
                 b.addSetter(setterType::TARVIC_SET_VALUE_AXIS, true);
             break;
-        case ctrlType::PAD8: pad8(b); break;
+        case ctrlType::PAD8:
+            pad8(b);
+            break;
         case ctrlType::INVENTORY_BLOCKS:
             if (mod == joyCtrlMode::TARVIC)
                 b.addSetter(setterType::INVENTORY_BLOCKS, true).EMTag1 = "Inventory";
             break;
-        case ctrlType::MOUSE_PAD: mousePad(b); break;
-        default: break;
+        case ctrlType::MOUSE_PAD:
+            mousePad(b);
+            break;
+        default:
+            break;
         }
     }
     b.block->resetActionNodeParentHood();
@@ -330,12 +345,14 @@ std::shared_ptr<actionBlock> actionBlock::createBasic(
     if (isButtonLike(CT) && mod == joyCtrlMode::KEYBOARD && !silent) {
         std::shared_ptr<ISelectorDialog> picker = ISelectorDialog::instance.load();
         if (!picker) {
-            engine::logWarning("New keyboard control: no selector to choose its kind; its block stays empty.");
+            engine::logWarning(
+                "New keyboard control: no selector to choose its kind; its block stays empty.");
             return b.block;
         }
         std::weak_ptr<actionBlock> made = b.block;
         const std::int32_t ID = b.block->ID;
-        picker->loadSelector("Control type", { "Key", "Modified Key", "Text" },
+        picker->loadSelector(
+            "Control type", { "Key", "Modified Key", "Text" },
             [made, ID, CT, reload = std::move(reload)](const std::vector<std::string>& chosen) {
                 // The block may have left the project since (a reload, a removal, another
                 // project under the same ID): then the choice has nowhere to go.
@@ -356,7 +373,8 @@ std::shared_ptr<actionBlock> actionBlock::createBasic(
     return b.block;
 }
 
-void actionBlock::keyboardActionKindChosen(actionBlock& block, ctrlType CT, const std::vector<std::string>& chosen)
+void actionBlock::keyboardActionKindChosen(
+    actionBlock& block, ctrlType CT, const std::vector<std::string>& chosen)
 {
     if (chosen.empty() || block.children.empty() || !block.children[0] || block.children[0]->actions.empty())
         return;

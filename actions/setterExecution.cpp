@@ -65,7 +65,8 @@ struct applySetterOnMainThread {
 
 } // namespace
 
-bool setter::gather(const setterBatch& SCList, std::size_t from, const actionBlock& parentAB, setterArgs& A) const
+bool setter::gather(
+    const setterBatch& SCList, std::size_t from, const actionBlock& parentAB, setterArgs& A) const
 {
     return gather(SCList, from, parentAB, A, nullptr);
 }
@@ -80,7 +81,8 @@ bool setter::gather(const setterBatch& SCList, std::size_t from, const actionBlo
                 visit(i);
             return;
         }
-        for (auto it = std::lower_bound(positions->begin(), positions->end(), from); it != positions->end(); ++it)
+        for (auto it = std::lower_bound(positions->begin(), positions->end(), from); it != positions->end();
+             ++it)
             if (*it < SCList.size())
                 visit(static_cast<std::size_t>(*it));
     };
@@ -160,7 +162,7 @@ bool setter::gather(const setterBatch& SCList, std::size_t from, const actionBlo
                 if (!v)
                     continue;
                 if (!original[k]) {
-                    v = k == 0 ? parentAB.estimateOriginalValueOnAxis1(*v)
+                    v = k == 0   ? parentAB.estimateOriginalValueOnAxis1(*v)
                         : k == 1 ? parentAB.estimateOriginalValueOnAxis2(*v)
                                  : parentAB.estimateOriginalValueOnAxis3(*v);
                 }
@@ -229,7 +231,8 @@ bool setter::gather(const setterBatch& SCList, std::size_t from, const actionBlo
 
     if (hatSeen) {
         const bool joystick = type == setterType::SET_VALUE_POV;
-        const setterType button = joystick ? setterType::SET_VALUE_BUTTON : setterType::TARVIC_SET_VALUE_BUTTON;
+        const setterType button
+            = joystick ? setterType::SET_VALUE_BUTTON : setterType::TARVIC_SET_VALUE_BUTTON;
         forEach([&](std::size_t i) {
             if (!SCList[i] || SCList[i]->type != button)
                 return;
@@ -252,9 +255,9 @@ bool setter::gather(const setterBatch& SCList, std::size_t from, const actionBlo
     return matched;
 }
 
-void setter::checkAndExecute(const setterBatch& SCList, const std::vector<setterControl>& listOfControlUsingAC,
-    const actionBlock& parentAB, const std::optional<asio::ip::address>& localAddress,
-    const setterBatchIndex* index) const
+void setter::checkAndExecute(const setterBatch& SCList,
+    const std::vector<setterControl>& listOfControlUsingAC, const actionBlock& parentAB,
+    const std::optional<asio::ip::address>& localAddress, const setterBatchIndex* index) const
 {
     if (!enableSetter || listOfControlUsingAC.empty())
         return;
@@ -393,11 +396,13 @@ void setter::execute(const setterControl& ctrl, const setterArgs& A) const
     if (!queues)
         return;
     const bool silent = type == setterType::INVENTORY_BLOCKS || A.silentUpdate;
-    queues->enqueueActionOnMainThread(applySetterOnMainThread { ctrl.GO, *component, std::move(U), silent, multiSwitch });
+    queues->enqueueActionOnMainThread(
+        applySetterOnMainThread { ctrl.GO, *component, std::move(U), silent, multiSwitch });
 }
 
-void actionBlock::checkAndExecuteSetters(const setterBatch& SCList, const std::vector<setterControl>& controls,
-    const std::optional<asio::ip::address>& localAddress, const setterBatchIndex* index) const
+void actionBlock::checkAndExecuteSetters(const setterBatch& SCList,
+    const std::vector<setterControl>& controls, const std::optional<asio::ip::address>& localAddress,
+    const setterBatchIndex* index) const
 {
     for (const setter& s : setters)
         s.checkAndExecute(SCList, controls, *this, localAddress, index);

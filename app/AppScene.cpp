@@ -49,7 +49,8 @@ shell::HardwareManager* buildAppScene(engine::Scene& scene)
     scene.build([&] {
         scene.createObject("MultiThreadManagerGO")->addComponent<multiThreadManager>();
         // The connection component starts the app's connection life when the scene stands.
-        scene.createObject("netWorkLayerGO")->addComponent<networkLayer::Component>()->startsConnection = true;
+        scene.createObject("netWorkLayerGO")->addComponent<networkLayer::Component>()->startsConnection
+            = true;
         scene.createObject("controlManagerGO")->addComponent<controlManager>();
         scene.createObject("VideoClipLibraryGO")->addComponent<VideoClipLiraryQEV>();
         scene.createObject("VideoLoopManagerGO")->addComponent<VideoLoopManager>();

@@ -2,7 +2,6 @@
 #include "app/EditMenu.h"
 
 #include "app/PaletteView.h"
-
 #include "controls/screenManagerWindow.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -38,7 +37,8 @@ void addScreensButton(engine::Scene& scene, shell::HardwareManager& settings)
     engine::SceneObject* window = dialog ? dialog->findChild("Window") : nullptr;
     if (!window)
         return;
-    engine::ui::Button* b = menuButton(scene, "ScreensButton", window, "Screens", { 0.5f, 0.17f }, { 1, 0.27f });
+    engine::ui::Button* b
+        = menuButton(scene, "ScreensButton", window, "Screens", { 0.5f, 0.17f }, { 1, 0.27f });
     auto* script = b->object()->addComponent<screensButtonScript>();
     script->resolutionBlock = settings.ResoHiddenPanel;
     script->skinBlock = settings.SkinHiddenPanel;

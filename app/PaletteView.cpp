@@ -18,9 +18,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 namespace app {
 
@@ -90,7 +90,8 @@ private:
             auto known = std::find_if(builtSizes_.begin(), builtSizes_.end(),
                 [entry](const auto& e) { return e.first.get() == entry; });
             if (known == builtSizes_.end()) {
-                builtSizes_.emplace_back(engine::Handle<engine::SceneObject>(entry), entry->rectTransform()->rect().size);
+                builtSizes_.emplace_back(
+                    engine::Handle<engine::SceneObject>(entry), entry->rectTransform()->rect().size);
                 known = std::prev(builtSizes_.end());
             }
             if (std::isfinite(known->second.x) && std::isfinite(known->second.y))

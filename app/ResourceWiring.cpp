@@ -5,18 +5,18 @@
 #include "connection/networkLayer.h"
 #include "controls/VideoClipLiraryQEV.h"
 #include "controls/inventoryBlock.h"
-#include "engine/RectTransform.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
-#include "shell/IProjectManager.h"
-#include "shell/IProjectWindow.h"
-#include "shell/WidgetBuilders.h"
 #include "engine/Handle.h"
+#include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/video/VideoClip.h"
 #include "project/ResourceSeams.h"
 #include "project/templateGlobalManager.h"
+#include "shell/IProjectManager.h"
+#include "shell/IProjectWindow.h"
+#include "shell/WidgetBuilders.h"
 
 #include <memory>
 
@@ -26,7 +26,9 @@ namespace {
 // The clip library's clips under their own names; none once the library is gone.
 class SceneClipLibrary : public project::IVideoClipLibrary {
 public:
-    explicit SceneClipLibrary(engine::Handle<VideoClipLiraryQEV> library) : library(std::move(library)) {}
+    explicit SceneClipLibrary(engine::Handle<VideoClipLiraryQEV> library)
+        : library(std::move(library))
+    { }
 
     std::vector<project::NamedVideoClip> videoClips() override
     {
@@ -76,7 +78,9 @@ public:
 // The shell's windows reach the project manager through this while it lives.
 class ShellProjectManager : public shell::IProjectManager {
 public:
-    explicit ShellProjectManager(engine::Handle<templateGlobalManager> manager) : manager(std::move(manager)) {}
+    explicit ShellProjectManager(engine::Handle<templateGlobalManager> manager)
+        : manager(std::move(manager))
+    { }
 
     std::shared_ptr<networkLayer::template_> getCurrentTemplate() override
     {

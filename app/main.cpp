@@ -1,5 +1,6 @@
 // The panel's executable: builds the scene and runs the engine loop until asked to quit.
 #include "app/AppScene.h"
+#include "documents/resources/resource.h"
 #include "engine/Engine.h"
 #include "engine/HeadlessPlatform.h"
 #include "engine/Log.h"
@@ -10,7 +11,6 @@
 #include "engine/ui/CanvasSet.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/UiPasses.h"
-#include "documents/resources/resource.h"
 #include "shell/HardwareManager.h"
 
 #include <cerrno>
@@ -86,9 +86,11 @@ int main(int argc, char** argv)
     }
     std::unique_ptr<engine::render::SdlFrontEnd> window;
     if (!headless) {
-        window = engine::render::SdlFrontEnd::create(windowOptions, [](std::string_view name, engine::render::FontStyle style, int size) {
-            return engine::ui::FontLibrary::instance().font(name, static_cast<engine::ui::FontStyle>(static_cast<int>(style)), size);
-        });
+        window = engine::render::SdlFrontEnd::create(
+            windowOptions, [](std::string_view name, engine::render::FontStyle style, int size) {
+                return engine::ui::FontLibrary::instance().font(
+                    name, static_cast<engine::ui::FontStyle>(static_cast<int>(style)), size);
+            });
         if (!window)
             engine::logWarning("no window could be opened; running headless");
     }
@@ -96,10 +98,12 @@ int main(int argc, char** argv)
     // The window's platform finds its folder the same way.
     if (auto folder = engine::render::appDataFolder(); !folder.empty())
         headlessPlatform.setDataFolder(folder);
-    engine::Platform& platform = window ? static_cast<engine::Platform&>(window->platform()) : headlessPlatform;
+    engine::Platform& platform
+        = window ? static_cast<engine::Platform&>(window->platform()) : headlessPlatform;
     // Received videos are written into the data folder.
     networkLayer::resource::setDataFolderProvider([&platform] { return platform.dataFolder(); });
-    engine::setLogSink([&](engine::LogLevel level, std::string_view line) { platform.writeLog(level, line); });
+    engine::setLogSink(
+        [&](engine::LogLevel level, std::string_view line) { platform.writeLog(level, line); });
     engine::Engine engine(platform);
     runningEngine = &engine;
     engine::ui::installUiPasses(engine);
@@ -115,7 +119,7 @@ int main(int argc, char** argv)
     }
 
     std::thread signalWatcher = startSignalWatcher(engine);
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = onQuitSignal;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
@@ -124,9 +128,8 @@ int main(int argc, char** argv)
     engine::logInfo("tarvic-panel started");
     if (auto* settings = app::buildAppScene(engine.scene()); settings && window) {
         // F12 pictures come from the window's own offscreen capture, at the screen's size.
-        settings->captureScreen = [&window](glm::ivec2) {
-            return std::optional<engine::render::Image>(window->captureScreen());
-        };
+        settings->captureScreen
+            = [&window](glm::ivec2) { return std::optional<engine::render::Image>(window->captureScreen()); };
     }
     int code = engine.run();
     runningEngine = nullptr;

@@ -89,7 +89,9 @@ bool writeFileAtomically(const std::filesystem::path& folder, const std::string&
         return abandon("cannot replace the file", false);
 
     // The rename is only durable once the folder's entry is on disk too.
-    const int dir = injected(atomicWriteStep::SyncFolder) ? -1 : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = injected(atomicWriteStep::SyncFolder)
+        ? -1
+        : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) {
         error = failure("cannot flush the folder");
         return false;

@@ -1,4 +1,5 @@
-// What the password and server-choice windows call on the connection's start-up component, which implements it.
+// What the password and server-choice windows call on the connection's start-up component, which implements
+// it.
 #pragma once
 
 #include <cstdint>

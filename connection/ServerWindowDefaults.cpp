@@ -35,7 +35,10 @@ public:
     explicit requestingProjectWindow(std::shared_ptr<shell::IProjectWindow> logging)
         : logging(std::move(logging))
     { }
-    void AddProjectName(std::vector<std::string> names) override { logging->AddProjectName(std::move(names)); }
+    void AddProjectName(std::vector<std::string> names) override
+    {
+        logging->AddProjectName(std::move(names));
+    }
     void activateWindow() override
     {
         Component* nl = NLStatic.load();

@@ -5,14 +5,13 @@
 #include "engine/Log.h"
 #include "link/AESEncryptor.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,7 +72,10 @@ bytes sha256(std::string_view text)
     return out;
 }
 
-std::string asText(const bytes& plain) { return std::string(plain.begin(), plain.end()); }
+std::string asText(const bytes& plain)
+{
+    return std::string(plain.begin(), plain.end());
+}
 
 std::string describe(const std::filesystem::path& path, const std::string& why)
 {
@@ -83,7 +85,7 @@ std::string describe(const std::filesystem::path& path, const std::string& why)
 // Reads an opened key file after checking what it is.
 std::optional<bytes> readOpened(int fd, const std::filesystem::path& path)
 {
-    struct stat info {};
+    struct stat info { };
     if (::fstat(fd, &info) != 0) {
         engine::logError(describe(path, std::strerror(errno)));
         return std::nullopt;
@@ -188,7 +190,10 @@ std::optional<bytes> readOrCreateKey(const std::filesystem::path& folder)
     return key;
 }
 
-bool isCurrentForm(std::string_view attribute) { return attribute.starts_with(currentPrefix); }
+bool isCurrentForm(std::string_view attribute)
+{
+    return attribute.starts_with(currentPrefix);
+}
 
 std::string seal(std::string_view password, const bytes& key)
 {
@@ -196,7 +201,8 @@ std::string seal(std::string_view password, const bytes& key)
     const secret macKey(derive(key, "tarvic-panel stored password mac"));
     const TCPLayer::AESEncryptor cipher(TCPLayer::securityMode::AES_256KEY_ENCRYPTION, cipherKey.value);
     bytes block = cipher.encrypt(reinterpret_cast<const std::uint8_t*>(password.data()), password.size());
-    const bytes tag = hmacSha256(macKey.value, macInput(block.data(), block.size()).data(), block.size() + currentPrefix.size());
+    const bytes tag = hmacSha256(
+        macKey.value, macInput(block.data(), block.size()).data(), block.size() + currentPrefix.size());
     block.insert(block.end(), tag.begin(), tag.end());
     return std::string(currentPrefix) + documents::encodeBase64(block);
 }
@@ -212,7 +218,8 @@ std::optional<std::string> openCurrent(std::string_view attribute, const bytes& 
         const secret cipherKey(derive(key, "tarvic-panel stored password cipher"));
         const secret macKey(derive(key, "tarvic-panel stored password mac"));
         const std::size_t blockSize = data->size() - tagSize;
-        const bytes expected = hmacSha256(macKey.value, macInput(data->data(), blockSize).data(), blockSize + currentPrefix.size());
+        const bytes expected = hmacSha256(
+            macKey.value, macInput(data->data(), blockSize).data(), blockSize + currentPrefix.size());
         if (CRYPTO_memcmp(expected.data(), data->data() + blockSize, tagSize) != 0)
             return std::nullopt;
         const TCPLayer::AESEncryptor cipher(TCPLayer::securityMode::AES_256KEY_ENCRYPTION, cipherKey.value);

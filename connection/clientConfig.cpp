@@ -20,10 +20,19 @@ namespace networkLayer {
 
 namespace {
 
-void loadError(const std::string& message) { engine::logError("Error while loading data. Error: " + message); }
-void saveError(const std::string& message) { engine::logError("Error while saving data. Error: " + message); }
+void loadError(const std::string& message)
+{
+    engine::logError("Error while loading data. Error: " + message);
+}
+void saveError(const std::string& message)
+{
+    engine::logError("Error while saving data. Error: " + message);
+}
 
-bool inPortRange(std::int32_t port) { return port >= 1024 && port <= 65535; }
+bool inPortRange(std::int32_t port)
+{
+    return port >= 1024 && port <= 65535;
+}
 
 enum class readOutcome { Missing, Read, Failed };
 
@@ -37,7 +46,7 @@ readOutcome readConfigFile(const std::filesystem::path& path, std::string& bytes
         error = std::strerror(errno);
         return readOutcome::Failed;
     }
-    struct stat info {};
+    struct stat info { };
     readOutcome outcome = readOutcome::Read;
     if (::fstat(fd, &info) != 0) {
         error = std::strerror(errno);
@@ -81,7 +90,8 @@ void keepAside(const std::filesystem::path& folder)
     const auto from = folder / configFileName;
     const auto to = folder / keptConfigFileName;
     if (::rename(from.c_str(), to.c_str()) != 0) {
-        engine::logError("The unreadable settings file could not be kept aside: " + std::string(std::strerror(errno)));
+        engine::logError(
+            "The unreadable settings file could not be kept aside: " + std::string(std::strerror(errno)));
         return;
     }
     ::chmod(to.c_str(), 0600);
@@ -98,7 +108,7 @@ bool prepareFolder(const std::filesystem::path& folder, std::string& error)
         error = "cannot create the data folder: " + std::string(std::strerror(errno));
         return false;
     }
-    struct stat info {};
+    struct stat info { };
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         error = "the data folder is not a folder";
         return false;
@@ -170,8 +180,8 @@ void clientConfig::loadFromPersistentData(const configPlace& place)
         break;
     }
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed
-        = document.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_declaration, pugi::encoding_utf8);
+    const pugi::xml_parse_result parsed = document.load_buffer(
+        text.data(), text.size(), pugi::parse_default | pugi::parse_declaration, pugi::encoding_utf8);
     if (!parsed) {
         loadError(parsed.description());
         useDefaultPorts();
@@ -229,8 +239,7 @@ std::optional<std::string> clientConfig::passwordAttribute(const configPlace& pl
         try {
             if (auto key = storedPassword::readOrCreateKey(place.dataFolder))
                 return storedPassword::seal(*password, *key);
-        } catch (const TCPLayer::aesError&) {
-        }
+        } catch (const TCPLayer::aesError&) { }
         // What the file held stays rather than being lost with this save.
         engine::logError("Fail to set password");
         return storedAttribute_;

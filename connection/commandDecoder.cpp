@@ -102,7 +102,8 @@ void onMainThread(std::function<void()> step)
 
 // Main thread: a box under the connection component's scene. When no box can be shown, an
 // OK box counts as dismissed at once, so what follows its dismissal still happens.
-void showMessage(std::string message, MessageBoxScript::MessageBoxButtons buttons, MessageBoxScript::Callback callback)
+void showMessage(
+    std::string message, MessageBoxScript::MessageBoxButtons buttons, MessageBoxScript::Callback callback)
 {
     Component* component = NLStatic.load();
     MessageBoxScript* box = nullptr;
@@ -173,8 +174,9 @@ void gameNewContent(const pugi::xml_node& root)
         break;
     case changeType::UPDATE:
         onMainThread([] {
-            showMessage("Game data has been updated. Reload current project? WARNING: if you reload you may lose any "
-                        "unsaved data.",
+            showMessage(
+                "Game data has been updated. Reload current project? WARNING: if you reload you may lose any "
+                "unsaved data.",
                 MessageBoxScript::MessageBoxButtons::YesNo, [](MessageBoxScript::MessageBoxResult result) {
                     if (result == MessageBoxScript::MessageBoxResult::YES)
                         reloadAfterGameUpdate();
@@ -422,8 +424,8 @@ void forceClientsToLoadProject(Component& owner, const pugi::xml_node& root)
 
 std::string version::toString() const
 {
-    return documents::formatInt(major) + "." + documents::formatInt(minor) + "." + documents::formatInt(build) + "."
-        + documents::formatInt(revision);
+    return documents::formatInt(major) + "." + documents::formatInt(minor) + "." + documents::formatInt(build)
+        + "." + documents::formatInt(revision);
 }
 
 version parseVersion(std::string_view text)
@@ -433,7 +435,8 @@ version parseVersion(std::string_view text)
     for (std::size_t i = 0; i < pieces.size() && i < 4; ++i) {
         const std::optional<std::int32_t> value = documents::parseInt(pieces[i]);
         if (!value)
-            throw std::invalid_argument("Input string was not in a correct format: \"" + std::string(pieces[i]) + "\".");
+            throw std::invalid_argument(
+                "Input string was not in a correct format: \"" + std::string(pieces[i]) + "\".");
         if (*value < 0)
             throw std::invalid_argument("Version's parameters must be greater than or equal to zero.");
         parts[i] = *value;
@@ -519,7 +522,8 @@ void commandDecoder::externDecode(const TCPLayer::dataBlock& block)
     }
 }
 
-void commandDecoder::dispatch(std::int32_t number, const pugi::xml_node& root, const TCPLayer::devicePtr& from)
+void commandDecoder::dispatch(
+    std::int32_t number, const pugi::xml_node& root, const TCPLayer::devicePtr& from)
 {
     switch (static_cast<commandType>(number)) {
     case commandType::GAME_LIST:

@@ -1,6 +1,5 @@
-// The connection's life on the connection component: start-up, connecting, the link's events, server and game choice, the demo and quit.
-#include "connection/networkLayer.h"
-
+// The connection's life on the connection component: start-up, connecting, the link's events, server and game
+// choice, the demo and quit.
 #include "connection/IConnectionWindows.h"
 #include "connection/IControlPalette.h"
 #include "connection/ILoadedProject.h"
@@ -9,6 +8,7 @@
 #include "connection/ResourceProgressBar.h"
 #include "connection/ServerWindowDefaults.h"
 #include "connection/commandDecoder.h"
+#include "connection/networkLayer.h"
 #include "connection/networkLayerStatics.h"
 #include "documents/templateCtrl.h"
 #include "documents/template_.h"
@@ -43,9 +43,9 @@ constexpr std::int32_t probeDelayMs = 2500;
 constexpr std::int32_t probeCount = 2;
 
 // The built-in base templates the demo fills the palette with, in palette order.
-constexpr std::array<const char*, 13> demoTemplateNames { "AcceleroBase", "buttonBase", "gaugeBase", "imageBase",
-    "multiAxisBase", "Pad8Base", "panelBase", "POVBase", "safetyButtonBase", "slider2DBase", "sliderBase", "textBase",
-    "toggleButtonBase" };
+constexpr std::array<const char*, 13> demoTemplateNames { "AcceleroBase", "buttonBase", "gaugeBase",
+    "imageBase", "multiAxisBase", "Pad8Base", "panelBase", "POVBase", "safetyButtonBase", "slider2DBase",
+    "sliderBase", "textBase", "toggleButtonBase" };
 
 std::mutex& lastServerLock()
 {
@@ -59,7 +59,10 @@ std::optional<TCPLayer::endpoint>& lastServer()
     return server;
 }
 
-TCPLayer::bytes utf8(std::string_view text) { return TCPLayer::bytes(text.begin(), text.end()); }
+TCPLayer::bytes utf8(std::string_view text)
+{
+    return TCPLayer::bytes(text.begin(), text.end());
+}
 
 // Runs `step` on the main thread: at once when called there, else at its next pass.
 void onMainThread(std::function<void()> step, std::int32_t framesToWait = 0)
@@ -78,12 +81,12 @@ void setPressable(const engine::Handle<engine::ui::Button>& button, bool pressab
 
 void armProbe()
 {
-    TCPLayer::setProbingOptions(utf8(probeMessage), currentServerPort.load(), probeDelayMs, probeCount,
-        currentClientPort.load());
+    TCPLayer::setProbingOptions(
+        utf8(probeMessage), currentServerPort.load(), probeDelayMs, probeCount, currentClientPort.load());
 }
 
-engine::SceneObject* objectOrNamed(engine::Scene& scene, const engine::Handle<engine::SceneObject>& object,
-    std::string_view name)
+engine::SceneObject* objectOrNamed(
+    engine::Scene& scene, const engine::Handle<engine::SceneObject>& object, std::string_view name)
 {
     if (auto* set = object.get())
         return set;
@@ -104,11 +107,20 @@ void Component::setLastConnectedServerIPEP(std::optional<TCPLayer::endpoint> ser
     lastServer() = std::move(server);
 }
 
-bool Component::applicationExiting() const { return flags->applicationExiting.load(); }
+bool Component::applicationExiting() const
+{
+    return flags->applicationExiting.load();
+}
 
-void Component::setApplicationExiting() { flags->applicationExiting = true; }
+void Component::setApplicationExiting()
+{
+    flags->applicationExiting = true;
+}
 
-bool Component::displayingNoServer() const { return flags->displayingNoServer.load(); }
+bool Component::displayingNoServer() const
+{
+    return flags->displayingNoServer.load();
+}
 
 configPlace Component::place() const
 {
@@ -120,13 +132,15 @@ configPlace Component::place() const
 
 IPasswordWindow* Component::passwordWindow()
 {
-    engine::SceneObject* holder = object() ? objectOrNamed(scene(), passwordManager, "passwordManagerGO") : nullptr;
+    engine::SceneObject* holder
+        = object() ? objectOrNamed(scene(), passwordManager, "passwordManagerGO") : nullptr;
     return holder ? holder->getComponent<IPasswordWindow>() : nullptr;
 }
 
 IServerChoiceWindow* Component::serverChoiceWindow()
 {
-    engine::SceneObject* holder = object() ? objectOrNamed(scene(), pcSelector, "PcSelectManagerGO") : nullptr;
+    engine::SceneObject* holder
+        = object() ? objectOrNamed(scene(), pcSelector, "PcSelectManagerGO") : nullptr;
     return holder ? holder->getComponent<IServerChoiceWindow>() : nullptr;
 }
 
@@ -264,7 +278,8 @@ void Component::passwordSet(const std::string& pass, bool remember)
     currentPassword_ = pass;
     if (remember)
         saveConfig(true);
-    TCPLayer::setDefaultSecurityOptions(TCPLayer::securityMode::PASS_SHA1, utf8("Anonymous"), utf8(pass), false);
+    TCPLayer::setDefaultSecurityOptions(
+        TCPLayer::securityMode::PASS_SHA1, utf8("Anonymous"), utf8(pass), false);
     // With no network the probe sends nothing and no event follows, so the user is told
     // here; a sender that failed to start still brings the event.
     if (!TCPLayer::startProbing() && !TCPLayer::getLocalIPAddresses())
@@ -318,7 +333,10 @@ void Component::saveConfig(bool savePassword)
 
 // ---- the link's events ----
 
-void Component::connected(std::shared_ptr<TCPLayer::deviceList> list) { connectedEvent(std::move(list)); }
+void Component::connected(std::shared_ptr<TCPLayer::deviceList> list)
+{
+    connectedEvent(std::move(list));
+}
 
 void Component::connectedEvent(std::shared_ptr<TCPLayer::deviceList> list)
 {
@@ -397,7 +415,10 @@ void Component::dropGameContent(bool resources)
             registry->clearAllResources();
 }
 
-void Component::disconnected(std::shared_ptr<TCPLayer::deviceList>) { disconnectedEvent(*flags); }
+void Component::disconnected(std::shared_ptr<TCPLayer::deviceList>)
+{
+    disconnectedEvent(*flags);
+}
 
 void Component::disconnectedEvent(lifeFlags& state)
 {
@@ -421,7 +442,10 @@ void Component::onDisconnected()
         window->activateWindow();
 }
 
-void Component::noServer(std::shared_ptr<TCPLayer::deviceList>) { noServerEvent(*flags); }
+void Component::noServer(std::shared_ptr<TCPLayer::deviceList>)
+{
+    noServerEvent(*flags);
+}
 
 void Component::noServerEvent(lifeFlags& state)
 {
@@ -442,9 +466,11 @@ void Component::showNoServer()
     // Without a configured address the line that points to it would end in nothing.
     std::string message = "No server found. Please verify password or Wi-Fi connection.";
     if (!productWebsite.empty())
-        message += "\nIf not already done please install on your PC our server available at:\n" + productWebsite;
+        message
+            += "\nIf not already done please install on your PC our server available at:\n" + productWebsite;
     auto dismissed = [shared](MessageBoxScript::MessageBoxResult) { shared->displayingNoServer = false; };
-    if (!object() || !MessageBoxScript::open(scene(), dismissed, message, MessageBoxScript::MessageBoxButtons::OK)) {
+    if (!object()
+        || !MessageBoxScript::open(scene(), dismissed, message, MessageBoxScript::MessageBoxButtons::OK)) {
         engine::logWarning("No message box could be shown: " + message);
         dismissed(MessageBoxScript::MessageBoxResult::OK);
     }
@@ -608,7 +634,8 @@ void Component::buildDemo()
         std::unique_ptr<pugi::xml_document> document = assets.getResourceXml(name);
         std::unique_ptr<templateCtrl> ctrl = document ? templateCtrl::FromXml(document.get()) : nullptr;
         if (!ctrl) {
-            engine::logWarning(std::string("The demo's base template ") + name + " is missing or unreadable.");
+            engine::logWarning(
+                std::string("The demo's base template ") + name + " is missing or unreadable.");
             continue;
         }
         if (palette)
@@ -625,7 +652,8 @@ void Component::buildDemo()
 
     if (object())
         MessageBoxScript::open(scene(), nullptr,
-            "You are now in demo mode. You cannot save your project, control your game or import any textures to use "
+            "You are now in demo mode. You cannot save your project, control your game or import any "
+            "textures to use "
             "with your controls.",
             MessageBoxScript::MessageBoxButtons::OK);
     setTopBar(false, false, false);

@@ -1,11 +1,11 @@
-// The connection component: input-command hand-over, the server-command builders and the decode thread's life.
+// The connection component: input-command hand-over, the server-command builders and the decode thread's
+// life.
 #include "connection/networkLayer.h"
 
 #include "actions/model/actionBlock.h"
 #include "connection/CommandEnvelope.h"
 #include "connection/IControlPalette.h"
 #include "connection/ServerWindowDefaults.h"
-#include "link/discovery.h"
 #include "connection/commandDecoder.h"
 #include "documents/base/XmlHelpers.h"
 #include "documents/templateCtrl.h"
@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "link/device.h"
+#include "link/discovery.h"
 #include "link/multiThreadManager.h"
 #include "shell/LayoutComponents.h"
 
@@ -139,9 +140,15 @@ void Component::awake()
     std::string name = platform.deviceName();
     setDeviceIdentity(name.empty() ? "ERROR" : std::move(name), platform.deviceUniqueId());
     switch (platform.kind()) {
-    case engine::PlatformKind::Android: osNumber_ = 11; break;
-    case engine::PlatformKind::IOS: osNumber_ = 8; break;
-    case engine::PlatformKind::Desktop: osNumber_ = 13; break;
+    case engine::PlatformKind::Android:
+        osNumber_ = 11;
+        break;
+    case engine::PlatformKind::IOS:
+        osNumber_ = 8;
+        break;
+    case engine::PlatformKind::Desktop:
+        osNumber_ = 13;
+        break;
     }
     if (startsConnection)
         startUp();
@@ -219,20 +226,24 @@ bool Component::sendNewGame(const Text& gameName)
 
 bool Component::sendCopyGame(const Text& newGameName, const Text& gameName)
 {
-    return deliver(commandText(commandType::GAME_COPY).add("gameName", gameName).add("newGameName", newGameName).bytes(),
+    return deliver(
+        commandText(commandType::GAME_COPY).add("gameName", gameName).add("newGameName", newGameName).bytes(),
         deviceType::SERVER);
 }
 
 bool Component::sendRenameGame(const Text& newGameName, const Text& gameName)
 {
-    return deliver(
-        commandText(commandType::GAME_RENAME).add("gameName", gameName).add("newGameName", newGameName).bytes(),
+    return deliver(commandText(commandType::GAME_RENAME)
+                       .add("gameName", gameName)
+                       .add("newGameName", newGameName)
+                       .bytes(),
         deviceType::SERVER);
 }
 
 bool Component::sendDeleteGame(const Text& gameName)
 {
-    return deliver(commandText(commandType::GAME_DELETE).add("gameName", gameName).bytes(), deviceType::SERVER);
+    return deliver(
+        commandText(commandType::GAME_DELETE).add("gameName", gameName).bytes(), deviceType::SERVER);
 }
 
 bool Component::sendChangeDescriptionGame(const Text& gameName, const Text& description)
@@ -246,8 +257,9 @@ bool Component::sendChangeDescriptionGame(const Text& gameName, const Text& desc
 
 bool Component::sendSetGameWindowToForeground(const Text& gameName)
 {
-    return deliver(
-        commandText(commandType::SET_SPECIFIED_PROGRAM_MAINWIN_TO_FOREGROUND).add("gameName", gameName).bytes(),
+    return deliver(commandText(commandType::SET_SPECIFIED_PROGRAM_MAINWIN_TO_FOREGROUND)
+                       .add("gameName", gameName)
+                       .bytes(),
         deviceType::SERVER);
 }
 
@@ -255,12 +267,14 @@ bool Component::sendSetGameWindowToForeground(const Text& gameName)
 
 bool Component::sendGetProjects(const Text& gameName)
 {
-    return deliver(commandText(commandType::PROJECT_LIST).add("gameName", gameName).bytes(), deviceType::SERVER);
+    return deliver(
+        commandText(commandType::PROJECT_LIST).add("gameName", gameName).bytes(), deviceType::SERVER);
 }
 
 bool Component::sendGetProject(const Text& name, const Text& gameName)
 {
-    return deliver(commandText(commandType::PROJECT_DOWNLOAD).add("name", name).add("gameName", gameName).bytes(),
+    return deliver(
+        commandText(commandType::PROJECT_DOWNLOAD).add("name", name).add("gameName", gameName).bytes(),
         deviceType::SERVER);
 }
 
@@ -275,7 +289,8 @@ bool Component::sendSaveProject(const template_& temp)
 
 bool Component::sendDeleteProject(const Text& name, const Text& gameName)
 {
-    return deliver(commandText(commandType::PROJECT_DELETE).add("name", name).add("gameName", gameName).bytes(),
+    return deliver(
+        commandText(commandType::PROJECT_DELETE).add("name", name).add("gameName", gameName).bytes(),
         deviceType::SERVER);
 }
 
@@ -365,7 +380,8 @@ bool Component::sendSaveCtrlTemplate(const templateCtrl& temp, const actionBlock
 }
 
 bool Component::sendSaveCtrlTemplate(const templateCtrl& temp,
-    const std::vector<std::shared_ptr<templateCtrl>>& children, const std::vector<std::shared_ptr<actionBlock>>& ABList)
+    const std::vector<std::shared_ptr<templateCtrl>>& children,
+    const std::vector<std::shared_ptr<actionBlock>>& ABList)
 {
     pugi::xml_document document;
     pugi::xml_node root = commands::startCommandDocument(document, commandType::CTRL_TEMPLATE_UPLOAD);
@@ -388,8 +404,10 @@ bool Component::sendSaveCtrlTemplate(const templateCtrl& temp,
 
 bool Component::sendDeleteCtrlTemplate(const Text& templateName, const Text& gameName)
 {
-    return deliver(
-        commandText(commandType::CTRL_TEMPLATE_DELETE).add("name", templateName).add("gameName", gameName).bytes(),
+    return deliver(commandText(commandType::CTRL_TEMPLATE_DELETE)
+                       .add("name", templateName)
+                       .add("gameName", gameName)
+                       .bytes(),
         deviceType::SERVER);
 }
 
@@ -413,7 +431,8 @@ bool Component::sendRenameCtrlTemplate(const Text& newName, const Text& name, co
         deviceType::SERVER);
 }
 
-bool Component::sendChangeDescriptionCtrlTemplate(const Text& templateName, const Text& gameName, const Text& description)
+bool Component::sendChangeDescriptionCtrlTemplate(
+    const Text& templateName, const Text& gameName, const Text& description)
 {
     return deliver(commandText(commandType::CTRL_TEMPLATE_SET_DESCRIPTION)
                        .add("name", templateName)
@@ -427,12 +446,14 @@ bool Component::sendChangeDescriptionCtrlTemplate(const Text& templateName, cons
 
 bool Component::sendGetResourceNames(const Text& gameName)
 {
-    return deliver(commandText(commandType::RESOURCE_LIST).add("gameName", gameName).bytes(), deviceType::SERVER);
+    return deliver(
+        commandText(commandType::RESOURCE_LIST).add("gameName", gameName).bytes(), deviceType::SERVER);
 }
 
 bool Component::sendGetResource(const Text& name, const Text& gameName)
 {
-    return deliver(commandText(commandType::RESOURCE_DOWNLOAD).add("name", name).add("gameName", gameName).bytes(),
+    return deliver(
+        commandText(commandType::RESOURCE_DOWNLOAD).add("name", name).add("gameName", gameName).bytes(),
         deviceType::SERVER);
 }
 
@@ -451,8 +472,10 @@ void Component::sendGetResources(const Text& gameName)
             return;
         engine::Engine* owner = component->object() ? component->engine() : nullptr;
         const std::int32_t memory = owner ? owner->platform().graphicsMemorySize() : 0;
-        component->deliver(
-            commandText(commandType::RESOURCE_DOWNLOAD_ALL).add("gameName", gameName).add("memory", memory).bytes(),
+        component->deliver(commandText(commandType::RESOURCE_DOWNLOAD_ALL)
+                               .add("gameName", gameName)
+                               .add("memory", memory)
+                               .bytes(),
             deviceType::SERVER);
     });
 }
@@ -495,7 +518,8 @@ bool Component::sendRenameResource(const Text& newName, const Text& name, const 
         deviceType::SERVER);
 }
 
-bool Component::sendChangeDescriptionResource(const Text& resourceName, const Text& gameName, const Text& description)
+bool Component::sendChangeDescriptionResource(
+    const Text& resourceName, const Text& gameName, const Text& description)
 {
     return deliver(commandText(commandType::RESOURCE_SET_DESCRIPTION)
                        .add("name", resourceName)
@@ -548,7 +572,8 @@ bool Component::sendClientConnected()
         deviceType::SERVER);
 }
 
-bool Component::sendWarning(const Text& message, const deviceTypeList& destination, commands::warningType type)
+bool Component::sendWarning(
+    const Text& message, const deviceTypeList& destination, commands::warningType type)
 {
     if (destination.empty())
         return false;
@@ -613,8 +638,10 @@ bool Component::answerVersionForChecking(const devicePtr& to)
 {
     if (!to)
         return false;
-    return deliver(
-        commandText(commandType::SET_VERSION_FOR_CHECKING).add("version", commands::appVersion().toString()).bytes(), to);
+    return deliver(commandText(commandType::SET_VERSION_FOR_CHECKING)
+                       .add("version", commands::appVersion().toString())
+                       .bytes(),
+        to);
 }
 
 bool Component::answerConnectedClient(const devicePtr& to)

@@ -1,4 +1,5 @@
-// The connection component on "netWorkLayerGO": input commands, the builders of every server command, and the dispatcher's thread.
+// The connection component on "netWorkLayerGO": input commands, the builders of every server command, and the
+// dispatcher's thread.
 #pragma once
 
 #include "connection/IConnectionStarter.h"
@@ -25,7 +26,7 @@ namespace engine::ui {
 class Button;
 class Slider;
 class Text;
-}
+} // namespace engine::ui
 
 namespace networkLayer {
 
@@ -107,12 +108,14 @@ public:
     bool sendSaveCtrlTemplate(const templateCtrl& temp, const actionBlock* AB);
     // One `templateCtrl` child holding `children` and then `actionBlocks`; an empty list
     // writes no wrapper.
-    bool sendSaveCtrlTemplate(const templateCtrl& temp, const std::vector<std::shared_ptr<templateCtrl>>& children,
+    bool sendSaveCtrlTemplate(const templateCtrl& temp,
+        const std::vector<std::shared_ptr<templateCtrl>>& children,
         const std::vector<std::shared_ptr<actionBlock>>& ABList);
     bool sendDeleteCtrlTemplate(const Text& templateName, const Text& gameName);
     bool sendCopyCtrlTemplate(const Text& newName, const Text& name, const Text& gameName);
     bool sendRenameCtrlTemplate(const Text& newName, const Text& name, const Text& gameName);
-    bool sendChangeDescriptionCtrlTemplate(const Text& templateName, const Text& gameName, const Text& description);
+    bool sendChangeDescriptionCtrlTemplate(
+        const Text& templateName, const Text& gameName, const Text& description);
 
     // ---- resources ----
     bool sendGetResourceNames(const Text& gameName);
@@ -126,7 +129,8 @@ public:
     bool sendDeleteResource(const Text& resourceName, const Text& gameName);
     bool sendCopyResource(const Text& newName, const Text& name, const Text& gameName);
     bool sendRenameResource(const Text& newName, const Text& name, const Text& gameName);
-    bool sendChangeDescriptionResource(const Text& resourceName, const Text& gameName, const Text& description);
+    bool sendChangeDescriptionResource(
+        const Text& resourceName, const Text& gameName, const Text& description);
 
     // ---- modes and notices ----
     bool sendEnterEditMode();

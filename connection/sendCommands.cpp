@@ -32,10 +32,8 @@ std::atomic<bool> droppedReported { false };
 
 void watchConnectionLosses()
 {
-    static const auto subscription
-        = TCPLayer::LastConnectionLost.subscribe([](const std::shared_ptr<TCPLayer::deviceList>&) {
-              droppedReported.store(false);
-          });
+    static const auto subscription = TCPLayer::LastConnectionLost.subscribe(
+        [](const std::shared_ptr<TCPLayer::deviceList>&) { droppedReported.store(false); });
     (void)subscription;
 }
 

@@ -13,7 +13,10 @@
 
 namespace {
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v)
+{
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 void letTouchesThrough(engine::ui::Slider* bar)
 {

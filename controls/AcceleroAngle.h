@@ -11,7 +11,7 @@
 namespace engine::ui {
 class Image;
 class Slider;
-}
+} // namespace engine::ui
 
 // On the control's object, with the bars "SliderX" and "SliderZ" below it. The shell's
 // hardware manager reads the accelerometer while at least one tilt control is enabled; this

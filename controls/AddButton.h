@@ -4,6 +4,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
+
 #include <functional>
 
 // Puts one instance of its template under its own object on the first frame.

@@ -17,8 +17,8 @@ void anchorClipRect(ClipAnchorFlags& flags, glm::vec2 max, glm::vec2 min, bool e
         fitter->setEnabled(true);
 }
 
-void setClipAnchor(ClipAnchorFlags& flags, ClipAnchor which, bool value, engine::ui::AspectRatioFitter* fitter,
-    engine::RectTransform* rect)
+void setClipAnchor(ClipAnchorFlags& flags, ClipAnchor which, bool value,
+    engine::ui::AspectRatioFitter* fitter, engine::RectTransform* rect)
 {
     bool* own = which == ClipAnchor::Left ? &flags.left
         : which == ClipAnchor::Centre     ? &flags.centre

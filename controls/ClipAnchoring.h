@@ -17,8 +17,8 @@ enum class ClipAnchor { Left, Centre, Right, Stretch };
 // Setting a placement to true switches the fitter on in its mode, moves the anchors (the
 // fitter off while they move, offsets zeroed) and leaves that flag alone set; setting it
 // to false only clears its own flag. Either component may be missing.
-void setClipAnchor(ClipAnchorFlags& flags, ClipAnchor which, bool value, engine::ui::AspectRatioFitter* fitter,
-    engine::RectTransform* rect);
+void setClipAnchor(ClipAnchorFlags& flags, ClipAnchor which, bool value,
+    engine::ui::AspectRatioFitter* fitter, engine::RectTransform* rect);
 
 // Clears the flags, switches the fitter off, sets both anchors with zero offsets and
 // switches the fitter on again when asked.

@@ -17,8 +17,9 @@ documents::Color toColor(glm::vec4 v)
 }
 
 template <class Clip, class Setter>
-void fillSlot(const networkLayer::templateCtrl::Text& name, std::shared_ptr<Clip> (IClipResources::*lookup)(std::string_view) const,
-    const IClipResources& clips, Setter set)
+void fillSlot(const networkLayer::templateCtrl::Text& name,
+    std::shared_ptr<Clip> (IClipResources::*lookup)(std::string_view) const, const IClipResources& clips,
+    Setter set)
 {
     if (!name || name->empty())
         return;
@@ -30,7 +31,8 @@ void fillSlot(const networkLayer::templateCtrl::Text& name, std::shared_ptr<Clip
 
 } // namespace
 
-bool fillVideoWidget(engine::SceneObject& control, const networkLayer::templateCtrl& record, const IClipResources& clips)
+bool fillVideoWidget(
+    engine::SceneObject& control, const networkLayer::templateCtrl& record, const IClipResources& clips)
 {
     auto* w = control.getComponentInChildren<VideoAspectRatioController>(true);
     if (!w)
@@ -38,8 +40,10 @@ bool fillVideoWidget(engine::SceneObject& control, const networkLayer::templateC
     const auto video = &IClipResources::videoClipNamed;
     fillSlot(record.pressedVideoClip, video, clips, [&](auto c) { w->setPressedVideoClip(std::move(c)); });
     fillSlot(record.releasedVideoClip, video, clips, [&](auto c) { w->setReleasedVideoClip(std::move(c)); });
-    fillSlot(record.activatedLoopVideoClip, video, clips, [&](auto c) { w->setActivatedLoopVideoClip(std::move(c)); });
-    fillSlot(record.deactivatedLoopVideoClip, video, clips, [&](auto c) { w->setDeactivatedLoopVideoClip(std::move(c)); });
+    fillSlot(record.activatedLoopVideoClip, video, clips,
+        [&](auto c) { w->setActivatedLoopVideoClip(std::move(c)); });
+    fillSlot(record.deactivatedLoopVideoClip, video, clips,
+        [&](auto c) { w->setDeactivatedLoopVideoClip(std::move(c)); });
     w->pressedVideoClipColor = toVec(record.pressedVideoClipColor);
     w->releasedVideoClipColor = toVec(record.releasedVideoClipColor);
     w->activatedLoopVideoClipColor = toVec(record.activatedLoopVideoClipColor);
@@ -51,16 +55,19 @@ bool fillVideoWidget(engine::SceneObject& control, const networkLayer::templateC
     return true;
 }
 
-bool fillWebpWidget(engine::SceneObject& control, const networkLayer::templateCtrl& record, const IClipResources& clips)
+bool fillWebpWidget(
+    engine::SceneObject& control, const networkLayer::templateCtrl& record, const IClipResources& clips)
 {
     auto* w = control.getComponentInChildren<WebpPlayerGO>(true);
     if (!w)
         return false;
     const auto webp = &IClipResources::webPClipNamed;
     fillSlot(record.activeIntroWebpClip, webp, clips, [&](auto c) { w->activeIntroWebpClip = std::move(c); });
-    fillSlot(record.inactiveIntroWebpClip, webp, clips, [&](auto c) { w->inactiveIntroWebpClip = std::move(c); });
+    fillSlot(
+        record.inactiveIntroWebpClip, webp, clips, [&](auto c) { w->inactiveIntroWebpClip = std::move(c); });
     fillSlot(record.activeLoopWebpClip, webp, clips, [&](auto c) { w->activeLoopWebpClip = std::move(c); });
-    fillSlot(record.inactiveLoopWebpClip, webp, clips, [&](auto c) { w->inactiveLoopWebpClip = std::move(c); });
+    fillSlot(
+        record.inactiveLoopWebpClip, webp, clips, [&](auto c) { w->inactiveLoopWebpClip = std::move(c); });
     w->activeIntroColor = toVec(record.activeIntroWebpClipColor);
     w->inactiveIntroColor = toVec(record.inactiveIntroWebpClipColor);
     w->activeLoopColor = toVec(record.activeLoopWebpClipColor);

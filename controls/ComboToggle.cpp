@@ -1,5 +1,6 @@
 // The combo toggle: its panel and background follow the toggle.
 #include "controls/ComboToggle.h"
+
 #include "controls/PartVisibility.h"
 
 using controls::setShown;

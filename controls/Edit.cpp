@@ -1,6 +1,5 @@
 // The control event bridge's handlers: the road of each event to the action block, and edit mode.
 #include "controls/Edit.h"
-#include "controls/MeshRendererQEV.h"
 
 #include "actions/actionBlockRunner.h"
 #include "controls/AcceleroAngle.h"
@@ -37,25 +36,29 @@ void Edit::subscribe()
 {
     // The first part of each kind in the own tree, inactive ones included.
     if (auto* slider = getComponentInChildren<sliderExtendedFunctions>(true))
-        connections.emplace_back(slider->OnValueChanged.connect(this, [this](float v) { OnValueChanged(v); }));
+        connections.emplace_back(
+            slider->OnValueChanged.connect(this, [this](float v) { OnValueChanged(v); }));
     if (auto* toggle = getComponentInChildren<toggleButtonExtendedFunctions>(true))
-        connections.emplace_back(toggle->OnValueChanged.connect(this, [this](bool v) { OnValueChangedOnToggle(v); }));
+        connections.emplace_back(
+            toggle->OnValueChanged.connect(this, [this](bool v) { OnValueChangedOnToggle(v); }));
     // The 2D pad only as a direct child: pads of controls placed on this one are theirs.
     for (auto* pad : object()->getComponentsInChildren<Slider2D>(true))
         if (pad->object()->parent() == object()) {
-            connections.emplace_back(
-                pad->OnValueChanged.connect(this, [this](float x, float y) { OnValueChangedOn2DSlider(x, y); }));
+            connections.emplace_back(pad->OnValueChanged.connect(
+                this, [this](float x, float y) { OnValueChangedOn2DSlider(x, y); }));
             break;
         }
     if (auto* hat = getComponentInChildren<POV>(true)) {
-        connections.emplace_back(hat->OnAnglechange.connect(this, [this](int a, bool fast) { OnValueChangedOnPOV(a, fast); }));
+        connections.emplace_back(
+            hat->OnAnglechange.connect(this, [this](int a, bool fast) { OnValueChangedOnPOV(a, fast); }));
         connections.emplace_back(hat->OnPOVToCenter.connect(this, [this] { OnPOVCenter(); }));
     }
     if (auto* tilt = getComponentInChildren<AcceleroAngle>(true))
         connections.emplace_back(
             tilt->OnValueChanged.connect(this, [this](float x, float z) { OnValueChangedOnAccelero(x, z); }));
     if (auto* pad8 = getComponentInChildren<Pad8>(true))
-        connections.emplace_back(pad8->OnPad8Change.connect(this, [this](int code) { OnValueChangedPad8(code); }));
+        connections.emplace_back(
+            pad8->OnPad8Change.connect(this, [this](int code) { OnValueChangedPad8(code); }));
     if (auto* axes = getComponentInChildren<MultiAxisSlider>(true))
         connections.emplace_back(axes->OnValuechange.connect(
             this, [this](float a, float b, float c) { OnValueChangedOnMultiAxis(a, b, c); }));
@@ -184,13 +187,15 @@ void Edit::OnValueChangedOn2DSlider(float positionX, float positionY)
 void Edit::OnValueChangedOnToggle(bool value)
 {
     if (valueEventAllowed(ctrlType::TOGGLE_BUTTON))
-        raise(value ? actionTrigger::PRESSED : actionTrigger::RELEASED, triggerArgs::getButtonArgs(value, ctrlData->ID));
+        raise(value ? actionTrigger::PRESSED : actionTrigger::RELEASED,
+            triggerArgs::getButtonArgs(value, ctrlData->ID));
 }
 
 void Edit::OnValueChangedOnPOV(std::int32_t value, bool outerRing)
 {
     if (valueEventAllowed(ctrlType::POV))
-        raise(actionTrigger::VALUE_CHANGED, triggerArgs::getPOVArgs(value == -1 ? -1 : value * 100, outerRing, ctrlData->ID));
+        raise(actionTrigger::VALUE_CHANGED,
+            triggerArgs::getPOVArgs(value == -1 ? -1 : value * 100, outerRing, ctrlData->ID));
 }
 
 void Edit::OnPOVCenter()
@@ -202,7 +207,8 @@ void Edit::OnPOVCenter()
 void Edit::OnValueChangedOnMultiAxis(float value1, float value2, float value3)
 {
     if (valueEventAllowed(ctrlType::MULTI_AXIS_SLIDER))
-        raise(actionTrigger::VALUE_CHANGED, triggerArgs::getSlider2DArgs(value1, value2, value3, ctrlData->ID));
+        raise(
+            actionTrigger::VALUE_CHANGED, triggerArgs::getSlider2DArgs(value1, value2, value3, ctrlData->ID));
 }
 
 void Edit::OnValueChangedOnAccelero(float xVal, float zVal)
@@ -223,8 +229,8 @@ void Edit::editModePointerDown(engine::PointerEvent& event)
 {
     if (ctrlData) {
         if (IAssignmentPanel* panel = IAssignmentPanel::instance) {
-            const bool twoUp = ctrlData->type == ctrlType::POV || ctrlData->type == ctrlType::MULTI_AXIS_SLIDER
-                || ctrlData->type == ctrlType::PAD8;
+            const bool twoUp = ctrlData->type == ctrlType::POV
+                || ctrlData->type == ctrlType::MULTI_AXIS_SLIDER || ctrlData->type == ctrlType::PAD8;
             engine::SceneObject* registered = object();
             if (twoUp && registered->parent() && registered->parent()->parent())
                 registered = registered->parent()->parent();
@@ -260,7 +266,8 @@ void Edit::openContextMenu(engine::PointerEvent& event)
     menu->setName("ContextualMenu");
     if (LiveControlProject* project = LiveControlProject::instance) {
         auto selected = project->recordOf(contextualMenuParent.get());
-        if (selected && (selected->type == ctrlType::MESH_HOLDER || selected->type == ctrlType::MULTI_SWITCH_POSITION))
+        if (selected
+            && (selected->type == ctrlType::MESH_HOLDER || selected->type == ctrlType::MULTI_SWITCH_POSITION))
             if (auto* init = menu->getComponentInChildren<IContextualMenuInit>(true))
                 init->setExternalInit(selected);
     }
@@ -293,7 +300,8 @@ void Edit::openContextMenu(engine::PointerEvent& event)
 
 void Edit::SetContextualMenuParent(engine::PointerEvent& event)
 {
-    contextualMenuParent = targetedContexMenuParent ? targetedContexMenuParent : engine::Handle<engine::SceneObject>(object());
+    contextualMenuParent
+        = targetedContexMenuParent ? targetedContexMenuParent : engine::Handle<engine::SceneObject>(object());
     if (!ctrlData)
         return;
     // A 3D model: the part under the pointer, through the model's own view; empty space

@@ -21,8 +21,8 @@ namespace controls {
 
 namespace {
 
-engine::SceneObject* stretched(engine::Scene& scene, const char* name, engine::SceneObject* parent, glm::vec2 lo,
-    glm::vec2 hi, glm::vec4 colour)
+engine::SceneObject* stretched(engine::Scene& scene, const char* name, engine::SceneObject* parent,
+    glm::vec2 lo, glm::vec2 hi, glm::vec4 colour)
 {
     engine::SceneObject* o = scene.createUiObject(name, parent);
     o->rectTransform()->setAnchors(lo, hi);
@@ -44,20 +44,24 @@ shell::ObjectTemplate inventoryBlockTemplate()
         background->setColor({ 0.2f, 0.2f, 0.2f, 1 });
         auto* group = root->addComponent<engine::ui::CanvasGroup>();
         auto* inventory = root->addComponent<inventoryBlock>();
-        engine::SceneObject* tabs = stretched(scene, "Tabs", root, { 0, 0.85f }, { 1, 1 }, { 0.3f, 0.3f, 0.3f, 1 });
+        engine::SceneObject* tabs
+            = stretched(scene, "Tabs", root, { 0, 0.85f }, { 1, 1 }, { 0.3f, 0.3f, 0.3f, 1 });
         tabs->addComponent<engine::ui::ToggleGroup>();
         // Tabs stand side by side from the left, each as wide as its template.
         auto* row = tabs->addComponent<engine::ui::HorizontalLayoutGroup>();
         row->setChildControlWidth(false);
         row->setChildForceExpandWidth(false);
         row->setSpacing(4);
-        engine::SceneObject* view = stretched(scene, "ScrollView", root, { 0, 0 }, { 0.95f, 0.85f }, { 0.1f, 0.1f, 0.1f, 1 });
+        engine::SceneObject* view
+            = stretched(scene, "ScrollView", root, { 0, 0 }, { 0.95f, 0.85f }, { 0.1f, 0.1f, 0.1f, 1 });
         auto* scroll = view->addComponent<engine::ui::ScrollRect>();
         engine::SceneObject* content = scene.createUiObject("Content", view);
         scroll->setContent(content->rectTransform());
         scroll->setViewport(view->rectTransform());
-        engine::SceneObject* bar = stretched(scene, "Scrollbar", root, { 0.95f, 0 }, { 1, 0.85f }, { 0.15f, 0.15f, 0.15f, 1 });
-        engine::SceneObject* handle = stretched(scene, "Handle", bar, { 0, 0 }, { 1, 1 }, { 0.6f, 0.6f, 0.6f, 1 });
+        engine::SceneObject* bar
+            = stretched(scene, "Scrollbar", root, { 0.95f, 0 }, { 1, 0.85f }, { 0.15f, 0.15f, 0.15f, 1 });
+        engine::SceneObject* handle
+            = stretched(scene, "Handle", bar, { 0, 0 }, { 1, 1 }, { 0.6f, 0.6f, 0.6f, 1 });
         // The bar and the view keep each other in step: the handle shows the visible share
         // of the cells, and dragging it scrolls them.
         auto* scrollbar = bar->addComponent<engine::ui::Scrollbar>();
@@ -73,9 +77,11 @@ shell::ObjectTemplate inventoryBlockTemplate()
         inventory->contentRT = engine::Handle<engine::RectTransform>(content->rectTransform());
         inventory->background = engine::Handle<engine::ui::Image>(background);
         inventory->tabImage = engine::Handle<engine::ui::Image>(tabs->getComponent<engine::ui::Image>());
-        inventory->ContentPanelImage = engine::Handle<engine::ui::Image>(view->getComponent<engine::ui::Image>());
+        inventory->ContentPanelImage
+            = engine::Handle<engine::ui::Image>(view->getComponent<engine::ui::Image>());
         inventory->HandleImage = engine::Handle<engine::ui::Image>(handle->getComponent<engine::ui::Image>());
-        inventory->ScrollZoneImage = engine::Handle<engine::ui::Image>(bar->getComponent<engine::ui::Image>());
+        inventory->ScrollZoneImage
+            = engine::Handle<engine::ui::Image>(bar->getComponent<engine::ui::Image>());
         inventory->canvasGroup = engine::Handle<engine::ui::CanvasGroup>(group);
         return root;
     };
@@ -118,8 +124,10 @@ shell::ObjectTemplate inventoryTabTemplate()
         root->rectTransform()->setAnchors({ 0, 0 }, { 0, 1 });
         root->rectTransform()->setSizeDelta({ 120, 0 });
         auto* toggle = root->addComponent<engine::ui::Toggle>();
-        engine::SceneObject* back = stretched(scene, "Background", root, { 0, 0 }, { 1, 1 }, { 0.5f, 0.5f, 0.5f, 1 });
-        engine::SceneObject* check = stretched(scene, "Checkmark", root, { 0, 0 }, { 1, 1 }, { 0.9f, 0.9f, 0.9f, 1 });
+        engine::SceneObject* back
+            = stretched(scene, "Background", root, { 0, 0 }, { 1, 1 }, { 0.5f, 0.5f, 0.5f, 1 });
+        engine::SceneObject* check
+            = stretched(scene, "Checkmark", root, { 0, 0 }, { 1, 1 }, { 0.9f, 0.9f, 0.9f, 1 });
         toggle->setGraphic(check->getComponent<engine::ui::Image>());
         engine::SceneObject* label = scene.createUiObject("Label", root);
         label->rectTransform()->setAnchors({ 0, 0 }, { 1, 1 });

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "actions/model/actionBlock.h"
-#include "documents/templateCtrl.h"
 #include "documents/screenData.h"
+#include "documents/templateCtrl.h"
 #include "engine/Handle.h"
 #include "engine/Signal.h"
 #include "engine/ui/Image.h"
@@ -31,7 +31,8 @@ public:
     virtual std::shared_ptr<networkLayer::templateCtrl> recordOf(engine::SceneObject* GO) = 0;
     // The live control with that ID and its record; false when none is registered.
     virtual bool controlWithID(
-        std::int32_t ID, engine::SceneObject*& GO, std::shared_ptr<networkLayer::templateCtrl>& ctrl) = 0;
+        std::int32_t ID, engine::SceneObject*& GO, std::shared_ptr<networkLayer::templateCtrl>& ctrl)
+        = 0;
     // The objects of the live controls of that type, in registration order.
     virtual std::vector<engine::SceneObject*> controlsOfType(networkLayer::ctrlType type) = 0;
     // Folds every live control's rect into anchors (setAnchorOfAllControls).
@@ -69,8 +70,9 @@ public:
 class IImagePicker {
 public:
     virtual ~IImagePicker() = default;
-    virtual void activateWindow(std::shared_ptr<networkLayer::screenData> record, engine::Handle<engine::ui::Image> preview,
-        int sortingOrder, bool screenButton) = 0;
+    virtual void activateWindow(std::shared_ptr<networkLayer::screenData> record,
+        engine::Handle<engine::ui::Image> preview, int sortingOrder, bool screenButton)
+        = 0;
     static inline IImagePicker* instance = nullptr;
 };
 

@@ -40,7 +40,8 @@ public:
             rt->setAnchors(at, at);
             const float size = 3.0f + 4.0f * unit(random);
             rt->setSizeDelta({ size, size });
-            mote->addComponent<engine::ui::Image>()->setColor({ 0.8f, 0.9f, 1.0f, 0.15f + 0.25f * unit(random) });
+            mote->addComponent<engine::ui::Image>()->setColor(
+                { 0.8f, 0.9f, 1.0f, 0.15f + 0.25f * unit(random) });
             motes.push_back({ mote->handle(), 0.01f + 0.03f * unit(random) });
         }
         started = true;
@@ -87,7 +88,9 @@ private:
 };
 
 // Asks the screen manager to hide a temporarily shown top bar once the bar loses the selection.
-class topBarSelection : public engine::Component, public engine::SelectHandler, public engine::DeselectHandler {
+class topBarSelection : public engine::Component,
+                        public engine::SelectHandler,
+                        public engine::DeselectHandler {
 public:
     void onSelect() override { }
     void onDeselect() override
@@ -108,12 +111,13 @@ void skinned(engine::SceneObject* object, shell::UISkin::skinType type)
     if (!object)
         return;
     object->addComponent<shell::UISkin>()->type = type;
-    if (auto* image = object->getComponent<engine::ui::Image>(); image && type != shell::UISkin::skinType::TOP_PANEL)
+    if (auto* image = object->getComponent<engine::ui::Image>();
+        image && type != shell::UISkin::skinType::TOP_PANEL)
         image->setType(engine::ui::Image::Type::Sliced);
 }
 
-engine::ui::Button* barButton(engine::Scene& scene, const std::string& name, engine::SceneObject* bar, float x0,
-    float x1, const std::string& label)
+engine::ui::Button* barButton(engine::Scene& scene, const std::string& name, engine::SceneObject* bar,
+    float x0, float x1, const std::string& label)
 {
     engine::ui::Button* b = widgets::button(scene, name, bar, label);
     auto* rt = b->object()->rectTransform();
@@ -143,9 +147,11 @@ ScreenManager* buildMainView(engine::Scene& scene)
     all->rectTransform()->setOffsetMax({ 0, -barHeight });
     std::array<engine::SceneObject*, 6> screens {};
     for (int i = 0; i < 6; ++i)
-        screens[static_cast<std::size_t>(i)] = stretched(scene, "Screen" + std::to_string(i + 1) + "Panel", all);
+        screens[static_cast<std::size_t>(i)]
+            = stretched(scene, "Screen" + std::to_string(i + 1) + "Panel", all);
 
-    engine::SceneObject* bar = widgets::panel(scene, "TopBar", canvas, { 0, 1 }, { 1, 1 }, { 0, -barHeight }, glm::vec2(0));
+    engine::SceneObject* bar
+        = widgets::panel(scene, "TopBar", canvas, { 0, 1 }, { 1, 1 }, { 0, -barHeight }, glm::vec2(0));
     bar->addComponent<engine::ui::Image>()->setColor({ 0.12f, 0.12f, 0.14f, 0.9f });
     bar->addComponent<topBarSelection>();
     skinned(bar, shell::UISkin::skinType::TOP_PANEL);
@@ -179,10 +185,11 @@ ScreenManager* buildMainView(engine::Scene& scene)
     // The Edit button has the skin's edit-button look; the window buttons beside it look like
     // the screen buttons.
     using Skin = shell::UISkin::skinType;
-    for (auto [name, x0, x1, label, look] : { std::tuple { "EditButton", 0.59f, 0.67f, "Edit", Skin::TOP_PANEL_EDIT_BUTTON },
-             std::tuple { "GameButton", 0.68f, 0.76f, "Game", Skin::TOP_PANEL_SCREEN_BUTTON },
-             std::tuple { "ProjectsButton", 0.77f, 0.87f, "Projects", Skin::TOP_PANEL_SCREEN_BUTTON },
-             std::tuple { "SaveButton", 0.88f, 0.98f, "Save", Skin::TOP_PANEL_SCREEN_BUTTON } })
+    for (auto [name, x0, x1, label, look] :
+        { std::tuple { "EditButton", 0.59f, 0.67f, "Edit", Skin::TOP_PANEL_EDIT_BUTTON },
+            std::tuple { "GameButton", 0.68f, 0.76f, "Game", Skin::TOP_PANEL_SCREEN_BUTTON },
+            std::tuple { "ProjectsButton", 0.77f, 0.87f, "Projects", Skin::TOP_PANEL_SCREEN_BUTTON },
+            std::tuple { "SaveButton", 0.88f, 0.98f, "Save", Skin::TOP_PANEL_SCREEN_BUTTON } })
         skinned(barButton(scene, name, bar, x0, x1, label)->object(), look);
 
     engine::ui::Button* show = widgets::button(scene, "ShowTopBarButton", canvas, "");

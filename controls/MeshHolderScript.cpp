@@ -4,7 +4,8 @@
 #include "controls/LiveControlProject.h"
 #include "engine/SceneObject.h"
 
-std::shared_ptr<networkLayer::templateCtrl> MeshHolderScript::MeshHolderHit(const engine::RaycastHit& MeshHit) const
+std::shared_ptr<networkLayer::templateCtrl> MeshHolderScript::MeshHolderHit(
+    const engine::RaycastHit& MeshHit) const
 {
     if (!MeshHit.collider || !LiveControlProject::instance)
         return nullptr;

@@ -18,10 +18,9 @@
 #include "engine/scene3d/Physics.h"
 #include "engine/scene3d/Ray.h"
 
-#include <glm/gtc/quaternion.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 
 namespace {
 
@@ -199,8 +198,8 @@ void MeshRendererQEV::turn(float aboutUp, float aboutRight)
         return;
     const glm::vec3 up = glm::normalize(own->transform().transformDirection(glm::vec3(0, 1, 0)));
     const glm::vec3 right = glm::normalize(own->transform().transformDirection(glm::vec3(1, 0, 0)));
-    const glm::quat turned = glm::angleAxis(glm::radians(aboutRight), right) * glm::angleAxis(glm::radians(aboutUp), up)
-        * list->transform().rotation();
+    const glm::quat turned = glm::angleAxis(glm::radians(aboutRight), right)
+        * glm::angleAxis(glm::radians(aboutUp), up) * list->transform().rotation();
     list->transform().setRotation(glm::normalize(turned));
 }
 
@@ -238,11 +237,12 @@ void MeshRendererQEV::update()
         turn(rotationSpeedX * static_cast<float>(dt), 0.0f);
         turn(0.0f, rotationSpeedY * static_cast<float>(dt));
         if (auto* list = meshHolderListRT.get()) {
-            const glm::vec3 forward = glm::normalize(list->transform().transformDirection(glm::vec3(0, 0, 1)));
+            const glm::vec3 forward
+                = glm::normalize(list->transform().transformDirection(glm::vec3(0, 0, 1)));
             const float angle = rotationSpeedZ * static_cast<float>(dt);
             if (std::isfinite(angle))
-                list->transform().setRotation(
-                    glm::normalize(glm::angleAxis(glm::radians(angle), forward) * list->transform().rotation()));
+                list->transform().setRotation(glm::normalize(
+                    glm::angleAxis(glm::radians(angle), forward) * list->transform().rotation()));
         }
     } else {
         avgSpeed = glm::mix(avgSpeed, glm::vec2(0.0f), clamp01(dt * dragForce));
@@ -266,7 +266,8 @@ void MeshRendererQEV::OnPointerDown(engine::PointerEvent& eventData)
                 offsetToOriginal = list->transform().localPosition() - *local;
     }
     if (pointerIDList.size() < 2
-        && std::find(pointerIDList.begin(), pointerIDList.end(), eventData.pointerId) == pointerIDList.end()) {
+        && std::find(pointerIDList.begin(), pointerIDList.end(), eventData.pointerId)
+            == pointerIDList.end()) {
         pointerIDList.push_back(eventData.pointerId);
         followed_[eventData.pointerId] = { eventData.position, eventData.position, eventData.pointerId >= 0 };
     }
@@ -367,7 +368,8 @@ void MeshRendererQEV::tap(const engine::PointerEvent& eventData)
                 if (ScreenManager* screens = ScreenManager::SCMStatic.get())
                     screens->ChangeActiveScreenIndex(holder->ToScreen);
         if (record)
-            OnActivateLinkedPanel.emit(record->ID, eventData.button == engine::PointerButton::Right && Edit::editMode);
+            OnActivateLinkedPanel.emit(
+                record->ID, eventData.button == engine::PointerButton::Right && Edit::editMode);
     }
 }
 
@@ -405,7 +407,8 @@ engine::SceneObject* MeshRendererQEV::GameObjectHit(glm::vec2 screenPoint)
         return nullptr;
     const float u = (local->x - rect.min.x) / rect.size.x;
     const float v = (local->y - rect.min.y) / rect.size.y;
-    const glm::vec2 pixel(u * static_cast<float>(camera->pixelWidth()), v * static_cast<float>(camera->pixelHeight()));
+    const glm::vec2 pixel(
+        u * static_cast<float>(camera->pixelWidth()), v * static_cast<float>(camera->pixelHeight()));
     const auto hit = engine::raycast(*list->object(), camera->screenPointToRay(pixel));
     if (!hit)
         return nullptr;

@@ -1,4 +1,5 @@
-// The 3D model widget: models drawn by a camera of its own, turned, panned and zoomed by touch, tapped like buttons.
+// The 3D model widget: models drawn by a camera of its own, turned, panned and zoomed by touch, tapped like
+// buttons.
 #pragma once
 
 #include "engine/Component.h"
@@ -13,9 +14,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 
-#include <glm/glm.hpp>
-
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <optional>
@@ -114,7 +114,7 @@ private:
         bool pressSent { false };
     };
     struct Followed {
-        glm::vec2 anchor { 0.0f };  // where the pointer was when its moves last acted
+        glm::vec2 anchor { 0.0f }; // where the pointer was when its moves last acted
         glm::vec2 current { 0.0f };
         bool touch { true };
     };

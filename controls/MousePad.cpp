@@ -90,8 +90,8 @@ void MousePad::sendScroll(std::int32_t scroll, bool)
 
 void MousePad::onDisable()
 {
-    for (MouseButtons MB : { MouseButtons::Left, MouseButtons::Middle, MouseButtons::Right, MouseButtons::XButton1,
-             MouseButtons::XButton2 })
+    for (MouseButtons MB : { MouseButtons::Left, MouseButtons::Middle, MouseButtons::Right,
+             MouseButtons::XButton1, MouseButtons::XButton2 })
         releaseIfHeld(MB);
 }
 

@@ -16,7 +16,7 @@
 namespace engine::ui {
 class Button;
 class Image;
-}
+} // namespace engine::ui
 
 class MouseZone;
 

@@ -20,7 +20,10 @@ glm::vec2 within(glm::vec2 from, glm::vec2 p, float reach)
 }
 
 // The marks of an axis an update leaves out.
-bool leftOut(float v) { return std::isnan(v) || v == -1.0f; }
+bool leftOut(float v)
+{
+    return std::isnan(v) || v == -1.0f;
+}
 
 } // namespace
 
@@ -39,11 +42,20 @@ std::string MultiAxisSlider::percentText(float value)
     return (whole < 0 ? "-" : "") + digits + "%";
 }
 
-glm::vec2 MultiAxisSlider::handlePosition() const { return controls::partPosition(handleRectTransform.get()); }
+glm::vec2 MultiAxisSlider::handlePosition() const
+{
+    return controls::partPosition(handleRectTransform.get());
+}
 
-void MultiAxisSlider::placeHandle(glm::vec2 p) { controls::placePart(handleRectTransform.get(), p); }
+void MultiAxisSlider::placeHandle(glm::vec2 p)
+{
+    controls::placePart(handleRectTransform.get(), p);
+}
 
-void MultiAxisSlider::start() { controls::blockRaysUnlessPaletteEntry(*this, canvasGroup.get()); }
+void MultiAxisSlider::start()
+{
+    controls::blockRaysUnlessPaletteEntry(*this, canvasGroup.get());
+}
 
 void MultiAxisSlider::sizeChange()
 {
@@ -93,7 +105,8 @@ MultiAxisSlider::threePercent MultiAxisSlider::getPointPercent(glm::vec2 point) 
 MultiAxisSlider::errorResult MultiAxisSlider::getError(
     const threePercent& p, float axis1, float axis2, float axis3, float minErr, bool& underMinErr) const
 {
-    errorResult e { std::fabs(p.percent1 - axis1), std::fabs(p.percent2 - axis2), std::fabs(p.percent3 - axis3) };
+    errorResult e { std::fabs(p.percent1 - axis1), std::fabs(p.percent2 - axis2),
+        std::fabs(p.percent3 - axis3) };
     underMinErr = e.axis1Error < minErr && e.axis2Error < minErr && e.axis3Error < minErr;
     return e;
 }
@@ -202,7 +215,8 @@ void MultiAxisSlider::update()
         hold.lostRelease(e->input());
     if (springToCenter) {
         if (!updating && !hold.held() && !atCenter) {
-            newpos = glm::mix(handlePosition(), center, controls::springStep(springForce, controls::frameSeconds(*this)));
+            newpos = glm::mix(
+                handlePosition(), center, controls::springStep(springForce, controls::frameSeconds(*this)));
             Percentage();
         }
         if (glm::length(center - newpos) > 0.1f) {

@@ -16,10 +16,10 @@
 namespace engine {
 class RectTransform;
 namespace ui {
-    class CanvasGroup;
-    class Text;
-}
-}
+class CanvasGroup;
+class Text;
+} // namespace ui
+} // namespace engine
 
 // Sits below the control's object. The bars start at the triangle's corners (bar1 at the
 // top, bar2 right of bar3) and point to the centre; their length is the distance from a
@@ -69,7 +69,8 @@ public:
     // Reads the corners again and puts the handle at the centre.
     void sizeChange();
     threePercent getPointPercent(glm::vec2 point) const;
-    errorResult getError(const threePercent& p, float axis1, float axis2, float axis3, float minErr, bool& underMinErr) const;
+    errorResult getError(
+        const threePercent& p, float axis1, float axis2, float axis3, float minErr, bool& underMinErr) const;
     glm::vec2 guessHandlePos(float axis1, float axis2, float axis3) const;
     void FillBar(engine::RectTransform* fill, float value);
     void Percentage();

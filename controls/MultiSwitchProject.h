@@ -15,7 +15,9 @@ public:
     // A new position cloned from the hidden position template, placed in `list` at that
     // sibling index; with `createBasicAB` registered and given a default block. None when
     // the palette holds no position template.
-    virtual engine::SceneObject* addSwitchPosition(engine::SceneObject* list, int siblingIndex, bool createBasicAB) = 0;
+    virtual engine::SceneObject* addSwitchPosition(
+        engine::SceneObject* list, int siblingIndex, bool createBasicAB)
+        = 0;
     // Makes a default block for the record's type (silently, in the project's output mode),
     // appends it to the project and names it in the record.
     virtual void giveDefaultActionBlock(networkLayer::templateCtrl& ctrl) = 0;

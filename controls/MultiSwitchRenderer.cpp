@@ -101,7 +101,8 @@ void MultiSwitchRenderer::awake()
 {
     if (DragPanel* handle = dragPanelScript.get())
         if (engine::RectTransform* area = handle->rectTransform())
-            dragAreaLayout = { area->anchorMin(), area->anchorMax(), area->offsetMin(), area->offsetMax(), area->pivot() };
+            dragAreaLayout = { area->anchorMin(), area->anchorMax(), area->offsetMin(), area->offsetMax(),
+                area->pivot() };
 }
 
 void MultiSwitchRenderer::keepDragAreaLayout()
@@ -120,7 +121,10 @@ void MultiSwitchRenderer::keepDragAreaLayout()
     area->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
 }
 
-void MultiSwitchRenderer::update() { keepDragAreaLayout(); }
+void MultiSwitchRenderer::update()
+{
+    keepDragAreaLayout();
+}
 
 void MultiSwitchRenderer::renumberLater()
 {
@@ -183,7 +187,10 @@ void MultiSwitchRenderer::onDestroy()
 
 // ---- A position.
 
-int MultiSwitchPsotionScript::positionNumber() const { return object()->siblingIndex() + 1; }
+int MultiSwitchPsotionScript::positionNumber() const
+{
+    return object()->siblingIndex() + 1;
+}
 
 void MultiSwitchPsotionScript::attach()
 {
@@ -191,19 +198,23 @@ void MultiSwitchPsotionScript::attach()
         return;
     attached = true;
     engine::SceneObject* parent = object()->parent();
-    MSR = engine::Handle<MultiSwitchRenderer>(parent ? parent->getComponentInParent<MultiSwitchRenderer>(true) : nullptr);
+    MSR = engine::Handle<MultiSwitchRenderer>(
+        parent ? parent->getComponentInParent<MultiSwitchRenderer>(true) : nullptr);
     if (MultiSwitchRenderer* s = MSR.get()) {
-        connections.emplace_back(
-            s->OnSwitchNewPosRequest.connect(this, [this](int position, bool noisy) { TiggerSwitch(position, noisy); }));
+        connections.emplace_back(s->OnSwitchNewPosRequest.connect(
+            this, [this](int position, bool noisy) { TiggerSwitch(position, noisy); }));
         if (DragPanel* handle = s->dragPanelScript.get())
-            connections.emplace_back(
-                handle->notTemplateAnymore.connect(this, [this](bool dropped) { onDroppedAsControl(dropped); }));
+            connections.emplace_back(handle->notTemplateAnymore.connect(
+                this, [this](bool dropped) { onDroppedAsControl(dropped); }));
     }
     if (LiveControlProject* project = LiveControlProject::instance)
         ctrlData = project->recordOf(object());
 }
 
-void MultiSwitchPsotionScript::start() { attach(); }
+void MultiSwitchPsotionScript::start()
+{
+    attach();
+}
 
 void MultiSwitchPsotionScript::onDroppedAsControl(bool dropped)
 {
@@ -228,15 +239,17 @@ void MultiSwitchPsotionScript::TiggerSwitch(int SwitchPosition, bool noisyUpdate
     const bool toggleGroup = !MSR || MSR->MSasToggleGroupe;
     if (toggleGroup) {
         if (block && (selected || buttonPressed))
-            networkLayer::actionBlockRunner::raise(
-                std::move(block), selected ? actionTrigger::PRESSED : actionTrigger::RELEASED, selected ? pressed : released);
+            networkLayer::actionBlockRunner::raise(std::move(block),
+                selected ? actionTrigger::PRESSED : actionTrigger::RELEASED, selected ? pressed : released);
     } else if (block && selected) {
         networkLayer::actionBlockRunner::raise(std::move(block), actionTrigger::PRESSED, pressed);
         // The release is owed even when the position goes meanwhile: block and arguments
         // travel with the step.
         if (auto again = blockOf(*ctrlData))
             onMainThreadLater(
-                [again, released] { networkLayer::actionBlockRunner::raise(again, actionTrigger::RELEASED, released); },
+                [again, released] {
+                    networkLayer::actionBlockRunner::raise(again, actionTrigger::RELEASED, released);
+                },
                 kMomentaryReleaseFrames);
     }
     if (selected)
@@ -248,8 +261,8 @@ void MultiSwitchPsotionScript::update()
 {
     if (!repeatPressedTrigger || !buttonPressed || Edit::editMode)
         return;
-    controls::stepHeldRepeat(rPTDRemainigTime, repeatPressedTriggerDelay, controls::frameSeconds(*this), ctrlData.get(),
-        ctrlType::MULTI_SWITCH_POSITION);
+    controls::stepHeldRepeat(rPTDRemainigTime, repeatPressedTriggerDelay, controls::frameSeconds(*this),
+        ctrlData.get(), ctrlType::MULTI_SWITCH_POSITION);
     requestFrames();
 }
 

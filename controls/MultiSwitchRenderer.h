@@ -22,10 +22,10 @@ namespace engine {
 class RectTransform;
 class SceneObject;
 namespace ui {
-    class Image;
-    class Text;
-}
-}
+class Image;
+class Text;
+} // namespace ui
+} // namespace engine
 
 // On the switch's root. Positions are children of multiSwitchPosListRT; a position's number
 // is its sibling index + 1. Every request for a position reaches each position once, in the

@@ -15,11 +15,20 @@ namespace {
 constexpr float kPi = 3.1415927f;
 } // namespace
 
-glm::vec2 POV::handlePosition() const { return controls::partPosition(handleRectTransform.get()); }
+glm::vec2 POV::handlePosition() const
+{
+    return controls::partPosition(handleRectTransform.get());
+}
 
-void POV::placeHandle(glm::vec2 p) { controls::placePart(handleRectTransform.get(), p); }
+void POV::placeHandle(glm::vec2 p)
+{
+    controls::placePart(handleRectTransform.get(), p);
+}
 
-void POV::start() { controls::blockRaysUnlessPaletteEntry(*this, canvasGroup.get()); }
+void POV::start()
+{
+    controls::blockRaysUnlessPaletteEntry(*this, canvasGroup.get());
+}
 
 void POV::sizeChange()
 {
@@ -165,7 +174,10 @@ int POV::applyUpdate(const networkLayer::UpdatableArgs& args)
     return a;
 }
 
-void POV::SilentUpdate(const networkLayer::UpdatableArgs& args) { applyUpdate(args); }
+void POV::SilentUpdate(const networkLayer::UpdatableArgs& args)
+{
+    applyUpdate(args);
+}
 
 void POV::NoisyUpdate(const networkLayer::UpdatableArgs& args)
 {

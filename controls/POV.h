@@ -14,9 +14,9 @@
 namespace engine {
 class RectTransform;
 namespace ui {
-    class CanvasGroup;
+class CanvasGroup;
 }
-}
+} // namespace engine
 
 // Sits below the control's object on a rectangle whose pivot is its top-left corner. The
 // centre image's and the middle image's half heights are the radii of the inner zone and of

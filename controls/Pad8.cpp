@@ -13,9 +13,13 @@
 namespace {
 
 // The held directions of each sector, in report order.
-const std::vector<int> kSectorDirections[] = { {}, { 1 }, { 1, 2 }, { 2 }, { 2, 3 }, { 3 }, { 3, 4 }, { 4 }, { 4, 1 } };
+const std::vector<int> kSectorDirections[]
+    = { {}, { 1 }, { 1, 2 }, { 2 }, { 2, 3 }, { 3 }, { 3, 4 }, { 4 }, { 4, 1 } };
 
-bool contains(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
+bool contains(const std::vector<int>& list, int v)
+{
+    return std::find(list.begin(), list.end(), v) != list.end();
+}
 
 } // namespace
 
@@ -31,11 +35,20 @@ int Pad8::sectorOf(float a)
     return 0;
 }
 
-glm::vec2 Pad8::handlePosition() const { return controls::partPosition(handleRectTransform.get()); }
+glm::vec2 Pad8::handlePosition() const
+{
+    return controls::partPosition(handleRectTransform.get());
+}
 
-void Pad8::placeHandle(glm::vec2 p) { controls::placePart(handleRectTransform.get(), p); }
+void Pad8::placeHandle(glm::vec2 p)
+{
+    controls::placePart(handleRectTransform.get(), p);
+}
 
-void Pad8::placeMiddle(glm::vec2 p) { controls::placePart(middleRectrans.get(), p); }
+void Pad8::placeMiddle(glm::vec2 p)
+{
+    controls::placePart(middleRectrans.get(), p);
+}
 
 glm::vec2 Pad8::restingMiddle() const
 {
@@ -45,7 +58,10 @@ glm::vec2 Pad8::restingMiddle() const
     return { size.x * 0.5f, -size.y * 0.5f };
 }
 
-void Pad8::start() { controls::blockRaysUnlessPaletteEntry(*this, canvasGroup.get()); }
+void Pad8::start()
+{
+    controls::blockRaysUnlessPaletteEntry(*this, canvasGroup.get());
+}
 
 void Pad8::sizeChange()
 {
@@ -167,7 +183,8 @@ void Pad8::update()
     if (engine::Engine* e = engine(); e && hold.lostRelease(e->input()))
         letGo();
     if (springToCenter && !updating && !hold.held() && !atCenter) {
-        const glm::vec2 p = glm::mix(handlePosition(), glm::vec2(0.0f), controls::springStep(springForce, controls::frameSeconds(*this)));
+        const glm::vec2 p = glm::mix(handlePosition(), glm::vec2(0.0f),
+            controls::springStep(springForce, controls::frameSeconds(*this)));
         if (glm::length(p) <= 0.1f) {
             placeHandle(glm::vec2(0.0f));
             atCenter = true;

@@ -15,9 +15,9 @@
 namespace engine {
 class RectTransform;
 namespace ui {
-    class CanvasGroup;
+class CanvasGroup;
 }
-}
+} // namespace engine
 
 // Sits below the control's object on a rectangle whose pivot is its top-left corner; the
 // middle image (pivot at its centre) is its child and carries the handle. Direction codes:

@@ -19,7 +19,8 @@ void PanelExtendedFunc::start()
         return;
     RegisterEventLinkedPanel();
     if (LiveControlProject* project = LiveControlProject::instance)
-        loadedConnection = project->projectLoaded().connect(this, [this](bool loaded) { onProjectLoaded(loaded); });
+        loadedConnection
+            = project->projectLoaded().connect(this, [this](bool loaded) { onProjectLoaded(loaded); });
 }
 
 void PanelExtendedFunc::RegisterEventLinkedPanel()
@@ -60,7 +61,8 @@ void PanelExtendedFunc::onProjectLoaded(bool loaded)
     // A link that cannot open the panel again leaves it shown.
     if (!linkValid || !linkedGO || linkInsidePanel())
         return;
-    object()->setActive(linkedCtrl && linkedCtrl->type == networkLayer::ctrlType::TOGGLE_BUTTON && linkedCtrl->toggleNormallyOn);
+    object()->setActive(linkedCtrl && linkedCtrl->type == networkLayer::ctrlType::TOGGLE_BUTTON
+        && linkedCtrl->toggleNormallyOn);
 }
 
 void PanelExtendedFunc::ActivatePanelLinked(std::int32_t crtlID, bool showP)

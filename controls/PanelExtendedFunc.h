@@ -38,7 +38,8 @@ public:
 
     bool autoLayoutActive() const;
     int childControlCount() const;
-    bool getLayoutGroups(engine::ui::HorizontalLayoutGroup*& horizontal, engine::ui::VerticalLayoutGroup*& vertical) const;
+    bool getLayoutGroups(
+        engine::ui::HorizontalLayoutGroup*& horizontal, engine::ui::VerticalLayoutGroup*& vertical) const;
     int getIndexOfChildControl(const engine::SceneObject* GO) const;
     void SetToggleGroupActive();
     void RegisterEventLinkedPanel();

@@ -1,4 +1,5 @@
-// What the resource pickers change on the media and model widgets, and their preview players; the widgets implement these.
+// What the resource pickers change on the media and model widgets, and their preview players; the widgets
+// implement these.
 #pragma once
 
 #include <memory>
@@ -26,7 +27,8 @@ public:
 class IWebpClipWidget {
 public:
     virtual ~IWebpClipWidget() = default;
-    std::shared_ptr<WebPClip> activeIntroWebpClip, inactiveIntroWebpClip, activeLoopWebpClip, inactiveLoopWebpClip;
+    std::shared_ptr<WebPClip> activeIntroWebpClip, inactiveIntroWebpClip, activeLoopWebpClip,
+        inactiveLoopWebpClip;
     // Stops the players and builds them again from the four clips.
     virtual void InitWebp() = 0;
 };

@@ -11,9 +11,9 @@
 namespace engine {
 class RectTransform;
 namespace ui {
-    class CanvasGroup;
+class CanvasGroup;
 }
-}
+} // namespace engine
 
 namespace controls {
 

@@ -67,7 +67,10 @@ void SafetyButton::showLocked(bool locked)
     show(lockedImage, locked);
 }
 
-void SafetyButton::BlockRayCast() { controls::blockRaysUnlessPaletteEntry(*this, canvasGroup.get()); }
+void SafetyButton::BlockRayCast()
+{
+    controls::blockRaysUnlessPaletteEntry(*this, canvasGroup.get());
+}
 
 void SafetyButton::start()
 {
@@ -158,7 +161,10 @@ void SafetyButton::onDrag(engine::PointerEvent& event)
     setHandle({ h > s.x - h ? s.x * 0.5f : std::clamp(x, h, s.x - h), -h });
 }
 
-void SafetyButton::onPointerUp(engine::PointerEvent&) { release(); }
+void SafetyButton::onPointerUp(engine::PointerEvent&)
+{
+    release();
+}
 
 void SafetyButton::release()
 {
@@ -218,7 +224,8 @@ void SafetyButton::update()
     const glm::vec2 s = size();
     const float h = s.y * 0.5f;
     // The wait starts at the last release and never runs out under a finger on the face.
-    if (autoLock && !onDrag_ && !pressed && buttonActive && e->time().fixedTime() >= timeStamp + autoLockDelay) {
+    if (autoLock && !onDrag_ && !pressed && buttonActive
+        && e->time().fixedTime() >= timeStamp + autoLockDelay) {
         autoLockReq = true;
         springOrigin = { s.x * 0.5f, -h };
     }

@@ -15,12 +15,12 @@
 namespace engine {
 class RectTransform;
 namespace ui {
-    class Button;
-    class CanvasGroup;
-    class Image;
-    class Text;
-}
-}
+class Button;
+class CanvasGroup;
+class Image;
+class Text;
+} // namespace ui
+} // namespace engine
 
 // On the control's object, next to its Edit bridge, which sends PRESSED only while
 // buttonActive and RELEASED only after a PRESSED it sent. Positions are local to safetyBtnRT,

@@ -3,8 +3,8 @@
 
 #include "controls/LiveControlProject.h"
 #include "controls/Slider2D.h"
-#include "editmode/ScreenButtonParam.h"
 #include "documents/resources/resource.h"
+#include "editmode/ScreenButtonParam.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
@@ -12,8 +12,8 @@
 #include "engine/gfx/Texture2D.h"
 #include "link/multiThreadManager.h"
 #include "shell/ProjectAssets.h"
-#include "shell/UISkin.h"
 #include "shell/ProjectScreens.h"
+#include "shell/UISkin.h"
 
 namespace {
 
@@ -34,7 +34,10 @@ private:
     engine::Handle<ScreenManager> manager;
 };
 
-bool valid(std::int32_t n) { return n >= 1 && n <= 6; }
+bool valid(std::int32_t n)
+{
+    return n >= 1 && n <= 6;
+}
 
 } // namespace
 
@@ -63,7 +66,8 @@ std::shared_ptr<engine::Sprite> ScreenManager::builtInBackground(engine::Scene& 
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 64; ++x) {
             const auto t = static_cast<std::uint8_t>(20 + (39 - y) * 2);
-            texture->setPixel(x, y, { static_cast<std::uint8_t>(t / 3), static_cast<std::uint8_t>(t / 2), t, 255 });
+            texture->setPixel(
+                x, y, { static_cast<std::uint8_t>(t / 3), static_cast<std::uint8_t>(t / 2), t, 255 });
         }
     auto sprite = engine::Sprite::create(texture);
     sprite->setName(defaultBackgroundName);
@@ -124,7 +128,8 @@ void ScreenManager::showBackground(const std::shared_ptr<engine::Sprite>& sprite
     if (auto* img = backgroundSpriteRenderer.get())
         img->setSprite(sprite);
     if (auto* fitter = backgroundRatio.get(); fitter && sprite && sprite->rect().height > 0)
-        fitter->setAspectRatio(static_cast<float>(sprite->rect().width) / static_cast<float>(sprite->rect().height));
+        fitter->setAspectRatio(
+            static_cast<float>(sprite->rect().width) / static_cast<float>(sprite->rect().height));
 }
 
 void ScreenManager::setParticles(bool on)
@@ -137,7 +142,8 @@ void ScreenManager::loadScreenData(const std::vector<std::shared_ptr<networkLaye
 {
     for (const auto& record : list)
         if (record && valid(record->screenID))
-            backgroundScreen[static_cast<std::size_t>(record->screenID - 1)] = SetScreenData(record, record->screenID);
+            backgroundScreen[static_cast<std::size_t>(record->screenID - 1)]
+                = SetScreenData(record, record->screenID);
 }
 
 std::shared_ptr<engine::Sprite> ScreenManager::SetScreenData(
@@ -176,7 +182,8 @@ std::shared_ptr<engine::Sprite> ScreenManager::SetScreenData(
             const auto& c = data.buttonBackgroundColor;
             img->setColor({ c.r, c.g, c.b, c.a });
             if (data.buttonTexture)
-                if (auto r = shell::ProjectAssets::current().getSelectedResource(*data.buttonTexture); r && r->sprite)
+                if (auto r = shell::ProjectAssets::current().getSelectedResource(*data.buttonTexture);
+                    r && r->sprite)
                     img->setSprite(r->sprite);
         }
         if (text) {

@@ -68,7 +68,8 @@ public:
     void onDestroy() override;
 
     void loadScreenData(const std::vector<std::shared_ptr<networkLayer::screenData>>& list);
-    std::shared_ptr<engine::Sprite> SetScreenData(const std::shared_ptr<networkLayer::screenData>& record, std::int32_t n);
+    std::shared_ptr<engine::Sprite> SetScreenData(
+        const std::shared_ptr<networkLayer::screenData>& record, std::int32_t n);
     void EnableTopBar(bool show);
     void ChangeActiveScreen(engine::SceneObject* screenObject);
     void ChangeActiveScreenIndex(std::int32_t n);
@@ -84,7 +85,6 @@ public:
     void ShowTopBar();
     void HiddeTopBarre();
     void loadDefaults(const std::string& backgroundSpriteName, bool enableParticles);
-
 
     // The sprite a background name stands for: "default", a project resource with an image,
     // a built-in sprite of that name, else the default.

@@ -12,8 +12,10 @@
 class ServerWarnings {
 public:
     virtual ~ServerWarnings() = default;
-    virtual void sendWarning(const std::string& message, const std::vector<networkLayer::TCPLayer::deviceType>& destination,
-        networkLayer::commands::warningType type) = 0;
+    virtual void sendWarning(const std::string& message,
+        const std::vector<networkLayer::TCPLayer::deviceType>& destination,
+        networkLayer::commands::warningType type)
+        = 0;
 
     static inline ServerWarnings* instance = nullptr;
 };

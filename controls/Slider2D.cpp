@@ -21,7 +21,10 @@ float clampBetween(float v, float lo, float hi)
     return std::clamp(v, lo, hi);
 }
 
-bool isShare(float v) { return !std::isnan(v) && v >= 0.0f && v <= 1.0f; }
+bool isShare(float v)
+{
+    return !std::isnan(v) && v >= 0.0f && v <= 1.0f;
+}
 
 // The top-left corner of a rectangle in its own space, where positions on it are counted from.
 glm::vec2 topLeft(const engine::RectTransform& r)
@@ -52,9 +55,15 @@ void Slider2D::setSpringToCenter(bool value)
     updating2DPanel = false;
 }
 
-void Slider2D::setSpringCenterX(float value) { setSpringCenter(springCenterX_, value); }
+void Slider2D::setSpringCenterX(float value)
+{
+    setSpringCenter(springCenterX_, value);
+}
 
-void Slider2D::setSpringCenterY(float value) { setSpringCenter(springCenterY_, value); }
+void Slider2D::setSpringCenterY(float value)
+{
+    setSpringCenter(springCenterY_, value);
+}
 
 void Slider2D::setSpringCenter(float& field, float value)
 {
@@ -72,7 +81,10 @@ engine::RectTransform* Slider2D::handleRect() const
     return o ? o->rectTransform() : nullptr;
 }
 
-glm::vec2 Slider2D::handlePosition() const { return controls::partPosition(handleRect()); }
+glm::vec2 Slider2D::handlePosition() const
+{
+    return controls::partPosition(handleRect());
+}
 
 glm::vec2 Slider2D::toPosition(glm::vec2 values) const
 {
@@ -88,7 +100,10 @@ glm::vec2 Slider2D::toValues(glm::vec2 p, glm::vec2 keep) const
         travel.y > 0 ? 1.0f - (-p.y - half.y) / travel.y : keep.y };
 }
 
-void Slider2D::placeHandle(glm::vec2 p) { controls::placePart(handleRect(), p); }
+void Slider2D::placeHandle(glm::vec2 p)
+{
+    controls::placePart(handleRect(), p);
+}
 
 glm::vec2 Slider2D::padPosition() const
 {
@@ -150,7 +165,8 @@ void Slider2D::PlaceCursor(const engine::PointerEvent& event)
     if (auto* sliding = slidingPanelRT.get())
         sliding->transform().setLocalPosition(glm::vec3(slidePanelPos - newpos, 0));
     placeHandle(newpos);
-    const glm::vec2 v = glm::clamp(toValues(newpos, { positionX, positionY }), glm::vec2(0.0f), glm::vec2(1.0f));
+    const glm::vec2 v
+        = glm::clamp(toValues(newpos, { positionX, positionY }), glm::vec2(0.0f), glm::vec2(1.0f));
     positionX = v.x;
     positionY = v.y;
     atCenter = false;
@@ -167,7 +183,8 @@ void Slider2D::autoCentre(const engine::PointerEvent& event)
         return;
     oldSlider2DLocalPos = padPosition();
     const glm::vec2 q = *local - topLeft(*parent);
-    const glm::vec2 rest = springToCenter_ ? glm::vec2(springCenterX_, 1.0f - springCenterY_) : glm::vec2(0.5f);
+    const glm::vec2 rest
+        = springToCenter_ ? glm::vec2(springCenterX_, 1.0f - springCenterY_) : glm::vec2(0.5f);
     glm::vec2 p = oldSlider2DLocalPos;
     if (autoCenterOnClickX)
         p.x = q.x - pad.x * rest.x;

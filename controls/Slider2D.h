@@ -15,10 +15,10 @@
 namespace engine {
 class RectTransform;
 namespace ui {
-    class CanvasGroup;
-    class Image;
-}
-}
+class CanvasGroup;
+class Image;
+} // namespace ui
+} // namespace engine
 
 // Sits on the pad, a direct child of the control's object; the pad's first child carries
 // the handle. The pad's and its parent's pivots are their top-left corners, so positions on

@@ -4,8 +4,8 @@
 #include "controls/MeshRendererQEV.h"
 #include "documents/templateCtrl.h"
 
-void SwapRenderingMode::ChangeRenderMode(engine::Material& m, BlendMode blendMode, networkLayer::templateCtrl* ctrl,
-    MeshRendererQEV* meshRendererScript)
+void SwapRenderingMode::ChangeRenderMode(engine::Material& m, BlendMode blendMode,
+    networkLayer::templateCtrl* ctrl, MeshRendererQEV* meshRendererScript)
 {
     using Factor = engine::Material::Factor;
     switch (blendMode) {
@@ -70,8 +70,11 @@ void SwapRenderingMode::ChangeRenderMode(engine::Material& m, BlendMode blendMod
 SwapRenderingMode::BlendMode SwapRenderingMode::modeOfMeshMaterial(int meshMaterial)
 {
     switch (meshMaterial) {
-    case 1: return BlendMode::Fade;
-    case 2: return BlendMode::Transparent;
-    default: return BlendMode::Opaque;
+    case 1:
+        return BlendMode::Fade;
+    case 2:
+        return BlendMode::Transparent;
+    default:
+        return BlendMode::Opaque;
     }
 }

@@ -1,5 +1,6 @@
 // The tab toggle: its labels and images follow the toggle.
 #include "controls/TabToggleButton.h"
+
 #include "controls/PartVisibility.h"
 
 using controls::setShown;

@@ -51,20 +51,23 @@ void VideoAspectRatioController::start()
         if (!player)
             continue;
         const bool pressed = player == videoPlayerPressed.get();
-        connections.emplace_back(player->started.connect(this, [this](engine::VideoPlayer& vp) { UpdateAspectRatio(vp); }));
-        connections.emplace_back(player->prepareCompleted.connect(this, [this, pressed](engine::VideoPlayer& vp) {
-            pressed ? videoPlayerPressedPrepareCompleted(vp) : videoPlayerResleasedPrepareCompleted(vp);
-        }));
-        connections.emplace_back(player->loopPointReached.connect(this, [this](engine::VideoPlayer& vp) { OnloopPointReached(vp); }));
         connections.emplace_back(
-            player->errorReceived.connect(this, [this](engine::VideoPlayer& vp, const std::string&) { ownPlayerFailed(vp); }));
+            player->started.connect(this, [this](engine::VideoPlayer& vp) { UpdateAspectRatio(vp); }));
+        connections.emplace_back(
+            player->prepareCompleted.connect(this, [this, pressed](engine::VideoPlayer& vp) {
+                pressed ? videoPlayerPressedPrepareCompleted(vp) : videoPlayerResleasedPrepareCompleted(vp);
+            }));
+        connections.emplace_back(player->loopPointReached.connect(
+            this, [this](engine::VideoPlayer& vp) { OnloopPointReached(vp); }));
+        connections.emplace_back(player->errorReceived.connect(
+            this, [this](engine::VideoPlayer& vp, const std::string&) { ownPlayerFailed(vp); }));
     }
     renderTextureFormat = RenderTextureFormat::ARGB32;
     CreatNewRendererTexture();
 }
 
-void VideoAspectRatioController::setOwnClip(
-    engine::Handle<engine::VideoPlayer>& player, std::shared_ptr<engine::VideoClip>& slot, std::shared_ptr<engine::VideoClip> clip)
+void VideoAspectRatioController::setOwnClip(engine::Handle<engine::VideoPlayer>& player,
+    std::shared_ptr<engine::VideoClip>& slot, std::shared_ptr<engine::VideoClip> clip)
 {
     slot = clip;
     engine::VideoPlayer* p = player.get();
@@ -101,7 +104,8 @@ void VideoAspectRatioController::leaveLoop(const std::shared_ptr<engine::VideoCl
     manager->UnRegisterGameObject(clip, object());
 }
 
-void VideoAspectRatioController::setLoopClip(std::shared_ptr<engine::VideoClip>& slot, std::shared_ptr<engine::VideoClip> clip)
+void VideoAspectRatioController::setLoopClip(
+    std::shared_ptr<engine::VideoClip>& slot, std::shared_ptr<engine::VideoClip> clip)
 {
     if (slot && slot != clip)
         leaveLoop(slot);
@@ -278,7 +282,8 @@ void VideoAspectRatioController::PlayActivatedLoopVideo()
     setShown(true);
     StopAllVideplayer();
     VideoLoopManager* manager = VideoLoopManager::VideoLoopManagerStatic.get();
-    engine::VideoPlayer* shared = manager ? manager->RegisterTextureToVideoPlayer(activatedLoopClip, object()) : nullptr;
+    engine::VideoPlayer* shared
+        = manager ? manager->RegisterTextureToVideoPlayer(activatedLoopClip, object()) : nullptr;
     showPlayer(shared, shared ? shared->targetTexture() : nullptr, activatedLoopVideoClipColor);
     registerActivatedLoop = false;
 }
@@ -288,7 +293,8 @@ void VideoAspectRatioController::PlayDeactivatedLoopVideo()
     setShown(true);
     StopAllVideplayer();
     VideoLoopManager* manager = VideoLoopManager::VideoLoopManagerStatic.get();
-    engine::VideoPlayer* shared = manager ? manager->RegisterTextureToVideoPlayer(deactivatedLoopClip, object()) : nullptr;
+    engine::VideoPlayer* shared
+        = manager ? manager->RegisterTextureToVideoPlayer(deactivatedLoopClip, object()) : nullptr;
     showPlayer(shared, shared ? shared->targetTexture() : nullptr, deactivatedLoopVideoClipColor);
     registerDeactivatedLoop = false;
 }

@@ -15,7 +15,6 @@
 #include "engine/video/VideoPlayer.h"
 
 #include <glm/glm.hpp>
-
 #include <memory>
 
 // A held button plays pressed clip -> active loop; a release plays released clip ->
@@ -106,17 +105,20 @@ public:
 
 private:
     // A clip that is set and has not failed to prepare.
-    bool playable(const std::shared_ptr<engine::VideoClip>& clip, const engine::Handle<engine::VideoPlayer>& own) const;
+    bool playable(
+        const std::shared_ptr<engine::VideoClip>& clip, const engine::Handle<engine::VideoPlayer>& own) const;
     bool loopPlayable(const std::shared_ptr<engine::VideoClip>& clip) const;
     void setOwnClip(engine::Handle<engine::VideoPlayer>& player, std::shared_ptr<engine::VideoClip>& slot,
         std::shared_ptr<engine::VideoClip> clip);
     void setLoopClip(std::shared_ptr<engine::VideoClip>& slot, std::shared_ptr<engine::VideoClip> clip);
     void leaveLoop(const std::shared_ptr<engine::VideoClip>& clip);
     void setShown(bool shown);
-    void showPlayer(engine::VideoPlayer* player, const std::shared_ptr<engine::Texture2D>& texture, glm::vec4 tint);
+    void showPlayer(
+        engine::VideoPlayer* player, const std::shared_ptr<engine::Texture2D>& texture, glm::vec4 tint);
     void ownPlayerFailed(engine::VideoPlayer& vp);
     void loopPlayerFailed(engine::VideoPlayer& vp);
-    void prepareWhileNeeded(engine::VideoPlayer* player, bool& flag, const std::shared_ptr<engine::VideoClip>& clip);
+    void prepareWhileNeeded(
+        engine::VideoPlayer* player, bool& flag, const std::shared_ptr<engine::VideoClip>& clip);
     engine::VideoPlayer* makeOwnPlayer(const char* name);
 
     std::shared_ptr<engine::VideoClip> pressedClip;

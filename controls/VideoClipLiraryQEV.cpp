@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-std::vector<std::shared_ptr<engine::VideoClip>> VideoClipLiraryQEV::builtInClips(const engine::AssetCatalogue& assets)
+std::vector<std::shared_ptr<engine::VideoClip>> VideoClipLiraryQEV::builtInClips(
+    const engine::AssetCatalogue& assets)
 {
     std::vector<std::shared_ptr<engine::VideoClip>> clips;
     auto raw = assets.all<engine::RawAsset>();
@@ -16,7 +17,8 @@ std::vector<std::shared_ptr<engine::VideoClip>> VideoClipLiraryQEV::builtInClips
         if (!asset || asset->extension != "webm")
             continue;
         std::string error;
-        auto bytes = std::make_shared<const std::vector<std::uint8_t>>(asset->bytes.begin(), asset->bytes.end());
+        auto bytes
+            = std::make_shared<const std::vector<std::uint8_t>>(asset->bytes.begin(), asset->bytes.end());
         if (auto clip = engine::VideoClip::fromBytes(name, std::move(bytes), &error))
             clips.push_back(std::move(clip));
         else

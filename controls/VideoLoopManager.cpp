@@ -58,7 +58,8 @@ engine::VideoPlayer* VideoLoopManager::RegisterGameObject(
         // The texture takes the clip's size, known before preparing; an oversize clip
         // gets none here and fails its preparation.
         if (engine::VideoDecoder::withinCaps(videoClip->width(), videoClip->height()))
-            player->setTargetTexture(std::make_shared<engine::Texture2D>(videoClip->width(), videoClip->height()));
+            player->setTargetTexture(
+                std::make_shared<engine::Texture2D>(videoClip->width(), videoClip->height()));
         player->prepare();
     }
     data->RegisterGamObject(GOID);
@@ -75,7 +76,8 @@ engine::VideoPlayer* VideoLoopManager::RegisterTextureToVideoPlayer(
     return data->videoLoopPlayer.get();
 }
 
-bool VideoLoopManager::UnRegisterTexture(const std::shared_ptr<engine::VideoClip>& videoClip, engine::SceneObject* GOID)
+bool VideoLoopManager::UnRegisterTexture(
+    const std::shared_ptr<engine::VideoClip>& videoClip, engine::SceneObject* GOID)
 {
     videoLoopPlayerData* data = find(videoClip);
     if (!data)
@@ -84,7 +86,8 @@ bool VideoLoopManager::UnRegisterTexture(const std::shared_ptr<engine::VideoClip
     return true;
 }
 
-bool VideoLoopManager::UnRegisterGameObject(const std::shared_ptr<engine::VideoClip>& videoClip, engine::SceneObject* GOID)
+bool VideoLoopManager::UnRegisterGameObject(
+    const std::shared_ptr<engine::VideoClip>& videoClip, engine::SceneObject* GOID)
 {
     videoLoopPlayerData* data = find(videoClip);
     if (!data)

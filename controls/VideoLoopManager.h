@@ -33,9 +33,11 @@ public:
 
     // The clip's shared player, made, given a texture of the clip's size and asked to
     // prepare on first use; GOID joins its holders.
-    engine::VideoPlayer* RegisterGameObject(const std::shared_ptr<engine::VideoClip>& videoClip, engine::SceneObject* GOID);
+    engine::VideoPlayer* RegisterGameObject(
+        const std::shared_ptr<engine::VideoClip>& videoClip, engine::SceneObject* GOID);
     // GOID starts showing the clip's player; null for a clip without one.
-    engine::VideoPlayer* RegisterTextureToVideoPlayer(const std::shared_ptr<engine::VideoClip>& videoClip, engine::SceneObject* GOID);
+    engine::VideoPlayer* RegisterTextureToVideoPlayer(
+        const std::shared_ptr<engine::VideoClip>& videoClip, engine::SceneObject* GOID);
     bool UnRegisterTexture(const std::shared_ptr<engine::VideoClip>& videoClip, engine::SceneObject* GOID);
     bool UnRegisterGameObject(const std::shared_ptr<engine::VideoClip>& videoClip, engine::SceneObject* GOID);
 

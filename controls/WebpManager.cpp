@@ -51,7 +51,8 @@ WepPlayer* WebpManager::makeLoopPlayer(const std::shared_ptr<WebPClip>& res)
     return player;
 }
 
-WepPlayer* WebpManager::GetWebPlayerInactiveLoopKP(const std::shared_ptr<WebPClip>& res, engine::SceneObject* GOID)
+WepPlayer* WebpManager::GetWebPlayerInactiveLoopKP(
+    const std::shared_ptr<WebPClip>& res, engine::SceneObject* GOID)
 {
     if (!res)
         return nullptr;
@@ -73,7 +74,8 @@ WepPlayer* WebpManager::GetWebPlayerInactiveLoopKP(const std::shared_ptr<WebPCli
     return player;
 }
 
-WepPlayer* WebpManager::GetWebPlayerActiveLoopKP(const std::shared_ptr<WebPClip>& res, engine::SceneObject* GOID)
+WepPlayer* WebpManager::GetWebPlayerActiveLoopKP(
+    const std::shared_ptr<WebPClip>& res, engine::SceneObject* GOID)
 {
     if (!res)
         return nullptr;

@@ -78,14 +78,17 @@ void WebpPlayerGO::InitWebp()
     InitLoopPlayers(SynchInactiveLoopClip, inactiveLoopWebpClip, InactiveLoopWepPlayer);
 
     if (ActiveIntroWepPlayer)
-        activeIntroSubscription = ActiveIntroWepPlayer->OnLoopingPointReached.connect(this, [this] { ActiveIntroWepPlayerStopped(); });
+        activeIntroSubscription = ActiveIntroWepPlayer->OnLoopingPointReached.connect(
+            this, [this] { ActiveIntroWepPlayerStopped(); });
     if (InactiveIntroWepPlayer)
-        inactiveIntroSubscription
-            = InactiveIntroWepPlayer->OnLoopingPointReached.connect(this, [this] { InactiveIntroWepPlayerStopped(); });
+        inactiveIntroSubscription = InactiveIntroWepPlayer->OnLoopingPointReached.connect(
+            this, [this] { InactiveIntroWepPlayerStopped(); });
     if (ActiveLoopWepPlayer)
-        activeLoopSubscription = ActiveLoopWepPlayer->OnStopped.connect(this, [this] { ActiveLoopWepPlayerStopped(); });
+        activeLoopSubscription
+            = ActiveLoopWepPlayer->OnStopped.connect(this, [this] { ActiveLoopWepPlayerStopped(); });
     if (InactiveLoopWepPlayer)
-        inactiveLoopSubscription = InactiveLoopWepPlayer->OnStopped.connect(this, [this] { InactiveLoopWepPlayerStopped(); });
+        inactiveLoopSubscription
+            = InactiveLoopWepPlayer->OnStopped.connect(this, [this] { InactiveLoopWepPlayerStopped(); });
 
     initialised = true;
     if (normallyOff) {
@@ -109,7 +112,8 @@ void WebpPlayerGO::InitPlayers(
         player.reset(); // sharing was turned off: this slot gets a player of its own
     if (!player) {
         if (!webPDecoderPrefab) {
-            engine::logError("WebpPlayerGO " + object()->name() + ": no player template, the clip cannot play");
+            engine::logError(
+                "WebpPlayerGO " + object()->name() + ": no player template, the clip cannot play");
             return;
         }
         engine::SceneObject* made = webPDecoderPrefab.instantiate(scene());
@@ -127,8 +131,8 @@ void WebpPlayerGO::InitPlayers(
     player->ChangeWebpAnim(webpClip);
 }
 
-void WebpPlayerGO::InitLoopPlayers(
-    bool SynchLoop, const std::shared_ptr<WebpManager::WebPClip>& webPClip, engine::Handle<WepPlayer>& wepPlayer)
+void WebpPlayerGO::InitLoopPlayers(bool SynchLoop, const std::shared_ptr<WebpManager::WebPClip>& webPClip,
+    engine::Handle<WepPlayer>& wepPlayer)
 {
     if (!SynchLoop) {
         InitPlayers(webPClip, wepPlayer, true);
@@ -185,7 +189,8 @@ void WebpPlayerGO::StartNextWebpAnim(WepPlayer* wepPlayer, AnimationCurrentlyPla
             break;
         }
     }
-    if (auto* fitter = aspectRatioFitter.get(); fitter && fitter->aspectMode() != engine::ui::AspectMode::None) {
+    if (auto* fitter = aspectRatioFitter.get();
+        fitter && fitter->aspectMode() != engine::ui::AspectMode::None) {
         const auto& clip = wepPlayer->webPClip;
         if (clip && clip->Width > 0 && clip->Height > 0)
             fitter->setAspectRatio(static_cast<float>(clip->Width) / static_cast<float>(clip->Height));

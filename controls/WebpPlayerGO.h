@@ -14,7 +14,6 @@
 #include "shell/PrefabManager.h"
 
 #include <glm/glm.hpp>
-
 #include <memory>
 
 // A state change plays that state's intro once, then its loop while the state lasts; a
@@ -30,7 +29,13 @@
 // inactiveLoopWebpClip) are IWebpClipWidget's, which the clip picker fills.
 class WebpPlayerGO : public engine::Component, public IWebpClipWidget {
 public:
-    enum class AnimationCurrentlyPlaying { NONE = 0, ACTIVE_INTRO = 1, ACTIVE_LOOP = 2, INACTIVE_INTRO = 3, INACTIVE_LOOP = 4 };
+    enum class AnimationCurrentlyPlaying {
+        NONE = 0,
+        ACTIVE_INTRO = 1,
+        ACTIVE_LOOP = 2,
+        INACTIVE_INTRO = 3,
+        INACTIVE_LOOP = 4
+    };
     enum class RequestWebpSequence { ACTIVE = 0, INACTIVE = 1, STOP = 2 };
 
     engine::Handle<engine::ui::AspectRatioFitter> aspectRatioFitter;
@@ -74,8 +79,10 @@ public:
     void SetColorInactiveLoop(glm::vec4 color) { inactiveLoopColor = color; }
 
     void InitWebp() override;
-    void InitPlayers(const std::shared_ptr<WebpManager::WebPClip>& webpClip, engine::Handle<WepPlayer>& player, bool isLooping);
-    void InitLoopPlayers(bool SynchLoop, const std::shared_ptr<WebpManager::WebPClip>& webPClip, engine::Handle<WepPlayer>& wepPlayer);
+    void InitPlayers(const std::shared_ptr<WebpManager::WebPClip>& webpClip,
+        engine::Handle<WepPlayer>& player, bool isLooping);
+    void InitLoopPlayers(bool SynchLoop, const std::shared_ptr<WebpManager::WebPClip>& webPClip,
+        engine::Handle<WepPlayer>& wepPlayer);
     void UnsubscribeAll();
     void StartNextWebpAnim(WepPlayer* wepPlayer, AnimationCurrentlyPlaying currentlyPlaying);
     void StopWebpSequence();

@@ -6,10 +6,9 @@
 #include "engine/SceneObject.h"
 #include "engine/TextAsset.h"
 
-#include <webp/demux.h>
-
 #include <algorithm>
 #include <cstring>
+#include <webp/demux.h>
 
 void WepPlayer::DecodeWebpJob::Execute() const
 {
@@ -103,7 +102,8 @@ bool WepPlayer::ChangeWebpAnim(const std::string& newAnimName)
         engine::logError("WebP asset \"" + newAnimName + "\" not found");
         return false;
     }
-    return ChangeWebpAnim(std::make_shared<const std::vector<std::uint8_t>>(asset->bytes.begin(), asset->bytes.end()));
+    return ChangeWebpAnim(
+        std::make_shared<const std::vector<std::uint8_t>>(asset->bytes.begin(), asset->bytes.end()));
 }
 
 bool WepPlayer::ChangeWebpAnimTest(const std::string& newAnimName)
@@ -192,7 +192,8 @@ void WepPlayer::UnRegisterGamObject(engine::SceneObject* GOID, bool activeLoopFl
 void WepPlayer::RegisterTexture(engine::SceneObject* GOID)
 {
     engine::Handle<engine::SceneObject> h(GOID);
-    if (std::find(registeredTextureList.begin(), registeredTextureList.end(), h) == registeredTextureList.end())
+    if (std::find(registeredTextureList.begin(), registeredTextureList.end(), h)
+        == registeredTextureList.end())
         registeredTextureList.push_back(h);
     StartWebpAnim();
 }
@@ -224,7 +225,8 @@ bool WepPlayer::ContinousDecodeImage1(
         int timestamp = 0;
         if (WebPAnimDecoderGetNext(decoderPointer, &canvas, &timestamp) && webPFrame.frameTexture
             && webPFrame.frameTexture->byteSize() == static_cast<std::size_t>(webPFrame.buffLenght)) {
-            std::memcpy(webPFrame.frameTexture->mutablePixels().data(), canvas, static_cast<std::size_t>(webPFrame.buffLenght));
+            std::memcpy(webPFrame.frameTexture->mutablePixels().data(), canvas,
+                static_cast<std::size_t>(webPFrame.buffLenght));
             webPFrame.frameTexture->apply();
         }
         webPFrame.loopPoint = false;
@@ -275,8 +277,8 @@ bool WepPlayer::InitContinousLoadWebp()
         return failed(e.what());
     }
     if (static_cast<std::int64_t>(width) * height > maxCanvasPixels)
-        return failed("its canvas of " + std::to_string(width) + " x " + std::to_string(height) + " is over the cap of "
-            + std::to_string(maxCanvasPixels) + " pixels");
+        return failed("its canvas of " + std::to_string(width) + " x " + std::to_string(height)
+            + " is over the cap of " + std::to_string(maxCanvasPixels) + " pixels");
     try {
         if (!LoadRGBAFromWebPContinousDecodeInit1(*bytes))
             return failed("the animation cannot be opened");
@@ -402,7 +404,8 @@ engine::Routine WepPlayer::readWebPFramesContinousDecode1()
             const bool wrap = cells->webPDecoderInfosBool;
             if (!canvas) {
                 if (!failureLogged) {
-                    engine::logError("WebP clip " + clipLabel() + ": a frame failed to decode; the pass ends there");
+                    engine::logError(
+                        "WebP clip " + clipLabel() + ": a frame failed to decode; the pass ends there");
                     failureLogged = true;
                 }
                 if (framesThisPass == 0 || wrap) {

@@ -111,7 +111,8 @@ public:
     void UnRegisterTexture(engine::SceneObject* GOID);
 
     // The synchronous decode step; playback does not use it. Always true.
-    static bool ContinousDecodeImage1(WebPAnimDecoder* decoderPointer, WebpManager::FrameTextureTimeContiniousDecode& webPFrame);
+    static bool ContinousDecodeImage1(
+        WebPAnimDecoder* decoderPointer, WebpManager::FrameTextureTimeContiniousDecode& webPFrame);
 
     // Loading a file: false, with one log line, when it does not load.
     bool InitContinousLoadWebp();

@@ -4,8 +4,8 @@
 #include "controls/Edit.h"
 #include "controls/LiveControlProject.h"
 #include "controls/PartVisibility.h"
-#include "controls/heldRepeat.h"
 #include "controls/ScreenManager.h"
+#include "controls/heldRepeat.h"
 #include "engine/Engine.h"
 #include "engine/Routine.h"
 #include "engine/SceneObject.h"
@@ -93,8 +93,8 @@ void buttonExtFunctions::update()
         return;
     // The repeat counts frame time while the button is held.
     requestFrames();
-    controls::stepHeldRepeat(rPTDRemainigTime, repeatPressedTriggerDelay, engine()->time().deltaTime(), ctrlData.get(),
-        networkLayer::ctrlType::BUTTON);
+    controls::stepHeldRepeat(rPTDRemainigTime, repeatPressedTriggerDelay, engine()->time().deltaTime(),
+        ctrlData.get(), networkLayer::ctrlType::BUTTON);
 }
 
 void buttonExtFunctions::SilentUpdate(const networkLayer::UpdatableArgs& args)

@@ -6,8 +6,8 @@
 
 namespace controls {
 
-void stepHeldRepeat(float& remaining, float period, double frameSeconds, const networkLayer::templateCtrl* ctrl,
-    networkLayer::ctrlType type)
+void stepHeldRepeat(float& remaining, float period, double frameSeconds,
+    const networkLayer::templateCtrl* ctrl, networkLayer::ctrlType type)
 {
     remaining -= static_cast<float>(frameSeconds);
     if (remaining > 0)

@@ -32,9 +32,13 @@ using networkLayer::itemOrderDataType;
 using networkLayer::UpdateInventory;
 using networkLayer::UpdateInventoryType;
 
-glm::vec4 toVec(const documents::Color& c) { return { c.r, c.g, c.b, c.a }; }
+glm::vec4 toVec(const documents::Color& c)
+{
+    return { c.r, c.g, c.b, c.a };
+}
 
-template <class T> T* instantiate(const shell::ObjectTemplate shell::PrefabManager::*field, engine::Scene& scene)
+template <class T>
+T* instantiate(const shell::ObjectTemplate shell::PrefabManager::*field, engine::Scene& scene)
 {
     auto* prefabs = shell::PrefabManager::PMStatic.get();
     if (!prefabs || !(prefabs->*field))
@@ -50,8 +54,9 @@ template <class T> T* instantiate(const shell::ObjectTemplate shell::PrefabManag
 
 template <class T> void dropDead(std::vector<engine::Handle<T>>& list)
 {
-    std::erase_if(
-        list, [](const engine::Handle<T>& h) { return !h || h->isDestroyPending() || h->object()->isDestroyPending(); });
+    std::erase_if(list, [](const engine::Handle<T>& h) {
+        return !h || h->isDestroyPending() || h->object()->isDestroyPending();
+    });
 }
 
 } // namespace
@@ -158,7 +163,8 @@ void inventoryBlock::SilentUpdate(const networkLayer::UpdatableArgs& args)
         return;
     switch (u->type) {
     case UpdateInventoryType::ADD_ITEM: {
-        auto empty = std::find_if(IODs.begin(), IODs.end(), [](const itemOrderData& e) { return e.type == itemOrderDataType::EMPTY; });
+        auto empty = std::find_if(IODs.begin(), IODs.end(),
+            [](const itemOrderData& e) { return e.type == itemOrderDataType::EMPTY; });
         if (empty != IODs.end())
             *empty = getIODFromUI(*u);
         else
@@ -167,7 +173,8 @@ void inventoryBlock::SilentUpdate(const networkLayer::UpdatableArgs& args)
         break;
     }
     case UpdateInventoryType::REMOVE_ITEM: {
-        auto it = std::find_if(IODs.begin(), IODs.end(), [&](const itemOrderData& e) { return u->itemEMTag && e.EMTag == u->itemEMTag; });
+        auto it = std::find_if(IODs.begin(), IODs.end(),
+            [&](const itemOrderData& e) { return u->itemEMTag && e.EMTag == u->itemEMTag; });
         if (it != IODs.end())
             IODs.erase(it);
         resetItemsDisplay();
@@ -215,10 +222,11 @@ void inventoryBlock::SilentUpdate(const networkLayer::UpdatableArgs& args)
     case UpdateInventoryType::CHANGE_ITEM_QUANTITY_DISPLAY:
         for (auto& h : buttons)
             if (auto* cell = h.get())
-                cell->setQuantityTextParams(u->displayQuantity, u->displayQuantitySize, u->displayQuantityVertical,
-                    u->displayQuantityHorizontal, u->quantityMaxValue, u->displayQuantityColor,
-                    u->displayQuantityColorZero, u->displaySliderColor, u->displaySliderBackgroundColor,
-                    poolSprite(u->spriteSlider), poolSprite(u->spriteBackgroundSlider), u->displayPaddingLeftRight,
+                cell->setQuantityTextParams(u->displayQuantity, u->displayQuantitySize,
+                    u->displayQuantityVertical, u->displayQuantityHorizontal, u->quantityMaxValue,
+                    u->displayQuantityColor, u->displayQuantityColorZero, u->displaySliderColor,
+                    u->displaySliderBackgroundColor, poolSprite(u->spriteSlider),
+                    poolSprite(u->spriteBackgroundSlider), u->displayPaddingLeftRight,
                     u->displayPaddingTopBottom);
         break;
     case UpdateInventoryType::ADD_TAB:
@@ -237,12 +245,14 @@ void inventoryBlock::SilentUpdate(const networkLayer::UpdatableArgs& args)
             cellWidth = u->cellWidth;
             cellHeight = u->cellHeight;
         } else {
-            engine::logWarning("Inventory cell size is not a finite size of 0 or more; the current one is kept");
+            engine::logWarning(
+                "Inventory cell size is not a finite size of 0 or more; the current one is kept");
         }
         std::int32_t slots = u->quantity;
         if (slots < 0 || slots > maxSlots) {
             slots = std::clamp(slots, 0, maxSlots);
-            engine::logWarning("Inventory size " + std::to_string(u->quantity) + " is cut to " + std::to_string(slots));
+            engine::logWarning(
+                "Inventory size " + std::to_string(u->quantity) + " is cut to " + std::to_string(slots));
         }
         sizeOfInventory = slots;
         dragAllowed = u->dragAllowed;
@@ -316,14 +326,16 @@ void inventoryBlock::fillCell(inventoryButton& cell, const itemOrderData& entry)
     cell.IOD = entry;
     cell.quantity = entry.quantity;
     if (inventoryType_ == networkLayer::InventoryType::LINES)
-        cell.object()->rectTransform()->setSizeDelta({ cell.object()->rectTransform()->sizeDelta().x, cellHeight });
+        cell.object()->rectTransform()->setSizeDelta(
+            { cell.object()->rectTransform()->sizeDelta().x, cellHeight });
     if (auto sprite = poolSprite(entry.spriteName))
         cell.setSprite(sprite);
     cell.setColor(entry.spriteColor);
-    cell.setQuantityTextParams(entry.displayQuantity, entry.displayQuantitySize, entry.displayQuantityVertical,
-        entry.displayQuantityHorizontal, entry.quantityMaxValue, entry.displayQuantityColor,
-        entry.displayQuantityColorZero, entry.displaySliderColor, entry.displaySliderBackgroundColor,
-        poolSprite(entry.spriteSlider), poolSprite(entry.spriteBackgroundSlider), entry.displayPaddingLeftRight,
+    cell.setQuantityTextParams(entry.displayQuantity, entry.displayQuantitySize,
+        entry.displayQuantityVertical, entry.displayQuantityHorizontal, entry.quantityMaxValue,
+        entry.displayQuantityColor, entry.displayQuantityColorZero, entry.displaySliderColor,
+        entry.displaySliderBackgroundColor, poolSprite(entry.spriteSlider),
+        poolSprite(entry.spriteBackgroundSlider), entry.displayPaddingLeftRight,
         entry.displayPaddingTopBottom);
 }
 
@@ -474,7 +486,8 @@ void inventoryBlock::resetInventorySize()
     }
     if (count > sizeOfInventory && emptyButtons.empty()) {
         if (ServerWarnings::instance)
-            ServerWarnings::instance->sendWarning("Too much object in inventory", { networkLayer::TCPLayer::deviceType::GAME },
+            ServerWarnings::instance->sendWarning("Too much object in inventory",
+                { networkLayer::TCPLayer::deviceType::GAME },
                 networkLayer::commands::warningType::INVENTORY_TOO_MUCH_OBJECTS_FOR_INVENTORY_SIZE);
         else
             engine::logWarning("Too much object in inventory");
@@ -516,19 +529,22 @@ void inventoryBlock::layoutCells()
         height = cells.empty() ? top : y - spacing;
     } else {
         const float step = cellWidth + spacing;
-        const int columns = step > 0 ? std::max(1, static_cast<int>(std::floor((inner + spacing) / step))) : 1;
+        const int columns
+            = step > 0 ? std::max(1, static_cast<int>(std::floor((inner + spacing) / step))) : 1;
         int index = 0;
         for (auto* cell : cells) {
             auto* rt = cell->rectTransform();
             rt->setAnchors({ 0, 1 }, { 0, 1 });
             rt->setPivot({ 0, 1 });
             rt->setSizeDelta({ cellWidth, cellHeight });
-            rt->setAnchoredPosition(
-                { left + static_cast<float>(index % columns) * step, -(top + static_cast<float>(index / columns) * (cellHeight + spacing)) });
+            rt->setAnchoredPosition({ left + static_cast<float>(index % columns) * step,
+                -(top + static_cast<float>(index / columns) * (cellHeight + spacing)) });
             ++index;
         }
         const int rows = (index + columns - 1) / columns;
-        height = top + (rows > 0 ? static_cast<float>(rows) * cellHeight + static_cast<float>(rows - 1) * spacing : 0.0f);
+        height = top
+            + (rows > 0 ? static_cast<float>(rows) * cellHeight + static_cast<float>(rows - 1) * spacing
+                        : 0.0f);
     }
     height += static_cast<float>(cellPadding.bottom);
     content->setOffsetMin({ 0, -height });
@@ -627,7 +643,8 @@ void inventoryBlock::addTab(const UpdateInventory& u)
 void inventoryBlock::removeTab(const std::optional<std::string>& tag)
 {
     dropDead(allTabs);
-    auto it = std::find_if(allTabs.begin(), allTabs.end(), [&](const auto& h) { return tag && h->EMTag == *tag; });
+    auto it = std::find_if(
+        allTabs.begin(), allTabs.end(), [&](const auto& h) { return tag && h->EMTag == *tag; });
     if (it == allTabs.end())
         return;
     inventoryTab* tab = it->get();
@@ -730,7 +747,8 @@ void inventoryBlock::appendUpdateSprites(const std::vector<networkLayer::invento
             continue;
         auto texture = std::make_shared<engine::Texture2D>();
         if (!resources::loadImage(*record.data, *texture)) {
-            engine::logWarning("Inventory texture " + record.name.value_or("") + " could not be decoded; skipped");
+            engine::logWarning(
+                "Inventory texture " + record.name.value_or("") + " could not be decoded; skipped");
             continue;
         }
         const std::string name = record.name.value_or("");
@@ -779,7 +797,8 @@ void inventoryBlock::dragButtonStop(int pointer)
     lastEnteringIE = {};
 }
 
-std::vector<inventoryBlock::exchangeData> inventoryBlock::swapsForEntering(const engine::SceneObject& entered) const
+std::vector<inventoryBlock::exchangeData> inventoryBlock::swapsForEntering(
+    const engine::SceneObject& entered) const
 {
     // First the swap with the cell entered before is undone, then the new one is made.
     std::vector<exchangeData> list;
@@ -820,7 +839,8 @@ void inventoryBlock::exchangePositions(engine::SceneObject& content, const std::
     std::vector<engine::SceneObject*> children = content.children();
     const int count = static_cast<int>(children.size());
     for (const auto& pair : list) {
-        if (pair.pos1 < 0 || pair.pos1 >= count || pair.pos2 < 0 || pair.pos2 >= count || pair.pos1 == pair.pos2)
+        if (pair.pos1 < 0 || pair.pos1 >= count || pair.pos2 < 0 || pair.pos2 >= count
+            || pair.pos1 == pair.pos2)
             continue;
         const int low = std::min(pair.pos1, pair.pos2), high = std::max(pair.pos1, pair.pos2);
         engine::SceneObject* first = children[static_cast<std::size_t>(low)];
@@ -874,5 +894,6 @@ void inventoryBlock::send(const UpdateInventory& u, const std::string& tag)
         return;
     }
     const auto document = u.ToXml();
-    manager->enqueueControlChange(tag, documents::saveRaw(*document), networkLayer::EMType::INVENTORY, getCtrlID());
+    manager->enqueueControlChange(
+        tag, documents::saveRaw(*document), networkLayer::EMType::INVENTORY, getCtrlID());
 }

@@ -1,4 +1,5 @@
-// The inventory control: the game's items in a scrolled grid or list, filter tabs, and the messages taps, long presses, drags and tabs send back.
+// The inventory control: the game's items in a scrolled grid or list, filter tabs, and the messages taps,
+// long presses, drags and tabs send back.
 #pragma once
 
 #include "actions/IUpdatable.h"

@@ -14,7 +14,10 @@
 
 namespace {
 
-glm::vec4 toVec(const documents::Color& c) { return { c.r, c.g, c.b, c.a }; }
+glm::vec4 toVec(const documents::Color& c)
+{
+    return { c.r, c.g, c.b, c.a };
+}
 
 } // namespace
 
@@ -63,7 +66,8 @@ void inventoryButton::start()
                     cell->longPress();
             });
     };
-    timer_ = timerFactory ? timerFactory(longPressPeriod, handler) : engine::PeriodicTimer::create(longPressPeriod, handler);
+    timer_ = timerFactory ? timerFactory(longPressPeriod, handler)
+                          : engine::PeriodicTimer::create(longPressPeriod, handler);
 }
 
 void inventoryButton::stopTimer()
@@ -72,9 +76,15 @@ void inventoryButton::stopTimer()
         timer_->stop();
 }
 
-void inventoryButton::onDestroy() { timer_.reset(); }
+void inventoryButton::onDestroy()
+{
+    timer_.reset();
+}
 
-void inventoryButton::onDisable() { stopTimer(); }
+void inventoryButton::onDisable()
+{
+    stopTimer();
+}
 
 void inventoryButton::onPointerDown(engine::PointerEvent& eventData)
 {
@@ -154,15 +164,18 @@ void inventoryButton::longPress()
         if (auto* cell = self.get())
             cell->openQuantityDialog = false;
     };
-    window->LoadWindow("Quantity", [self](std::int32_t r) {
-        auto* cell = self.get();
-        if (!cell)
-            return;
-        if (r > 0)
-            if (auto* inventory = cell->parentInventory.get())
-                inventory->sendUseItem(cell->EMTag, r);
-        cell->openQuantityDialog = false;
-    }, quantity);
+    window->LoadWindow(
+        "Quantity",
+        [self](std::int32_t r) {
+            auto* cell = self.get();
+            if (!cell)
+                return;
+            if (r > 0)
+                if (auto* inventory = cell->parentInventory.get())
+                    inventory->sendUseItem(cell->EMTag, r);
+            cell->openQuantityDialog = false;
+        },
+        quantity);
 }
 
 void inventoryButton::onBeginDrag(engine::PointerEvent& eventData)
@@ -180,9 +193,10 @@ void inventoryButton::onEndDrag(engine::PointerEvent& eventData)
 void inventoryButton::setQuantityTextParams(networkLayer::itemQuantityDisplay display,
     networkLayer::itemQuantityDisplaySize size, networkLayer::itemQuantityDisplayPositionVertical vertical,
     networkLayer::itemQuantityDisplayPositionHorizontal horizontal, std::int32_t maxValue,
-    const std::optional<Color>& color, const std::optional<Color>& colorZero, const std::optional<Color>& sliderColor,
-    const std::optional<Color>& sliderBackgroundColor, std::shared_ptr<engine::Sprite> slider,
-    std::shared_ptr<engine::Sprite> sliderBackground, std::int32_t paddingLeftRight, std::int32_t paddingTopBottom)
+    const std::optional<Color>& color, const std::optional<Color>& colorZero,
+    const std::optional<Color>& sliderColor, const std::optional<Color>& sliderBackgroundColor,
+    std::shared_ptr<engine::Sprite> slider, std::shared_ptr<engine::Sprite> sliderBackground,
+    std::int32_t paddingLeftRight, std::int32_t paddingTopBottom)
 {
     displayQuantity = display;
     displayQuantitySize = size;
@@ -262,45 +276,54 @@ void inventoryButton::setQuantityText()
         lo = { 0, bands[size][vertical][0] };
         hi = { 1, bands[size][vertical][1] };
         alignment = displayQuantityVertical == Vertical::BOTTOM ? TextAnchor::MiddleRight
-            : displayQuantityVertical == Vertical::CENTER         ? TextAnchor::MiddleCenter
-                                                                  : TextAnchor::MiddleLeft;
+            : displayQuantityVertical == Vertical::CENTER       ? TextAnchor::MiddleCenter
+                                                                : TextAnchor::MiddleLeft;
     }
     rt->setAnchors(lo, hi);
-    rt->setOffsetMin({ static_cast<float>(displayPaddingLeftRight), static_cast<float>(displayPaddingTopBottom) });
-    rt->setOffsetMax({ -static_cast<float>(displayPaddingLeftRight), -static_cast<float>(displayPaddingTopBottom) });
+    rt->setOffsetMin(
+        { static_cast<float>(displayPaddingLeftRight), static_cast<float>(displayPaddingTopBottom) });
+    rt->setOffsetMax(
+        { -static_cast<float>(displayPaddingLeftRight), -static_cast<float>(displayPaddingTopBottom) });
     text->setAlignment(alignment);
     const std::string fraction = std::to_string(quantity) + "/" + std::to_string(quantityMaxValue);
     switch (displayQuantity) {
-    case itemQuantityDisplay::NORMAL: text->setText(std::to_string(quantity)); break;
-    case itemQuantityDisplay::FRACTION: text->setText(fraction); break;
+    case itemQuantityDisplay::NORMAL:
+        text->setText(std::to_string(quantity));
+        break;
+    case itemQuantityDisplay::FRACTION:
+        text->setText(fraction);
+        break;
     case itemQuantityDisplay::SLIDER: {
         text->setText(fraction);
         text->setAlignment(TextAnchor::MiddleCenter);
-        const auto bar = [&](engine::Handle<engine::ui::Image>& handle, const char* name, float right,
-                             const std::optional<Color>& colour, const std::shared_ptr<engine::Sprite>& sprite) {
-            engine::ui::Image* image = handle.get();
-            if (!image) {
-                engine::SceneObject* o = s.createUiObject(name, object());
-                image = o->addComponent<engine::ui::Image>();
-                image->setType(engine::ui::Image::Type::Sliced);
-                image->setMaterial("UI UnLit");
-                image->setRaycastTarget(false);
-                handle = engine::Handle<engine::ui::Image>(image);
-            }
-            auto* r = image->object()->rectTransform();
-            r->setAnchors({ 0, lo.y }, { right, hi.y });
-            r->setOffsetMin({ 0, 0 });
-            r->setOffsetMax({ 0, 0 });
-            // Without a sprite of its own the bar is drawn plain, as the built-in "UISprite" draws.
-            image->setSprite(sprite);
-            image->setColor(colour ? toVec(*colour) : glm::vec4(1.0f));
-        };
+        const auto bar
+            = [&](engine::Handle<engine::ui::Image>& handle, const char* name, float right,
+                  const std::optional<Color>& colour, const std::shared_ptr<engine::Sprite>& sprite) {
+                  engine::ui::Image* image = handle.get();
+                  if (!image) {
+                      engine::SceneObject* o = s.createUiObject(name, object());
+                      image = o->addComponent<engine::ui::Image>();
+                      image->setType(engine::ui::Image::Type::Sliced);
+                      image->setMaterial("UI UnLit");
+                      image->setRaycastTarget(false);
+                      handle = engine::Handle<engine::ui::Image>(image);
+                  }
+                  auto* r = image->object()->rectTransform();
+                  r->setAnchors({ 0, lo.y }, { right, hi.y });
+                  r->setOffsetMin({ 0, 0 });
+                  r->setOffsetMax({ 0, 0 });
+                  // Without a sprite of its own the bar is drawn plain, as the built-in "UISprite" draws.
+                  image->setSprite(sprite);
+                  image->setColor(colour ? toVec(*colour) : glm::vec4(1.0f));
+              };
         bar(sldBackImg, "sliderBackground", 1.0f, displaySliderBackgroundColor, spriteBackgroundSlider);
         bar(sldImg, "slider", sliderFill(), displaySliderColor, spriteSlider);
         textObject->setAsLastSibling();
         break;
     }
-    default: text->setText(""); break;
+    default:
+        text->setText("");
+        break;
     }
     const auto& colour = quantity != 0 ? displayQuantityColor : displayQuantityColorZero;
     // Unset, the number keeps the colour a new text has.

@@ -1,4 +1,5 @@
-// An item cell of an inventory: tap to use, long press for a quantity, drag to reorder; shows the item's count.
+// An item cell of an inventory: tap to use, long press for a quantity, drag to reorder; shows the item's
+// count.
 #pragma once
 
 #include "documents/UpdateInventory.h"
@@ -48,7 +49,9 @@ public:
     bool openQuantityDialog { false };
     engine::Handle<engine::ui::Image> img;
     networkLayer::itemQuantityDisplay displayQuantity { networkLayer::itemQuantityDisplay::NONE };
-    networkLayer::itemQuantityDisplaySize displayQuantitySize { networkLayer::itemQuantityDisplaySize::SMALL };
+    networkLayer::itemQuantityDisplaySize displayQuantitySize {
+        networkLayer::itemQuantityDisplaySize::SMALL
+    };
     networkLayer::itemQuantityDisplayPositionVertical displayQuantityVertical {
         networkLayer::itemQuantityDisplayPositionVertical::BOTTOM
     };
@@ -56,7 +59,8 @@ public:
         networkLayer::itemQuantityDisplayPositionHorizontal::RIGHT
     };
     std::int32_t quantityMaxValue { 0 };
-    std::optional<Color> displayQuantityColor, displayQuantityColorZero, displaySliderColor, displaySliderBackgroundColor;
+    std::optional<Color> displayQuantityColor, displayQuantityColorZero, displaySliderColor,
+        displaySliderBackgroundColor;
     std::shared_ptr<engine::Sprite> spriteSlider, spriteBackgroundSlider;
     std::int32_t displayPaddingLeftRight { 0 }, displayPaddingTopBottom { 0 };
     engine::Handle<engine::ui::Text> btnTxt;
@@ -64,12 +68,14 @@ public:
 
     void setSprite(std::shared_ptr<engine::Sprite> sprite);
     void setColor(const std::optional<Color>& color);
-    void setQuantityTextParams(networkLayer::itemQuantityDisplay display, networkLayer::itemQuantityDisplaySize size,
+    void setQuantityTextParams(networkLayer::itemQuantityDisplay display,
+        networkLayer::itemQuantityDisplaySize size,
         networkLayer::itemQuantityDisplayPositionVertical vertical,
         networkLayer::itemQuantityDisplayPositionHorizontal horizontal, std::int32_t maxValue,
-        const std::optional<Color>& color, const std::optional<Color>& colorZero, const std::optional<Color>& sliderColor,
-        const std::optional<Color>& sliderBackgroundColor, std::shared_ptr<engine::Sprite> slider,
-        std::shared_ptr<engine::Sprite> sliderBackground, std::int32_t paddingLeftRight, std::int32_t paddingTopBottom);
+        const std::optional<Color>& color, const std::optional<Color>& colorZero,
+        const std::optional<Color>& sliderColor, const std::optional<Color>& sliderBackgroundColor,
+        std::shared_ptr<engine::Sprite> slider, std::shared_ptr<engine::Sprite> sliderBackground,
+        std::int32_t paddingLeftRight, std::int32_t paddingTopBottom);
     void setQuantityText();
     void updateSpriteIfNeeded(const std::vector<std::shared_ptr<engine::Sprite>>& sprites);
     // The bar's share of the width: quantity / maximum within 0..1, 0 without a positive maximum.

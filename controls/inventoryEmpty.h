@@ -12,7 +12,9 @@
 
 class inventoryBlock;
 
-class inventoryEmpty : public engine::Component, public engine::PointerEnterHandler, public engine::PointerExitHandler {
+class inventoryEmpty : public engine::Component,
+                       public engine::PointerEnterHandler,
+                       public engine::PointerExitHandler {
 public:
     engine::Handle<inventoryBlock> parentInventory;
     engine::Handle<engine::ui::Image> img;

@@ -4,7 +4,8 @@
 #include "controls/inventoryBlock.h"
 #include "engine/SceneObject.h"
 
-void inventoryTab::setSprites(std::shared_ptr<engine::Sprite> inactive, std::shared_ptr<engine::Sprite> active)
+void inventoryTab::setSprites(
+    std::shared_ptr<engine::Sprite> inactive, std::shared_ptr<engine::Sprite> active)
 {
     if (auto* i = backImg.get())
         i->setSprite(std::move(inactive));
@@ -12,7 +13,8 @@ void inventoryTab::setSprites(std::shared_ptr<engine::Sprite> inactive, std::sha
         i->setSprite(std::move(active));
 }
 
-void inventoryTab::setColors(const std::optional<documents::Color>& inactive, const std::optional<documents::Color>& active)
+void inventoryTab::setColors(
+    const std::optional<documents::Color>& inactive, const std::optional<documents::Color>& active)
 {
     if (auto* i = backImg.get(); i && inactive)
         i->setColor(glm::vec4(inactive->r, inactive->g, inactive->b, inactive->a));

@@ -28,7 +28,8 @@ public:
     bool notFilteredTab { false };
 
     void setSprites(std::shared_ptr<engine::Sprite> inactive, std::shared_ptr<engine::Sprite> active);
-    void setColors(const std::optional<documents::Color>& inactive, const std::optional<documents::Color>& active);
+    void setColors(
+        const std::optional<documents::Color>& inactive, const std::optional<documents::Color>& active);
     // The label, shown as plain text (tab names come from the game).
     void setText(const std::string& text);
 

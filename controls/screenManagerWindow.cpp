@@ -93,7 +93,8 @@ void screenManagerWindow::LoadWindow(const std::vector<networkLayer::screenData>
             continue;
         row->setParent(content, false);
         row->transform().setLocalScale(glm::vec3(1));
-        script->LoadToggle("Screen " + std::to_string(n), { 0, 0, 0, 1 },
+        script->LoadToggle(
+            "Screen " + std::to_string(n), { 0, 0, 0, 1 },
             [self](bool on, const std::string& text) {
                 if (auto* w = self.get())
                     w->onScreenToggleChange(on, text);
@@ -203,7 +204,8 @@ void screenManagerWindow::OKClick()
         if (shell::ProjectScreens* screens = shell::ProjectScreens::instance)
             screens->updateScreens(list);
     } else if (openedFor) {
-        engine::logWarning("screen settings: the project they were opened for is no longer loaded; nothing stored");
+        engine::logWarning(
+            "screen settings: the project they were opened for is no longer loaded; nothing stored");
     }
     object()->destroy();
 }
@@ -220,7 +222,8 @@ shell::ObjectTemplate screenManagerWindowTemplate()
     t.name = "ScreenManagerShadingPanel";
     t.build = [](engine::Scene& scene) {
         using Skin = shell::UISkin::skinType;
-        auto skinned = [](engine::SceneObject* o, Skin type) { o->addComponent<shell::UISkin>()->type = type; };
+        auto skinned
+            = [](engine::SceneObject* o, Skin type) { o->addComponent<shell::UISkin>()->type = type; };
         engine::SceneObject* root = scene.createUiObject("ScreenManagerShadingPanel");
         root->rectTransform()->setAnchors(glm::vec2(0), glm::vec2(1));
         root->rectTransform()->setSizeDelta(glm::vec2(0));
@@ -229,7 +232,8 @@ shell::ObjectTemplate screenManagerWindowTemplate()
         engine::SceneObject* window = widgets::panel(scene, "Window", root, { 0.15f, 0.1f }, { 0.85f, 0.9f });
         window->addComponent<engine::ui::Image>()->setColor({ 0.92f, 0.92f, 0.92f, 1 });
         skinned(window, Skin::WINDOW_BACKGROUND);
-        engine::SceneObject* content = widgets::panel(scene, "ContentPanel", window, { 0.03f, 0.2f }, { 0.35f, 0.95f });
+        engine::SceneObject* content
+            = widgets::panel(scene, "ContentPanel", window, { 0.03f, 0.2f }, { 0.35f, 0.95f });
         auto* list = content->addComponent<engine::ui::VerticalLayoutGroup>();
         // The rows keep their own height: they carry no preferred height the list could use.
         list->setChildControlHeight(false);
@@ -237,7 +241,8 @@ shell::ObjectTemplate screenManagerWindowTemplate()
         list->setChildForceExpandHeight(false);
         list->setSpacing(6);
         content->addComponent<engine::ui::ToggleGroup>();
-        engine::SceneObject* preview = widgets::panel(scene, "ImagePreview", window, { 0.4f, 0.55f }, { 0.97f, 0.95f });
+        engine::SceneObject* preview
+            = widgets::panel(scene, "ImagePreview", window, { 0.4f, 0.55f }, { 0.97f, 0.95f });
         preview->addComponent<engine::ui::Image>();
         auto* name = widgets::inputField(scene, "InputFieldScreenName", window);
         name->object()->rectTransform()->setAnchors({ 0.4f, 0.42f }, { 0.97f, 0.5f });
@@ -270,7 +275,8 @@ shell::ObjectTemplate screenManagerWindowTemplate()
             b->object()->rectTransform()->setSizeDelta(glm::vec2(0));
             skinned(b->object(), type);
         };
-        button("ButtonSelectBackground", "Background", { 0.4f, 0.12f }, { 0.7f, 0.2f }, Skin::WINDOW_BUTTON_OTHER);
+        button("ButtonSelectBackground", "Background", { 0.4f, 0.12f }, { 0.7f, 0.2f },
+            Skin::WINDOW_BUTTON_OTHER);
         button("OKButton", "OK", { 0.55f, 0.02f }, { 0.75f, 0.1f }, Skin::WINDOW_BUTTON_OK);
         button("CancelButton", "Cancel", { 0.77f, 0.02f }, { 0.97f, 0.1f }, Skin::WINDOW_BUTTON_CANCEL);
         return root;

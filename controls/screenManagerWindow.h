@@ -18,7 +18,7 @@
 namespace shell {
 class PrefabManager;
 struct ObjectTemplate;
-}
+} // namespace shell
 
 // Edits copies of the screen records; OK hands them to the project manager, Cancel drops
 // them. OK stores only into the project the window was opened for (same game and name):

@@ -79,7 +79,10 @@ void sliderExtendedFunctions::start()
         c->onValueChanged.connect(this, relay);
 }
 
-void sliderExtendedFunctions::BlockRayCast() { controls::blockRaysUnlessPaletteEntry(*this, canvasGroup.get()); }
+void sliderExtendedFunctions::BlockRayCast()
+{
+    controls::blockRaysUnlessPaletteEntry(*this, canvasGroup.get());
+}
 
 void sliderExtendedFunctions::valueChangedOnSlider(float v)
 {
@@ -111,7 +114,8 @@ void sliderExtendedFunctions::update()
     if (!e)
         return;
     const engine::Input& in = e->input();
-    const bool anyDown = in.touchCount() > 0 || in.getMouseButton(0) || in.getMouseButton(1) || in.getMouseButton(2);
+    const bool anyDown
+        = in.touchCount() > 0 || in.getMouseButton(0) || in.getMouseButton(1) || in.getMouseButton(2);
     if (beeingDrag && !anyDown) {
         // The finger left the app without a release.
         pointers = 0;

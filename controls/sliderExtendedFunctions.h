@@ -2,11 +2,11 @@
 #pragma once
 
 #include "actions/IUpdatable.h"
+#include "controls/customSlider.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/PointerEvent.h"
 #include "engine/Signal.h"
-#include "controls/customSlider.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 
@@ -66,7 +66,9 @@ private:
 
 // On the slider widget's object: hands its presses and releases to the control's
 // sliderExtendedFunctions, which sits on an object the pointer routing does not reach.
-class sliderPointerRelay : public engine::Component, public engine::PointerDownHandler, public engine::PointerUpHandler {
+class sliderPointerRelay : public engine::Component,
+                           public engine::PointerDownHandler,
+                           public engine::PointerUpHandler {
 public:
     void onPointerDown(engine::PointerEvent&) override;
     void onPointerUp(engine::PointerEvent&) override;

@@ -90,8 +90,8 @@ void toggleButtonExtendedFunctions::update()
         return;
     requestFrames();
     // The countdown carries over between pressed periods.
-    controls::stepHeldRepeat(rPTDRemainigTime, repeatPressedTriggerDelay, engine()->time().deltaTime(), ctrlData.get(),
-        networkLayer::ctrlType::TOGGLE_BUTTON);
+    controls::stepHeldRepeat(rPTDRemainigTime, repeatPressedTriggerDelay, engine()->time().deltaTime(),
+        ctrlData.get(), networkLayer::ctrlType::TOGGLE_BUTTON);
 }
 
 void toggleButtonExtendedFunctions::applyUpdate(const networkLayer::UpdatableArgs& args)

@@ -9,8 +9,7 @@ using documents::addValue;
 
 namespace {
 
-template <class Element>
-void writeAttributes(const EMAdditionnalInfos& r, Element& element)
+template <class Element> void writeAttributes(const EMAdditionnalInfos& r, Element& element)
 {
     addValue(element, "type", r.type);
     addValue(element, "EMTag", r.EMTag);
@@ -41,7 +40,8 @@ void EMAdditionnalInfos::ToXmlNode(pugi::xml_node& element) const
 
 void EMAdditionnalInfos::AppendToXmlText(documents::XmlTextWriter& out) const
 {
-    documents::appendElement(out, "EMAdditionnalInfos", [&](auto& element) { writeAttributes(*this, element); });
+    documents::appendElement(
+        out, "EMAdditionnalInfos", [&](auto& element) { writeAttributes(*this, element); });
 }
 
 std::unique_ptr<EMAdditionnalInfos> EMAdditionnalInfos::FromXml(const pugi::xml_document* document)

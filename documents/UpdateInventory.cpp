@@ -27,8 +27,7 @@ void readOptional(const pugi::xml_attribute& a, OptionalColor& field)
 
 // The quantity and its display settings, which a slot and a whole update both carry, under the
 // same names and in the same order.
-template <class Record>
-void addQuantityDisplay(pugi::xml_node& element, const Record& r)
+template <class Record> void addQuantityDisplay(pugi::xml_node& element, const Record& r)
 {
     addValue(element, "quantity", r.quantity);
     addValue(element, "displayQuantity", r.displayQuantity);
@@ -47,8 +46,7 @@ void addQuantityDisplay(pugi::xml_node& element, const Record& r)
 }
 
 // Reads `a` when it is one of the attributes above; false for any other name.
-template <class Record>
-bool readQuantityDisplay(const pugi::xml_attribute& a, std::string_view n, Record& r)
+template <class Record> bool readQuantityDisplay(const pugi::xml_attribute& a, std::string_view n, Record& r)
 {
     if (n == "quantity")
         readGuarded(a, r.quantity);

@@ -55,8 +55,12 @@ public:
     std::optional<std::vector<std::string>> tabFilters;
     itemQuantityDisplay displayQuantity { itemQuantityDisplay::NONE };
     itemQuantityDisplaySize displayQuantitySize { itemQuantityDisplaySize::SMALL };
-    itemQuantityDisplayPositionVertical displayQuantityVertical { itemQuantityDisplayPositionVertical::BOTTOM };
-    itemQuantityDisplayPositionHorizontal displayQuantityHorizontal { itemQuantityDisplayPositionHorizontal::RIGHT };
+    itemQuantityDisplayPositionVertical displayQuantityVertical {
+        itemQuantityDisplayPositionVertical::BOTTOM
+    };
+    itemQuantityDisplayPositionHorizontal displayQuantityHorizontal {
+        itemQuantityDisplayPositionHorizontal::RIGHT
+    };
     std::int32_t quantityMaxValue { 0 };
     OptionalColor displayQuantityColor;
     OptionalColor displayQuantityColorZero;
@@ -111,8 +115,12 @@ public:
     std::optional<std::vector<std::string>> tabFilters;
     itemQuantityDisplay displayQuantity { itemQuantityDisplay::NONE };
     itemQuantityDisplaySize displayQuantitySize { itemQuantityDisplaySize::SMALL };
-    itemQuantityDisplayPositionVertical displayQuantityVertical { itemQuantityDisplayPositionVertical::BOTTOM };
-    itemQuantityDisplayPositionHorizontal displayQuantityHorizontal { itemQuantityDisplayPositionHorizontal::RIGHT };
+    itemQuantityDisplayPositionVertical displayQuantityVertical {
+        itemQuantityDisplayPositionVertical::BOTTOM
+    };
+    itemQuantityDisplayPositionHorizontal displayQuantityHorizontal {
+        itemQuantityDisplayPositionHorizontal::RIGHT
+    };
     std::int32_t quantityMaxValue { 0 };
     OptionalColor displayQuantityColor;
     OptionalColor displayQuantityColorZero;

@@ -10,8 +10,7 @@ using documents::addValue;
 
 namespace {
 
-template <class Element>
-void writeAttributes(const screenData& s, Element& element)
+template <class Element> void writeAttributes(const screenData& s, Element& element)
 {
     addValue(element, "screenID", s.screenID);
     addValue(element, "name", s.name);

@@ -33,15 +33,13 @@ void readField(const Attribute& a, bool& field)
 {
     documents::readDirect(a, field);
 }
-template <class T>
-void readField(const Attribute& a, T& field)
+template <class T> void readField(const Attribute& a, T& field)
 {
     documents::readGuarded(a, field);
 }
 
 // A field's writer, to a tree node or straight to text.
-template <class Element>
-using FieldWriter = void (*)(const templateCtrl&, Element&);
+template <class Element> using FieldWriter = void (*)(const templateCtrl&, Element&);
 
 struct Field {
     const char* name;
@@ -53,19 +51,19 @@ struct Field {
     void write(const templateCtrl& r, documents::XmlTextWriter& e) const { writeText(r, e); }
 };
 
-#define FIELD_WRITERS(f)                                                                                \
-    [](const templateCtrl& r, pugi::xml_node& e) { addValue(e, #f, r.f); },                             \
+#define FIELD_WRITERS(f)                                                                                     \
+    [](const templateCtrl& r, pugi::xml_node& e) { addValue(e, #f, r.f); },                                  \
         [](const templateCtrl& r, documents::XmlTextWriter& e) { addValue(e, #f, r.f); }
-#define FIELD(f)                                                                                        \
-    Field                                                                                               \
-    {                                                                                                   \
-        #f, [](templateCtrl& r, const Attribute& a) { readField(a, r.f); }, FIELD_WRITERS(f)           \
+#define FIELD(f)                                                                                             \
+    Field                                                                                                    \
+    {                                                                                                        \
+#f, [](templateCtrl & r, const Attribute& a) { readField(a, r.f); }, FIELD_WRITERS(f)                \
     }
-#define CLIP_COLOR(f)                                                                                   \
-    Field                                                                                               \
-    {                                                                                                   \
-        #f, [](templateCtrl& r, const Attribute& a) { r.f = templateCtrl::ReadColorFromXML(a); },      \
-            FIELD_WRITERS(f)                                                                            \
+#define CLIP_COLOR(f)                                                                                        \
+    Field                                                                                                    \
+    {                                                                                                        \
+#f, [](templateCtrl & r, const Attribute& a) { r.f = templateCtrl::ReadColorFromXML(a); },           \
+            FIELD_WRITERS(f)                                                                                 \
     }
 
 // Every attribute except `ID` (the identity, read first by hand) and the legacy `textures`.
@@ -258,7 +256,8 @@ const std::vector<Group> kGroups = {
         { "rotation", "screen", "onPanelID", "childPos", "onSlider2DID", "onMeshRenderer3DID",
             "onMultiSwitchRendererID" } },
     { types({ 5 }),
-        { "panelToggleGroup", "panelTogGrpAllowOff", "panelHorizontalStack", "panelVerticalStack", "linkedGOID" } },
+        { "panelToggleGroup", "panelTogGrpAllowOff", "panelHorizontalStack", "panelVerticalStack",
+            "linkedGOID" } },
     { types({ 3, 4, 7, 8, 11, 12 }), { "handleColor" } },
     { types({ 3, 4, 7, 8, 12 }), { "springForce", "springToCenter" } },
     { types({ 3, 4 }), { "springCenterX" } },
@@ -282,15 +281,15 @@ const std::vector<Group> kGroups = {
             "safetyButtonLockedColor", "safetyButtonUnlockedColor" } },
     { types({ 14 }),
         { "inventoryBlockBackgroundColor", "inventoryBlockContentColor", "inventoryBlockScrollColor",
-            "inventoryBlockScrollZoneColor", "inventoryBlockEmptyColor", "inventoryBlockTabsColor", "inventoryName",
-            "inventoryType" } },
+            "inventoryBlockScrollZoneColor", "inventoryBlockEmptyColor", "inventoryBlockTabsColor",
+            "inventoryName", "inventoryType" } },
     { kEveryType, { "templateRatio", "lockRatio", "autoresizeChildren" } },
     { types({ 15 }),
         { "mouseLeftButtonColor", "mouseMiddleButtonColor", "mouseRightButtonColor", "mouseX1ButtonColor",
             "mouseX2ButtonColor", "mouseLeftButtonTextColor", "mouseMiddleButtonTextColor",
-            "mouseRightButtonTextColor", "mouseX1ButtonTextColor", "mouseX2ButtonTextColor", "mouseScrollBarColor",
-            "mouseButtonLeftText", "mouseButtonMiddleText", "mouseButtonRightText", "mouseButtonX1Text",
-            "mouseButtonX2Text", "mouseAbsolute" } },
+            "mouseRightButtonTextColor", "mouseX1ButtonTextColor", "mouseX2ButtonTextColor",
+            "mouseScrollBarColor", "mouseButtonLeftText", "mouseButtonMiddleText", "mouseButtonRightText",
+            "mouseButtonX1Text", "mouseButtonX2Text", "mouseAbsolute" } },
     { types({ 16 }),
         { "animationOn", "animationDelay", "rotationSpeedX", "rotationSpeedY", "rotationSpeedZ", "dragForce",
             "dragRotationSpeed", "lightColor" } },
@@ -298,12 +297,12 @@ const std::vector<Group> kGroups = {
     { types({ 18 }), { "MultiSwitchAsToggleGroupe" } },
     { types({ 1, 2 }),
         { "pressedVideoClip", "releasedVideoClip", "activatedLoopVideoClip", "deactivatedLoopVideoClip",
-            "randomStartVideoClip", "pressedVideoClipColor", "releasedVideoClipColor", "activatedLoopVideoClipColor",
-            "deactivatedLoopVideoClipColor", "leftVideoPos", "centreVideoPos", "rightVideoPos", "strechVideoPos",
-            "activeIntroWebpClip", "inactiveIntroWebpClip", "activeLoopWebpClip", "inactiveLoopWebpClip",
-            "randomStartWebpClip", "activeIntroWebpClipColor", "inactiveIntroWebpClipColor",
-            "activeLoopWebpClipColor", "inactiveLoopWebpClipColor", "leftWebpPos", "centreWebpPos", "rightWebpPos",
-            "strechWebpPos" } },
+            "randomStartVideoClip", "pressedVideoClipColor", "releasedVideoClipColor",
+            "activatedLoopVideoClipColor", "deactivatedLoopVideoClipColor", "leftVideoPos", "centreVideoPos",
+            "rightVideoPos", "strechVideoPos", "activeIntroWebpClip", "inactiveIntroWebpClip",
+            "activeLoopWebpClip", "inactiveLoopWebpClip", "randomStartWebpClip", "activeIntroWebpClipColor",
+            "inactiveIntroWebpClipColor", "activeLoopWebpClipColor", "inactiveLoopWebpClipColor",
+            "leftWebpPos", "centreWebpPos", "rightWebpPos", "strechWebpPos" } },
     { types({ 1, 2, 3, 13, 19 }), { "AlphaHitTestActivated", "alphaHitTestThreshold" } },
 };
 
@@ -384,8 +383,7 @@ bool readTextureChild(templateCtrl& record, const pugi::xml_node& child)
 }
 
 // `ID`, the groups of the record's type, then one `textureData` child per slot.
-template <class Element>
-void writeContent(const templateCtrl& r, Element& element)
+template <class Element> void writeContent(const templateCtrl& r, Element& element)
 {
     addValue(element, "ID", r.ID);
     auto typeNumber = static_cast<std::int32_t>(r.type);

@@ -54,8 +54,9 @@ bool appendBounded(std::vector<std::shared_ptr<T>>& list, std::shared_ptr<T> ite
         return true;
     }
     if (list.size() >= limit) {
-        engine::logError(std::string("template: more than ") + documents::formatInt(static_cast<std::int32_t>(limit))
-            + " " + what + "; the project is not read");
+        engine::logError(std::string("template: more than ")
+            + documents::formatInt(static_cast<std::int32_t>(limit)) + " " + what
+            + "; the project is not read");
         return false;
     }
     list.push_back(std::move(item));
@@ -63,14 +64,12 @@ bool appendBounded(std::vector<std::shared_ptr<T>>& list, std::shared_ptr<T> ite
 }
 
 // A child record appended to the project element, on either target.
-template <class Record>
-void appendRecord(const Record& r, pugi::xml_node& parent)
+template <class Record> void appendRecord(const Record& r, pugi::xml_node& parent)
 {
     r.AppendToXmlNode(parent);
 }
 
-template <class Record>
-void appendRecord(const Record& r, documents::XmlTextWriter& parent)
+template <class Record> void appendRecord(const Record& r, documents::XmlTextWriter& parent)
 {
     r.AppendToXmlText(parent);
 }
@@ -147,8 +146,8 @@ void template_::AppendToXmlNode(pugi::xml_node& parent) const
 
 void template_::ToXmlNode(pugi::xml_node& element) const
 {
-    writeContent(*this, element,
-        [&](const actionBlock& block) { projectActionBlocks::append(block, element); });
+    writeContent(
+        *this, element, [&](const actionBlock& block) { projectActionBlocks::append(block, element); });
 }
 
 std::string template_::ToXmlText() const
@@ -189,7 +188,8 @@ std::unique_ptr<template_> template_::FromXml(const pugi::xml_node& node, ReadRe
         return nullptr;
     if (elementDepth(node, kMaxDepth) > kMaxDepth) {
         engine::logError("template: the project nests elements deeper than "
-            + documents::formatInt(static_cast<std::int32_t>(kMaxDepth)) + " levels; the project is not read");
+            + documents::formatInt(static_cast<std::int32_t>(kMaxDepth))
+            + " levels; the project is not read");
         return nullptr;
     }
 
@@ -268,22 +268,24 @@ std::unique_ptr<template_> template_::FromXml(const pugi::xml_node& node, ReadRe
         std::string_view n = child.name();
         bool withinBounds = true;
         if (n == "templateCtrl") {
-            withinBounds = appendBounded<templateCtrl>(
-                r->controlList, templateCtrl::FromXml(child), skipped.skippedControls, kMaxControls, "controls");
+            withinBounds = appendBounded<templateCtrl>(r->controlList, templateCtrl::FromXml(child),
+                skipped.skippedControls, kMaxControls, "controls");
         } else if (n == "actionBlock") {
             auto block = projectActionBlocks::read(child);
             if (block.beyondBounds) {
-                engine::logError("template: an action block is too large or too deep; the project is not read");
+                engine::logError(
+                    "template: an action block is too large or too deep; the project is not read");
                 return nullptr;
             }
             withinBounds = appendBounded<actionBlock>(r->actionBlockList, std::move(block.block),
                 skipped.skippedActionBlocks, kMaxActionBlocks, "action blocks");
         } else if (n == "EMAdditionnalInfos") {
-            withinBounds = appendBounded<EMAdditionnalInfos>(r->EMDescriptor, EMAdditionnalInfos::FromXml(child),
-                skipped.skippedTagDescriptions, kMaxTagDescriptions, "tag descriptions");
+            withinBounds
+                = appendBounded<EMAdditionnalInfos>(r->EMDescriptor, EMAdditionnalInfos::FromXml(child),
+                    skipped.skippedTagDescriptions, kMaxTagDescriptions, "tag descriptions");
         } else if (n == "screenData") {
-            withinBounds = appendBounded<screenData>(
-                r->screenDataList, screenData::FromXml(child), skipped.skippedScreens, kMaxScreens, "screens");
+            withinBounds = appendBounded<screenData>(r->screenDataList, screenData::FromXml(child),
+                skipped.skippedScreens, kMaxScreens, "screens");
         }
         if (!withinBounds)
             return nullptr;

@@ -97,7 +97,8 @@ public:
     // Writes the element AppendToXmlNode appends, straight to text.
     void AppendToXmlText(documents::XmlTextWriter& out) const;
 
-    static std::unique_ptr<template_> FromXml(const pugi::xml_document* document, ReadReport* report = nullptr);
+    static std::unique_ptr<template_> FromXml(
+        const pugi::xml_document* document, ReadReport* report = nullptr);
     // Null for an empty node, another name, an `ID` that is not an integer, or a document beyond
     // the bounds above. A child that its reader refuses is skipped and counted in `report`.
     // Never throws.

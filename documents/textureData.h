@@ -19,8 +19,7 @@ public:
     textureData(std::optional<std::string> nameArg, bool preserveAspectArg)
         : name(std::move(nameArg))
         , preserveAspect(preserveAspectArg)
-    {
-    }
+    { }
 
     textureData Copy() const { return *this; }
     bool operator==(const textureData&) const = default;

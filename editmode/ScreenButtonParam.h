@@ -1,4 +1,5 @@
-// On the top bar's buttons: whether the project gives the button its own look, and a navigation button's record.
+// On the top bar's buttons: whether the project gives the button its own look, and a navigation button's
+// record.
 #pragma once
 
 #include "documents/screenData.h"

@@ -246,7 +246,10 @@ void Engine::requestFrames()
     nextFrameWanted = true;
 }
 
-void Engine::requestNextFrame() { nextFrameWanted = true; }
+void Engine::requestNextFrame()
+{
+    nextFrameWanted = true;
+}
 
 void Engine::requestFixedTick(int ticks)
 {

@@ -6,9 +6,8 @@
 #include "engine/ThreadPool.h"
 
 #include <algorithm>
-#include <thread>
-
 #include <exception>
+#include <thread>
 
 namespace engine {
 

@@ -15,10 +15,12 @@ std::unique_ptr<PeriodicTimer> PeriodicTimer::create(std::chrono::milliseconds p
 ThreadTimer::ThreadTimer(std::chrono::milliseconds period, Handler handler)
     : period_(period.count() > 0 ? period : std::chrono::milliseconds(1))
     , handler_(std::move(handler))
-{
-}
+{ }
 
-ThreadTimer::~ThreadTimer() { stop(); }
+ThreadTimer::~ThreadTimer()
+{
+    stop();
+}
 
 void ThreadTimer::start()
 {

@@ -16,7 +16,8 @@ namespace engine {
 class PeriodicTimer {
 public:
     using Handler = std::function<void()>;
-    using Factory = std::function<std::unique_ptr<PeriodicTimer>(std::chrono::milliseconds period, Handler handler)>;
+    using Factory
+        = std::function<std::unique_ptr<PeriodicTimer>(std::chrono::milliseconds period, Handler handler)>;
 
     virtual ~PeriodicTimer() = default;
     // Restarts the period when already running.

@@ -38,8 +38,8 @@ RoutineId RoutineScheduler::start(Component* owner, Routine routine)
 
 RoutineScheduler::Entry* RoutineScheduler::find(RoutineId id) const
 {
-    auto it = std::lower_bound(
-        entries.begin(), entries.end(), id, [](const std::unique_ptr<Entry>& e, RoutineId v) { return e->id < v; });
+    auto it = std::lower_bound(entries.begin(), entries.end(), id,
+        [](const std::unique_ptr<Entry>& e, RoutineId v) { return e->id < v; });
     return it != entries.end() && (*it)->id == id ? it->get() : nullptr;
 }
 
@@ -135,9 +135,15 @@ void RoutineScheduler::setFrame(double gameTime, long long frame)
     clocks.frame = frame;
 }
 
-void RoutineScheduler::runFrame() { resumeDue(false); }
+void RoutineScheduler::runFrame()
+{
+    resumeDue(false);
+}
 
-void RoutineScheduler::runFixedTick() { resumeDue(true); }
+void RoutineScheduler::runFixedTick()
+{
+    resumeDue(true);
+}
 
 void RoutineScheduler::resumeDue(bool fixedPass)
 {

@@ -136,7 +136,8 @@ private:
     // and taken off again when the span goes: activating a large subtree then allocates
     // nothing per object. Nested walks push above it, so its indices stay valid.
     template <class T> struct ScratchSpan {
-        template <class Owned> ScratchSpan(std::vector<Handle<T>>& stack, const Owned& items)
+        template <class Owned>
+        ScratchSpan(std::vector<Handle<T>>& stack, const Owned& items)
             : stack(stack)
             , begin(stack.size())
         {

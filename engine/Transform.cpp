@@ -27,7 +27,10 @@ glm::vec3 Transform::localPosition() const
     return position_;
 }
 
-void Transform::changed() const { owner.scene().markForRedraw(); }
+void Transform::changed() const
+{
+    owner.scene().markForRedraw();
+}
 
 void Transform::setLocalPosition(glm::vec3 position)
 {
@@ -126,7 +129,10 @@ glm::mat4 compose(glm::vec3 position, const glm::quat& rotation, glm::vec3 scale
 
 } // namespace
 
-glm::mat4 Transform::localMatrix() const { return compose(localPosition(), rotation_, scale_); }
+glm::mat4 Transform::localMatrix() const
+{
+    return compose(localPosition(), rotation_, scale_);
+}
 
 glm::mat4 Transform::localMatrixIn(const Rect& parentRect) const
 {

@@ -2,6 +2,11 @@
 // queuing and the list of received data frames.
 #pragma once
 
+#include "link/ISendQueue.h"
+#include "link/linkEvent.h"
+#include "link/linkTypes.h"
+
+#include <asio/ip/tcp.hpp>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -9,12 +14,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include <asio/ip/tcp.hpp>
-
-#include "link/ISendQueue.h"
-#include "link/linkEvent.h"
-#include "link/linkTypes.h"
 
 namespace networkLayer::TCPLayer {
 
@@ -28,8 +27,8 @@ using endpoint = asio::ip::tcp::endpoint;
 // One received data frame: its data after unframing, decryption and the checksum test, and
 // the connection that delivered it (possibly disposed by the time a reader takes it).
 struct dataBlock {
-  bytes data;
-  devicePtr from;
+    bytes data;
+    devicePtr from;
 };
 using dataBlockPtr = std::shared_ptr<dataBlock>;
 
@@ -83,17 +82,17 @@ const Guid& instanceGuid();
 
 // Timings of every connection. The app never changes them; tests may scale them.
 struct linkTimings {
-  std::chrono::milliseconds pingStart{2000};
-  std::chrono::milliseconds pingPeriod{100};
-  std::chrono::milliseconds passwordDeadline{5000};
-  // A write with no progress for this long ends the link.
-  std::chrono::milliseconds writeStall{10000};
-  // Longest wait for an outgoing connect.
-  std::chrono::milliseconds connectTimeout{3000};
-  // Wait between the last probe sender's end and the connection event.
-  std::chrono::milliseconds endOfProbingWait{1000};
-  // Pause between two keep-alive passes.
-  std::chrono::milliseconds keepAlivePeriod{5000};
+    std::chrono::milliseconds pingStart { 2000 };
+    std::chrono::milliseconds pingPeriod { 100 };
+    std::chrono::milliseconds passwordDeadline { 5000 };
+    // A write with no progress for this long ends the link.
+    std::chrono::milliseconds writeStall { 10000 };
+    // Longest wait for an outgoing connect.
+    std::chrono::milliseconds connectTimeout { 3000 };
+    // Wait between the last probe sender's end and the connection event.
+    std::chrono::milliseconds endOfProbingWait { 1000 };
+    // Pause between two keep-alive passes.
+    std::chrono::milliseconds keepAlivePeriod { 5000 };
 };
 linkTimings timings();
 void setTimings(const linkTimings& t);
@@ -102,7 +101,7 @@ void setTimings(const linkTimings& t);
 // theirs. Returns false, with a log line, when an AES mode is given a password that is not
 // 16, 24 or 32 bytes long; connections in that mode are then refused before any connect.
 bool setDefaultSecurityOptions(securityMode securityArg, std::optional<bytes> usernameArg,
-                               std::optional<bytes> passwordArg, bool ckeckCRCArg);
+    std::optional<bytes> passwordArg, bool ckeckCRCArg);
 void setAutoReconnectOption(bool autoReconnectArg);
 void setOneConnectionPerIP(bool oneConnectionPerIPArg);
 void setOneConnectionPerInstance(bool oneConnectionPerInstanceArg);
@@ -110,20 +109,20 @@ void registerPasswordCallback(getPasswordOfSpecifiedUser callback);
 
 // Every copy cleanses its password and digest when it is destroyed or overwritten.
 struct securityDefaults {
-  securityMode security = securityMode::NONE;
-  std::optional<bytes> userName;
-  std::optional<bytes> password;
-  std::optional<bytes> passSha1;
-  bool checkCRC = false;
+    securityMode security = securityMode::NONE;
+    std::optional<bytes> userName;
+    std::optional<bytes> password;
+    std::optional<bytes> passSha1;
+    bool checkCRC = false;
 
-  securityDefaults() = default;
-  securityDefaults(securityMode security, std::optional<bytes> userName, std::optional<bytes> password,
-                   std::optional<bytes> passSha1, bool checkCRC);
-  securityDefaults(const securityDefaults&) = default;
-  securityDefaults(securityDefaults&&) noexcept = default;
-  securityDefaults& operator=(const securityDefaults& other);
-  securityDefaults& operator=(securityDefaults&& other) noexcept;
-  ~securityDefaults();
+    securityDefaults() = default;
+    securityDefaults(securityMode security, std::optional<bytes> userName, std::optional<bytes> password,
+        std::optional<bytes> passSha1, bool checkCRC);
+    securityDefaults(const securityDefaults&) = default;
+    securityDefaults(securityDefaults&&) noexcept = default;
+    securityDefaults& operator=(const securityDefaults& other);
+    securityDefaults& operator=(securityDefaults&& other) noexcept;
+    ~securityDefaults();
 };
 securityDefaults defaultSecurityOptions();
 getPasswordOfSpecifiedUser passwordCallback();
@@ -142,8 +141,8 @@ deviceList getDevices(const endpoint& IPEP);
 devicePtr getDevice(const endpoint& IPEP);
 // True when a live connection other than `caller` has that remote end point (address alone
 // when `byAddressOnly`); disposes `caller` on a match when asked.
-bool isDeviceAlreadyConnected(const endpoint& IPEP, const device* caller, bool autoDisposeCaller,
-                              bool byAddressOnly = false);
+bool isDeviceAlreadyConnected(
+    const endpoint& IPEP, const device* caller, bool autoDisposeCaller, bool byAddressOnly = false);
 // True when a live connection other than `caller`, whose peer's proof has passed, has that peer
 // GUID; disposes `caller` on a match when asked.
 bool isDeviceInstanceAlreadyConnected(const Guid& guid, const device* caller, bool autoDisposeCaller);
@@ -180,10 +179,10 @@ int overralReceivingCompletion();
 
 // ---- accepted and ignored ----
 struct dataFlowLatency {
-  std::int32_t from = 0, to = 0, latency = 0;
+    std::int32_t from = 0, to = 0, latency = 0;
 };
-void setBasicDataFlowLatency(std::int32_t minLatency, std::int32_t latencyPerStep, std::int32_t stepWidth,
-                             std::int32_t numberOfStep);
+void setBasicDataFlowLatency(
+    std::int32_t minLatency, std::int32_t latencyPerStep, std::int32_t stepWidth, std::int32_t numberOfStep);
 void setCustomDataFlowLatency(const std::vector<dataFlowLatency>& DFLList);
 void executeDataFlowLatency(std::int32_t queueCount);
 

@@ -1,13 +1,13 @@
 // Renders caught exceptions for the worker threads' log lines.
 #include "link/WorkerException.h"
 
+#include "engine/Log.h"
+
 #include <cstdlib>
 #include <cxxabi.h>
 #include <execinfo.h>
 #include <memory>
 #include <typeinfo>
-
-#include "engine/Log.h"
 
 namespace {
 
@@ -67,6 +67,5 @@ void logWorkerException(const std::exception_ptr& error) noexcept
 {
     try {
         engine::logError(workerExceptionLine(error));
-    } catch (...) {
-    }
+    } catch (...) { }
 }

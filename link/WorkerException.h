@@ -14,8 +14,7 @@ std::string workerExceptionLine(const std::exception_ptr& error);
 void logWorkerException(const std::exception_ptr& error) noexcept;
 
 // Runs `work` and logs whatever it throws with logWorkerException instead of letting it out.
-template <class Work>
-void runLoggingThrows(Work&& work) noexcept
+template <class Work> void runLoggingThrows(Work&& work) noexcept
 {
     try {
         work();

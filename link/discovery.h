@@ -3,6 +3,8 @@
 // layer's full stop, and suspend/resume.
 #pragma once
 
+#include "link/TCPLayer.h"
+
 #include <asio/ip/address_v4.hpp>
 #include <asio/ip/udp.hpp>
 #include <atomic>
@@ -11,29 +13,27 @@
 #include <optional>
 #include <vector>
 
-#include "link/TCPLayer.h"
-
 namespace networkLayer::TCPLayer {
 
 using addressList = std::vector<asio::ip::address_v4>;
 
 // ---- probing ----
 struct probingOptionsRecord {
-  std::vector<endpoint> IPs; // fixed source end point; empty: every local address
-  bytes message{0};
-  std::int32_t remotePort = 80;
-  std::int32_t broadcastDelay = 5000;
-  std::int32_t numberOfProbeArg = 2;
-  std::int32_t localPort = 8000;
+    std::vector<endpoint> IPs; // fixed source end point; empty: every local address
+    bytes message { 0 };
+    std::int32_t remotePort = 80;
+    std::int32_t broadcastDelay = 5000;
+    std::int32_t numberOfProbeArg = 2;
+    std::int32_t localPort = 8000;
 };
 probingOptionsRecord probingOptions();
 
 // Stores the options of the next startProbing() and clears the fixed source end point.
 void setProbingOptions(const bytes& message, std::int32_t remotePort, std::int32_t broadcastDelay,
-                       std::int32_t numberOfProbeArg, std::int32_t localPort);
+    std::int32_t numberOfProbeArg, std::int32_t localPort);
 // The same, probing from one fixed source end point; localPort is kept.
 void setProbingOptions(const bytes& message, std::int32_t remotePort, std::int32_t broadcastDelay,
-                       std::int32_t numberOfProbeArg, const endpoint& localEndPoint);
+    std::int32_t numberOfProbeArg, const endpoint& localEndPoint);
 
 // Starts a probing run with the stored options: one sender per local IPv4 address (127.0.0.1
 // when the list is empty), each sending `numberOfProbe` datagrams (at least one)
@@ -45,9 +45,9 @@ void setProbingOptions(const bytes& message, std::int32_t remotePort, std::int32
 //  - a sender failed to start: the others run on and an event still follows.
 bool startProbing();
 bool startProbing(const bytes& message, std::int32_t remotePort, std::int32_t broadcastDelay,
-                  std::int32_t numberOfProbeArg, std::int32_t localPort);
+    std::int32_t numberOfProbeArg, std::int32_t localPort);
 bool startProbing(const bytes& message, std::int32_t remotePort, std::int32_t broadcastDelay,
-                  std::int32_t numberOfProbeArg, const endpoint& localEndPoint);
+    std::int32_t numberOfProbeArg, const endpoint& localEndPoint);
 // Ends every running sender at once; the end-of-probing step follows as usual.
 void shutdownProbing();
 // Running senders, for tests and figures.
@@ -80,7 +80,8 @@ void launchConnection(int sock);
 // ---- answering side (the app never runs it) ----
 // Probe listeners hear the probe text and connect back to the datagram's source.
 bool launchProbeListeners(std::int32_t port, const bytes& message, bool keepAlive);
-bool launchProbeListeners(const addressList& addresses, std::int32_t port, const bytes& message, bool keepAlive);
+bool launchProbeListeners(
+    const addressList& addresses, std::int32_t port, const bytes& message, bool keepAlive);
 bool launchBroadcastListener(const endpoint& IPEP, const bytes& message, bool keepAlive);
 void shutdownProbeListeners();
 std::size_t probeListenerCount();
@@ -88,17 +89,22 @@ std::size_t probeListenerCount();
 // connect runs outside the registry lock, bounded by the connect time-out.
 void launchConnection(const endpoint& IPEP);
 void launchConnection(const endpoint& IPEP, securityMode SM, std::optional<bytes> usernameArg,
-                      std::optional<bytes> passwordArg, bool CRCArg);
+    std::optional<bytes> passwordArg, bool CRCArg);
 
 // ---- keep-alive entries ----
-enum class listenerToKeepAliveType : std::int32_t { SPECIFIC_IP = 0, ALL_IPS = 1, BROADCAST_SPECIFIC_IP = 2, BROADCAST_ALL_IPS = 3 };
+enum class listenerToKeepAliveType : std::int32_t {
+    SPECIFIC_IP = 0,
+    ALL_IPS = 1,
+    BROADCAST_SPECIFIC_IP = 2,
+    BROADCAST_ALL_IPS = 3
+};
 struct listenerToKeepAlive {
-  listenerToKeepAliveType listenerType = listenerToKeepAliveType::SPECIFIC_IP;
-  asio::ip::address_v4 listenerIPA;
-  std::int32_t listenerPort = 0;
-  std::optional<bytes> message;
-  // An entry without probe text stands for any text.
-  bool Equals(const listenerToKeepAlive& LTKA) const;
+    listenerToKeepAliveType listenerType = listenerToKeepAliveType::SPECIFIC_IP;
+    asio::ip::address_v4 listenerIPA;
+    std::int32_t listenerPort = 0;
+    std::optional<bytes> message;
+    // An entry without probe text stands for any text.
+    bool Equals(const listenerToKeepAlive& LTKA) const;
 };
 std::vector<listenerToKeepAlive> keepAliveEntries();
 

@@ -1,12 +1,12 @@
 // Link-layer internals shared by its source files; not for other folders.
 #pragma once
 
+#include "link/TCPLayer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
-
-#include "link/TCPLayer.h"
 
 namespace networkLayer::TCPLayer::internal {
 

@@ -15,7 +15,8 @@ void post(std::function<void()> work);
 // Calls `fn` on a pool thread after `first`, then every `period` unless it is zero.
 // Returns an id for cancelTimer. A call already handed to the pool may still run after
 // cancelling, so callbacks hold only weak references.
-std::uint64_t startTimer(std::chrono::milliseconds first, std::chrono::milliseconds period, std::function<void()> fn);
+std::uint64_t startTimer(
+    std::chrono::milliseconds first, std::chrono::milliseconds period, std::function<void()> fn);
 void cancelTimer(std::uint64_t id);
 // Timers started and not yet cancelled or run out; for tests.
 std::size_t timerCount();

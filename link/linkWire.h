@@ -2,6 +2,10 @@
 // security mode, the password proofs, and a bounded reader of units from a byte stream.
 #pragma once
 
+#include "link/AESEncryptor.h"
+#include "link/CRC32.h"
+#include "link/linkTypes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -9,10 +13,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-#include "link/AESEncryptor.h"
-#include "link/CRC32.h"
-#include "link/linkTypes.h"
 
 namespace networkLayer::TCPLayer::wire {
 
@@ -27,7 +27,7 @@ constexpr std::size_t fieldLength = 256;
 // Raised for every malformed unit or failed test; the link ends on it.
 class linkError : public std::runtime_error {
 public:
-  using std::runtime_error::runtime_error;
+    using std::runtime_error::runtime_error;
 };
 
 void putInt32(std::uint8_t* out, std::int32_t v);
@@ -42,24 +42,25 @@ bytes userNameUnit(const bytes& user);
 bytes guidUnit(const Guid& guid);
 
 // The proof of a mode: 4 zero bytes, the 20-byte digest, or a 292-byte AES unit.
-bytes makeProof(securityMode mode, const std::optional<bytes>& passSha1, const AESEncryptor* aes, const CRC32& crc);
+bytes makeProof(
+    securityMode mode, const std::optional<bytes>& passSha1, const AESEncryptor* aes, const CRC32& crc);
 bytes passwordCheckUnit(const bytes& proof);
 // The receiver's test of a peer's proof; digests are compared in constant time.
-bool checkProof(securityMode mode, const std::uint8_t* proof, std::size_t size, const std::optional<bytes>& passSha1,
-                const AESEncryptor* aes, const CRC32& crc);
+bool checkProof(securityMode mode, const std::uint8_t* proof, std::size_t size,
+    const std::optional<bytes>& passSha1, const AESEncryptor* aes, const CRC32& crc);
 
 // A data frame as pieces to write in order: `head` (header, and for AES the whole unit),
 // then the payload itself unless `payloadInHead`, then `tail` (CRC trailer and/or digest).
 struct framedData {
-  bytes head;
-  bool payloadInHead = false;
-  bytes tail;
+    bytes head;
+    bool payloadInHead = false;
+    bytes tail;
 };
 framedData frameData(securityMode mode, bool checkCRC, const std::uint8_t* D, std::size_t size,
-                     const std::optional<bytes>& passSha1, const AESEncryptor* aes, const CRC32& crc);
+    const std::optional<bytes>& passSha1, const AESEncryptor* aes, const CRC32& crc);
 // Undoes the sender's processing in the receiver's own mode; throws linkError on any failure.
 bytes unframeData(securityMode mode, bool checkCRC, bytes&& body, const std::optional<bytes>& passSha1,
-                  const AESEncryptor* aes, const CRC32& crc);
+    const AESEncryptor* aes, const CRC32& crc);
 
 // The name field: bytes before the first NUL, decoded from UTF-8 with invalid sequences
 // replaced; a field starting with NUL decodes all 256 bytes. No NUL at all: nullopt.
@@ -72,40 +73,42 @@ std::string sanitizeUtf8(const std::uint8_t* data, std::size_t size);
 // throws on errors.
 class byteSource {
 public:
-  virtual ~byteSource() = default;
-  virtual std::size_t readSome(std::uint8_t* out, std::size_t max) = 0;
+    virtual ~byteSource() = default;
+    virtual std::size_t readSome(std::uint8_t* out, std::size_t max) = 0;
 };
 
 // Reads units with every bound checked before anything is allocated. A data-frame buffer
 // grows as its bytes arrive, so a header announcing 500 MiB costs nothing until they come.
 class unitReader {
 public:
-  explicit unitReader(byteSource& src) : src(src) {}
+    explicit unitReader(byteSource& src)
+        : src(src)
+    { }
 
-  // Next header; throws linkError for an invalid one or an ended stream.
-  std::int32_t readHeader();
-  // Body of a unit whose header was just read. Fixed-size units fill `field` (256 bytes
-  // at most); protocol units set code/value; a proof or a data frame fills `body`.
-  struct unitBody {
-    std::int32_t code = 0, value = 0;
-    std::uint8_t field[fieldLength] = {};
-    bytes body;
-  };
-  void readBody(std::int32_t header, unitBody& out);
+    // Next header; throws linkError for an invalid one or an ended stream.
+    std::int32_t readHeader();
+    // Body of a unit whose header was just read. Fixed-size units fill `field` (256 bytes
+    // at most); protocol units set code/value; a proof or a data frame fills `body`.
+    struct unitBody {
+        std::int32_t code = 0, value = 0;
+        std::uint8_t field[fieldLength] = {};
+        bytes body;
+    };
+    void readBody(std::int32_t header, unitBody& out);
 
-  // Every read updates these (atomics in a connection, plain ints in tests).
-  std::function<void(std::int32_t toReceive, std::int32_t received)> progress;
+    // Every read updates these (atomics in a connection, plain ints in tests).
+    std::function<void(std::int32_t toReceive, std::int32_t received)> progress;
 
-  void readExact(std::uint8_t* out, std::size_t size);
+    void readExact(std::uint8_t* out, std::size_t size);
 
 private:
-  void readGrowing(bytes& out, std::size_t size);
-  void readRaw(std::uint8_t* out, std::size_t size, std::size_t base, std::size_t total);
-  std::size_t fill(std::uint8_t* out, std::size_t max);
+    void readGrowing(bytes& out, std::size_t size);
+    void readRaw(std::uint8_t* out, std::size_t size, std::size_t base, std::size_t total);
+    std::size_t fill(std::uint8_t* out, std::size_t max);
 
-  byteSource& src;
-  std::uint8_t buffer[65536];
-  std::size_t bufStart = 0, bufEnd = 0;
+    byteSource& src;
+    std::uint8_t buffer[65536];
+    std::size_t bufStart = 0, bufEnd = 0;
 };
 
 } // namespace networkLayer::TCPLayer::wire

@@ -20,11 +20,20 @@ multiThreadManager::~multiThreadManager()
     MTMStatic.withdraw(this);
 }
 
-void multiThreadManager::awake() { loop.store(engine()); }
+void multiThreadManager::awake()
+{
+    loop.store(engine());
+}
 
-void multiThreadManager::update() { runMainThreadPass(); }
+void multiThreadManager::update()
+{
+    runMainThreadPass();
+}
 
-void multiThreadManager::fixedUpdate() { runFixedTickPass(); }
+void multiThreadManager::fixedUpdate()
+{
+    runFixedTickPass();
+}
 
 void multiThreadManager::afterEnqueue(bool countsFrames, int32_t fixedTicksToWait)
 {
@@ -139,7 +148,8 @@ void multiThreadManager::setWarningBox(std::shared_ptr<IWarningBox> box)
 // the gap is closed once at the end (or on the way out of a throw), so a pass costs one
 // visit per entry rather than one erase per due entry.
 template <typename Entry, int32_t Entry::*Count>
-multiThreadManager::PassResult multiThreadManager::runPass(std::recursive_mutex& mutex, std::vector<Entry>& list)
+multiThreadManager::PassResult multiThreadManager::runPass(
+    std::recursive_mutex& mutex, std::vector<Entry>& list)
 {
     Lock lock(mutex);
     PassResult result;
@@ -195,7 +205,8 @@ template <class Report> ReportOnThrow(Report) -> ReportOnThrow<Report>;
 void multiThreadManager::runMainThreadPass()
 {
     ReportOnThrow guard { [this] { reportPass({ true, 0 }, false); } };
-    auto pass = runPass<FrameUpdateArgs, &FrameUpdateArgs::frames>(executeOnMainThreadLock, ExecuteOnMainThread);
+    auto pass
+        = runPass<FrameUpdateArgs, &FrameUpdateArgs::frames>(executeOnMainThreadLock, ExecuteOnMainThread);
     guard.reported = true;
     reportPass(pass, false);
 }

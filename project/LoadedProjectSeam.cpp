@@ -5,7 +5,8 @@
 
 namespace project {
 
-LoadedProjectSeam::LoadedProjectSeam(engine::Handle<templateGlobalManager> managerArg, std::shared_ptr<loadedProjectNames> namesArg)
+LoadedProjectSeam::LoadedProjectSeam(
+    engine::Handle<templateGlobalManager> managerArg, std::shared_ptr<loadedProjectNames> namesArg)
     : manager(std::move(managerArg))
     , names(std::move(namesArg))
 { }
@@ -22,11 +23,20 @@ void LoadedProjectSeam::clearCurrentTemplate()
         m->clearCurrentTemplate();
 }
 
-bool LoadedProjectSeam::isTemplateLoaded() { return names->isLoaded(); }
+bool LoadedProjectSeam::isTemplateLoaded()
+{
+    return names->isLoaded();
+}
 
-std::optional<std::string> LoadedProjectSeam::getCurrentTemplateName() { return names->name(); }
+std::optional<std::string> LoadedProjectSeam::getCurrentTemplateName()
+{
+    return names->name();
+}
 
-void LoadedProjectSeam::updateCurrentTemplateName(const std::optional<std::string>& name) { names->setName(name); }
+void LoadedProjectSeam::updateCurrentTemplateName(const std::optional<std::string>& name)
+{
+    names->setName(name);
+}
 
 void LoadedProjectSeam::updateCurrentTemplateGameName(const std::optional<std::string>& gameName)
 {

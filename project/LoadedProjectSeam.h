@@ -15,7 +15,8 @@ namespace project {
 // lives; the name calls, from any thread, to the shared names, which outlive it.
 class LoadedProjectSeam : public networkLayer::ILoadedProject {
 public:
-    LoadedProjectSeam(engine::Handle<templateGlobalManager> manager, std::shared_ptr<loadedProjectNames> names);
+    LoadedProjectSeam(
+        engine::Handle<templateGlobalManager> manager, std::shared_ptr<loadedProjectNames> names);
 
     void loadSpecifiedTemplate(std::shared_ptr<networkLayer::template_> temp, bool forceLoad) override;
     void clearCurrentTemplate() override;

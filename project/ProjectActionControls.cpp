@@ -54,7 +54,8 @@ template <class T> networkLayer::IUpdatable* firstUpdatable(engine::SceneObject*
 }
 } // namespace
 
-networkLayer::IUpdatable* ProjectActionControls::updatable(std::int32_t ID, networkLayer::updatableComponent component)
+networkLayer::IUpdatable* ProjectActionControls::updatable(
+    std::int32_t ID, networkLayer::updatableComponent component)
 {
     engine::SceneObject* GO = object(ID);
     return GO ? updatableIn(*GO, component) : nullptr;
@@ -66,18 +67,29 @@ networkLayer::IUpdatable* ProjectActionControls::updatableIn(
     engine::SceneObject* GO = &object;
     using C = networkLayer::updatableComponent;
     switch (component) {
-    case C::toggleButtonExtendedFunctions: return firstUpdatable<toggleButtonExtendedFunctions>(GO);
-    case C::sliderExtendedFunctions: return firstUpdatable<sliderExtendedFunctions>(GO);
-    case C::Slider2D: return firstUpdatable<Slider2D>(GO);
-    case C::buttonExtFunctions: return firstUpdatable<buttonExtFunctions>(GO);
-    case C::textExtendedFunctions: return firstUpdatable<textExtendedFunctions>(GO);
-    case C::POV: return firstUpdatable<POV>(GO);
-    case C::SafetyButton: return firstUpdatable<SafetyButton>(GO);
-    case C::MultiAxisSlider: return firstUpdatable<MultiAxisSlider>(GO);
+    case C::toggleButtonExtendedFunctions:
+        return firstUpdatable<toggleButtonExtendedFunctions>(GO);
+    case C::sliderExtendedFunctions:
+        return firstUpdatable<sliderExtendedFunctions>(GO);
+    case C::Slider2D:
+        return firstUpdatable<Slider2D>(GO);
+    case C::buttonExtFunctions:
+        return firstUpdatable<buttonExtFunctions>(GO);
+    case C::textExtendedFunctions:
+        return firstUpdatable<textExtendedFunctions>(GO);
+    case C::POV:
+        return firstUpdatable<POV>(GO);
+    case C::SafetyButton:
+        return firstUpdatable<SafetyButton>(GO);
+    case C::MultiAxisSlider:
+        return firstUpdatable<MultiAxisSlider>(GO);
     // A position's switch is found among its parents.
-    case C::MultiSwitchRenderer: return GO->getComponentInParent<MultiSwitchRenderer>(true);
-    case C::inventoryBlock: return firstUpdatable<inventoryBlock>(GO);
-    case C::GaugesExtendedFunc: return firstUpdatable<GaugesExtendedFunc>(GO);
+    case C::MultiSwitchRenderer:
+        return GO->getComponentInParent<MultiSwitchRenderer>(true);
+    case C::inventoryBlock:
+        return firstUpdatable<inventoryBlock>(GO);
+    case C::GaugesExtendedFunc:
+        return firstUpdatable<GaugesExtendedFunc>(GO);
     }
     return nullptr;
 }

@@ -16,11 +16,13 @@ namespace project {
 // thread; the others find the control's components on the main thread.
 class ProjectActionControls : public networkLayer::IActionControls {
 public:
-    ProjectActionControls(engine::Handle<templateGlobalManager> manager, std::shared_ptr<RegistryViewSlot> views);
+    ProjectActionControls(
+        engine::Handle<templateGlobalManager> manager, std::shared_ptr<RegistryViewSlot> views);
 
     std::optional<networkLayer::ctrlType> controlType(std::int32_t ID) override;
     networkLayer::IUpdatable* updatable(std::int32_t ID, networkLayer::updatableComponent component) override;
-    networkLayer::IUpdatable* updatableIn(engine::SceneObject& GO, networkLayer::updatableComponent component) override;
+    networkLayer::IUpdatable* updatableIn(
+        engine::SceneObject& GO, networkLayer::updatableComponent component) override;
     std::optional<bool> toggleState(std::int32_t ID) override;
     std::optional<float> sliderValue(std::int32_t ID) override;
     std::vector<std::int32_t> controlsUsingActionBlock(std::int32_t actionBlockID) override;

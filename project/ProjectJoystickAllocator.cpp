@@ -13,7 +13,8 @@ std::vector<controlBlock> ProjectJoystickAllocator::getAndUseFirstUnusedJoyCtrl(
     std::int32_t buttonNumber, std::int32_t axisNumber, std::int32_t POVNumber)
 {
     templateGlobalManager* m = manager.get();
-    return m ? m->getAndUseFirstUnusedJoyCtrl(buttonNumber, axisNumber, POVNumber) : std::vector<controlBlock> {};
+    return m ? m->getAndUseFirstUnusedJoyCtrl(buttonNumber, axisNumber, POVNumber)
+             : std::vector<controlBlock> {};
 }
 
 } // namespace project

@@ -18,6 +18,7 @@ public:
     explicit ProjectSetterTargets(std::shared_ptr<RegistryViewSlot> views);
     void applySetters(const networkLayer::setterBatch& SCList,
         const std::optional<asio::ip::address>& localAddress) override;
+
 private:
     using controlsByBlock = std::unordered_map<std::int32_t, std::vector<networkLayer::setterControl>>;
 

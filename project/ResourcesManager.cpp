@@ -1,4 +1,5 @@
-// The resource pickers: building the windows, opening them on the current choice, previewing and applying a pick.
+// The resource pickers: building the windows, opening them on the current choice, previewing and applying a
+// pick.
 #include "project/ResourcesManager.h"
 
 #include "connection/networkLayer.h"
@@ -72,10 +73,11 @@ public:
     PreviewVideoPlayer(engine::VideoPlayer& player, engine::ui::RawImage& raw, const engine::Component& owner)
         : player(&player)
     {
-        shown = player.started.connect(&owner, [raw = engine::Handle<engine::ui::RawImage>(&raw)](engine::VideoPlayer& vp) {
-            if (auto* r = raw.get())
-                r->setTexture(vp.targetTexture());
-        });
+        shown = player.started.connect(
+            &owner, [raw = engine::Handle<engine::ui::RawImage>(&raw)](engine::VideoPlayer& vp) {
+                if (auto* r = raw.get())
+                    r->setTexture(vp.targetTexture());
+            });
     }
     void play(std::shared_ptr<engine::VideoClip> clip) override
     {
@@ -126,7 +128,10 @@ std::shared_ptr<engine::Texture2D> whiteTexture()
     return texture;
 }
 
-templateGlobalManager* registry() { return templateGlobalManager::TGMStatic.load(); }
+templateGlobalManager* registry()
+{
+    return templateGlobalManager::TGMStatic.load();
+}
 
 std::vector<std::shared_ptr<resource>> resourcesOf(const std::vector<resourceType>& types)
 {
@@ -172,7 +177,8 @@ Built buildWindow(engine::Scene& scene, const std::string& name, const std::stri
     scroll->setViewport(viewport->rectTransform());
     scroll->setContent(panel->rectTransform());
 
-    engine::SceneObject* previewArea = w::panel(scene, "PreviewArea", frame, { 0.58f, 0.15f }, { 0.98f, 0.88f });
+    engine::SceneObject* previewArea
+        = w::panel(scene, "PreviewArea", frame, { 0.58f, 0.15f }, { 0.98f, 0.88f });
     engine::SceneObject* buttons = w::panel(scene, "Buttons", frame, { 0, 0 }, { 1, 0.13f });
     auto* row = buttons->addComponent<engine::ui::HorizontalLayoutGroup>();
     row->setSpacing(20);
@@ -207,22 +213,23 @@ ResourcesManager* ResourcesManager::create(engine::Scene& scene)
     ResourcesManager* manager = nullptr;
     scene.build([&] {
         manager = scene.createObject("ResourcesManagerGO")->addComponent<ResourcesManager>();
-        const auto wire = [&](const char* name, const char* title, engine::Handle<engine::SceneObject>& window,
-                              engine::Handle<engine::SceneObject>& panel, void (ResourcesManager::*select)()) {
-            Built b = buildWindow(scene, name, title);
-            window = b.window;
-            panel = b.panel;
-            engine::Handle<ResourcesManager> self(manager);
-            b.select->onClick.addListener([self, select] {
-                if (auto* m = self.get())
-                    (m->*select)();
-            });
-            b.cancel->onClick.addListener([self] {
-                if (auto* m = self.get())
-                    m->CancelButtonPressed();
-            });
-            return b;
-        };
+        const auto wire
+            = [&](const char* name, const char* title, engine::Handle<engine::SceneObject>& window,
+                  engine::Handle<engine::SceneObject>& panel, void (ResourcesManager::*select)()) {
+                  Built b = buildWindow(scene, name, title);
+                  window = b.window;
+                  panel = b.panel;
+                  engine::Handle<ResourcesManager> self(manager);
+                  b.select->onClick.addListener([self, select] {
+                      if (auto* m = self.get())
+                          (m->*select)();
+                  });
+                  b.cancel->onClick.addListener([self] {
+                      if (auto* m = self.get())
+                          m->CancelButtonPressed();
+                  });
+                  return b;
+              };
         Built image = wire("imageSelectWindow", "Select an image", manager->imageSelectWindow,
             manager->imageSelectPanel, &ResourcesManager::SelectResourceButtonPressed);
         wire("meshSelectWindow", "Select a mesh", manager->meshSelectWindow, manager->meshSelectPanel,
@@ -234,7 +241,8 @@ ResourcesManager* ResourcesManager::create(engine::Scene& scene)
         wire("webpClipSelectWindow", "Select an animated image", manager->webpClipSelectWindow,
             manager->webpClipSelectPanel, &ResourcesManager::SelectWebpClipButtonPressed);
         // One preview pair, moved into the window that opens.
-        engine::SceneObject* preview = shell::widgets::panel(scene, "Preview", image.previewArea, glm::vec2(0), glm::vec2(1));
+        engine::SceneObject* preview
+            = shell::widgets::panel(scene, "Preview", image.previewArea, glm::vec2(0), glm::vec2(1));
         auto* raw = shell::widgets::panel(scene, "rawImagePreview", preview, glm::vec2(0), glm::vec2(1))
                         ->addComponent<engine::ui::RawImage>();
         raw->setRaycastTarget(false);
@@ -260,11 +268,20 @@ ResourcesManager* ResourcesManager::create(engine::Scene& scene)
     return manager;
 }
 
-void ResourcesManager::awake() { RMStatic.publish(this); }
+void ResourcesManager::awake()
+{
+    RMStatic.publish(this);
+}
 
-void ResourcesManager::start() { ensurePeers(); }
+void ResourcesManager::start()
+{
+    ensurePeers();
+}
 
-void ResourcesManager::onDestroy() { RMStatic.withdraw(this); }
+void ResourcesManager::onDestroy()
+{
+    RMStatic.withdraw(this);
+}
 
 void ResourcesManager::ensurePeers()
 {
@@ -286,7 +303,8 @@ void ResourcesManager::hideWindows()
             w->setActive(false);
 }
 
-void ResourcesManager::openWindow(engine::SceneObject* window, engine::SceneObject* panel, std::int32_t sortingOrder)
+void ResourcesManager::openWindow(
+    engine::SceneObject* window, engine::SceneObject* panel, std::int32_t sortingOrder)
 {
     ensurePeers();
     // A picker left open underneath would keep its rows but lose the preview to this one.
@@ -346,10 +364,13 @@ void ResourcesManager::addRow(engine::SceneObject* panel, const std::string& nam
     if (!row)
         return;
     engine::Handle<ResourcesManager> self(this);
-    row->LoadToggle(name, kRowText, [self](bool value, const std::string& text) {
-        if (auto* m = self.get())
-            m->selectionChanged(value, text);
-    }, panel->getComponent<engine::ui::ToggleGroup>());
+    row->LoadToggle(
+        name, kRowText,
+        [self](bool value, const std::string& text) {
+            if (auto* m = self.get())
+                m->selectionChanged(value, text);
+        },
+        panel->getComponent<engine::ui::ToggleGroup>());
     rowObject->setParent(panel, false);
     rowObject->setAsLastSibling();
     if (on)
@@ -379,7 +400,8 @@ void ResourcesManager::openImageWindow(std::int32_t sortingOrder, const std::str
 void ResourcesManager::activateWindow(std::shared_ptr<networkLayer::templateCtrl> ctrlArg,
     networkLayer::texturetype TextTypeArg, engine::ui::Image* targetImageArg, engine::SceneObject*)
 {
-    activateWindow(std::move(ctrlArg), std::vector<ImageTextureBlock> { ImageTextureBlock(targetImageArg, TextTypeArg) });
+    activateWindow(std::move(ctrlArg),
+        std::vector<ImageTextureBlock> { ImageTextureBlock(targetImageArg, TextTypeArg) });
 }
 
 void ResourcesManager::activateWindow(
@@ -390,7 +412,8 @@ void ResourcesManager::activateWindow(
     if (!targetListArg.empty()) {
         const ImageTextureBlock& first = targetListArg.front();
         if (ctrlArg)
-            if (auto slot = ctrlArg->textures.find(first.TT); slot != ctrlArg->textures.end() && slot->second.name)
+            if (auto slot = ctrlArg->textures.find(first.TT);
+                slot != ctrlArg->textures.end() && slot->second.name)
                 current = slot->second.name;
         if (!current)
             if (auto* img = first.img.get(); img && img->sprite())
@@ -402,8 +425,8 @@ void ResourcesManager::activateWindow(
     openImageWindow(-1, current ? &*current : nullptr);
 }
 
-void ResourcesManager::activateWindow(std::shared_ptr<networkLayer::screenData> SDArg, engine::ui::Image* targetImageArg,
-    std::int32_t canvasLayerSortingOrder, bool screenButton)
+void ResourcesManager::activateWindow(std::shared_ptr<networkLayer::screenData> SDArg,
+    engine::ui::Image* targetImageArg, std::int32_t canvasLayerSortingOrder, bool screenButton)
 {
     currentMode = screenButton ? mode::SCREENBUTTON : mode::BACKGROUND;
     SD = std::move(SDArg);
@@ -424,7 +447,8 @@ void ResourcesManager::activateWindow(engine::ui::Image* targetImageArg, std::in
     openImageWindow(std::max<std::int32_t>(canvasLayerSortingOrder, 0), current ? &*current : nullptr);
 }
 
-void ResourcesManager::activateMeshWindow(IMeshHolderTarget* targetMesh, engine::ui::Text* meshHolderParamTitle)
+void ResourcesManager::activateMeshWindow(
+    IMeshHolderTarget* targetMesh, engine::ui::Text* meshHolderParamTitle)
 {
     openWindow(meshSelectWindow.get(), meshSelectPanel.get(), kPickerSortingOrder);
     targetMeshFilter = Target<IMeshHolderTarget>(targetMesh);
@@ -478,7 +502,8 @@ void ResourcesManager::ActivateVideoClipWindows(
     });
     for (const auto& res : list) {
         const std::string name = res->name.value_or(std::string());
-        addRow(videoClipSelectPanel.get(), name, videoClip ? (current && name == *current) : equalIgnoringCase(name, kNone));
+        addRow(videoClipSelectPanel.get(), name,
+            videoClip ? (current && name == *current) : equalIgnoringCase(name, kNone));
     }
     layoutRows(videoClipSelectPanel.get());
 }
@@ -690,7 +715,10 @@ void ResourcesManager::SelectWebpClipButtonPressed()
     deactiveWindow();
 }
 
-void ResourcesManager::CancelButtonPressed() { deactiveWindow(); }
+void ResourcesManager::CancelButtonPressed()
+{
+    deactiveWindow();
+}
 
 void ResourcesManager::deactiveWindow()
 {
@@ -737,7 +765,8 @@ void ResourcesManager::updateWindow()
     const auto list = resourcesOf(*open->types);
     std::vector<std::string> kept;
     for (auto* row : rowsOf(open->panel)) {
-        const bool registered = std::any_of(list.begin(), list.end(), [&](const auto& r) { return r->name == row->text; });
+        const bool registered
+            = std::any_of(list.begin(), list.end(), [&](const auto& r) { return r->name == row->text; });
         if (registered)
             kept.push_back(row->text);
         else

@@ -1,6 +1,7 @@
 // The five resource picker windows: image, mesh, mesh texture, video clip and animated image.
 #pragma once
 
+#include "controls/PickerSeams.h"
 #include "documents/base/DocumentEnums.h"
 #include "documents/resources/resource.h"
 #include "documents/screenData.h"
@@ -9,7 +10,6 @@
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
 #include "link/publishedInstance.h"
-#include "controls/PickerSeams.h"
 
 #include <cstdint>
 #include <functional>
@@ -91,8 +91,8 @@ public:
     engine::Handle<multiThreadManager> MTM;
 
     // Types listed by each window.
-    std::vector<networkLayer::resourceType> resTypeList, resMeshTypeList, resMeshTextureTypeList, videoClipTypeList,
-        webpClipTypeList;
+    std::vector<networkLayer::resourceType> resTypeList, resMeshTypeList, resMeshTextureTypeList,
+        videoClipTypeList, webpClipTypeList;
 
     // State of the open window; it stays after the window closes until the next opening.
     engine::Handle<engine::SceneObject> selectPanelGO;
@@ -114,18 +114,20 @@ public:
     void onDestroy() override;
 
     // ---- Opening. The image window keeps its canvas order in the two control forms.
-    void activateWindow(std::shared_ptr<networkLayer::templateCtrl> ctrlArg, networkLayer::texturetype TextTypeArg,
-        engine::ui::Image* targetImageArg, engine::SceneObject* parentGOArg);
-    void activateWindow(std::shared_ptr<networkLayer::templateCtrl> ctrlArg, std::vector<ImageTextureBlock> targetListArg);
+    void activateWindow(std::shared_ptr<networkLayer::templateCtrl> ctrlArg,
+        networkLayer::texturetype TextTypeArg, engine::ui::Image* targetImageArg,
+        engine::SceneObject* parentGOArg);
+    void activateWindow(
+        std::shared_ptr<networkLayer::templateCtrl> ctrlArg, std::vector<ImageTextureBlock> targetListArg);
     void activateWindow(std::shared_ptr<networkLayer::screenData> SDArg, engine::ui::Image* targetImageArg,
         std::int32_t canvasLayerSortingOrder, bool screenButton);
     void activateWindow(engine::ui::Image* targetImageArg, std::int32_t canvasLayerSortingOrder);
     void activateMeshWindow(IMeshHolderTarget* targetMesh, engine::ui::Text* meshHolderParamTitle);
     void activateMeshTextureWindow(IMeshTextureTarget* targetMeshRenderer);
-    void ActivateVideoClipWindows(IVideoClipWidget* targetedVARC, videoMode VM,
-        std::shared_ptr<engine::VideoClip> videoClip);
-    void ActivateWebpClipWindows(IWebpClipWidget* targetedWebpPlayerGO, videoMode VM,
-        std::shared_ptr<WebPClip> webpClip);
+    void ActivateVideoClipWindows(
+        IVideoClipWidget* targetedVARC, videoMode VM, std::shared_ptr<engine::VideoClip> videoClip);
+    void ActivateWebpClipWindows(
+        IWebpClipWidget* targetedWebpPlayerGO, videoMode VM, std::shared_ptr<WebPClip> webpClip);
 
     // ---- Buttons and callbacks.
     // Throws std::invalid_argument "Unsupported mode" for a mode outside the four, before
@@ -154,7 +156,8 @@ private:
     void addRow(engine::SceneObject* panel, const std::string& name, bool on);
     void fillRows(engine::SceneObject* panel, const std::vector<networkLayer::resourceType>& types,
         const std::string* current);
-    std::shared_ptr<networkLayer::resource> firstOnResource(engine::SceneObject* panel, std::string* rowName = nullptr);
+    std::shared_ptr<networkLayer::resource> firstOnResource(
+        engine::SceneObject* panel, std::string* rowName = nullptr);
     void openImageWindow(std::int32_t sortingOrder, const std::string* current);
     void layoutRows(engine::SceneObject* panel);
     static engine::SceneObject* previewAreaOf(engine::SceneObject* window);

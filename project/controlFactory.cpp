@@ -1,13 +1,11 @@
 // The control factory: records to live controls and back, for buttons to texts (types 1 to 9).
-#include "project/templateGlobalManager.h"
-
 #include "controls/Edit.h"
+#include "controls/MeshHolderScript.h"
+#include "controls/MeshRendererQEV.h"
 #include "controls/MultiAxisSlider.h"
 #include "controls/POV.h"
 #include "controls/PanelExtendedFunc.h"
 #include "controls/Slider2D.h"
-#include "controls/MeshHolderScript.h"
-#include "controls/MeshRendererQEV.h"
 #include "controls/SwapRenderingMode.h"
 #include "controls/buttonExtFunctions.h"
 #include "controls/inventoryBlock.h"
@@ -18,15 +16,16 @@
 #include "engine/Canvas.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
+#include "engine/gfx/Mesh.h"
+#include "engine/gfx/Texture2D.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/ToggleGroup.h"
-#include "engine/gfx/Mesh.h"
-#include "engine/gfx/Texture2D.h"
 #include "project/controlFactoryShared.h"
 #include "project/controlTypeTable.h"
 #include "project/recordNumbers.h"
+#include "project/templateGlobalManager.h"
 #include "shell/PrefabManager.h"
 
 #include <cmath>
@@ -101,7 +100,8 @@ void templateGlobalManager::setEditScriptData(engine::SceneObject* GO, CtrlPtr c
     engine::logInfo("Object " + GO->name() + " does not have the Edit script.");
 }
 
-void templateGlobalManager::setCorrectSpriteForResource(const networkLayer::textureData& TD, engine::ui::Image& img)
+void templateGlobalManager::setCorrectSpriteForResource(
+    const networkLayer::textureData& TD, engine::ui::Image& img)
 {
     img.setPreserveAspect(TD.preserveAspect);
     if (!TD.name || *TD.name == "default")
@@ -114,7 +114,8 @@ void templateGlobalManager::setCorrectSpriteForResource(const networkLayer::text
         img.setSprite(res->sprite);
 }
 
-std::shared_ptr<engine::Sprite> templateGlobalManager::getCorrectSpriteForResource(const networkLayer::textureData& TD)
+std::shared_ptr<engine::Sprite> templateGlobalManager::getCorrectSpriteForResource(
+    const networkLayer::textureData& TD)
 {
     if (!TD.name || *TD.name == "default" || *TD.name == "NULL")
         return nullptr;
@@ -177,17 +178,18 @@ void templateGlobalManager::layoutControl(engine::SceneObject* GO, const templat
     FactoryShared { *this }.layout(GO, ctrl);
 }
 
-void templateGlobalManager::paintImage(engine::ui::Image* img, Color color, const templateCtrl& ctrl, texturetype type)
+void templateGlobalManager::paintImage(
+    engine::ui::Image* img, Color color, const templateCtrl& ctrl, texturetype type)
 {
     FactoryShared { *this }.image(img, color, ctrl, type);
 }
 
 // ---- Create.
 
-#define TGM_CREATE(fn, type)                                                                                           \
-    engine::SceneObject* templateGlobalManager::fn(const CtrlPtr& ctrl, bool isTemplate)                          \
-    {                                                                                                                  \
-        return FactoryShared { *this }.create(type, ctrl, isTemplate);                                                 \
+#define TGM_CREATE(fn, type)                                                                                 \
+    engine::SceneObject* templateGlobalManager::fn(const CtrlPtr& ctrl, bool isTemplate)                     \
+    {                                                                                                        \
+        return FactoryShared { *this }.create(type, ctrl, isTemplate);                                       \
     }
 TGM_CREATE(createButton, ctrlType::BUTTON)
 TGM_CREATE(createToggleButton, ctrlType::TOGGLE_BUTTON)
@@ -258,11 +260,12 @@ void templateGlobalManager::loadText(engine::SceneObject* GO, templateCtrl& c)
         f.imageByTextRule(img, c);
     }
     f.layout(GO, c);
-    f.text(GO->getComponentInChildren<engine::ui::Text>(true), c.text, c.fontName, c.fontColor, c.fontStyle, c.fontSize,
-        c.autoresize);
+    f.text(GO->getComponentInChildren<engine::ui::Text>(true), c.text, c.fontName, c.fontColor, c.fontStyle,
+        c.fontSize, c.autoresize);
 }
 
-templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfButton(const GOInfos& GOI, std::vector<std::int32_t>& ids)
+templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfButton(
+    const GOInfos& GOI, std::vector<std::int32_t>& ids)
 {
     auto c = FactoryShared { *this }.common(GOI, ids, ctrlType::BUTTON);
     if (auto* ext = GOI.GO->getComponentInChildren<buttonExtFunctions>(true)) {
@@ -270,9 +273,11 @@ templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfButton(const GOIn
             c->backgroundColor = toColor(i->color());
         if (auto* i = ext->pressedImage.get())
             c->activeColor = toColor(i->color());
-        readTextFields(ext->normalText.get(), c->text, c->fontName, c->fontColor, c->fontStyle, c->fontSize, c->autoresize);
+        readTextFields(ext->normalText.get(), c->text, c->fontName, c->fontColor, c->fontStyle, c->fontSize,
+            c->autoresize);
         readTextFields(ext->buttonPressedText.get(), c->toggleActiveTextStr, c->toggleActiveFontName,
-            c->toggleActiveFontColor, c->toggleActiveFontStyle, c->toggleActiveFontSize, c->toggleActiveAutoresize);
+            c->toggleActiveFontColor, c->toggleActiveFontStyle, c->toggleActiveFontSize,
+            c->toggleActiveAutoresize);
         c->toggleActiveText = ext->activeText;
         c->toggleActiveColor = ext->activeColor;
         c->ScreenNavToggle = ext->ScreenNavToggle;
@@ -295,8 +300,8 @@ templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfToggleButton(
         c->backgroundColor = toColor(i->color());
     if (auto* i = lastOf(imagesNamed(GO, "Checkmark"), GO, "Checkmark"))
         c->activeColor = toColor(i->color());
-    readTextFields(lastOf(textsNamed(GO, "Label"), GO, "Label"), c->text, c->fontName, c->fontColor, c->fontStyle,
-        c->fontSize, c->autoresize);
+    readTextFields(lastOf(textsNamed(GO, "Label"), GO, "Label"), c->text, c->fontName, c->fontColor,
+        c->fontStyle, c->fontSize, c->autoresize);
     readTextFields(lastOf(textsNamed(GO, "LabelActive"), GO, "LabelActive"), c->toggleActiveTextStr,
         c->toggleActiveFontName, c->toggleActiveFontColor, c->toggleActiveFontStyle, c->toggleActiveFontSize,
         c->toggleActiveAutoresize);
@@ -313,7 +318,8 @@ templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfToggleButton(
     return c;
 }
 
-templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfText(const GOInfos& GOI, std::vector<std::int32_t>& ids)
+templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfText(
+    const GOInfos& GOI, std::vector<std::int32_t>& ids)
 {
     auto c = FactoryShared { *this }.common(GOI, ids, ctrlType::TEXT);
     readTextFields(GOI.GO->getComponentInChildren<engine::ui::Text>(true), c->text, c->fontName, c->fontColor,
@@ -455,7 +461,8 @@ templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfSlider2D(
     return c;
 }
 
-templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfPOV(const GOInfos& GOI, std::vector<std::int32_t>& ids)
+templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfPOV(
+    const GOInfos& GOI, std::vector<std::int32_t>& ids)
 {
     auto c = FactoryShared { *this }.common(GOI, ids, ctrlType::POV);
     engine::SceneObject* GO = GOI.GO.get();
@@ -463,9 +470,9 @@ templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfPOV(const GOInfos
         c->springForce = pov->springForce;
         c->springToCenter = pov->springToCenter;
     }
-    const std::pair<const char*, Color templateCtrl::*> parts[] = { { "POV", &templateCtrl::povOuter },
-        { "MiddleImage", &templateCtrl::povMiddle }, { "CenterImage", &templateCtrl::povInner },
-        { "Handle", &templateCtrl::handleColor } };
+    const std::pair<const char*, Color templateCtrl::*> parts[]
+        = { { "POV", &templateCtrl::povOuter }, { "MiddleImage", &templateCtrl::povMiddle },
+              { "CenterImage", &templateCtrl::povInner }, { "Handle", &templateCtrl::handleColor } };
     for (const auto& [name, field] : parts)
         if (auto* i = lastOf(imagesNamed(GO, name), GO, name))
             (*c).*field = toColor(i->color());
@@ -528,7 +535,8 @@ void templateGlobalManager::loadImage(engine::SceneObject* GO, templateCtrl& c)
     f.layout(GO, c);
 }
 
-templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfPanel(const GOInfos& GOI, std::vector<std::int32_t>& ids)
+templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfPanel(
+    const GOInfos& GOI, std::vector<std::int32_t>& ids)
 {
     auto c = FactoryShared { *this }.common(GOI, ids, ctrlType::PANEL);
     const auto contents = contentPanels(GOI.GO.get());
@@ -549,7 +557,8 @@ templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfPanel(const GOInf
     return c;
 }
 
-templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfImage(const GOInfos& GOI, std::vector<std::int32_t>& ids)
+templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfImage(
+    const GOInfos& GOI, std::vector<std::int32_t>& ids)
 {
     auto c = FactoryShared { *this }.common(GOI, ids, ctrlType::IMAGE);
     if (auto* i = GOI.GO->getComponent<engine::ui::Image>())
@@ -561,8 +570,10 @@ templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfImage(const GOInf
 
 namespace {
 
-
-MeshRendererQEV* widgetOf(engine::SceneObject* GO) { return GO ? GO->getComponentInChildren<MeshRendererQEV>(true) : nullptr; }
+MeshRendererQEV* widgetOf(engine::SceneObject* GO)
+{
+    return GO ? GO->getComponentInChildren<MeshRendererQEV>(true) : nullptr;
+}
 
 } // namespace
 
@@ -579,10 +590,12 @@ void templateGlobalManager::loadInventoryBlocks(engine::SceneObject* btn, templa
     inv->setInventoryType(c.inventoryType);
     const std::pair<engine::ui::Image*, std::pair<Color, texturetype>> parts[] = {
         { inv->background.get(), { c.inventoryBlockBackgroundColor, texturetype::INVENTORY_BACKGROUND } },
-        { inv->ContentPanelImage.get(), { c.inventoryBlockContentColor, texturetype::INVENTORY_CONTENT_PANEL } },
+        { inv->ContentPanelImage.get(),
+            { c.inventoryBlockContentColor, texturetype::INVENTORY_CONTENT_PANEL } },
         { inv->emptySprite.get(), { c.inventoryBlockEmptyColor, texturetype::INVENTORY_EMPTY } },
         { inv->HandleImage.get(), { c.inventoryBlockScrollColor, texturetype::INVENTORY_SCROLL } },
-        { inv->ScrollZoneImage.get(), { c.inventoryBlockScrollZoneColor, texturetype::INVENTORY_SCROLL_ZONE } },
+        { inv->ScrollZoneImage.get(),
+            { c.inventoryBlockScrollZoneColor, texturetype::INVENTORY_SCROLL_ZONE } },
         { inv->tabImage.get(), { c.inventoryBlockTabsColor, texturetype::INVENTORY_TAB } },
     };
     for (const auto& [img, look] : parts) {
@@ -646,7 +659,8 @@ void templateGlobalManager::loadMeshRenderer(engine::SceneObject* MeshRend, temp
         light->color = toVec(c.lightColor);
 }
 
-templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfMeshrenderer(const GOInfos& GOI, std::vector<std::int32_t>& ids)
+templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfMeshrenderer(
+    const GOInfos& GOI, std::vector<std::int32_t>& ids)
 {
     auto c = FactoryShared { *this }.common(GOI, ids, ctrlType::MESH_RENDERER);
     if (auto* w = widgetOf(GOI.GO.get())) {
@@ -684,7 +698,8 @@ void templateGlobalManager::loadMeshHolder(engine::SceneObject* MeshHolder, temp
     if (renderer && renderer->material) {
         // The texture goes into the renderer's own material (each model's template builds
         // one), so one model's texture never shows on another or on the hidden template.
-        std::shared_ptr<networkLayer::resource> tex = c.meshTexture ? getSelectedResource(*c.meshTexture) : nullptr;
+        std::shared_ptr<networkLayer::resource> tex
+            = c.meshTexture ? getSelectedResource(*c.meshTexture) : nullptr;
         if (tex && tex->type == networkLayer::resourceType::MESH_TEXTURE && tex->texture) {
             renderer->material->mainTexture = tex->texture;
             renderer->material->mainTexture->setName(*c.meshTexture);
@@ -693,7 +708,8 @@ void templateGlobalManager::loadMeshHolder(engine::SceneObject* MeshHolder, temp
         }
     }
     engine::SceneObject* parent = MeshHolder->parent();
-    MeshRendererQEV* owner = parent && parent->parent() ? parent->parent()->getComponent<MeshRendererQEV>() : nullptr;
+    MeshRendererQEV* owner
+        = parent && parent->parent() ? parent->parent()->getComponent<MeshRendererQEV>() : nullptr;
     if (renderer && c.meshMaterial >= 0 && c.meshMaterial <= 2) {
         const SwapRenderingMode::BlendMode modes[] = { SwapRenderingMode::BlendMode::Opaque,
             SwapRenderingMode::BlendMode::Fade, SwapRenderingMode::BlendMode::Transparent };
@@ -711,7 +727,8 @@ void templateGlobalManager::loadMeshHolder(engine::SceneObject* MeshHolder, temp
     }
 }
 
-templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfMeshHolder(const GOInfos& GOI, std::vector<std::int32_t>& ids)
+templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfMeshHolder(
+    const GOInfos& GOI, std::vector<std::int32_t>& ids)
 {
     auto c = FactoryShared { *this }.common(GOI, ids, ctrlType::MESH_HOLDER);
     engine::SceneObject* GO = GOI.GO.get();
@@ -755,7 +772,10 @@ engine::SceneObject* modelListOf(engine::SceneObject* control)
     return list ? list->object() : nullptr;
 }
 
-bool isModelWidget(engine::SceneObject* object) { return object->getComponent<MeshRendererQEV>() != nullptr; }
+bool isModelWidget(engine::SceneObject* object)
+{
+    return object->getComponent<MeshRendererQEV>() != nullptr;
+}
 
 std::vector<controlTypeOps> makeRows()
 {
@@ -765,9 +785,10 @@ std::vector<controlTypeOps> makeRows()
         { ctrlType::BUTTON, &P::buttonPrefab, &M::createButton, &M::loadButton, &M::getDataOfButton },
         { ctrlType::TOGGLE_BUTTON, &P::togglePrefab, &M::createToggleButton, &M::loadToggleButton,
             &M::getDataOfToggleButton },
-        { ctrlType::SLIDER_1D, &P::sliderPrefab, &M::create1DSlider, &M::load1DSlider, &M::getDataOfSlider1D },
-        { ctrlType::SLIDER_2D, &P::slider2DPrefab, &M::create2DSlider, &M::load2DSlider, &M::getDataOfSlider2D,
-            &templateCtrl::onSlider2DID, &thirdAxisPanelOf },
+        { ctrlType::SLIDER_1D, &P::sliderPrefab, &M::create1DSlider, &M::load1DSlider,
+            &M::getDataOfSlider1D },
+        { ctrlType::SLIDER_2D, &P::slider2DPrefab, &M::create2DSlider, &M::load2DSlider,
+            &M::getDataOfSlider2D, &templateCtrl::onSlider2DID, &thirdAxisPanelOf },
         { ctrlType::PANEL, &P::panelPrefab, &M::createPanel, &M::loadPanel, &M::getDataOfPanel },
         { ctrlType::IMAGE, &P::imagePrefab, &M::createImage, &M::loadImage, &M::getDataOfImage },
         { ctrlType::POV, &P::POVPrefab, &M::createPOV, &M::loadPOV, &M::getDataOfPOV },
@@ -778,16 +799,18 @@ std::vector<controlTypeOps> makeRows()
             &M::getDataOfInventoryBlocks },
         { ctrlType::MESH_RENDERER, &P::MeshRendererQEV, &M::createMeshRenderer, &M::loadMeshRenderer,
             &M::getDataOfMeshrenderer, &templateCtrl::onMeshRenderer3DID, &modelListOf, &isModelWidget },
-        { ctrlType::MESH_HOLDER, &P::MeshHolder, &M::createMeshHolder, &M::loadMeshHolder, &M::getDataOfMeshHolder },
+        { ctrlType::MESH_HOLDER, &P::MeshHolder, &M::createMeshHolder, &M::loadMeshHolder,
+            &M::getDataOfMeshHolder },
         { ctrlType::GAUGE, &P::gaugePrefab, &M::createGauge, &M::loadGauge, &M::getDataOfGauge },
         { ctrlType::PAD8, &P::pad8Prefab, &M::createPAD8, &M::loadPAD8, &M::getDataOfPad8 },
         { ctrlType::SAFETY_BUTTON, &P::safetyButton, &M::createSafetyButton, &M::loadSafetyButton,
             &M::getDataOfSafetyButton },
-        { ctrlType::ACCELERO, &P::acceleroPrefab, &M::createAccelero, &M::loadAccelero, &M::getDataOfAccelero },
+        { ctrlType::ACCELERO, &P::acceleroPrefab, &M::createAccelero, &M::loadAccelero,
+            &M::getDataOfAccelero },
         { ctrlType::MOUSE_PAD, &P::mousePad, &M::createMousePad, &M::loadMousePad, &M::getDataOfMousePad },
         { ctrlType::MULTI_SWITCH_RENDERER, &P::MultiSwitchRendererPrefab, &M::createMultiSwitchRenderer,
-            &M::loadMultiSwitchRenderer, &M::getDataOfMultiSwitchRenderer, &templateCtrl::onMultiSwitchRendererID,
-            &switchPositionListOf, &isMultiSwitch },
+            &M::loadMultiSwitchRenderer, &M::getDataOfMultiSwitchRenderer,
+            &templateCtrl::onMultiSwitchRendererID, &switchPositionListOf, &isMultiSwitch },
         { ctrlType::MULTI_SWITCH_POSITION, &P::MultiSwitchPositionPrefab, &M::createMultiSwitchPosition,
             &M::loadMultiSwitchPosition, &M::getDataOfMultiSwitchPosition },
     };

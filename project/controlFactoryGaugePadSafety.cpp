@@ -1,12 +1,11 @@
 // The control factory for gauges, eight-way pads and safety buttons (types 11 to 13).
-#include "project/templateGlobalManager.h"
-
 #include "controls/Pad8.h"
 #include "controls/SafetyButton.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "project/controlFactoryShared.h"
+#include "project/templateGlobalManager.h"
 
 namespace {
 
@@ -36,7 +35,8 @@ void colourThenSlot(templateGlobalManager& m, engine::SceneObject* GO, std::stri
 }
 
 // The safety button's order: the slot first, then the colour.
-void slotThenColour(templateGlobalManager& m, engine::ui::Image* img, Color color, const templateCtrl& c, texturetype type)
+void slotThenColour(
+    templateGlobalManager& m, engine::ui::Image* img, Color color, const templateCtrl& c, texturetype type)
 {
     if (!img)
         return;
@@ -45,8 +45,14 @@ void slotThenColour(templateGlobalManager& m, engine::ui::Image* img, Color colo
     img->setColor(toVec(color));
 }
 
-Pad8* pad8Of(engine::SceneObject* GO) { return GO->getComponentInChildren<Pad8>(true); }
-SafetyButton* safetyOf(engine::SceneObject* GO) { return GO->getComponentInChildren<SafetyButton>(true); }
+Pad8* pad8Of(engine::SceneObject* GO)
+{
+    return GO->getComponentInChildren<Pad8>(true);
+}
+SafetyButton* safetyOf(engine::SceneObject* GO)
+{
+    return GO->getComponentInChildren<SafetyButton>(true);
+}
 
 engine::ui::Image* handleImageOf(SafetyButton& b)
 {
@@ -81,7 +87,8 @@ void templateGlobalManager::loadGauge(engine::SceneObject* gauge, templateCtrl& 
     colourThenSlot(*this, gauge, "Handle", c.handleColor, c, texturetype::HANDLE_1);
 }
 
-templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfGauge(const GOInfos& GOI, std::vector<std::int32_t>& ids)
+templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfGauge(
+    const GOInfos& GOI, std::vector<std::int32_t>& ids)
 {
     auto c = FactoryShared { *this }.common(GOI, ids, ctrlType::GAUGE);
     engine::SceneObject* GO = GOI.GO.get();
@@ -107,7 +114,8 @@ void templateGlobalManager::loadPAD8(engine::SceneObject* pad8, templateCtrl& c)
     FactoryShared { *this }.layout(pad8, c);
 }
 
-templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfPad8(const GOInfos& GOI, std::vector<std::int32_t>& ids)
+templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfPad8(
+    const GOInfos& GOI, std::vector<std::int32_t>& ids)
 {
     auto c = FactoryShared { *this }.common(GOI, ids, ctrlType::PAD8);
     engine::SceneObject* GO = GOI.GO.get();
@@ -131,8 +139,10 @@ void templateGlobalManager::loadSafetyButton(engine::SceneObject* btn, templateC
         setIfFinite(b->autoLockDelay, c.safetyButtonLockDelay, c, "safetyButtonLockDelay");
         b->oneClickLock = c.safetyButtonClickLock;
         b->repeatPressedTrigger = c.repeatPressedTrigger;
-        setIfFinite(b->repeatPressedTriggerDelay, c.repeatPressedTriggerDelay, c, "repeatPressedTriggerDelay");
-        slotThenColour(*this, b->unlockedImage.get(), c.safetyButtonUnlockedColor, c, texturetype::BACKGROUND);
+        setIfFinite(
+            b->repeatPressedTriggerDelay, c.repeatPressedTriggerDelay, c, "repeatPressedTriggerDelay");
+        slotThenColour(
+            *this, b->unlockedImage.get(), c.safetyButtonUnlockedColor, c, texturetype::BACKGROUND);
         slotThenColour(*this, b->lockedImage.get(), c.safetyButtonLockedColor, c, texturetype::FOREGROUND);
         slotThenColour(*this, handleImageOf(*b), c.safetyButtonHandleColor, c, texturetype::HANDLE_1);
     } else {
@@ -159,8 +169,8 @@ templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfSafetyButton(
         readColor(b->lockedImage.get(), c->safetyButtonLockedColor);
         readColor(b->unlockedImage.get(), c->safetyButtonUnlockedColor);
     }
-    readTextFields(GO->getComponentInChildren<engine::ui::Text>(true), c->text, c->fontName, c->fontColor, c->fontStyle,
-        c->fontSize, c->autoresize);
+    readTextFields(GO->getComponentInChildren<engine::ui::Text>(true), c->text, c->fontName, c->fontColor,
+        c->fontStyle, c->fontSize, c->autoresize);
     GetDataOfAlphaHitTest(GO, *c);
     return c;
 }

@@ -2,8 +2,6 @@
 // rule, labels, and the record fields every type fills. Included by the factory's sources only.
 #pragma once
 
-#include "project/templateGlobalManager.h"
-
 #include "editmode/DragSetAsNewParent.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
@@ -11,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "project/controlTypeTable.h"
 #include "project/recordNumbers.h"
+#include "project/templateGlobalManager.h"
 #include "shell/PrefabManager.h"
 
 #include <cmath>
@@ -25,8 +24,14 @@ using networkLayer::templateCtrl;
 using networkLayer::texturetype;
 using Color = documents::Color;
 
-inline glm::vec4 toVec(Color c) { return { c.r, c.g, c.b, c.a }; }
-inline Color toColor(glm::vec4 v) { return { v.r, v.g, v.b, v.a }; }
+inline glm::vec4 toVec(Color c)
+{
+    return { c.r, c.g, c.b, c.a };
+}
+inline Color toColor(glm::vec4 v)
+{
+    return { v.r, v.g, v.b, v.a };
+}
 
 // Every image of the control's tree on an object of that name, inactive ones included.
 inline std::vector<engine::ui::Image*> imagesNamed(engine::SceneObject* GO, std::string_view name)
@@ -48,7 +53,8 @@ inline std::vector<engine::ui::Text*> textsNamed(engine::SceneObject* GO, std::s
 }
 
 // Read-back takes the last part of a name; a template without the part is its own fault.
-template <class T> inline T* lastOf(const std::vector<T*>& parts, engine::SceneObject* GO, std::string_view name)
+template <class T>
+inline T* lastOf(const std::vector<T*>& parts, engine::SceneObject* GO, std::string_view name)
 {
     if (parts.empty()) {
         engine::logError("Object " + GO->name() + " has no part named " + std::string(name));
@@ -57,8 +63,8 @@ template <class T> inline T* lastOf(const std::vector<T*>& parts, engine::SceneO
     return parts.back();
 }
 
-inline void readTextFields(const engine::ui::Text* t, templateCtrl::Text& text, templateCtrl::Text& fontName, Color& color,
-    networkLayer::FontStyle& style, std::int32_t& size, bool& autoresize)
+inline void readTextFields(const engine::ui::Text* t, templateCtrl::Text& text, templateCtrl::Text& fontName,
+    Color& color, networkLayer::FontStyle& style, std::int32_t& size, bool& autoresize)
 {
     if (!t)
         return;
@@ -70,7 +76,10 @@ inline void readTextFields(const engine::ui::Text* t, templateCtrl::Text& text, 
     autoresize = t->resizeTextForBestFit();
 }
 
-inline engine::ui::Image* imageOf(engine::SceneObject* o) { return o ? o->getComponent<engine::ui::Image>() : nullptr; }
+inline engine::ui::Image* imageOf(engine::SceneObject* o)
+{
+    return o ? o->getComponent<engine::ui::Image>() : nullptr;
+}
 
 inline const networkLayer::textureData* slot(const templateCtrl& ctrl, texturetype type)
 {
@@ -91,9 +100,11 @@ struct templateGlobalManager::FactoryShared {
     {
         const project::controlTypeOps* ops = project::controlTypeTable::find(type);
         shell::PrefabManager* prefabs = m.prefabs();
-        const shell::ObjectTemplate* objectTemplate = ops && prefabs ? &(prefabs->*(ops->objectTemplate)) : nullptr;
+        const shell::ObjectTemplate* objectTemplate
+            = ops && prefabs ? &(prefabs->*(ops->objectTemplate)) : nullptr;
         if (!objectTemplate || !*objectTemplate) {
-            engine::logError("No object template for control type " + std::to_string(static_cast<std::int32_t>(type)));
+            engine::logError(
+                "No object template for control type " + std::to_string(static_cast<std::int32_t>(type)));
             return nullptr;
         }
         engine::SceneObject* GO = objectTemplate->instantiate(m.scene());
@@ -111,7 +122,8 @@ struct templateGlobalManager::FactoryShared {
     {
         if (auto* rt = GO->rectTransform())
             rt->setAnchors({ ctrl.anchMin.x, ctrl.anchMin.y }, { ctrl.anchMax.x, ctrl.anchMax.y });
-        GO->transform().setRotation(glm::quat(ctrl.rotation.w, ctrl.rotation.x, ctrl.rotation.y, ctrl.rotation.z));
+        GO->transform().setRotation(
+            glm::quat(ctrl.rotation.w, ctrl.rotation.x, ctrl.rotation.y, ctrl.rotation.z));
     }
 
     void image(engine::ui::Image* img, Color color, const templateCtrl& ctrl, texturetype type)
@@ -123,7 +135,8 @@ struct templateGlobalManager::FactoryShared {
             m.setCorrectSpriteForResource(*td, *img);
     }
 
-    void images(engine::SceneObject* GO, std::string_view name, Color color, const templateCtrl& ctrl, texturetype type)
+    void images(engine::SceneObject* GO, std::string_view name, Color color, const templateCtrl& ctrl,
+        texturetype type)
     {
         const auto found = imagesNamed(GO, name);
         if (found.empty())
@@ -136,7 +149,8 @@ struct templateGlobalManager::FactoryShared {
     // background's.
     void imageWithFallback(engine::ui::Image* img, Color color, const templateCtrl& ctrl)
     {
-        image(img, color, ctrl, slot(ctrl, texturetype::FOREGROUND) ? texturetype::FOREGROUND : texturetype::BACKGROUND);
+        image(img, color, ctrl,
+            slot(ctrl, texturetype::FOREGROUND) ? texturetype::FOREGROUND : texturetype::BACKGROUND);
     }
 
     // Texts and images: only a resource the registry holds changes the picture.
@@ -151,8 +165,9 @@ struct templateGlobalManager::FactoryShared {
         }
     }
 
-    void text(engine::ui::Text* t, const templateCtrl::Text& value, const templateCtrl::Text& fontName, Color color,
-        networkLayer::FontStyle style, std::int32_t size, bool autoresize, bool setOverflow = true)
+    void text(engine::ui::Text* t, const templateCtrl::Text& value, const templateCtrl::Text& fontName,
+        Color color, networkLayer::FontStyle style, std::int32_t size, bool autoresize,
+        bool setOverflow = true)
     {
         if (!t)
             return;
@@ -165,7 +180,8 @@ struct templateGlobalManager::FactoryShared {
         t->setFontSize(size);
         t->setResizeTextForBestFit(autoresize);
         if (setOverflow)
-            t->setVerticalOverflow(autoresize ? engine::ui::VerticalWrapMode::Truncate : engine::ui::VerticalWrapMode::Overflow);
+            t->setVerticalOverflow(
+                autoresize ? engine::ui::VerticalWrapMode::Truncate : engine::ui::VerticalWrapMode::Overflow);
     }
 
     void labels(engine::SceneObject* GO, const templateCtrl& c)
@@ -173,12 +189,13 @@ struct templateGlobalManager::FactoryShared {
         for (auto* t : textsNamed(GO, "Label"))
             text(t, c.text, c.fontName, c.fontColor, c.fontStyle, c.fontSize, c.autoresize);
         for (auto* t : textsNamed(GO, "LabelActive"))
-            text(t, c.toggleActiveTextStr, c.toggleActiveFontName, c.toggleActiveFontColor, c.toggleActiveFontStyle,
-                c.toggleActiveFontSize, c.toggleActiveAutoresize);
+            text(t, c.toggleActiveTextStr, c.toggleActiveFontName, c.toggleActiveFontColor,
+                c.toggleActiveFontStyle, c.toggleActiveFontSize, c.toggleActiveAutoresize);
     }
 
     // The fields every getDataOf fills, before the type's own.
-    std::shared_ptr<templateCtrl> common(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs, ctrlType type)
+    std::shared_ptr<templateCtrl> common(
+        const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs, ctrlType type)
     {
         auto c = std::make_shared<templateCtrl>();
         engine::SceneObject* GO = GOI.GO.get();

@@ -1,7 +1,6 @@
 // The control factory's multi-position switch and its positions (types 18 and 19).
-#include "project/controlFactoryShared.h"
-
 #include "controls/MultiSwitchRenderer.h"
+#include "project/controlFactoryShared.h"
 
 engine::SceneObject* templateGlobalManager::createMultiSwitchRenderer(const CtrlPtr& ctrl, bool isTemplate)
 {
@@ -13,7 +12,8 @@ engine::SceneObject* templateGlobalManager::createMultiSwitchPosition(const Ctrl
     return FactoryShared { *this }.create(ctrlType::MULTI_SWITCH_POSITION, ctrl, isTemplate);
 }
 
-void templateGlobalManager::loadMultiSwitchRenderer(engine::SceneObject* MultiSwitchRendererGO, templateCtrl& c)
+void templateGlobalManager::loadMultiSwitchRenderer(
+    engine::SceneObject* MultiSwitchRendererGO, templateCtrl& c)
 {
     FactoryShared { *this }.layout(MultiSwitchRendererGO, c);
     if (auto* renderer = MultiSwitchRendererGO->getComponentInChildren<MultiSwitchRenderer>(true))
@@ -32,10 +32,11 @@ void templateGlobalManager::loadMultiSwitchPosition(engine::SceneObject* MSP, te
     }
     f.image(position->MSPImage.get(), c.backgroundColor, c, texturetype::BACKGROUND);
     f.layout(MSP, c);
-    f.text(MSP->getComponentInChildren<engine::ui::Text>(true), c.text, c.fontName, c.fontColor, c.fontStyle, c.fontSize,
-        c.autoresize);
+    f.text(MSP->getComponentInChildren<engine::ui::Text>(true), c.text, c.fontName, c.fontColor, c.fontStyle,
+        c.fontSize, c.autoresize);
     position->repeatPressedTrigger = c.repeatPressedTrigger;
-    setIfFinite(position->repeatPressedTriggerDelay, c.repeatPressedTriggerDelay, c, "repeatPressedTriggerDelay");
+    setIfFinite(
+        position->repeatPressedTriggerDelay, c.repeatPressedTriggerDelay, c, "repeatPressedTriggerDelay");
     LoadAlphaHitTest(MSP, c);
 }
 
@@ -73,6 +74,9 @@ engine::SceneObject* switchPositionListOf(engine::SceneObject* control)
     return list ? list->object() : nullptr;
 }
 
-bool isMultiSwitch(engine::SceneObject* object) { return object->getComponent<MultiSwitchRenderer>() != nullptr; }
+bool isMultiSwitch(engine::SceneObject* object)
+{
+    return object->getComponent<MultiSwitchRenderer>() != nullptr;
+}
 
 } // namespace project

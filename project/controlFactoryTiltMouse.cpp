@@ -1,6 +1,4 @@
 // The control factory for the tilt control (type 10) and the mouse pad (type 15).
-#include "project/templateGlobalManager.h"
-
 #include "controls/AcceleroAngle.h"
 #include "controls/MousePad.h"
 #include "engine/Log.h"
@@ -9,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "project/recordNumbers.h"
+#include "project/templateGlobalManager.h"
 
 #include <string>
 
@@ -19,7 +18,10 @@ using Color = documents::Color;
 
 namespace {
 
-Color toColor(glm::vec4 v) { return { v.r, v.g, v.b, v.a }; }
+Color toColor(glm::vec4 v)
+{
+    return { v.r, v.g, v.b, v.a };
+}
 
 // One bar of the tilt control: its record fields and texture slots. The Z bar takes the
 // slots numbered 1, the X bar those numbered 2.
@@ -33,9 +35,11 @@ struct TiltBar {
     texturetype handleSlot;
 };
 const TiltBar kZBar { "SliderZ", &templateCtrl::AcceleroZBackground, &templateCtrl::AcceleroZFill,
-    &templateCtrl::AcceleroZHandle, texturetype::AXIS_EMPTY_1, texturetype::AXIS_FULL_1, texturetype::HANDLE_1 };
+    &templateCtrl::AcceleroZHandle, texturetype::AXIS_EMPTY_1, texturetype::AXIS_FULL_1,
+    texturetype::HANDLE_1 };
 const TiltBar kXBar { "SliderX", &templateCtrl::AcceleroXBackground, &templateCtrl::AcceleroXFill,
-    &templateCtrl::AcceleroXHandle, texturetype::AXIS_EMPTY_2, texturetype::AXIS_FULL_2, texturetype::HANDLE_2 };
+    &templateCtrl::AcceleroXHandle, texturetype::AXIS_EMPTY_2, texturetype::AXIS_FULL_2,
+    texturetype::HANDLE_2 };
 
 // The record field of the bar's image of that name; none for other names.
 Color templateCtrl::*fieldOf(const TiltBar& bar, const std::string& name, texturetype* slot = nullptr)
@@ -77,8 +81,9 @@ struct MouseButtonPart {
 const MouseButtonPart kMouseButtons[] = {
     { &MousePad::LeftButton, &templateCtrl::mouseLeftButtonColor, &templateCtrl::mouseLeftButtonTextColor,
         &templateCtrl::mouseButtonLeftText, texturetype::MOUSE_BUTTON_LEFT },
-    { &MousePad::MiddleButton, &templateCtrl::mouseMiddleButtonColor, &templateCtrl::mouseMiddleButtonTextColor,
-        &templateCtrl::mouseButtonMiddleText, texturetype::MOUSE_BUTTON_MIDDLE },
+    { &MousePad::MiddleButton, &templateCtrl::mouseMiddleButtonColor,
+        &templateCtrl::mouseMiddleButtonTextColor, &templateCtrl::mouseButtonMiddleText,
+        texturetype::MOUSE_BUTTON_MIDDLE },
     { &MousePad::RightButton, &templateCtrl::mouseRightButtonColor, &templateCtrl::mouseRightButtonTextColor,
         &templateCtrl::mouseButtonRightText, texturetype::MOUSE_BUTTON_RIGHT },
     { &MousePad::X1Button, &templateCtrl::mouseX1ButtonColor, &templateCtrl::mouseX1ButtonTextColor,
@@ -134,7 +139,8 @@ void templateGlobalManager::loadAccelero(engine::SceneObject* accelero, template
     tilt->InvertZ = c.AcceleroZInvert;
 }
 
-templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfAccelero(const GOInfos& GOI, std::vector<std::int32_t>& ids)
+templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfAccelero(
+    const GOInfos& GOI, std::vector<std::int32_t>& ids)
 {
     auto c = commonControlData(GOI, ids, ctrlType::ACCELERO);
     engine::SceneObject* GO = GOI.GO.get();
@@ -179,7 +185,8 @@ void templateGlobalManager::loadMousePad(engine::SceneObject* btn, templateCtrl&
             label->setText((c.*(part.text)).value_or(""));
 }
 
-templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfMousePad(const GOInfos& GOI, std::vector<std::int32_t>& ids)
+templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfMousePad(
+    const GOInfos& GOI, std::vector<std::int32_t>& ids)
 {
     auto c = commonControlData(GOI, ids, ctrlType::MOUSE_PAD);
     MousePad* pad = mousePadOf(GOI.GO.get());

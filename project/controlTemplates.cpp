@@ -12,15 +12,15 @@
 #include "controls/MultiSwitchRenderer.h"
 #include "controls/POV.h"
 #include "controls/Pad8.h"
-#include "controls/SafetyButton.h"
 #include "controls/PanelExtendedFunc.h"
+#include "controls/SafetyButton.h"
 #include "controls/Slider2D.h"
 #include "controls/VideoAspectRatioController.h"
 #include "controls/WebpPlayerGO.h"
 #include "controls/alphaHitTest.h"
 #include "controls/buttonExtFunctions.h"
-#include "controls/sliderExtendedFunctions.h"
 #include "controls/mouseScroll.h"
+#include "controls/sliderExtendedFunctions.h"
 #include "controls/textExtendedFunctions.h"
 #include "controls/toggleButtonExtendedFunctions.h"
 #include "editmode/DragPanel.h"
@@ -28,10 +28,10 @@
 #include "engine/RectTransform.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/RawImage.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/ToggleGroup.h"
 #include "shell/PrefabManager.h"
 #include "shell/WidgetBuilders.h"
@@ -75,15 +75,16 @@ engine::ui::Image* image(engine::SceneObject* o, glm::vec4 color = kFace)
     return i;
 }
 
-engine::SceneObject* imagePart(engine::Scene& scene, const char* name, engine::SceneObject* parent, glm::vec2 anchorMin,
-    glm::vec2 anchorMax, glm::vec4 color = kFace)
+engine::SceneObject* imagePart(engine::Scene& scene, const char* name, engine::SceneObject* parent,
+    glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec4 color = kFace)
 {
     engine::SceneObject* o = widgets::panel(scene, name, parent, anchorMin, anchorMax);
     image(o, color);
     return o;
 }
 
-engine::ui::Text* label(engine::Scene& scene, const char* name, engine::SceneObject* parent, const char* value)
+engine::ui::Text* label(
+    engine::Scene& scene, const char* name, engine::SceneObject* parent, const char* value)
 {
     auto* t = widgets::text(scene, name, parent, value, 20, TextAnchor::MiddleCenter);
     t->setColor({ 0, 0, 0, 1 });
@@ -123,7 +124,8 @@ shell::ObjectTemplate buttonTemplate()
         button->setTargetGraphic(normal);
         auto* ext = root->addComponent<buttonExtFunctions>();
         root->addComponent<Edit>();
-        engine::SceneObject* pressed = imagePart(scene, "PressedImage", root, glm::vec2(0), glm::vec2(1), kDark);
+        engine::SceneObject* pressed
+            = imagePart(scene, "PressedImage", root, glm::vec2(0), glm::vec2(1), kDark);
         pressed->setActive(false);
         auto* normalText = label(scene, "Label", root, "Button");
         auto* pressedText = label(scene, "LabelActive", root, "Pressed");
@@ -152,7 +154,8 @@ shell::ObjectTemplate toggleTemplate()
         auto* ext = root->addComponent<toggleButtonExtendedFunctions>();
         root->addComponent<Edit>();
         engine::SceneObject* background = imagePart(scene, "Background", root, glm::vec2(0), glm::vec2(1));
-        engine::SceneObject* check = imagePart(scene, "Checkmark", root, { 0.1f, 0.1f }, { 0.9f, 0.9f }, kDark);
+        engine::SceneObject* check
+            = imagePart(scene, "Checkmark", root, { 0.1f, 0.1f }, { 0.9f, 0.9f }, kDark);
         toggle->setTargetGraphic(background->getComponent<engine::ui::Image>());
         toggle->setGraphic(check->getComponent<engine::ui::Image>());
         auto* normal = label(scene, "Label", root, "Toggle");
@@ -216,7 +219,8 @@ shell::ObjectTemplate slider2DTemplate()
         image(root);
         root->addComponent<Edit>();
         root->addComponent<DragSetAsNewParent>();
-        engine::SceneObject* pad = widgets::panel(scene, "Pad", root, glm::vec2(0), glm::vec2(1), { 10, 10 }, { -10, -10 });
+        engine::SceneObject* pad
+            = widgets::panel(scene, "Pad", root, glm::vec2(0), glm::vec2(1), { 10, 10 }, { -10, -10 });
         // Counted from its top-left corner; the offsets again, so the margin stays even.
         pad->rectTransform()->setPivot({ 0, 1 });
         pad->rectTransform()->setOffsetMin({ 10, 10 });
@@ -227,7 +231,8 @@ shell::ObjectTemplate slider2DTemplate()
         engine::SceneObject* handle = widgets::panel(scene, "Handle", pad, glm::vec2(0.5f), glm::vec2(0.5f));
         handle->rectTransform()->setSizeDelta({ 60, 60 });
         image(handle, kDark);
-        engine::SceneObject* sliding = widgets::panel(scene, "SlidingPanel", handle, glm::vec2(0.5f), glm::vec2(0.5f));
+        engine::SceneObject* sliding
+            = widgets::panel(scene, "SlidingPanel", handle, glm::vec2(0.5f), glm::vec2(0.5f));
         sliding->rectTransform()->setSizeDelta({ 300, 300 });
         sliding->rectTransform()->setPivot({ 0, 1 });
         engine::SceneObject* third = imagePart(scene, "ThirdAxisPanel", sliding, glm::vec2(0), glm::vec2(1));
@@ -301,10 +306,12 @@ shell::ObjectTemplate povTemplate()
         auto* pov = hat->addComponent<POV>();
         pov->canvasGroup = hat->addComponent<engine::ui::CanvasGroup>();
         hat->addComponent<Edit>();
-        pov->middleRectrans = imagePart(scene, "MiddleImage", hat, { 0.15f, 0.15f }, { 0.85f, 0.85f }, { 0.7f, 0.7f, 0.7f, 1 })
+        pov->middleRectrans = imagePart(
+            scene, "MiddleImage", hat, { 0.15f, 0.15f }, { 0.85f, 0.85f }, { 0.7f, 0.7f, 0.7f, 1 })
                                   ->rectTransform();
         pov->centerRectrans
-            = imagePart(scene, "CenterImage", hat, { 0.4f, 0.4f }, { 0.6f, 0.6f }, { 0.5f, 0.5f, 0.5f, 1 })->rectTransform();
+            = imagePart(scene, "CenterImage", hat, { 0.4f, 0.4f }, { 0.6f, 0.6f }, { 0.5f, 0.5f, 0.5f, 1 })
+                  ->rectTransform();
         // A fixed size, so that moving it keeps its size.
         engine::SceneObject* handle = imagePart(scene, "Handle", hat, { 0.5f, 0.5f }, { 0.5f, 0.5f }, kDark);
         handle->rectTransform()->setSizeDelta({ 24, 36 });
@@ -318,7 +325,8 @@ shell::ObjectTemplate multiAxisTemplate()
 {
     shell::ObjectTemplate t;
     t.name = "multiAxisPrefab";
-    t.parts = { { "PercentageText1", Kind::Text }, { "PercentageText2", Kind::Text }, { "PercentageText3", Kind::Text } };
+    t.parts = { { "PercentageText1", Kind::Text }, { "PercentageText2", Kind::Text },
+        { "PercentageText3", Kind::Text } };
     t.build = [](engine::Scene& scene) {
         engine::SceneObject* root = controlRoot(scene, "multiAxisPrefab", { 300, 300 });
         engine::SceneObject* back = imagePart(scene, "MultiAxis", root, glm::vec2(0), glm::vec2(1));
@@ -337,13 +345,15 @@ shell::ObjectTemplate multiAxisTemplate()
             const std::string n = std::to_string(i + 1);
             const float t = glm::radians(towards[i]);
             const glm::vec2 corner = centroid + length * glm::vec2(std::sin(t), std::cos(t));
-            engine::SceneObject* bar = imagePart(scene, ("Panel" + n).c_str(), area, glm::vec2(0.5f), glm::vec2(0.5f));
+            engine::SceneObject* bar
+                = imagePart(scene, ("Panel" + n).c_str(), area, glm::vec2(0.5f), glm::vec2(0.5f));
             bar->rectTransform()->setPivot({ 0, 0.5f });
             bar->rectTransform()->setSizeDelta({ length, 20 });
             bar->transform().setLocalPosition(glm::vec3(corner, 0));
             const glm::vec2 inward = centroid - corner;
             bar->transform().setLocalEulerAngles({ 0, 0, glm::degrees(std::atan2(inward.y, inward.x)) });
-            engine::SceneObject* fill = imagePart(scene, ("Fill" + n).c_str(), bar, glm::vec2(0), glm::vec2(1), { 0.3f, 0.6f, 1, 1 });
+            engine::SceneObject* fill = imagePart(
+                scene, ("Fill" + n).c_str(), bar, glm::vec2(0), glm::vec2(1), { 0.3f, 0.6f, 1, 1 });
             axes->bars[i] = bar->rectTransform();
             axes->fills[i] = fill->rectTransform();
             imagePart(scene, ("Zero" + n).c_str(), bar, { 0, 0 }, { 0.02f, 1 }, kDark);
@@ -353,7 +363,8 @@ shell::ObjectTemplate multiAxisTemplate()
             prt->setAnchors({ x0, 0.02f }, { x0 + 0.26f, 0.1f });
             axes->percentageTexts[i] = pct;
         }
-        engine::SceneObject* handle = imagePart(scene, "Handle", area, glm::vec2(0.5f), glm::vec2(0.5f), kDark);
+        engine::SceneObject* handle
+            = imagePart(scene, "Handle", area, glm::vec2(0.5f), glm::vec2(0.5f), kDark);
         handle->rectTransform()->setSizeDelta({ 30, 30 });
         axes->handleRectTransform = handle->rectTransform();
         return root;
@@ -377,12 +388,14 @@ shell::ObjectTemplate safetyButtonTemplate()
         face->rectTransform()->setOffsetMin(glm::vec2(0));
         face->rectTransform()->setOffsetMax(glm::vec2(0));
         b->safetyBtnRT = face->rectTransform();
-        b->lockedImage = imagePart(scene, "LockedImage", face, glm::vec2(0), glm::vec2(1), kDark)->getComponent<engine::ui::Image>();
-        b->unlockedImage = imagePart(scene, "UnlockedImage", face, glm::vec2(0), glm::vec2(1))->getComponent<engine::ui::Image>();
-        const std::pair<const char*, glm::vec2> hints[] = { { "UnlockLeft", { 0, 0.25f } }, { "UnlockRight", { 0.75f, 1 } },
-            { "LockLeft", { 0, 0.25f } }, { "LockRight", { 0.75f, 1 } } };
-        engine::Handle<engine::ui::Image>* slots[] = { &b->unlockLeftImage, &b->unlockRightImage, &b->lockLeftImage,
-            &b->lockRightImage };
+        b->lockedImage = imagePart(scene, "LockedImage", face, glm::vec2(0), glm::vec2(1), kDark)
+                             ->getComponent<engine::ui::Image>();
+        b->unlockedImage = imagePart(scene, "UnlockedImage", face, glm::vec2(0), glm::vec2(1))
+                               ->getComponent<engine::ui::Image>();
+        const std::pair<const char*, glm::vec2> hints[] = { { "UnlockLeft", { 0, 0.25f } },
+            { "UnlockRight", { 0.75f, 1 } }, { "LockLeft", { 0, 0.25f } }, { "LockRight", { 0.75f, 1 } } };
+        engine::Handle<engine::ui::Image>* slots[]
+            = { &b->unlockLeftImage, &b->unlockRightImage, &b->lockLeftImage, &b->lockRightImage };
         for (int i = 0; i < 4; ++i) {
             engine::SceneObject* hint = imagePart(scene, hints[i].first, face, { hints[i].second.x, 0.3f },
                 { hints[i].second.y, 0.7f }, { 0.4f, 0.8f, 0.4f, 0.6f });
@@ -390,7 +403,8 @@ shell::ObjectTemplate safetyButtonTemplate()
             *slots[i] = hint->getComponent<engine::ui::Image>();
         }
         b->txt = label(scene, "Label", face, "Safety");
-        engine::SceneObject* handle = imagePart(scene, "Handle", face, { 0, 1 }, { 0, 1 }, { 0.2f, 0.2f, 0.6f, 1 });
+        engine::SceneObject* handle
+            = imagePart(scene, "Handle", face, { 0, 1 }, { 0, 1 }, { 0.2f, 0.2f, 0.6f, 1 });
         handle->rectTransform()->setSizeDelta({ 80, 80 });
         handle->addComponent<SafetyButtonHandle>()->safetyButtonScript = b;
         handle->setActive(false);
@@ -420,7 +434,8 @@ shell::ObjectTemplate pad8Template()
             = imagePart(scene, "MiddleImage", area, { 0, 1 }, { 0, 1 }, { 0.7f, 0.7f, 0.7f, 1 });
         middle->rectTransform()->setSizeDelta({ 160, 160 });
         middle->transform().setLocalPosition({ 120, -120, 0 });
-        engine::SceneObject* handle = imagePart(scene, "Handle", middle, glm::vec2(0.5f), glm::vec2(0.5f), kDark);
+        engine::SceneObject* handle
+            = imagePart(scene, "Handle", middle, glm::vec2(0.5f), glm::vec2(0.5f), kDark);
         handle->rectTransform()->setSizeDelta({ 40, 40 });
         pad->middleRectrans = middle->rectTransform();
         pad->handleRectTransform = handle->rectTransform();
@@ -478,23 +493,24 @@ shell::ObjectTemplate mousePadTemplate()
 {
     shell::ObjectTemplate t;
     t.name = "mousePad";
-    t.parts = { { "LeftButton", Kind::Button }, { "MiddleButton", Kind::Button }, { "RightButton", Kind::Button },
-        { "X1Button", Kind::Button }, { "X2Button", Kind::Button } };
+    t.parts = { { "LeftButton", Kind::Button }, { "MiddleButton", Kind::Button },
+        { "RightButton", Kind::Button }, { "X1Button", Kind::Button }, { "X2Button", Kind::Button } };
     t.build = [](engine::Scene& scene) {
         engine::SceneObject* root = controlRoot(scene, "mousePad", { 400, 300 });
         auto* pad = root->addComponent<MousePad>();
         pad->background = image(root);
         root->addComponent<Edit>();
         // Positions on the area and the strip are counted from their top-left corners.
-        engine::SceneObject* area = imagePart(scene, "MouseZone", root, { 0.02f, 0.22f }, { 0.84f, 0.98f }, kDark);
+        engine::SceneObject* area
+            = imagePart(scene, "MouseZone", root, { 0.02f, 0.22f }, { 0.84f, 0.98f }, kDark);
         area->rectTransform()->setPivot({ 0, 1 });
         auto* zone = area->addComponent<MouseZone>();
         zone->parentMousePad = pad;
         zone->mouseZoneRT = area->rectTransform();
         pad->mouseZone = zone;
         pad->PadImage = area->getComponent<engine::ui::Image>();
-        engine::SceneObject* strip
-            = imagePart(scene, "ScrollBar", root, { 0.86f, 0.22f }, { 0.98f, 0.98f }, { 0.6f, 0.6f, 0.6f, 1 });
+        engine::SceneObject* strip = imagePart(
+            scene, "ScrollBar", root, { 0.86f, 0.22f }, { 0.98f, 0.98f }, { 0.6f, 0.6f, 0.6f, 1 });
         strip->rectTransform()->setPivot({ 0, 1 });
         auto* wheel = strip->addComponent<mouseScroll>();
         wheel->parentMousePad = pad;
@@ -509,8 +525,10 @@ shell::ObjectTemplate mousePadTemplate()
         };
         const ButtonPart buttons[] = {
             { "LeftButton", "L", &MousePad::LeftButton, &MousePad::buttonLeftDown, &MousePad::buttonLeftUp },
-            { "MiddleButton", "M", &MousePad::MiddleButton, &MousePad::buttonMiddleDown, &MousePad::buttonMiddleUp },
-            { "RightButton", "R", &MousePad::RightButton, &MousePad::buttonRightDown, &MousePad::buttonRightUp },
+            { "MiddleButton", "M", &MousePad::MiddleButton, &MousePad::buttonMiddleDown,
+                &MousePad::buttonMiddleUp },
+            { "RightButton", "R", &MousePad::RightButton, &MousePad::buttonRightDown,
+                &MousePad::buttonRightUp },
             { "X1Button", "X1", &MousePad::X1Button, &MousePad::buttonX1Down, &MousePad::buttonX1Up },
             { "X2Button", "X2", &MousePad::X2Button, &MousePad::buttonX2Down, &MousePad::buttonX2Up },
         };
@@ -544,7 +562,8 @@ shell::ObjectTemplate multiSwitchRendererTemplate()
         auto* renderer = root->addComponent<MultiSwitchRenderer>();
         root->addComponent<Edit>();
         // First, so that a search for the switch's drag handle meets it before the positions'.
-        engine::SceneObject* area = imagePart(scene, "DragArea", root, { 0, 0.8f }, glm::vec2(1), { 0.5f, 0.5f, 0.5f, 0.6f });
+        engine::SceneObject* area
+            = imagePart(scene, "DragArea", root, { 0, 0.8f }, glm::vec2(1), { 0.5f, 0.5f, 0.5f, 0.6f });
         engine::SceneObject* list = widgets::panel(scene, "SwitchPosList", root, glm::vec2(0), { 1, 0.8f });
         renderer->dragPanelScript = area->addComponent<DragPanel>();
         renderer->multiSwitchPosListRT = list->rectTransform();
@@ -578,7 +597,8 @@ shell::ObjectTemplate multiSwitchPositionTemplate()
 
 // A widget's template made a control: its record's Edit, and the drag handle when the
 // control is laid out on a screen (a model moves with its widget).
-shell::ObjectTemplate asControl(shell::ObjectTemplate t, bool dragHandle, void (*extra)(engine::SceneObject*) = nullptr)
+shell::ObjectTemplate asControl(
+    shell::ObjectTemplate t, bool dragHandle, void (*extra)(engine::SceneObject*) = nullptr)
 {
     t.build = [inner = t.build, dragHandle, extra](engine::Scene& scene) {
         engine::SceneObject* root = inner(scene);

@@ -59,10 +59,11 @@ joystickMap makeJoystickList()
 }
 
 void resetJoystickCtrl(std::vector<std::shared_ptr<networkLayer::actionBlock>>& blocks,
-    const std::function<bool(std::int32_t blockID)>& keep, const std::function<bool(std::int32_t blockID)>& counted,
-    joystickMap& joysticks)
+    const std::function<bool(std::int32_t blockID)>& keep,
+    const std::function<bool(std::int32_t blockID)>& counted, joystickMap& joysticks)
 {
-    std::erase_if(blocks, [&](const std::shared_ptr<networkLayer::actionBlock>& b) { return !b || !keep(b->ID); });
+    std::erase_if(
+        blocks, [&](const std::shared_ptr<networkLayer::actionBlock>& b) { return !b || !keep(b->ID); });
     for (auto& [id, joystick] : joysticks)
         joystick.reset();
 
@@ -146,9 +147,10 @@ std::vector<controlBlock> getAndUseFirstUnusedJoyCtrl(
     // The caller keeps what it got; a control given fewer outputs than its kind drives is worth
     // a line, since nothing else tells the user why part of it does nothing.
     if (buttons < buttonNumber || axes < axisNumber || hats < POVNumber)
-        engine::logWarning("Virtual joysticks ran out of free outputs: asked for " + std::to_string(buttonNumber)
-            + " buttons, " + std::to_string(axisNumber) + " axes and " + std::to_string(POVNumber) + " hats, got "
-            + std::to_string(buttons) + ", " + std::to_string(axes) + " and " + std::to_string(hats));
+        engine::logWarning("Virtual joysticks ran out of free outputs: asked for "
+            + std::to_string(buttonNumber) + " buttons, " + std::to_string(axisNumber) + " axes and "
+            + std::to_string(POVNumber) + " hats, got " + std::to_string(buttons) + ", "
+            + std::to_string(axes) + " and " + std::to_string(hats));
     return result;
 }
 

@@ -72,8 +72,8 @@ joystickMap makeJoystickList();
 // that moves up is examined next), frees every slot and marks again each output that a
 // VJOY action drives in the remaining blocks for which `counted` answers true.
 void resetJoystickCtrl(std::vector<std::shared_ptr<networkLayer::actionBlock>>& blocks,
-    const std::function<bool(std::int32_t blockID)>& keep, const std::function<bool(std::int32_t blockID)>& counted,
-    joystickMap& joysticks);
+    const std::function<bool(std::int32_t blockID)>& keep,
+    const std::function<bool(std::int32_t blockID)>& counted, joystickMap& joysticks);
 
 // Hands out free outputs joystick by joystick from the lowest: on each, buttons in ascending
 // id, then axes X to SL1, then hats, until each count is reached. Marks them used. A count of

@@ -13,13 +13,20 @@ namespace project {
 loadOrderBlock* loadOrderPerScreen::getScreen(std::int32_t n)
 {
     switch (n) {
-    case 1: return &screen1LOB;
-    case 2: return &screen2LOB;
-    case 3: return &screen3LOB;
-    case 4: return &screen4LOB;
-    case 5: return &screen5LOB;
-    case 6: return &screen6LOB;
-    default: return nullptr;
+    case 1:
+        return &screen1LOB;
+    case 2:
+        return &screen2LOB;
+    case 3:
+        return &screen3LOB;
+    case 4:
+        return &screen4LOB;
+    case 5:
+        return &screen5LOB;
+    case 6:
+        return &screen6LOB;
+    default:
+        return nullptr;
     }
 }
 
@@ -50,7 +57,8 @@ std::int32_t firstFreeKey(const loadOrderBlock& parent)
 
 } // namespace
 
-std::unique_ptr<loadOrderPerScreen> getLoadOrder(const networkLayer::template_& project, loadOrderReport& report)
+std::unique_ptr<loadOrderPerScreen> getLoadOrder(
+    const networkLayer::template_& project, loadOrderReport& report)
 {
     report = {};
     if (project.controlList.empty())
@@ -62,7 +70,8 @@ std::unique_ptr<loadOrderPerScreen> getLoadOrder(const networkLayer::template_& 
     std::unordered_set<const networkLayer::templateCtrl*> placedRecords;
     std::unordered_set<std::int32_t> reportedDuplicates;
 
-    auto add = [&](loadOrderBlock& parent, const std::shared_ptr<networkLayer::templateCtrl>& ctrl, std::size_t index) {
+    auto add = [&](loadOrderBlock& parent, const std::shared_ptr<networkLayer::templateCtrl>& ctrl,
+                   std::size_t index) {
         if (ctrl->childPos == -1)
             ctrl->childPos = firstFreeKey(parent);
         auto node = std::make_unique<loadOrderBlock>();

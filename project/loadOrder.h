@@ -45,7 +45,8 @@ struct loadOrderReport {
 // the smallest free key from -2147483648 up among its siblings, written into the record.
 // A screen-level record with a screen outside 1 to 6 is placed, and rewritten, on screen 1.
 // Null for a project without controls.
-std::unique_ptr<loadOrderPerScreen> getLoadOrder(const networkLayer::template_& project, loadOrderReport& report);
+std::unique_ptr<loadOrderPerScreen> getLoadOrder(
+    const networkLayer::template_& project, loadOrderReport& report);
 
 // The first node with that control ID, breadth first from the six screens; null when none.
 loadOrderBlock* getLoadBlockWithID(std::int32_t ID, loadOrderPerScreen& tree);

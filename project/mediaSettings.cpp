@@ -1,10 +1,9 @@
 // The video, animated-image and hit-test settings of controls: record to widgets and back.
-#include "project/templateGlobalManager.h"
-
 #include "controls/ClipWidgetRecords.h"
 #include "controls/IClipResources.h"
 #include "controls/alphaHitTest.h"
 #include "engine/Log.h"
+#include "project/templateGlobalManager.h"
 
 #include <cmath>
 
@@ -55,7 +54,8 @@ void templateGlobalManager::LoadAlphaHitTest(engine::SceneObject* GO, templateCt
     if (std::isfinite(ctrl.alphaHitTestThreshold))
         hit->alphaHitTestThreshold = ctrl.alphaHitTestThreshold;
     else
-        engine::logError("Control " + std::to_string(ctrl.ID) + ": hit-test threshold is not a number; the template's stays");
+        engine::logError("Control " + std::to_string(ctrl.ID)
+            + ": hit-test threshold is not a number; the template's stays");
 }
 
 void templateGlobalManager::GetDataOfVideoPlayerControler(engine::SceneObject* btn, templateCtrl& ctrl)

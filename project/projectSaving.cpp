@@ -1,6 +1,4 @@
 // Saving: the live scene back into a project record, and controls into control templates.
-#include "project/templateGlobalManager.h"
-
 #include "actions/model/action.h"
 #include "connection/networkLayer.h"
 #include "controls/Edit.h"
@@ -9,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "project/templateGlobalManager.h"
 #include "shell/InputWindowScript.h"
 #include "shell/MessageBoxScript.h"
 #include "shell/PrefabManager.h"
@@ -24,7 +23,10 @@ namespace {
 
 constexpr const char* kNoCtrlData = "Fail to get ctrl data";
 
-documents::Color toColor(glm::vec4 v) { return { v.r, v.g, v.b, v.a }; }
+documents::Color toColor(glm::vec4 v)
+{
+    return { v.r, v.g, v.b, v.a };
+}
 
 // The look of a top-bar button as a project records it.
 struct ButtonLook {
@@ -279,7 +281,8 @@ void templateGlobalManager::saveTemplateWithChildren(const std::string& name)
 }
 
 bool templateGlobalManager::prepareDataForSavingTemplateWithChildren(const std::string& name,
-    bool isResetActionBlockControlIDs, CtrlPtr& ctrl, std::vector<CtrlPtr>& children, std::vector<BlockPtr>& ABList)
+    bool isResetActionBlockControlIDs, CtrlPtr& ctrl, std::vector<CtrlPtr>& children,
+    std::vector<BlockPtr>& ABList)
 {
     updateChildDataTree();
     const GOInfos* entry = getFullControlData(Edit::contextualMenuParent.get());

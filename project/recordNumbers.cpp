@@ -12,7 +12,8 @@ bool finiteSetting(float value, const networkLayer::templateCtrl& c, const char*
 {
     if (std::isfinite(value))
         return true;
-    engine::logError("Control " + std::to_string(c.ID) + ": " + field + " is not a finite number; the template's value stays");
+    engine::logError("Control " + std::to_string(c.ID) + ": " + field
+        + " is not a finite number; the template's value stays");
     return false;
 }
 

@@ -31,7 +31,8 @@ void saveTemplateButtonScript::saveClick()
     auto say = [&](const char* message) {
         if (button)
             button->setInteractable(true);
-        shell::MessageBoxScript::open(scene(), nullptr, message, shell::MessageBoxScript::MessageBoxButtons::OK);
+        shell::MessageBoxScript::open(
+            scene(), nullptr, message, shell::MessageBoxScript::MessageBoxButtons::OK);
     };
     if (T->readOnly) {
         say("This project is read-only and was not saved.");

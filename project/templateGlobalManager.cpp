@@ -1,35 +1,34 @@
 // The project manager's life, project loading and unloading, project queries and screens.
 #include "project/templateGlobalManager.h"
 
-#include "project/ProjectBlockHolder.h"
-#include "project/ProjectControlPalette.h"
-#include "project/ProjectJoystickAllocator.h"
-#include "project/ProjectSetterTargets.h"
-
+#include "actions/actionServices.h"
+#include "connection/ILoadedProject.h"
+#include "connection/networkLayer.h"
 #include "controls/Edit.h"
 #include "controls/PanelExtendedFunc.h"
 #include "editmode/ScreenButtonParam.h"
+#include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
-#include "engine/AssetCatalogue.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "link/multiThreadManager.h"
-#include "project/controlTypeTable.h"
-#include "connection/ILoadedProject.h"
-#include "connection/networkLayer.h"
 #include "project/LoadedProjectSeam.h"
 #include "project/ProjectActionControls.h"
+#include "project/ProjectBlockHolder.h"
+#include "project/ProjectControlPalette.h"
+#include "project/ProjectJoystickAllocator.h"
+#include "project/ProjectSetterTargets.h"
 #include "project/ResourceRegistrySeam.h"
-#include "actions/actionServices.h"
+#include "project/controlTypeTable.h"
 #include "shell/IEditModeSwitch.h"
 #include "shell/MessageBoxScript.h"
-#include "shell/UISkin.h"
 #include "shell/PrefabManager.h"
+#include "shell/UISkin.h"
 
 #include <algorithm>
 #include <cctype>
@@ -37,9 +36,11 @@
 
 namespace {
 
-constexpr const char* kReloadQuestion = "This project is currently loaded. Do you wish to reload the current project? "
-                                        "If you choose yes, all modification will be lost.";
-constexpr const char* kParentMissing = "ERROR! The current project cannot be fully loaded: parent panel missing.";
+constexpr const char* kReloadQuestion
+    = "This project is currently loaded. Do you wish to reload the current project? "
+      "If you choose yes, all modification will be lost.";
+constexpr const char* kParentMissing
+    = "ERROR! The current project cannot be fully loaded: parent panel missing.";
 
 // The order in which tags are listed: letters compared without case first, then a lower-case
 // letter before its upper-case form; the same on every machine, whatever its locale.
@@ -81,7 +82,6 @@ void setInteractable(const engine::Handle<engine::ui::Button>& button)
 
 } // namespace
 
-
 std::vector<std::int32_t> templateGlobalManager::makeMeshLayers()
 {
     std::vector<std::int32_t> layers;
@@ -104,9 +104,11 @@ void templateGlobalManager::awake()
     allMaterials = shell::BuiltInAssets::materialNames();
     if (running)
         allSprites = running->assets().names<engine::Sprite>();
-    loadedSeam = std::make_shared<project::LoadedProjectSeam>(engine::Handle<templateGlobalManager>(this), names);
+    loadedSeam
+        = std::make_shared<project::LoadedProjectSeam>(engine::Handle<templateGlobalManager>(this), names);
     networkLayer::ILoadedProject::instance.install(loadedSeam);
-    controlsSeam = std::make_shared<project::ProjectActionControls>(engine::Handle<templateGlobalManager>(this), views);
+    controlsSeam = std::make_shared<project::ProjectActionControls>(
+        engine::Handle<templateGlobalManager>(this), views);
     networkLayer::actionServices::setControls(controlsSeam);
     setterSeam = std::make_shared<project::ProjectSetterTargets>(views);
     networkLayer::ISetterTargets::instance.install(setterSeam);
@@ -115,9 +117,11 @@ void templateGlobalManager::awake()
     registrySeam = std::make_shared<project::ResourceRegistrySeam>(resourceMailbox);
     networkLayer::IResourceRegistry::instance.install(registrySeam);
     gatherVideoClips();
-    joystickSeam = std::make_shared<project::ProjectJoystickAllocator>(engine::Handle<templateGlobalManager>(this));
+    joystickSeam
+        = std::make_shared<project::ProjectJoystickAllocator>(engine::Handle<templateGlobalManager>(this));
     networkLayer::IJoystickAllocator::instance.install(joystickSeam);
-    paletteSeam = std::make_shared<project::ProjectControlPalette>(engine::Handle<templateGlobalManager>(this));
+    paletteSeam
+        = std::make_shared<project::ProjectControlPalette>(engine::Handle<templateGlobalManager>(this));
     networkLayer::IControlPalette::instance.install(paletteSeam);
     publishView();
 }
@@ -170,7 +174,8 @@ shell::PrefabManager* templateGlobalManager::prefabs() const
 
 void templateGlobalManager::showMessage(std::string message)
 {
-    shell::MessageBoxScript::open(scene(), nullptr, std::move(message), shell::MessageBoxScript::MessageBoxButtons::OK);
+    shell::MessageBoxScript::open(
+        scene(), nullptr, std::move(message), shell::MessageBoxScript::MessageBoxButtons::OK);
 }
 
 void templateGlobalManager::setCurrentTemplate(std::shared_ptr<networkLayer::template_> project)
@@ -180,7 +185,10 @@ void templateGlobalManager::setCurrentTemplate(std::shared_ptr<networkLayer::tem
     names->loaded = std::move(project);
 }
 
-std::optional<std::string> templateGlobalManager::selectedGameName() const { return networkLayer::selectedGameName(); }
+std::optional<std::string> templateGlobalManager::selectedGameName() const
+{
+    return networkLayer::selectedGameName();
+}
 
 void templateGlobalManager::sendProjectLoadedNotices(const networkLayer::template_& project)
 {
@@ -198,11 +206,18 @@ void templateGlobalManager::enableModeInCurrentTemplate(networkLayer::joyCtrlMod
         return;
     std::int32_t bits = static_cast<std::int32_t>(currentlyLoadedTemplate->type);
     switch (mode) {
-    case networkLayer::joyCtrlMode::VJOY: bits |= 1; break;
-    case networkLayer::joyCtrlMode::TARVIC: bits |= 2; break;
+    case networkLayer::joyCtrlMode::VJOY:
+        bits |= 1;
+        break;
+    case networkLayer::joyCtrlMode::TARVIC:
+        bits |= 2;
+        break;
     case networkLayer::joyCtrlMode::KEYBOARD:
-    case networkLayer::joyCtrlMode::MOUSE: bits |= 4; break;
-    default: break;
+    case networkLayer::joyCtrlMode::MOUSE:
+        bits |= 4;
+        break;
+    default:
+        break;
     }
     currentlyLoadedTemplate->type = static_cast<networkLayer::templateType>(bits);
     if (networkLayer::Component* nl = networkLayer::NLStatic.load())
@@ -244,8 +259,8 @@ void templateGlobalManager::destroyRegisteredObjects()
 
 // ---- Loading.
 
-void templateGlobalManager::loadSpecifiedTemplate(std::shared_ptr<networkLayer::template_> project, bool forceLoad,
-    const networkLayer::template_::ReadReport* readReport)
+void templateGlobalManager::loadSpecifiedTemplate(std::shared_ptr<networkLayer::template_> project,
+    bool forceLoad, const networkLayer::template_::ReadReport* readReport)
 {
     if (!project) {
         engine::logError("loadSpecifiedTemplate: no project to load");
@@ -254,15 +269,16 @@ void templateGlobalManager::loadSpecifiedTemplate(std::shared_ptr<networkLayer::
     if (!forceLoad && isTemplateLoaded()) {
         const auto loadedName = getCurrentTemplateName();
         const auto selectedGame = selectedGameName();
-        if (selectedGame && project->gameName && *selectedGame == *project->gameName && project->name && loadedName
-            && *project->name == *loadedName) {
+        if (selectedGame && project->gameName && *selectedGame == *project->gameName && project->name
+            && loadedName && *project->name == *loadedName) {
             // One question at a time: a newer upload of the same project replaces the one
             // waiting for the answer.
             tmpTemplate = std::move(project);
             if (reloadBox)
                 return;
             engine::Handle<templateGlobalManager> self(this);
-            auto* box = shell::MessageBoxScript::open(scene(),
+            auto* box = shell::MessageBoxScript::open(
+                scene(),
                 [self](shell::MessageBoxScript::MessageBoxResult result) {
                     if (auto* m = self.get())
                         m->isForceLoadCallback(static_cast<int>(result));
@@ -310,7 +326,8 @@ void templateGlobalManager::loadNow(
 
     if (readReport && readReport->skippedChildren() > 0)
         showMessage(std::to_string(readReport->skippedChildren())
-            + " elements of this project could not be read and were left out. Saving the project will drop them.");
+            + " elements of this project could not be read and were left out. Saving the project will drop "
+              "them.");
 
     project::loadOrderReport report;
     std::unique_ptr<loadOrderPerScreen> tree = project::getLoadOrder(*project, report);
@@ -349,7 +366,8 @@ void templateGlobalManager::loadNow(
             ctrlID = std::max<std::int64_t>(ctrlID, ctrl.ID);
         });
         if (!unbuildable.empty())
-            engine::logWarning("Controls of a type that cannot be built were left out, IDs: " + joinIDs(unbuildable));
+            engine::logWarning(
+                "Controls of a type that cannot be built were left out, IDs: " + joinIDs(unbuildable));
     }
 
     ctrlID = ctrlID + 1;
@@ -377,9 +395,10 @@ void templateGlobalManager::loadNow(
     if (grid)
         grid->setGrid(project->gridOn, project->gridStep);
 
-    applyButtonLook(editButton.get(), project->editCustomButton, project->editButtonText, project->editFontName,
-        project->editButtonFontSize, project->editButtonFontStyle, project->editButtonFontAutoresize,
-        project->editButtonBackgroundColor, project->editButtonFontColor, project->editButtonTexture, "Edit");
+    applyButtonLook(editButton.get(), project->editCustomButton, project->editButtonText,
+        project->editFontName, project->editButtonFontSize, project->editButtonFontStyle,
+        project->editButtonFontAutoresize, project->editButtonBackgroundColor, project->editButtonFontColor,
+        project->editButtonTexture, "Edit");
     applyButtonLook(showTopBarButton.get(), project->ShowTopBarCustomButton, project->ShowTopBarText,
         project->ShowTopBarFontName, project->ShowTopBarButtonFontSize, project->ShowTopBarButtonFontStyle,
         project->ShowTopBarButtonFontAutoresize, project->ShowTopBarButtonBackgroundColor,
@@ -407,8 +426,8 @@ void templateGlobalManager::loadNow(
 
 void templateGlobalManager::applyButtonLook(engine::ui::Button* button, bool custom,
     const std::optional<std::string>& text, const std::optional<std::string>& fontName, std::int32_t fontSize,
-    networkLayer::FontStyle fontStyle, bool autoresize, documents::Color background, documents::Color fontColor,
-    const std::optional<std::string>& texture, const char* defaultText)
+    networkLayer::FontStyle fontStyle, bool autoresize, documents::Color background,
+    documents::Color fontColor, const std::optional<std::string>& texture, const char* defaultText)
 {
     if (!button)
         return;
@@ -470,7 +489,8 @@ void templateGlobalManager::rebuildEMCategories()
         it->second.push_back(d);
     }
     for (auto& [category, tags] : categorizedEMDescriptor)
-        std::stable_sort(tags.begin(), tags.end(), [](const EMPtr& a, const EMPtr& b) { return tagBefore(a->EMTag, b->EMTag); });
+        std::stable_sort(tags.begin(), tags.end(),
+            [](const EMPtr& a, const EMPtr& b) { return tagBefore(a->EMTag, b->EMTag); });
 }
 
 std::unique_ptr<templateGlobalManager::loadOrderPerScreen> templateGlobalManager::getLoadOrder(
@@ -480,7 +500,8 @@ std::unique_ptr<templateGlobalManager::loadOrderPerScreen> templateGlobalManager
     return project::getLoadOrder(project, report);
 }
 
-templateGlobalManager::loadOrderBlock* templateGlobalManager::getLoadBlockWithID(std::int32_t ID, loadOrderPerScreen& tree)
+templateGlobalManager::loadOrderBlock* templateGlobalManager::getLoadBlockWithID(
+    std::int32_t ID, loadOrderPerScreen& tree)
 {
     return project::getLoadBlockWithID(ID, tree);
 }
@@ -512,7 +533,8 @@ bool templateGlobalManager::setParent(engine::SceneObject* GO, templateCtrl& ctr
             put(content);
             if (ctrl.type == networkLayer::ctrlType::TOGGLE_BUTTON)
                 if (auto* toggle = GO->getComponentInChildren<engine::ui::Toggle>(true))
-                    if (auto* group = panel->getComponentInChildren<engine::ui::ToggleGroup>(true); group && group->enabled())
+                    if (auto* group = panel->getComponentInChildren<engine::ui::ToggleGroup>(true);
+                        group && group->enabled())
                         toggle->setGroup(group);
             return true;
         }
@@ -522,8 +544,10 @@ bool templateGlobalManager::setParent(engine::SceneObject* GO, templateCtrl& ctr
         // The first registry entry that a link names decides, as the walk meets them.
         for (const GOInfos& e : allGOList) {
             engine::SceneObject* container = e.GO.get();
-            const project::controlTypeOps* ops = container ? project::controlTypeTable::find(e.data->type) : nullptr;
-            if (!ops || !ops->containerLink || !ops->innerContainer || ctrl.*(ops->containerLink) != e.data->ID)
+            const project::controlTypeOps* ops
+                = container ? project::controlTypeTable::find(e.data->type) : nullptr;
+            if (!ops || !ops->containerLink || !ops->innerContainer
+                || ctrl.*(ops->containerLink) != e.data->ID)
                 continue;
             engine::SceneObject* inner = ops->innerContainer(container);
             return inner ? put(inner) : false;
@@ -563,11 +587,20 @@ void templateGlobalManager::clearCurrentTemplate()
 
 // ---- Project queries.
 
-bool templateGlobalManager::isTemplateLoaded() const { return names->isLoaded(); }
+bool templateGlobalManager::isTemplateLoaded() const
+{
+    return names->isLoaded();
+}
 
-std::optional<std::string> templateGlobalManager::getCurrentTemplateName() const { return names->name(); }
+std::optional<std::string> templateGlobalManager::getCurrentTemplateName() const
+{
+    return names->name();
+}
 
-std::optional<std::string> templateGlobalManager::getCurrentTemplateGameName() const { return names->gameName(); }
+std::optional<std::string> templateGlobalManager::getCurrentTemplateGameName() const
+{
+    return names->gameName();
+}
 
 bool templateGlobalManager::updateCurrentTemplateName(std::optional<std::string> name)
 {
@@ -581,7 +614,8 @@ bool templateGlobalManager::updateCurrentTemplateGameName(std::optional<std::str
 
 networkLayer::templateType templateGlobalManager::getCurrentTemplateType() const
 {
-    return currentlyLoadedTemplate ? currentlyLoadedTemplate->type : static_cast<networkLayer::templateType>(0);
+    return currentlyLoadedTemplate ? currentlyLoadedTemplate->type
+                                   : static_cast<networkLayer::templateType>(0);
 }
 
 bool templateGlobalManager::isTemplateSupportMode(networkLayer::joyCtrlMode mode) const
@@ -591,10 +625,14 @@ bool templateGlobalManager::isTemplateSupportMode(networkLayer::joyCtrlMode mode
         return false;
     const auto bits = static_cast<std::int32_t>(currentlyLoadedTemplate->type);
     switch (mode) {
-    case networkLayer::joyCtrlMode::NULL_: return true;
-    case networkLayer::joyCtrlMode::VJOY: return (bits & 1) != 0;
-    case networkLayer::joyCtrlMode::TARVIC: return (bits & 2) != 0;
-    default: return (bits & 4) != 0;
+    case networkLayer::joyCtrlMode::NULL_:
+        return true;
+    case networkLayer::joyCtrlMode::VJOY:
+        return (bits & 1) != 0;
+    case networkLayer::joyCtrlMode::TARVIC:
+        return (bits & 2) != 0;
+    default:
+        return (bits & 4) != 0;
     }
 }
 
@@ -731,5 +769,6 @@ std::optional<std::pair<std::string, std::string>> templateGlobalManager::loaded
 {
     if (!currentlyLoadedTemplate)
         return std::nullopt;
-    return std::pair { getCurrentTemplateGameName().value_or(std::string()), getCurrentTemplateName().value_or(std::string()) };
+    return std::pair { getCurrentTemplateGameName().value_or(std::string()),
+        getCurrentTemplateName().value_or(std::string()) };
 }

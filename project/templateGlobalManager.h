@@ -9,6 +9,8 @@
 #include "documents/template_.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Routine.h"
+#include "engine/RoutineScheduler.h"
 #include "engine/SceneObject.h"
 #include "engine/Signal.h"
 #include "engine/ui/Button.h"
@@ -19,11 +21,9 @@
 #include "project/RegistryView.h"
 #include "project/ResourceMap.h"
 #include "project/ResourceSeams.h"
-#include "engine/Routine.h"
-#include "engine/RoutineScheduler.h"
-#include "project/loadedProjectNames.h"
 #include "project/joyDescriptor.h"
 #include "project/loadOrder.h"
+#include "project/loadedProjectNames.h"
 #include "shell/ProjectAssets.h"
 #include "shell/ProjectScreens.h"
 
@@ -50,7 +50,7 @@ class IActionBlockHolder;
 class IResourceRegistry;
 class IJoystickAllocator;
 class IControlPalette;
-}
+} // namespace networkLayer
 
 // One instance on "templateGlobalManagerGO", published in TGMStatic when it awakes. Main
 // thread only, except: the name queries and updates (any thread, under a lock of their
@@ -60,11 +60,11 @@ class IControlPalette;
 // are that record's own lists, so the registry's changes are the record's. It owns the live
 // control objects of allGOList and destroys them on every load and clear.
 class templateGlobalManager : public engine::Component,
-                             public shell::ProjectScreens,
-                             public shell::ProjectAssets,
-                             public LiveControlProject,
-                             public MultiSwitchProject,
-                             public IAssignmentPanel {
+                              public shell::ProjectScreens,
+                              public shell::ProjectAssets,
+                              public LiveControlProject,
+                              public MultiSwitchProject,
+                              public IAssignmentPanel {
 public:
     using templateCtrl = networkLayer::templateCtrl;
     using CtrlPtr = std::shared_ptr<templateCtrl>;
@@ -101,8 +101,9 @@ public:
     engine::Handle<engine::ui::Button> saveProjectButton;
     // The palette's category panels and the hidden templates it clones (filled by the palette).
     engine::Handle<engine::SceneObject> templatePanelButtons, templatePanelSliders, templatePanelPanels,
-        templatePanelPOVs, templatePanelImages, templatePanelTexts, templatePanelAccelero, templatePanelGauges,
-        templatePanelPad, templatePanelInventories, templatePanelMousePads, templatePanel3DRenderer, templatePanelAssembly;
+        templatePanelPOVs, templatePanelImages, templatePanelTexts, templatePanelAccelero,
+        templatePanelGauges, templatePanelPad, templatePanelInventories, templatePanelMousePads,
+        templatePanel3DRenderer, templatePanelAssembly;
     engine::Handle<engine::SceneObject> meshHolderCTRLTemplate, multiSwitchPositionCTRLTemplate;
     engine::Handle<engine::SceneObject> AssignmentContentPanel, presetColorPanel;
     // The subsystems above the manager, behind their seams (null: that step is skipped).
@@ -203,7 +204,8 @@ public:
     // ---- Resource registry (templateGlobalManagerResources.cpp). Lookups compare names
     // exactly. getSelectedResource and the lists take the registry lock.
     std::vector<std::shared_ptr<networkLayer::resource>> getAllResources();
-    std::vector<std::shared_ptr<networkLayer::resource>> getAllResources(const std::vector<networkLayer::resourceType>& types);
+    std::vector<std::shared_ptr<networkLayer::resource>> getAllResources(
+        const std::vector<networkLayer::resourceType>& types);
     // Frees the received images' sprites and leaves the built-in sprites alone registered.
     // The registry work runs on the caller's thread; the inventory pool is emptied on the
     // main thread.
@@ -220,7 +222,8 @@ public:
     // after an error in a step.
     void clearAndAppendResources(std::vector<std::shared_ptr<networkLayer::resource>> resList);
     // The reload routine, not started.
-    engine::Routine ClearAndAppendResourcesNotThreadSafe(std::vector<std::shared_ptr<networkLayer::resource>> resList);
+    engine::Routine ClearAndAppendResourcesNotThreadSafe(
+        std::vector<std::shared_ptr<networkLayer::resource>> resList);
     // Leaves a running reload to finish: stopping it would leave the game's registry half
     // filled.
     void StopAppendResources();
@@ -228,7 +231,8 @@ public:
     void clearAdditionalSprites();
     // A new colour "colorTemplate_" + the next free number, registered and sent to be saved;
     // an OK box says so when no connection took it.
-    std::shared_ptr<networkLayer::resource> createColorResource(float color_r, float color_g, float color_b, float color_a);
+    std::shared_ptr<networkLayer::resource> createColorResource(
+        float color_r, float color_g, float color_b, float color_a);
     void updateColorResource(const std::shared_ptr<networkLayer::resource>& res, float color_r, float color_g,
         float color_b, float color_a);
     // The record stays registered until the next resource list rebuilds the registry.
@@ -306,14 +310,17 @@ public:
     // Cuts the action targets and value sources of ctrl's block that name no record of
     // allTemplates (null: none) and not ctrl itself, in every copy of that block in ABList.
     // False (logged) when ABList holds no such block.
-    static bool resetActionBlockCtrlIDs(const templateCtrl& ctrl, const std::vector<CtrlPtr>* allTemplates,
-        std::vector<BlockPtr>& ABList);
+    static bool resetActionBlockCtrlIDs(
+        const templateCtrl& ctrl, const std::vector<CtrlPtr>* allTemplates, std::vector<BlockPtr>& ABList);
     // Sets to -1 the container links and the linked control of ctrl that name no record of
     // allTemplates.
     static void resetPanelOwningIDs(templateCtrl& ctrl, const std::vector<CtrlPtr>& allTemplates);
 
     // ---- The live controls' view of the manager (LiveControlProject).
-    std::shared_ptr<const networkLayer::actionBlock> actionBlockOf(std::int32_t ID) override { return getActionBlock(ID); }
+    std::shared_ptr<const networkLayer::actionBlock> actionBlockOf(std::int32_t ID) override
+    {
+        return getActionBlock(ID);
+    }
     CtrlPtr recordOf(engine::SceneObject* GO) override { return getControlData(GO); }
     bool controlWithID(std::int32_t ID, engine::SceneObject*& GO, CtrlPtr& ctrl) override
     {
@@ -325,7 +332,8 @@ public:
     std::optional<std::pair<std::string, std::string>> loadedProjectKey() override;
 
     // ---- The multi-position switch's view of the manager (MultiSwitchProject).
-    engine::SceneObject* addSwitchPosition(engine::SceneObject* list, int siblingIndex, bool createBasicAB) override
+    engine::SceneObject* addSwitchPosition(
+        engine::SceneObject* list, int siblingIndex, bool createBasicAB) override
     {
         return addMultiSwitchPosition(list, siblingIndex, createBasicAB);
     }
@@ -369,12 +377,14 @@ public:
     // so does a shortage of identifiers: either way null, and nothing has changed.
     engine::SceneObject* instanciateAssembly(const templateCtrl& ctrl, const std::vector<CtrlPtr>& children,
         const std::vector<BlockPtr>& ABList, bool duplicating, std::string* error = nullptr);
-    static std::unique_ptr<assemblyLoadOrder> getAssemblyLoadOrder(const CtrlPtr& ctrl, const std::vector<CtrlPtr>& children);
+    static std::unique_ptr<assemblyLoadOrder> getAssemblyLoadOrder(
+        const CtrlPtr& ctrl, const std::vector<CtrlPtr>& children);
     static assemblyLoadOrder* getAssemblyLoadOrderWithID(assemblyLoadOrder* root, std::int32_t ID);
     // Null, with one log line, when the palette holds no template of the type (or no screen
     // is active, for the panel).
     engine::SceneObject* addMeshHolder(engine::SceneObject* meshListGO, int siblingIndex);
-    engine::SceneObject* addMultiSwitchPosition(engine::SceneObject* meshListGO, int siblingIndex, bool createBasicAB);
+    engine::SceneObject* addMultiSwitchPosition(
+        engine::SceneObject* meshListGO, int siblingIndex, bool createBasicAB);
     engine::SceneObject* addPanel(engine::SceneObject* LinkedGO);
     // The control under the context menu; a container asks whether its children go too.
     void duplicateControl();
@@ -394,7 +404,8 @@ public:
         std::int32_t povid { 0 };
         bool Equals(const assignmentDataBlock& other) const
         {
-            return joyid == other.joyid && jaxis == other.jaxis && jbutton == other.jbutton && povid == other.povid;
+            return joyid == other.joyid && jaxis == other.jaxis && jbutton == other.jbutton
+                && povid == other.povid;
         }
         std::int32_t GetHashCode() const;
     };
@@ -403,11 +414,11 @@ public:
     // sends its output at once and its release 50 fixed ticks later.
     void getAssignmentOfControl(engine::SceneObject* GO) override;
     // A collapsible group under parentGO; returns its row list.
-    engine::SceneObject* addDropPanel(engine::SceneObject* parentGO, const std::string& namePostfix,
-        const std::string& buttonCaption);
+    engine::SceneObject* addDropPanel(
+        engine::SceneObject* parentGO, const std::string& namePostfix, const std::string& buttonCaption);
     // A row in a group's row list; the caller adds its click handler.
-    engine::ui::Button* addButtonToDropPanel(engine::SceneObject* dropPanelGO, const std::string& namePostfix,
-        const std::string& buttonCaption);
+    engine::ui::Button* addButtonToDropPanel(
+        engine::SceneObject* dropPanelGO, const std::string& namePostfix, const std::string& buttonCaption);
 
     // ---- Virtual joysticks.
     // Drops the blocks that neither a live control nor a palette entry names, then marks
@@ -534,12 +545,15 @@ private:
     friend struct FactoryShared;
     // The shared steps, for the factory's files of their own: the common record fields, anchors
     // and rotation, and an image's colour followed by its texture slot.
-    CtrlPtr commonControlData(const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs, networkLayer::ctrlType type);
+    CtrlPtr commonControlData(
+        const GOInfos& GOI, std::vector<std::int32_t>& actionBlockIDs, networkLayer::ctrlType type);
     void layoutControl(engine::SceneObject* GO, const templateCtrl& ctrl);
-    void paintImage(engine::ui::Image* img, documents::Color color, const templateCtrl& ctrl, networkLayer::texturetype slot);
+    void paintImage(engine::ui::Image* img, documents::Color color, const templateCtrl& ctrl,
+        networkLayer::texturetype slot);
 
     shell::PrefabManager* prefabs() const;
-    void loadNow(std::shared_ptr<networkLayer::template_> project, const networkLayer::template_::ReadReport* readReport);
+    void loadNow(std::shared_ptr<networkLayer::template_> project,
+        const networkLayer::template_::ReadReport* readReport);
     void setTopBarButtonsInteractable();
     void forceCloseEditWindows();
     void destroyRegisteredObjects();
@@ -558,8 +572,8 @@ private:
     void refilePaletteBlocks();
     // The first handle of GO gets its own canvas and raycaster, as a live control's has.
     void giveHandleCanvas(engine::SceneObject* GO, engine::Component& handle);
-    engine::ui::Button* makePanelButton(engine::SceneObject* parent, const std::string& namePostfix,
-        const std::string& buttonCaption);
+    engine::ui::Button* makePanelButton(
+        engine::SceneObject* parent, const std::string& namePostfix, const std::string& buttonCaption);
     engine::SceneObject* paletteParent(engine::Handle<engine::SceneObject>& panel, const char* name);
     void setCurrentTemplate(std::shared_ptr<networkLayer::template_> project);
     // The game chosen in the game window (networkLayer's selectedGameName).
@@ -591,7 +605,9 @@ private:
     // Lists handed over by other threads, taken by update(): a reload must not take the
     // registry lock inside a work-queue pass, which holds the queue's lock while the reload
     // itself later holds the registry lock across passes.
-    std::shared_ptr<project::ResourceMailbox> resourceMailbox { std::make_shared<project::ResourceMailbox>() };
+    std::shared_ptr<project::ResourceMailbox> resourceMailbox {
+        std::make_shared<project::ResourceMailbox>()
+    };
     // The reload under way (none when idle) and its routine.
     std::unique_ptr<ResourceReload> activeReload;
     engine::RoutineId reloadRoutine { 0 };

@@ -1,6 +1,4 @@
 // Placing control templates and assemblies with fresh identifiers, the add operations and duplication.
-#include "project/templateGlobalManager.h"
-
 #include "actions/model/action.h"
 #include "controls/Edit.h"
 #include "controls/PanelExtendedFunc.h"
@@ -9,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "project/controlTypeTable.h"
+#include "project/templateGlobalManager.h"
 #include "shell/MessageBoxScript.h"
 
 #include <deque>
@@ -38,13 +37,15 @@ std::shared_ptr<networkLayer::templateCtrl> copyRecord(const networkLayer::templ
 }
 
 // The four fields through which a record names the control that contains it.
-constexpr std::int32_t networkLayer::templateCtrl::*kContainerLinks[] { &networkLayer::templateCtrl::onPanelID,
-    &networkLayer::templateCtrl::onSlider2DID, &networkLayer::templateCtrl::onMeshRenderer3DID,
-    &networkLayer::templateCtrl::onMultiSwitchRendererID };
+constexpr std::int32_t networkLayer::templateCtrl::*kContainerLinks[] {
+    &networkLayer::templateCtrl::onPanelID, &networkLayer::templateCtrl::onSlider2DID,
+    &networkLayer::templateCtrl::onMeshRenderer3DID, &networkLayer::templateCtrl::onMultiSwitchRendererID
+};
 
 } // namespace
 
-std::optional<std::int32_t> templateGlobalManager::getChangeNewID(const std::vector<IDChange>& list, std::int32_t oldID)
+std::optional<std::int32_t> templateGlobalManager::getChangeNewID(
+    const std::vector<IDChange>& list, std::int32_t oldID)
 {
     for (const IDChange& c : list)
         if (c.oldID == oldID)
@@ -126,7 +127,8 @@ templateGlobalManager::assemblyLoadOrder* templateGlobalManager::getAssemblyLoad
 }
 
 engine::SceneObject* templateGlobalManager::instanciateAssembly(const templateCtrl& ctrl,
-    const std::vector<CtrlPtr>& children, const std::vector<BlockPtr>& ABList, bool duplicating, std::string* error)
+    const std::vector<CtrlPtr>& children, const std::vector<BlockPtr>& ABList, bool duplicating,
+    std::string* error)
 {
     auto fail = [&](std::string message) -> engine::SceneObject* {
         engine::logError(message);
@@ -314,7 +316,10 @@ void giveDefaultBlock(templateGlobalManager& m, networkLayer::templateCtrl& copy
 
 } // namespace
 
-void templateGlobalManager::giveDefaultActionBlock(templateCtrl& ctrl) { giveDefaultBlock(*this, ctrl); }
+void templateGlobalManager::giveDefaultActionBlock(templateCtrl& ctrl)
+{
+    giveDefaultBlock(*this, ctrl);
+}
 
 engine::SceneObject* templateGlobalManager::addMeshHolder(engine::SceneObject* meshListGO, int siblingIndex)
 {
@@ -558,7 +563,8 @@ void templateGlobalManager::duplicateShiftAnchors(templateCtrl& tmpCtrl, float s
     tmpCtrl.anchMax.y += dy;
 }
 
-void templateGlobalManager::duplicateShiftAnchors(engine::SceneObject* GO, engine::SceneObject* oldGO, engine::Component* oldDP)
+void templateGlobalManager::duplicateShiftAnchors(
+    engine::SceneObject* GO, engine::SceneObject* oldGO, engine::Component* oldDP)
 {
     engine::RectTransform* copyRT = GO ? GO->rectTransform() : nullptr;
     engine::RectTransform* sourceRT = oldGO ? oldGO->rectTransform() : nullptr;

@@ -1,6 +1,4 @@
 // The assignment test panel: a test button per output a control drives, pressed on the PC for a second.
-#include "project/templateGlobalManager.h"
-
 #include "actions/controlManager.h"
 #include "actions/model/action.h"
 #include "actions/model/actionNode.h"
@@ -12,6 +10,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "link/multiThreadManager.h"
+#include "project/templateGlobalManager.h"
 #include "shell/LayoutComponents.h"
 #include "shell/UISkin.h"
 
@@ -41,7 +40,8 @@ void addUnique(std::vector<Entry>& list, const Entry& e)
 void sortBy(std::vector<Entry>& list, std::int32_t Entry::*field)
 {
     std::stable_sort(list.begin(), list.end(), [field](const Entry& a, const Entry& b) {
-        const auto key = [field](const Entry& e) { return std::int64_t { e.joyid } * 1000 + std::int64_t { e.*field }; };
+        const auto key
+            = [field](const Entry& e) { return std::int64_t { e.joyid } * 1000 + std::int64_t { e.*field }; };
         return key(a) < key(b);
     });
 }
@@ -49,15 +49,24 @@ void sortBy(std::vector<Entry>& list, std::int32_t Entry::*field)
 const char* axisName(axis a)
 {
     switch (a) {
-    case axis::X: return "X";
-    case axis::Y: return "Y";
-    case axis::Z: return "Z";
-    case axis::RX: return "RX";
-    case axis::RY: return "RY";
-    case axis::RZ: return "RZ";
-    case axis::SL0: return "Slider";
-    case axis::SL1: return "Dial";
-    default: return nullptr;
+    case axis::X:
+        return "X";
+    case axis::Y:
+        return "Y";
+    case axis::Z:
+        return "Z";
+    case axis::RX:
+        return "RX";
+    case axis::RY:
+        return "RY";
+    case axis::RZ:
+        return "RZ";
+    case axis::SL0:
+        return "Slider";
+    case axis::SL1:
+        return "Dial";
+    default:
+        return nullptr;
     }
 }
 
@@ -198,8 +207,8 @@ void templateGlobalManager::getAssignmentOfControl(engine::SceneObject* GO)
                                     addUnique(buttons, { .joyid = a->joyid2, .jbutton = a->jbutton });
                             }
                         } else if (a->jctrlType == joyCtrlType::AXIS) {
-                            for (auto [j, x] : { std::pair { a->joyid1, a->jaxis1 }, std::pair { a->joyid2, a->jaxis2 },
-                                     std::pair { a->joyid3, a->jaxis3 } })
+                            for (auto [j, x] : { std::pair { a->joyid1, a->jaxis1 },
+                                     std::pair { a->joyid2, a->jaxis2 }, std::pair { a->joyid3, a->jaxis3 } })
                                 if (x != axis::NULL_)
                                     addUnique(axes, { .joyid = j, .jaxis = x });
                         }
@@ -252,19 +261,21 @@ void templateGlobalManager::getAssignmentOfControl(engine::SceneObject* GO)
     if (!buttons.empty()) {
         engine::SceneObject* rows = addDropPanel(panel, "AssignButtonGroup", "Buttons");
         for (const Entry& e : buttons)
-            addRow(rows, "Joystick " + std::to_string(e.joyid) + " | Button " + std::to_string(e.jbutton), [e, sender] {
-                send(e.joyid, e.jbutton, true, sender);
-                releaseLater([e, sender] { send(e.joyid, e.jbutton, false, sender); });
-            });
+            addRow(rows, "Joystick " + std::to_string(e.joyid) + " | Button " + std::to_string(e.jbutton),
+                [e, sender] {
+                    send(e.joyid, e.jbutton, true, sender);
+                    releaseLater([e, sender] { send(e.joyid, e.jbutton, false, sender); });
+                });
         any = true;
     }
     if (!hats.empty()) {
         engine::SceneObject* rows = addDropPanel(panel, "AssignButtonGroup", "POVs");
         for (const Entry& e : hats)
-            addRow(rows, "Joystick " + std::to_string(e.joyid) + " | POV " + std::to_string(e.povid), [e, sender] {
-                send(e.joyid, e.povid, std::int32_t { 0 }, sender);
-                releaseLater([e, sender] { send(e.joyid, e.povid, std::int32_t { -1 }, sender); });
-            });
+            addRow(rows, "Joystick " + std::to_string(e.joyid) + " | POV " + std::to_string(e.povid),
+                [e, sender] {
+                    send(e.joyid, e.povid, std::int32_t { 0 }, sender);
+                    releaseLater([e, sender] { send(e.joyid, e.povid, std::int32_t { -1 }, sender); });
+                });
         any = true;
     }
     if (!keys.empty()) {
@@ -279,14 +290,16 @@ void templateGlobalManager::getAssignmentOfControl(engine::SceneObject* GO)
     if (!modified.empty()) {
         engine::SceneObject* rows = addDropPanel(panel, "AssignButtonGroup", "Modified Keys");
         for (const auto& a : modified) {
-            std::string caption = networkLayer::keyToString(a->key) + " + " + networkLayer::keyToString(a->modifier1);
+            std::string caption
+                = networkLayer::keyToString(a->key) + " + " + networkLayer::keyToString(a->modifier1);
             for (Keys m : { a->modifier2, a->modifier3, a->modifier4 })
                 if (m != Keys::None)
                     caption += " + " + networkLayer::keyToString(m);
             addRow(rows, caption, [a, sender] {
                 send(a->key, a->modifier1, a->modifier2, a->modifier3, a->modifier4, true, sender);
-                releaseLater(
-                    [a, sender] { send(a->key, a->modifier1, a->modifier2, a->modifier3, a->modifier4, false, sender); });
+                releaseLater([a, sender] {
+                    send(a->key, a->modifier1, a->modifier2, a->modifier3, a->modifier4, false, sender);
+                });
             });
         }
         any = true;

@@ -1,9 +1,8 @@
 // The palette of control templates: filing entries into their category panels, and the blocks they hold.
-#include "project/templateGlobalManager.h"
-
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "project/controlTypeTable.h"
+#include "project/templateGlobalManager.h"
 
 #include <string>
 
@@ -34,7 +33,8 @@ constexpr PanelRow kPanels[] {
     { ctrlType::GAUGE, &templateGlobalManager::templatePanelGauges, "templatePanelGauges" },
     { ctrlType::PAD8, &templateGlobalManager::templatePanelPad, "templatePanelPad" },
     { ctrlType::SAFETY_BUTTON, &templateGlobalManager::templatePanelButtons, "templatePanelButtons" },
-    { ctrlType::INVENTORY_BLOCKS, &templateGlobalManager::templatePanelInventories, "templatePanelInventories" },
+    { ctrlType::INVENTORY_BLOCKS, &templateGlobalManager::templatePanelInventories,
+        "templatePanelInventories" },
     { ctrlType::MOUSE_PAD, &templateGlobalManager::templatePanelMousePads, "templatePanelMousePads" },
     { ctrlType::MESH_RENDERER, &templateGlobalManager::templatePanel3DRenderer, "templatePanel3DRenderer" },
     { ctrlType::MESH_HOLDER, &templateGlobalManager::templatePanel3DRenderer, "templatePanel3DRenderer" },
@@ -58,7 +58,8 @@ engine::Handle<engine::SceneObject>* templateGlobalManager::templatePanelOf(ctrl
     return row ? &(this->*(row->panel)) : nullptr;
 }
 
-engine::SceneObject* templateGlobalManager::paletteParent(engine::Handle<engine::SceneObject>& panel, const char* name)
+engine::SceneObject* templateGlobalManager::paletteParent(
+    engine::Handle<engine::SceneObject>& panel, const char* name)
 {
     // Edit mode sets the panels it shows; without them the entries still need a home that
     // keeps them out of sight and goes when the palette is cleared.
@@ -115,7 +116,8 @@ void templateGlobalManager::addCtrlTemplate(CtrlPtr ctrl, BlockPtr AB)
     }
 }
 
-void templateGlobalManager::addComplexTemplate(CtrlPtr ctrl, std::vector<CtrlPtr> children, std::vector<BlockPtr> ABList)
+void templateGlobalManager::addComplexTemplate(
+    CtrlPtr ctrl, std::vector<CtrlPtr> children, std::vector<BlockPtr> ABList)
 {
     if (!ctrl)
         return;
@@ -174,7 +176,8 @@ templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfTemplateCtrl(engi
     return nullptr;
 }
 
-void templateGlobalManager::updateCtrlTemplateData(engine::SceneObject* oldGO, engine::SceneObject* newGO, CtrlPtr ctrl)
+void templateGlobalManager::updateCtrlTemplateData(
+    engine::SceneObject* oldGO, engine::SceneObject* newGO, CtrlPtr ctrl)
 {
     for (ctrltmp& e : templateControlList)
         if (e.GO.get() == oldGO) {

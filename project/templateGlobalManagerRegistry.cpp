@@ -1,12 +1,11 @@
 // The live-control registry, identifiers, the action-block list and the published view.
-#include "project/templateGlobalManager.h"
-
 #include "controls/Edit.h"
 #include "controls/PanelExtendedFunc.h"
 #include "controls/Slider2D.h"
 #include "editmode/DragPanel.h"
 #include "engine/Log.h"
 #include "project/controlTypeTable.h"
+#include "project/templateGlobalManager.h"
 
 #include <algorithm>
 #include <deque>
@@ -116,7 +115,8 @@ std::vector<templateGlobalManager::GOInfos> templateGlobalManager::getAllControl
     return out;
 }
 
-std::vector<templateGlobalManager::GOInfos> templateGlobalManager::getAllControlsOfType(networkLayer::ctrlType type)
+std::vector<templateGlobalManager::GOInfos> templateGlobalManager::getAllControlsOfType(
+    networkLayer::ctrlType type)
 {
     return getControlData(std::vector<networkLayer::ctrlType> { type });
 }
@@ -125,7 +125,8 @@ void templateGlobalManager::removeControl(engine::SceneObject* GO)
 {
     const GOInfos* entry = getFullControlData(GO);
     if (!entry) {
-        engine::logWarning("removeControl: " + (GO ? GO->name() : std::string("(none)")) + " is not a registered control");
+        engine::logWarning(
+            "removeControl: " + (GO ? GO->name() : std::string("(none)")) + " is not a registered control");
         return;
     }
     updateChildDataTree();
@@ -137,7 +138,8 @@ void templateGlobalManager::removeControl(engine::SceneObject* GO)
             if (listed.insert(child.data->ID).second)
                 removal.push_back(std::move(child));
     for (const GOInfos& r : removal) {
-        auto it = std::find_if(allGOList.begin(), allGOList.end(), [&](const GOInfos& e) { return e.GO == r.GO; });
+        auto it = std::find_if(
+            allGOList.begin(), allGOList.end(), [&](const GOInfos& e) { return e.GO == r.GO; });
         if (it == allGOList.end())
             continue;
         if (auto* o = it->GO.get())
@@ -225,7 +227,8 @@ engine::SceneObject* templateGlobalManager::walkDownGO(engine::SceneObject* GO, 
     return sought->isChildOf(GO) ? sought : nullptr;
 }
 
-engine::SceneObject* templateGlobalManager::walkupUntilReach(std::string_view name, engine::SceneObject* start)
+engine::SceneObject* templateGlobalManager::walkupUntilReach(
+    std::string_view name, engine::SceneObject* start)
 {
     for (engine::SceneObject* o = start; o && o->parent(); o = o->parent())
         if (o->parent()->name() == name)
@@ -233,9 +236,15 @@ engine::SceneObject* templateGlobalManager::walkupUntilReach(std::string_view na
     return nullptr;
 }
 
-std::int32_t templateGlobalManager::getNewID() { return takeID(ctrlID, "control"); }
+std::int32_t templateGlobalManager::getNewID()
+{
+    return takeID(ctrlID, "control");
+}
 
-std::int32_t templateGlobalManager::getNewActionBlockID() { return takeID(actionID, "action-block"); }
+std::int32_t templateGlobalManager::getNewActionBlockID()
+{
+    return takeID(actionID, "action-block");
+}
 
 // ---- Action blocks.
 

@@ -1,6 +1,5 @@
-// The project manager's resource registry: lookups, clearing, the reload over fixed ticks, colours and render layers.
-#include "project/templateGlobalManager.h"
-
+// The project manager's resource registry: lookups, clearing, the reload over fixed ticks, colours and render
+// layers.
 #include "connection/IResourceProgressBar.h"
 #include "connection/networkLayer.h"
 #include "engine/Log.h"
@@ -8,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "link/multiThreadManager.h"
 #include "project/ResourcesManager.h"
+#include "project/templateGlobalManager.h"
 
 #include <algorithm>
 #include <charconv>
@@ -24,14 +24,20 @@ namespace {
 constexpr const char* kColorPrefix = "colorTemplate";
 constexpr const char* kColorDescription = "Color picker template color";
 
-void alreadySet(const std::string& name) { engine::logWarning("Resource " + name + " is already set!"); }
+void alreadySet(const std::string& name)
+{
+    engine::logWarning("Resource " + name + " is already set!");
+}
 
 void failedPostProcess(const resource& res)
 {
     engine::logWarning("Failed to post process resource " + res.name.value_or(std::string()));
 }
 
-bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool isWhite(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 // An integer as the documents' integer style reads it: surrounding white space and one
 // leading sign allowed, nothing else; false when it is none or out of the 64-bit range.
@@ -111,7 +117,8 @@ std::vector<std::shared_ptr<resource>> templateGlobalManager::getAllResources()
     return allResources.values();
 }
 
-std::vector<std::shared_ptr<resource>> templateGlobalManager::getAllResources(const std::vector<resourceType>& types)
+std::vector<std::shared_ptr<resource>> templateGlobalManager::getAllResources(
+    const std::vector<resourceType>& types)
 {
     std::lock_guard lock(allResourcesLock);
     std::vector<std::shared_ptr<resource>> found;
@@ -126,7 +133,8 @@ std::vector<std::shared_ptr<resource>> templateGlobalManager::getAllResources(co
 bool templateGlobalManager::isBuiltInSprite(const std::string& name)
 {
     return std::find(allSprites.begin(), allSprites.end(), name) != allSprites.end()
-        && std::find(spriteNameToExclude.begin(), spriteNameToExclude.end(), name) == spriteNameToExclude.end();
+        && std::find(spriteNameToExclude.begin(), spriteNameToExclude.end(), name)
+        == spriteNameToExclude.end();
 }
 
 void templateGlobalManager::registerBuiltInSprites()
@@ -189,11 +197,12 @@ void templateGlobalManager::clearAllResources()
             return;
         // A freed sprite is gone from the screen too, not kept alive by the images showing it.
         if (!freed.empty())
-            for (engine::SceneObject* root : { m->Canvas_.get() ? m->Canvas_.get() : m->Canvas(),
-                     m->scene().find("BackgroundCanvas") })
+            for (engine::SceneObject* root :
+                { m->Canvas_.get() ? m->Canvas_.get() : m->Canvas(), m->scene().find("BackgroundCanvas") })
                 if (root)
                     for (auto* img : root->getComponentsInChildren<engine::ui::Image>(true))
-                        if (img->sprite() && std::find(freed.begin(), freed.end(), img->sprite()) != freed.end())
+                        if (img->sprite()
+                            && std::find(freed.begin(), freed.end(), img->sprite()) != freed.end())
                             img->setSprite(nullptr);
         m->clearAdditionalSprites();
     });
@@ -258,11 +267,16 @@ void templateGlobalManager::clearAndAppendResources(std::vector<std::shared_ptr<
     reloadRoutine = activeReload ? id : 0;
 }
 
-bool templateGlobalManager::isReloadingResources() const { return activeReload != nullptr; }
+bool templateGlobalManager::isReloadingResources() const
+{
+    return activeReload != nullptr;
+}
 
-void templateGlobalManager::StopAppendResources() { }
+void templateGlobalManager::StopAppendResources()
+{ }
 
-engine::Routine templateGlobalManager::ClearAndAppendResourcesNotThreadSafe(std::vector<std::shared_ptr<resource>> resList)
+engine::Routine templateGlobalManager::ClearAndAppendResourcesNotThreadSafe(
+    std::vector<std::shared_ptr<resource>> resList)
 {
     auto reload = std::make_unique<ResourceReload>();
     reload->list = std::move(resList);
@@ -349,7 +363,8 @@ void templateGlobalManager::reloadRecord(ResourceReload& reload)
     const std::shared_ptr<resource> res = reload.list[reload.next++];
     ++reload.counter;
     if (auto bar = networkLayer::IResourceProgressBar::instance.load())
-        bar->setResourceBareValue(static_cast<float>(reload.counter) / static_cast<float>(reload.list.size()));
+        bar->setResourceBareValue(
+            static_cast<float>(reload.counter) / static_cast<float>(reload.list.size()));
     if (!res || !res->name || res->name->empty() || !res->postProcess()) {
         if (res)
             failedPostProcess(*res);
@@ -453,7 +468,8 @@ std::int32_t templateGlobalManager::AvailableMeshLayer()
 void templateGlobalManager::FreedMeshLayer(std::int32_t freedMeshLayer)
 {
     std::lock_guard lock(MeshLayerLock);
-    if (freedMeshLayer > 9 && std::find(MeshLayer.begin(), MeshLayer.end(), freedMeshLayer) == MeshLayer.end())
+    if (freedMeshLayer > 9
+        && std::find(MeshLayer.begin(), MeshLayer.end(), freedMeshLayer) == MeshLayer.end())
         MeshLayer.push_back(freedMeshLayer);
     std::sort(MeshLayer.begin(), MeshLayer.end());
 }

@@ -1,4 +1,5 @@
-// What the connection's start-up needs of the device settings: the resolution level and the orientation toggles.
+// What the connection's start-up needs of the device settings: the resolution level and the orientation
+// toggles.
 #pragma once
 
 #include "documents/base/DocumentEnums.h"

@@ -9,8 +9,14 @@ namespace shell {
 
 namespace {
 
-bool isWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isWhite(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 std::string_view trimWhite(std::string_view s)
 {
@@ -170,6 +176,9 @@ std::optional<MailAddress> parseMailAddress(std::string_view text)
     return MailAddress { std::string(text), std::string(user), std::string(host) };
 }
 
-std::string formatD(int64_t value) { return std::to_string(value); }
+std::string formatD(int64_t value)
+{
+    return std::to_string(value);
+}
 
 } // namespace shell

@@ -10,7 +10,8 @@
 
 namespace shell {
 
-std::optional<InputWindowScript::Value> parseForContentType(engine::ui::ContentType type, const std::string& text)
+std::optional<InputWindowScript::Value> parseForContentType(
+    engine::ui::ContentType type, const std::string& text)
 {
     using engine::ui::ContentType;
     switch (type) {
@@ -32,8 +33,8 @@ std::optional<InputWindowScript::Value> parseForContentType(engine::ui::ContentT
     }
 }
 
-void InputWindowScript::LoadWindow(std::string title, std::string message, Callback callbackArg,
-    engine::ui::ContentType CTArg)
+void InputWindowScript::LoadWindow(
+    std::string title, std::string message, Callback callbackArg, engine::ui::ContentType CTArg)
 {
     CT = CTArg;
     callback = std::move(callbackArg);
@@ -59,7 +60,10 @@ void InputWindowScript::LoadWindow(std::string title, std::string message, Callb
     raiseWindow(root);
 }
 
-void InputWindowScript::endEdit(const std::string& txt) { returnObj = parseForContentType(CT, txt); }
+void InputWindowScript::endEdit(const std::string& txt)
+{
+    returnObj = parseForContentType(CT, txt);
+}
 
 void InputWindowScript::OKClick()
 {

@@ -30,7 +30,8 @@ public:
     Callback callback;
     std::optional<Value> returnObj;
 
-    void LoadWindow(std::string title, std::string message, Callback callbackArg, engine::ui::ContentType CTArg);
+    void LoadWindow(
+        std::string title, std::string message, Callback callbackArg, engine::ui::ContentType CTArg);
     void endEdit(const std::string& txt);
     void OKClick();
     void CancelClick();
@@ -45,6 +46,7 @@ private:
 };
 
 // The value an edit gives for a content type, or none when it does not parse.
-std::optional<InputWindowScript::Value> parseForContentType(engine::ui::ContentType type, const std::string& text);
+std::optional<InputWindowScript::Value> parseForContentType(
+    engine::ui::ContentType type, const std::string& text);
 
 } // namespace shell

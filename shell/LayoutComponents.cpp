@@ -25,8 +25,8 @@ void SetAnchors::SetAnchor()
         parent = panel->parentRect();
     if (!panel || !parent)
         return;
-    const auto fold = engine::ui::foldOffsetsIntoAnchors(panel->anchorMin(), panel->anchorMax(), panel->offsetMin(),
-        panel->offsetMax(), parent->rect().size);
+    const auto fold = engine::ui::foldOffsetsIntoAnchors(
+        panel->anchorMin(), panel->anchorMax(), panel->offsetMin(), panel->offsetMax(), parent->rect().size);
     panel->setAnchors(fold.anchorMin, fold.anchorMax);
     panel->setOffsetMin(fold.offsetMin);
     panel->setOffsetMax(fold.offsetMax);
@@ -58,9 +58,15 @@ void SwapContentPanels::ActivateAssignmentContent(engine::ui::Toggle& toggle)
         swapTo(scrollRect.get(), assignmentContentPanel.get(), templateContentPanel.get());
 }
 
-void ToggleActive::ToggleActivePanel() { object()->setActive(!object()->activeSelf()); }
+void ToggleActive::ToggleActivePanel()
+{
+    object()->setActive(!object()->activeSelf());
+}
 
-engine::ui::EventSystem* getEventSystem::getCurrentEventSystem() { return engine::ui::EventSystem::current(); }
+engine::ui::EventSystem* getEventSystem::getCurrentEventSystem()
+{
+    return engine::ui::EventSystem::current();
+}
 
 void ApplicationManager::Quit()
 {
@@ -107,7 +113,8 @@ void AspectRatioCustomScript::onRectTransformDimensionsChange()
 void AutoScrollDown::awake()
 {
     engine::SceneObject* parent = object()->parent();
-    SR = engine::Handle<engine::ui::ScrollRect>(parent ? parent->getComponentInParent<engine::ui::ScrollRect>(true) : nullptr);
+    SR = engine::Handle<engine::ui::ScrollRect>(
+        parent ? parent->getComponentInParent<engine::ui::ScrollRect>(true) : nullptr);
     if (auto* sr = SR.get())
         SRRT = engine::Handle<engine::RectTransform>(sr->object()->rectTransform());
     rectTrans = engine::Handle<engine::RectTransform>(object()->rectTransform());

@@ -12,7 +12,7 @@ namespace engine::ui {
 class EventSystem;
 class ScrollRect;
 class Toggle;
-}
+} // namespace engine::ui
 
 namespace shell {
 

@@ -64,9 +64,18 @@ void MessageBoxScript::answer(MessageBoxResult result)
         cb(result);
 }
 
-void MessageBoxScript::OKClick() { answer(MessageBoxResult::OK); }
-void MessageBoxScript::YesClick() { answer(MessageBoxResult::YES); }
-void MessageBoxScript::NoClick() { answer(MessageBoxResult::NO); }
+void MessageBoxScript::OKClick()
+{
+    answer(MessageBoxResult::OK);
+}
+void MessageBoxScript::YesClick()
+{
+    answer(MessageBoxResult::YES);
+}
+void MessageBoxScript::NoClick()
+{
+    answer(MessageBoxResult::NO);
+}
 
 void MessageBoxScript::start()
 {
@@ -74,8 +83,8 @@ void MessageBoxScript::start()
         c->setOverrideSorting(true);
 }
 
-MessageBoxScript* MessageBoxScript::open(engine::Scene& scene, Callback callbackArg, std::string message,
-    MessageBoxButtons buttons)
+MessageBoxScript* MessageBoxScript::open(
+    engine::Scene& scene, Callback callbackArg, std::string message, MessageBoxButtons buttons)
 {
     PrefabManager* prefabs = PrefabManager::PMStatic.get();
     engine::SceneObject* root = prefabs ? prefabs->MessageBoxShadingPanel.instantiate(scene) : nullptr;

@@ -35,8 +35,8 @@ public:
 
     // Creates a box from the scene's template and shows it; null (and a log line with the
     // message) when the scene has no template registry.
-    static MessageBoxScript* open(engine::Scene& scene, Callback callbackArg, std::string message,
-        MessageBoxButtons buttons);
+    static MessageBoxScript* open(
+        engine::Scene& scene, Callback callbackArg, std::string message, MessageBoxButtons buttons);
 
     void start() override;
 

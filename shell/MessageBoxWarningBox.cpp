@@ -7,8 +7,7 @@ namespace shell {
 
 MessageBoxWarningBox::MessageBoxWarningBox(engine::Scene& s)
     : scene(s)
-{
-}
+{ }
 
 void MessageBoxWarningBox::show(const std::string& text, std::function<void()> onClosed)
 {

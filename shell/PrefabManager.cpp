@@ -28,17 +28,22 @@ PrefabManager::PrefabManager()
 std::vector<const ObjectTemplate*> PrefabManager::templates() const
 {
     std::vector<const ObjectTemplate*> out;
-    for (const ObjectTemplate* t : { &MessageBoxShadingPanel, &InputShadingPanel, &quantityShadingPanel, &ToggleSelector,
-             &passwordPanel, &pcSelectWindow, &SelectorShadingPanel, &SelectorLargeShadingPanel, &buttonPrefab, &togglePrefab, &sliderPrefab,
-             &slider2DPrefab, &panelPrefab, &imagePrefab, &POVPrefab, &multiAxisPrefab, &textPrefab, &gaugePrefab,
-             &ScreenManagerShadingPanel, &InventoryButton, &InventoryEmpty, &InventoryTab, &InventoryBlock, &MeshRendererQEV, &MeshHolder, &pad8Prefab,
-             &safetyButton, &acceleroPrefab, &mousePad, &MultiSwitchRendererPrefab, &MultiSwitchPositionPrefab })
+    for (const ObjectTemplate* t :
+        { &MessageBoxShadingPanel, &InputShadingPanel, &quantityShadingPanel, &ToggleSelector, &passwordPanel,
+            &pcSelectWindow, &SelectorShadingPanel, &SelectorLargeShadingPanel, &buttonPrefab, &togglePrefab,
+            &sliderPrefab, &slider2DPrefab, &panelPrefab, &imagePrefab, &POVPrefab, &multiAxisPrefab,
+            &textPrefab, &gaugePrefab, &ScreenManagerShadingPanel, &InventoryButton, &InventoryEmpty,
+            &InventoryTab, &InventoryBlock, &MeshRendererQEV, &MeshHolder, &pad8Prefab, &safetyButton,
+            &acceleroPrefab, &mousePad, &MultiSwitchRendererPrefab, &MultiSwitchPositionPrefab })
         if (*t)
             out.push_back(t);
     return out;
 }
 
-void PrefabManager::awake() { PMStatic = engine::Handle<PrefabManager>(this); }
+void PrefabManager::awake()
+{
+    PMStatic = engine::Handle<PrefabManager>(this);
+}
 
 void PrefabManager::onDestroy()
 {

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "engine/Handle.h"
-#include "shell/MessageBoxScript.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "shell/MessageBoxScript.h"
 
 #include <functional>
 #include <initializer_list>

@@ -40,7 +40,10 @@ public:
 
 class loggingEditModeSwitch : public IEditModeSwitch {
 public:
-    void forceEditModeOn() override { engine::logInfo("No edit-mode switch: the server asked for edit mode."); }
+    void forceEditModeOn() override
+    {
+        engine::logInfo("No edit-mode switch: the server asked for edit mode.");
+    }
     void forceEditModeOff() override { engine::logInfo("No edit-mode switch: the server left edit mode."); }
 };
 

@@ -37,7 +37,10 @@ void skinned(engine::SceneObject* object, SkinType type)
     if (auto* image = object->getComponent<engine::ui::Image>())
         image->setType(engine::ui::Image::Type::Sliced);
 }
-void skinned(engine::Component* widget, SkinType type) { skinned(widget->object(), type); }
+void skinned(engine::Component* widget, SkinType type)
+{
+    skinned(widget->object(), type);
+}
 
 // The root of a window: stretched over the canvas, with its own canvas and a shading
 // image that takes every press outside the window itself.
@@ -63,7 +66,8 @@ engine::SceneObject* windowPanel(engine::Scene& scene, engine::SceneObject* root
 // A row of buttons along the bottom of a window.
 engine::SceneObject* buttonRow(engine::Scene& scene, engine::SceneObject* window)
 {
-    engine::SceneObject* row = widgets::panel(scene, "Buttons", window, { 0, 0 }, { 1, 0 }, { 20, 20 }, { -20, 90 });
+    engine::SceneObject* row
+        = widgets::panel(scene, "Buttons", window, { 0, 0 }, { 1, 0 }, { 20, 20 }, { -20, 90 });
     auto* group = row->addComponent<engine::ui::HorizontalLayoutGroup>();
     group->setSpacing(20);
     group->setChildAlignment(TextAnchor::MiddleCenter);
@@ -104,8 +108,8 @@ ObjectTemplate inputWindowTemplate()
 {
     ObjectTemplate t;
     t.name = "InputShadingPanel";
-    t.parts = { { "InputField", Kind::InputField }, { "WindowTitle", Kind::Text }, { "messageText", Kind::Text },
-        { "OKButton", Kind::Button }, { "CancelButton", Kind::Button } };
+    t.parts = { { "InputField", Kind::InputField }, { "WindowTitle", Kind::Text },
+        { "messageText", Kind::Text }, { "OKButton", Kind::Button }, { "CancelButton", Kind::Button } };
     t.build = [](engine::Scene& scene) {
         engine::SceneObject* root = windowRoot(scene, "InputShadingPanel");
         root->addComponent<InputWindowScript>();
@@ -138,8 +142,8 @@ ObjectTemplate quantityWindowTemplate()
 {
     ObjectTemplate t;
     t.name = "quantityShadingPanel";
-    t.parts = { { "InputField", Kind::InputField }, { "WindowTitle", Kind::Text }, { "SliderQuantity", Kind::Slider },
-        { "OKButton", Kind::Button }, { "CancelButton", Kind::Button } };
+    t.parts = { { "InputField", Kind::InputField }, { "WindowTitle", Kind::Text },
+        { "SliderQuantity", Kind::Slider }, { "OKButton", Kind::Button }, { "CancelButton", Kind::Button } };
     t.build = [](engine::Scene& scene) {
         engine::SceneObject* root = windowRoot(scene, "quantityShadingPanel");
         root->addComponent<quantityWindowScript>();
@@ -185,8 +189,7 @@ ObjectTemplate toggleSelectorTemplate()
         auto* toggle = root->addComponent<engine::ui::Toggle>();
         root->addComponent<ToggleSelectorScript>();
         toggle->setTargetGraphic(background);
-        engine::SceneObject* check
-            = widgets::panel(scene, "Checkmark", root, glm::vec2(0), glm::vec2(1));
+        engine::SceneObject* check = widgets::panel(scene, "Checkmark", root, glm::vec2(0), glm::vec2(1));
         auto* checkImage = check->addComponent<engine::ui::Image>();
         checkImage->setColor({ 0.3f, 0.6f, 1, 0.5f });
         checkImage->setRaycastTarget(false);
@@ -206,18 +209,21 @@ ObjectTemplate toggleSelectorTemplate()
 namespace {
 
 // A toggle with a check box on the left and its label beside it.
-engine::ui::Toggle* labelledToggle(engine::Scene& scene, std::string name, engine::SceneObject* parent, std::string label)
+engine::ui::Toggle* labelledToggle(
+    engine::Scene& scene, std::string name, engine::SceneObject* parent, std::string label)
 {
     engine::SceneObject* o = scene.createUiObject(std::move(name), parent);
     o->rectTransform()->setSizeDelta({ 400, 50 });
     // The whole row, label included, takes the press.
     o->addComponent<engine::ui::Image>()->setColor({ 1, 1, 1, 0 });
     auto* toggle = o->addComponent<engine::ui::Toggle>();
-    engine::SceneObject* box = widgets::panel(scene, "Background", o, { 0, 0.5f }, { 0, 0.5f }, { 0, -20 }, { 40, 20 });
+    engine::SceneObject* box
+        = widgets::panel(scene, "Background", o, { 0, 0.5f }, { 0, 0.5f }, { 0, -20 }, { 40, 20 });
     auto* boxImage = box->addComponent<engine::ui::Image>();
     boxImage->setColor({ 0.8f, 0.8f, 0.8f, 1 });
     toggle->setTargetGraphic(boxImage);
-    engine::SceneObject* check = widgets::panel(scene, "Checkmark", box, glm::vec2(0), glm::vec2(1), { 8, 8 }, { -8, -8 });
+    engine::SceneObject* check
+        = widgets::panel(scene, "Checkmark", box, glm::vec2(0), glm::vec2(1), { 8, 8 }, { -8, -8 });
     auto* checkImage = check->addComponent<engine::ui::Image>();
     checkImage->setColor({ 0.3f, 0.6f, 1, 1 });
     checkImage->setRaycastTarget(false);
@@ -256,7 +262,8 @@ ObjectTemplate passwordWindowTemplate()
     t.build = [](engine::Scene& scene) {
         engine::SceneObject* root = windowRoot(scene, "passwordPanel");
         engine::SceneObject* window = tallWindowPanel(scene, root);
-        auto* title = widgets::text(scene, "WindowTitle", window, "Server password", 30, TextAnchor::MiddleCenter);
+        auto* title
+            = widgets::text(scene, "WindowTitle", window, "Server password", 30, TextAnchor::MiddleCenter);
         placeBand(title->object(), 0.87f, 0.98f);
         skinned(title, SkinType::WINDOW_TITLE_TEXT);
         auto* password = widgets::inputField(scene, "passwordField", window);
@@ -266,9 +273,11 @@ ObjectTemplate passwordWindowTemplate()
         auto* remember = labelledToggle(scene, "togglePasswordRemember", window, "Remember password");
         placeBand(remember->object(), 0.60f, 0.70f);
         skinned(remember, SkinType::WINDOW_CHECK_BOX);
-        engine::SceneObject* portRow = widgets::panel(scene, "serverPortRow", window, glm::vec2(0), glm::vec2(1));
+        engine::SceneObject* portRow
+            = widgets::panel(scene, "serverPortRow", window, glm::vec2(0), glm::vec2(1));
         placeBand(portRow, 0.44f, 0.57f);
-        auto* label = widgets::text(scene, "serverPortLabel", portRow, "Server port", 24, TextAnchor::MiddleLeft);
+        auto* label
+            = widgets::text(scene, "serverPortLabel", portRow, "Server port", 24, TextAnchor::MiddleLeft);
         label->object()->rectTransform()->setAnchors({ 0, 0 }, { 0.45f, 1 });
         skinned(label, SkinType::WINDOW_TEXT);
         // Typed as text: the port is parsed on OK, where a bad value has its own answer.
@@ -292,10 +301,12 @@ ObjectTemplate pcSelectWindowTemplate()
     t.build = [](engine::Scene& scene) {
         engine::SceneObject* root = windowRoot(scene, "pcSelectWindow");
         engine::SceneObject* window = tallWindowPanel(scene, root);
-        auto* title = widgets::text(scene, "WindowTitle", window, "Choose your computer", 30, TextAnchor::MiddleCenter);
+        auto* title = widgets::text(
+            scene, "WindowTitle", window, "Choose your computer", 30, TextAnchor::MiddleCenter);
         placeBand(title->object(), 0.87f, 0.98f);
         skinned(title, SkinType::WINDOW_TITLE_TEXT);
-        engine::SceneObject* list = widgets::panel(scene, "pcSelectPanel", window, { 0, 0 }, { 1, 0.85f }, { 20, 100 }, { -20, 0 });
+        engine::SceneObject* list
+            = widgets::panel(scene, "pcSelectPanel", window, { 0, 0 }, { 1, 0.85f }, { 20, 100 }, { -20, 0 });
         list->addComponent<engine::ui::ToggleGroup>();
         auto* layout = list->addComponent<engine::ui::VerticalLayoutGroup>();
         layout->setSpacing(6);
@@ -312,7 +323,8 @@ ObjectTemplate selectorTemplate(bool large)
 {
     ObjectTemplate t;
     t.name = large ? "SelectorLargeShadingPanel" : "SelectorShadingPanel";
-    t.parts = { { "WindowTitle", Kind::Text }, { "SelectButton", Kind::Button }, { "CancelButton", Kind::Button } };
+    t.parts = { { "WindowTitle", Kind::Text }, { "SelectButton", Kind::Button },
+        { "CancelButton", Kind::Button } };
     t.build = [name = t.name, large](engine::Scene& scene) {
         engine::SceneObject* root = windowRoot(scene, name);
         root->addComponent<SelectorScript>();
@@ -328,7 +340,8 @@ ObjectTemplate selectorTemplate(bool large)
         title->object()->rectTransform()->setOffsetMax({ -20, -10 });
         skinned(title, SkinType::WINDOW_TITLE_TEXT);
         // The rows scroll inside a clipped view; the picker sizes the content to its rows.
-        engine::SceneObject* view = widgets::panel(scene, "ScrollView", window, { 0, 0 }, { 1, 1 }, { 20, 100 }, { -20, -70 });
+        engine::SceneObject* view
+            = widgets::panel(scene, "ScrollView", window, { 0, 0 }, { 1, 1 }, { 20, 100 }, { -20, -70 });
         auto* scroll = view->addComponent<engine::ui::ScrollRect>();
         view->addComponent<engine::ui::Image>()->setColor({ 1, 1, 1, 0.01f });
         engine::SceneObject* content = widgets::panel(scene, "ContentPanel", view, { 0, 1 }, { 1, 1 });

@@ -31,8 +31,8 @@ void ToggleSelectorScript::bindHandler()
     });
 }
 
-void ToggleSelectorScript::LoadToggle(std::string textArg, glm::vec4 textColor, TextCallback onValueChangedCallBackArg,
-    engine::ui::ToggleGroup* group)
+void ToggleSelectorScript::LoadToggle(std::string textArg, glm::vec4 textColor,
+    TextCallback onValueChangedCallBackArg, engine::ui::ToggleGroup* group)
 {
     text = std::move(textArg);
     setLabel(text, textColor);
@@ -44,8 +44,8 @@ void ToggleSelectorScript::LoadToggle(std::string textArg, glm::vec4 textColor, 
         bindHandler();
 }
 
-void ToggleSelectorScript::LoadToggle(std::shared_ptr<selectorDataTypes::selectorDataBlock> dataArg, glm::vec4 textColor,
-    EntryCallback onValueChangedCallBackArg, engine::ui::ToggleGroup* group)
+void ToggleSelectorScript::LoadToggle(std::shared_ptr<selectorDataTypes::selectorDataBlock> dataArg,
+    glm::vec4 textColor, EntryCallback onValueChangedCallBackArg, engine::ui::ToggleGroup* group)
 {
     data = std::move(dataArg);
     text = data ? data->display : std::string();

@@ -5,9 +5,8 @@
 #include "engine/Handle.h"
 #include "shell/selectorDataTypes.h"
 
-#include <glm/glm.hpp>
-
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 
@@ -15,7 +14,7 @@ namespace engine::ui {
 class Text;
 class Toggle;
 class ToggleGroup;
-}
+} // namespace engine::ui
 
 namespace shell {
 
@@ -25,7 +24,8 @@ namespace shell {
 class ToggleSelectorScript : public engine::Component {
 public:
     using TextCallback = std::function<void(bool, const std::string&)>;
-    using EntryCallback = std::function<void(bool, const std::shared_ptr<selectorDataTypes::selectorDataBlock>&)>;
+    using EntryCallback
+        = std::function<void(bool, const std::shared_ptr<selectorDataTypes::selectorDataBlock>&)>;
 
     engine::Handle<engine::ui::Text> Label;
     engine::Handle<engine::ui::Toggle> toggle;

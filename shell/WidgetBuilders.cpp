@@ -5,8 +5,8 @@
 
 namespace shell::widgets {
 
-engine::SceneObject* panel(engine::Scene& scene, std::string name, engine::SceneObject* parent, glm::vec2 anchorMin,
-    glm::vec2 anchorMax, glm::vec2 offsetMin, glm::vec2 offsetMax)
+engine::SceneObject* panel(engine::Scene& scene, std::string name, engine::SceneObject* parent,
+    glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 offsetMin, glm::vec2 offsetMax)
 {
     engine::SceneObject* o = scene.createUiObject(std::move(name), parent);
     auto* rt = o->rectTransform();
@@ -16,7 +16,8 @@ engine::SceneObject* panel(engine::Scene& scene, std::string name, engine::Scene
     return o;
 }
 
-engine::SceneObject* shading(engine::Scene& scene, std::string name, engine::SceneObject* parent, glm::vec4 color)
+engine::SceneObject* shading(
+    engine::Scene& scene, std::string name, engine::SceneObject* parent, glm::vec4 color)
 {
     engine::SceneObject* o = panel(scene, std::move(name), parent, glm::vec2(0), glm::vec2(1));
     o->addComponent<engine::ui::Image>()->setColor(color);
@@ -35,7 +36,8 @@ engine::ui::Text* text(engine::Scene& scene, std::string name, engine::SceneObje
     return t;
 }
 
-engine::ui::Button* button(engine::Scene& scene, std::string name, engine::SceneObject* parent, std::string label)
+engine::ui::Button* button(
+    engine::Scene& scene, std::string name, engine::SceneObject* parent, std::string label)
 {
     engine::SceneObject* o = scene.createUiObject(std::move(name), parent);
     o->rectTransform()->setSizeDelta({ 160, 60 });
@@ -53,7 +55,8 @@ engine::ui::InputField* inputField(engine::Scene& scene, std::string name, engin
     auto* image = o->addComponent<engine::ui::Image>();
     auto* field = o->addComponent<engine::ui::InputField>();
     field->setTargetGraphic(image);
-    auto* placeholder = text(scene, "Placeholder", o, "Enter text...", 24, engine::ui::TextAnchor::MiddleLeft);
+    auto* placeholder
+        = text(scene, "Placeholder", o, "Enter text...", 24, engine::ui::TextAnchor::MiddleLeft);
     placeholder->setColor({ 0.2f, 0.2f, 0.2f, 0.5f });
     auto* value = text(scene, "Text", o, "", 24, engine::ui::TextAnchor::MiddleLeft);
     value->setSupportRichText(false);
@@ -71,11 +74,14 @@ engine::ui::Slider* slider(engine::Scene& scene, std::string name, engine::Scene
     engine::SceneObject* o = scene.createUiObject(std::move(name), parent);
     o->rectTransform()->setSizeDelta({ 400, 40 });
     shading(scene, "Background", o, { 0.8f, 0.8f, 0.8f, 1 });
-    engine::SceneObject* fillArea = panel(scene, "Fill Area", o, { 0, 0.25f }, { 1, 0.75f }, { 10, 0 }, { -10, 0 });
+    engine::SceneObject* fillArea
+        = panel(scene, "Fill Area", o, { 0, 0.25f }, { 1, 0.75f }, { 10, 0 }, { -10, 0 });
     engine::SceneObject* fill = panel(scene, "Fill", fillArea, glm::vec2(0), glm::vec2(1));
     fill->addComponent<engine::ui::Image>()->setColor({ 0.3f, 0.6f, 1, 1 });
-    engine::SceneObject* handleArea = panel(scene, "Handle Slide Area", o, glm::vec2(0), glm::vec2(1), { 10, 0 }, { -10, 0 });
-    engine::SceneObject* handle = panel(scene, "Handle", handleArea, glm::vec2(0), glm::vec2(1), { -10, 0 }, { 10, 0 });
+    engine::SceneObject* handleArea
+        = panel(scene, "Handle Slide Area", o, glm::vec2(0), glm::vec2(1), { 10, 0 }, { -10, 0 });
+    engine::SceneObject* handle
+        = panel(scene, "Handle", handleArea, glm::vec2(0), glm::vec2(1), { -10, 0 }, { 10, 0 });
     auto* handleImage = handle->addComponent<engine::ui::Image>();
     auto* s = o->addComponent<engine::ui::Slider>();
     s->setTargetGraphic(handleImage);

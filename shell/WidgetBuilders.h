@@ -11,20 +11,22 @@
 #include "engine/ui/Toggle.h"
 
 #include <glm/glm.hpp>
-
 #include <string>
 
 namespace shell::widgets {
 
 // A UI object under `parent` placed by anchors and offsets.
-engine::SceneObject* panel(engine::Scene& scene, std::string name, engine::SceneObject* parent, glm::vec2 anchorMin,
-    glm::vec2 anchorMax, glm::vec2 offsetMin = glm::vec2(0), glm::vec2 offsetMax = glm::vec2(0));
+engine::SceneObject* panel(engine::Scene& scene, std::string name, engine::SceneObject* parent,
+    glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 offsetMin = glm::vec2(0),
+    glm::vec2 offsetMax = glm::vec2(0));
 // Stretched over its parent, with an image of that colour.
-engine::SceneObject* shading(engine::Scene& scene, std::string name, engine::SceneObject* parent, glm::vec4 color);
+engine::SceneObject* shading(
+    engine::Scene& scene, std::string name, engine::SceneObject* parent, glm::vec4 color);
 engine::ui::Text* text(engine::Scene& scene, std::string name, engine::SceneObject* parent, std::string value,
     int32_t size, engine::ui::TextAnchor alignment);
 // A button with an image and a centred label child "Text".
-engine::ui::Button* button(engine::Scene& scene, std::string name, engine::SceneObject* parent, std::string label);
+engine::ui::Button* button(
+    engine::Scene& scene, std::string name, engine::SceneObject* parent, std::string label);
 // A one-line field with its text child "Text" and placeholder "Placeholder".
 engine::ui::InputField* inputField(engine::Scene& scene, std::string name, engine::SceneObject* parent);
 // A horizontal slider with "Background", "Fill Area/Fill" and "Handle Slide Area/Handle".

@@ -11,7 +11,7 @@
 namespace engine::ui {
 class InputField;
 class Slider;
-}
+} // namespace engine::ui
 
 namespace shell {
 

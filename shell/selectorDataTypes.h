@@ -11,14 +11,13 @@ namespace selectorDataTypes {
 struct selectorDataBlock {
     selectorDataBlock() = default;
     // A missing comment is kept as the empty text, so readers never meet none.
-    selectorDataBlock(std::string displayArg, std::any tagArg, bool selectedArg,
-        std::optional<std::string> commentsArg)
+    selectorDataBlock(
+        std::string displayArg, std::any tagArg, bool selectedArg, std::optional<std::string> commentsArg)
         : display(std::move(displayArg))
         , tag(std::move(tagArg))
         , selected(selectedArg)
         , comments(commentsArg ? std::move(*commentsArg) : std::string())
-    {
-    }
+    { }
 
     std::string display;
     std::any tag;

@@ -59,9 +59,10 @@ templateSelectManager* templateSelectManager::create(engine::Scene& scene)
         manager->templateSelectPanel = engine::Handle<engine::SceneObject>(parts.list);
         using M = templateSelectManager;
         wireSelectionWindow<M>(parts, *manager,
-            { { &M::newBtn, &M::newTemplate }, { &M::copyBtn, &M::copyTemplate }, { &M::renameBtn, &M::renameTemplate },
-                { &M::saveBtn, &M::saveTemplate }, { &M::deleteBtn, &M::deleteTemplate },
-                { &M::cancelBtn, &M::cancelSelectTemplate }, { &M::loadBtn, &M::returnSelectedTemplate } });
+            { { &M::newBtn, &M::newTemplate }, { &M::copyBtn, &M::copyTemplate },
+                { &M::renameBtn, &M::renameTemplate }, { &M::saveBtn, &M::saveTemplate },
+                { &M::deleteBtn, &M::deleteTemplate }, { &M::cancelBtn, &M::cancelSelectTemplate },
+                { &M::loadBtn, &M::returnSelectedTemplate } });
         manager->buttonSelect
             = engine::Handle<engine::ui::Button>(parts.buttons[6]->getComponent<engine::ui::Button>());
         return 0;

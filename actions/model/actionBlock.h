@@ -8,9 +8,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <memory>
 #include <pugixml.hpp>
+#include <string>
 #include <vector>
 
 namespace networkLayer {
@@ -55,8 +55,8 @@ public:
 
     // Runs the block for one event (defined by the action engine, tarvic_actions). While edit
     // mode is on the run is put back by 10 fixed ticks; waits schedule re-runs on the fixed-tick
-    // queue, which keep this block alive. A re-run walks only the root that scheduled it. An error inside the run is logged and ends the run;
-    // it never leaves this function.
+    // queue, which keep this block alive. A re-run walks only the root that scheduled it. An error inside the
+    // run is logged and ends the run; it never leaves this function.
     void execute(actionTrigger trigger, const std::shared_ptr<triggerArgs>& args) const;
     void execute(
         actionTrigger trigger, const std::shared_ptr<triggerArgs>& args, std::int32_t startTickCount) const;
@@ -78,7 +78,8 @@ public:
         ctrlType CT, joyCtrlMode mod, bool silent, std::function<void()> reload);
     // The picker's answer for `block` (the first entry counts: "Key", "Modified Key" or
     // "Text"): fills the inert root in place. Only on a block no other thread reads.
-    static void keyboardActionKindChosen(actionBlock& block, ctrlType CT, const std::vector<std::string>& chosen);
+    static void keyboardActionKindChosen(
+        actionBlock& block, ctrlType CT, const std::vector<std::string>& chosen);
 
     // The actions that send input, node by node breadth first, within a node in list order.
     std::vector<action*> getAllSendingActions();

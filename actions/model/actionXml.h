@@ -54,8 +54,7 @@ inline void readInto(bool& field, std::string_view text)
 
 // The joystick, key and typed-text fields that actions and setters both carry, written
 // under the same attribute names in the same order.
-template <class Record>
-void writeInputFields(pugi::xml_node xn, const Record& r)
+template <class Record> void writeInputFields(pugi::xml_node xn, const Record& r)
 {
     writeInt(xn, "joyid1", r.joyid1);
     writeInt(xn, "joyid2", r.joyid2);
@@ -78,8 +77,7 @@ void writeInputFields(pugi::xml_node xn, const Record& r)
 }
 
 // Reads one of those fields when the attribute is one of them; false when it is not.
-template <class Record>
-bool readInputField(Record& r, std::string_view name, const char* value)
+template <class Record> bool readInputField(Record& r, std::string_view name, const char* value)
 {
     if (name == "joyid1")
         readInto(r.joyid1, value);

@@ -8,8 +8,9 @@ namespace networkLayer {
 std::size_t pendingSetterList::keyHash::operator()(const key& k) const
 {
     std::size_t h = std::hash<std::string_view>()(k.text);
-    for (std::int64_t part : { std::int64_t(k.type), std::int64_t(k.sendingCtrlID), std::int64_t(k.a),
-             std::int64_t(k.b), std::int64_t(k.m2), std::int64_t(k.m3), std::int64_t(k.m4), std::int64_t(k.flag) })
+    for (std::int64_t part :
+        { std::int64_t(k.type), std::int64_t(k.sendingCtrlID), std::int64_t(k.a), std::int64_t(k.b),
+            std::int64_t(k.m2), std::int64_t(k.m3), std::int64_t(k.m4), std::int64_t(k.flag) })
         h = h * 1000003u ^ std::hash<std::int64_t>()(part);
     return h;
 }

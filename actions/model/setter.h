@@ -6,19 +6,17 @@
 #include "actions/model/setterCommand.h"
 
 #include <asio/ip/address.hpp>
-#include <optional>
-#include <vector>
-
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 #include <string>
+#include <vector>
 
 namespace networkLayer {
 
 class actionBlock;
 class setterBatchIndex;
-
 
 class setter {
 public:
@@ -73,7 +71,8 @@ public:
     // Gathers the commands at batch positions from `from` on into A; true when something
     // matched. With `positions` (ascending), only those positions are visited: the batch
     // index's candidates for this setter give the same result without walking the batch.
-    bool gather(const setterBatch& SCList, std::size_t from, const actionBlock& parentAB, setterArgs& A) const;
+    bool gather(
+        const setterBatch& SCList, std::size_t from, const actionBlock& parentAB, setterArgs& A) const;
     bool gather(const setterBatch& SCList, std::size_t from, const actionBlock& parentAB, setterArgs& A,
         const std::vector<std::uint32_t>* positions) const;
     // Queues the step for one control by this setter's type and the control's type; nothing

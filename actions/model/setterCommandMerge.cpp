@@ -21,8 +21,8 @@ bool setterCommand::sameTargetAs(const setterCommand& P) const
     case setterType::KEYBOARD_TEXT:
         return P.inputText == inputText && P.inputTextEOL == inputTextEOL;
     case setterType::KEYBOARD_MODIFIED_KEY:
-        return P.key == key && P.modifier1 == modifier1 && P.modifier2 == modifier2 && P.modifier3 == modifier3
-            && P.modifier4 == modifier4;
+        return P.key == key && P.modifier1 == modifier1 && P.modifier2 == modifier2
+            && P.modifier3 == modifier3 && P.modifier4 == modifier4;
     default:
         // Every hat value counts (a hat passes through its positions), an inventory update is
         // a change of its own, and a type we do not know has no known target.

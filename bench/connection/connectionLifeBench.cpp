@@ -1,4 +1,5 @@
-// The connection life's start: the app's scene made and drawn up to the password window, and giving up to the demo.
+// The connection life's start: the app's scene made and drawn up to the password window, and giving up to the
+// demo.
 #include "connection/IControlPalette.h"
 #include "connection/networkLayer.h"
 #include "connection/windows/ConnectionSetup.h"
@@ -29,7 +30,8 @@ constexpr glm::ivec2 screen { 1280, 800 };
 // The palette as far as the demo fills it.
 class countingPalette : public networkLayer::IControlPalette {
 public:
-    void addCtrlTemplate(std::shared_ptr<networkLayer::templateCtrl>, std::shared_ptr<networkLayer::actionBlock>) override
+    void addCtrlTemplate(
+        std::shared_ptr<networkLayer::templateCtrl>, std::shared_ptr<networkLayer::actionBlock>) override
     {
         ++count;
     }
@@ -59,7 +61,8 @@ networkLayer::passwordManager* buildAppScene(Scene& scene)
 {
     scene.build([&] {
         scene.createObject("MultiThreadManagerGO")->addComponent<multiThreadManager>();
-        scene.createObject("netWorkLayerGO")->addComponent<networkLayer::Component>()->startsConnection = true;
+        scene.createObject("netWorkLayerGO")->addComponent<networkLayer::Component>()->startsConnection
+            = true;
         scene.createObject("controlManagerGO");
         shell::buildShellObjects(scene);
         networkLayer::buildConnectionWindows(scene);
@@ -91,9 +94,11 @@ void BM_SceneToPasswordWindowDrawn(benchmark::State& state)
         state.ResumeTiming();
         previous = std::make_unique<app>();
         Engine& engine = previous->engine;
-        render::GlRenderer renderer(window->gl(), [](std::string_view name, render::FontStyle style, int size) {
-            return ui::FontLibrary::instance().font(name, static_cast<ui::FontStyle>(static_cast<int>(style)), size);
-        });
+        render::GlRenderer renderer(
+            window->gl(), [](std::string_view name, render::FontStyle style, int size) {
+                return ui::FontLibrary::instance().font(
+                    name, static_cast<ui::FontStyle>(static_cast<int>(style)), size);
+            });
         networkLayer::passwordManager* password = buildAppScene(engine.scene());
         int frames = 0;
         while (!password->isOpen() && frames < 10) {

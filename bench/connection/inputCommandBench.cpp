@@ -1,7 +1,7 @@
 // Input commands under load: a burst merged while the link is held, and touch to hand-over.
+#include "CountingSender.h"
 #include "actions/controlManager.h"
 #include "connection/networkLayer.h"
-#include "CountingSender.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

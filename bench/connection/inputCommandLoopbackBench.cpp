@@ -1,7 +1,7 @@
 // Input commands over a real loopback link: touch to wire, and a burst gathered while the link cannot send.
+#include "CountingSender.h"
 #include "actions/controlManager.h"
 #include "connection/networkLayer.h"
-#include "CountingSender.h"
 #include "link/TCPLayer.h"
 #include "link/device.h"
 #include "linkTestSupport.h"

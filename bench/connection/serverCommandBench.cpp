@@ -57,7 +57,8 @@ class SwallowingLink : public networkLayer::ICommandLink {
 public:
     size_t offerToServers(const std::function<networkLayer::SendQueueItems()>&) override { return 1; }
     size_t sendBytesToServers(const std::vector<uint8_t>&) override { return 1; }
-    bool sendBytesTo(const networkLayer::TCPLayer::sharedBytes& bytes, const networkLayer::commandDestination&) override
+    bool sendBytesTo(
+        const networkLayer::TCPLayer::sharedBytes& bytes, const networkLayer::commandDestination&) override
     {
         sent += bytes->size();
         return true;
@@ -69,7 +70,8 @@ std::string settersPush(int records)
 {
     std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?><command commandType="65">)";
     for (int i = 0; i < records; ++i)
-        xml += R"(<setterCommand type="2" joyid="1" jbutton="0" povid="0" pov="0" jaxis=")" + std::to_string(1 + i % 8)
+        xml += R"(<setterCommand type="2" joyid="1" jbutton="0" povid="0" pov="0" jaxis=")"
+            + std::to_string(1 + i % 8)
             + R"(" EMTag="" key="0" modifier1="0" modifier2="0" modifier3="0" modifier4="0" inputText="" )"
               R"(inputTextEOL="False" silentUpdate="True" status="False" value="0.4567" originalValue="0.5" )"
               R"(EMValue="" sendingCtrlID=")"
@@ -137,9 +139,11 @@ void BM_ProjectUploadToMainThreadStep(benchmark::State& state)
     auto server = networkLayer::TCPLayer::device::create();
     server->type = deviceType::SERVER;
     const std::string project = benchProject::makeProject().ToXmlText();
-    const std::string xml = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><command commandType=\"18\">"
+    const std::string xml
+        = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><command commandType=\"18\">"
         + project.substr(project.find("<template")) + "</command>";
-    const networkLayer::TCPLayer::dataBlock block { networkLayer::TCPLayer::bytes(xml.begin(), xml.end()), server };
+    const networkLayer::TCPLayer::dataBlock block { networkLayer::TCPLayer::bytes(xml.begin(), xml.end()),
+        server };
     for (auto _ : state) {
         connection.decoder().externDecode(block);
         state.PauseTiming();

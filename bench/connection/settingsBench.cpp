@@ -17,7 +17,10 @@ void BM_SaveConfigWithPassword(benchmark::State& state)
     for (auto _ : state)
         networkLayer::saveConfig(true, place, inForce, password);
 }
-BENCHMARK(BM_SaveConfigWithPassword)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveConfigWithPassword)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_LoadConfigWithPassword(benchmark::State& state)
 {

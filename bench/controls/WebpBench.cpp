@@ -1,5 +1,6 @@
 // Animated WebP at 512 x 512: one decode step, the frame advance after it (copy into the
 // texture, upload and draw under the offscreen driver), and a loop shown by many widgets.
+#include "bench/support/MediaBench.h"
 #include "controls/WebpManager.h"
 #include "controls/WebpPlayerGO.h"
 #include "controls/WepPlayer.h"
@@ -8,15 +9,12 @@
 #include "engine/FakePlatform.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/RawImage.h"
-#include "bench/support/MediaBench.h"
 #include "tests/support/media/MediaFixtures.h"
 
-#include <webp/demux.h>
-
 #include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <thread>
+#include <webp/demux.h>
 
 using namespace engine;
 
@@ -60,7 +58,8 @@ void webpDecodeStep512(benchmark::State& state)
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         job.Execute();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         benchmark::DoNotOptimize(canvas);
     }
     WebPAnimDecoderDelete(decoder);
@@ -99,11 +98,12 @@ void webpFrameAdvance512(benchmark::State& state)
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         gl.frame(frameMs / 1000.0);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     reportLatency(state, ms);
-    state.counters["copies_per_frame"]
-        = static_cast<double>(player->decodedTexture2D->revision() - before) / static_cast<double>(std::max<std::size_t>(1, ms.size()));
+    state.counters["copies_per_frame"] = static_cast<double>(player->decodedTexture2D->revision() - before)
+        / static_cast<double>(std::max<std::size_t>(1, ms.size()));
 }
 
 // 30 buttons showing the same 256 x 256 loop: shared (one decode per frame of the clip)
@@ -117,10 +117,10 @@ void loopShownByManyWidgets(benchmark::State& state)
     ui::installUiPasses(engine);
     Scene& scene = engine.scene();
     static const auto loop = std::make_shared<WebPClip>("loop256",
-        std::make_shared<const std::vector<std::uint8_t>>(mediatest::encodeAnimatedWebP(
-            256, 256, 12, frameMs, [](int n, int x, int y) {
-                return Color32 { static_cast<std::uint8_t>(x + n * 10), static_cast<std::uint8_t>(y), 90, 255 };
-            })));
+        std::make_shared<const std::vector<
+            std::uint8_t>>(mediatest::encodeAnimatedWebP(256, 256, 12, frameMs, [](int n, int x, int y) {
+            return Color32 { static_cast<std::uint8_t>(x + n * 10), static_cast<std::uint8_t>(y), 90, 255 };
+        })));
     std::vector<WebpPlayerGO*> widgets;
     scene.build([&] {
         scene.createObject("WebpManager")->addComponent<WebpManager>();
@@ -143,7 +143,8 @@ void loopShownByManyWidgets(benchmark::State& state)
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         engine.step(frameMs / 1000.0);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     reportLatency(state, ms);
 }
@@ -152,4 +153,10 @@ void loopShownByManyWidgets(benchmark::State& state)
 
 BENCHMARK(webpDecodeStep512)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(webpFrameAdvance512)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(loopShownByManyWidgets)->Arg(1)->Arg(0)->ArgName("shared")->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(loopShownByManyWidgets)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("shared")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();

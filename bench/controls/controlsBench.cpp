@@ -19,11 +19,10 @@
 #include "shell/ShellSetup.h"
 #include "tests/support/ActionBlockBuilders.h"
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
-#include <cmath>
+#include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -97,7 +96,8 @@ struct App {
     engine::Engine engine { platform };
 };
 
-std::shared_ptr<templateCtrl> control(std::int32_t ID, ctrlType type, glm::vec2 min, glm::vec2 max, std::int32_t block)
+std::shared_ptr<templateCtrl> control(
+    std::int32_t ID, ctrlType type, glm::vec2 min, glm::vec2 max, std::int32_t block)
 {
     auto c = std::make_shared<templateCtrl>();
     c->ID = ID;
@@ -122,7 +122,8 @@ void reportPercentiles(benchmark::State& state, std::vector<double>& samples, co
         return;
     std::sort(samples.begin(), samples.end());
     state.counters[std::string("median_") + unit] = samples[samples.size() / 2];
-    state.counters[std::string("p99_") + unit] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+    state.counters[std::string("p99_") + unit]
+        = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
 }
 
 // From the engine step that delivers a press on a live push button (routing, bridge,
@@ -248,7 +249,8 @@ std::shared_ptr<template_> screenOf200()
             auto panel = control(ID++, ctrlType::PANEL, { x, y }, { x + 0.05f, y + 0.1f }, -1);
             p->controlList.push_back(panel);
             for (int k = 0; k < 2; ++k) {
-                auto child = control(ID++, ctrlType::BUTTON, { 0.1f, 0.1f + 0.4f * k }, { 0.9f, 0.45f + 0.4f * k }, 10);
+                auto child = control(
+                    ID++, ctrlType::BUTTON, { 0.1f, 0.1f + 0.4f * k }, { 0.9f, 0.45f + 0.4f * k }, 10);
                 child->onPanelID = panel->ID;
                 p->controlList.push_back(child);
             }
@@ -287,10 +289,11 @@ void BM_Screen200Drawn(benchmark::State& state)
         state.SkipWithError("no GL context");
         return;
     }
-    engine::render::GlRenderer renderer(window->gl(), [](std::string_view name, engine::render::FontStyle style, int size) {
-        return engine::ui::FontLibrary::instance().font(
-            name, static_cast<engine::ui::FontStyle>(static_cast<int>(style)), size);
-    });
+    engine::render::GlRenderer renderer(
+        window->gl(), [](std::string_view name, engine::render::FontStyle style, int size) {
+            return engine::ui::FontLibrary::instance().font(
+                name, static_cast<engine::ui::FontStyle>(static_cast<int>(style)), size);
+        });
     App app;
     app.load(screenOf200());
     const glm::ivec2 size = window->drawableSize();

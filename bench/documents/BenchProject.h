@@ -1,4 +1,5 @@
-// The large project the benchmarks share: 500 controls of mixed types, 500 action blocks and six screens (about 1.6 MB as text).
+// The large project the benchmarks share: 500 controls of mixed types, 500 action blocks and six screens
+// (about 1.6 MB as text).
 #pragma once
 
 #include "actions/model/actionBlock.h"

@@ -21,8 +21,7 @@ void* countedAllocate(std::size_t size)
     std::size_t usable = malloc_usable_size(p);
     std::size_t now = live.fetch_add(usable) + usable;
     std::size_t seen = peak.load();
-    while (now > seen && !peak.compare_exchange_weak(seen, now)) {
-    }
+    while (now > seen && !peak.compare_exchange_weak(seen, now)) { }
     return p;
 }
 

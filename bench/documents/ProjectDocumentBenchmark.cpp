@@ -1,10 +1,10 @@
 // Read and write times and peak memory of a large project: 500 controls of mixed types,
 // 500 action blocks and six screens.
+#include "HeapCounter.h"
 #include "actions/model/actionBlock.h"
+#include "bench/documents/BenchProject.h"
 #include "documents/base/XmlHelpers.h"
 #include "documents/template_.h"
-#include "HeapCounter.h"
-#include "bench/documents/BenchProject.h"
 
 #include <benchmark/benchmark.h>
 #include <string>
@@ -28,7 +28,8 @@ void BM_WriteProject(benchmark::State& state)
         benchmark::DoNotOptimize(text.data());
     }
     state.counters["document_bytes"] = static_cast<double>(bytes);
-    state.counters["peak_over_document"] = static_cast<double>(heapCounter::peakBytes() - base) / static_cast<double>(bytes);
+    state.counters["peak_over_document"]
+        = static_cast<double>(heapCounter::peakBytes() - base) / static_cast<double>(bytes);
 }
 BENCHMARK(BM_WriteProject)->Unit(benchmark::kMillisecond);
 
@@ -45,7 +46,8 @@ void BM_WriteProjectThroughTree(benchmark::State& state)
         benchmark::DoNotOptimize(text.data());
     }
     state.counters["document_bytes"] = static_cast<double>(bytes);
-    state.counters["peak_over_document"] = static_cast<double>(heapCounter::peakBytes() - base) / static_cast<double>(bytes);
+    state.counters["peak_over_document"]
+        = static_cast<double>(heapCounter::peakBytes() - base) / static_cast<double>(bytes);
 }
 BENCHMARK(BM_WriteProjectThroughTree)->Unit(benchmark::kMillisecond);
 

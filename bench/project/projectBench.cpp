@@ -1,26 +1,25 @@
-// Loading, clearing and removing controls of a 500-control project, placing an assembly, the joystick recount and the assignment panel, headless.
+// Loading, clearing and removing controls of a 500-control project, placing an assembly, the joystick recount
+// and the assignment panel, headless.
 #include "actions/model/action.h"
 #include "actions/model/actionNode.h"
+#include "connection/networkLayer.h"
+#include "connection/sendCommands.h"
 #include "engine/Canvas.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/FakePlatform.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/UiPasses.h"
-#include "connection/networkLayer.h"
-#include "connection/sendCommands.h"
 #include "project/controlTemplates.h"
 #include "project/templateGlobalManager.h"
 #include "shell/PrefabManager.h"
 
-#include <benchmark/benchmark.h>
-
-#include <malloc.h>
-
 #include <algorithm>
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <iterator>
+#include <malloc.h>
 #include <memory>
 #include <new>
 
@@ -37,7 +36,8 @@ void* take(std::size_t n)
     if (!p)
         throw std::bad_alloc();
     if (counting.load(std::memory_order_relaxed)) {
-        const auto now = live.fetch_add(static_cast<std::int64_t>(malloc_usable_size(p)), std::memory_order_relaxed)
+        const auto now
+            = live.fetch_add(static_cast<std::int64_t>(malloc_usable_size(p)), std::memory_order_relaxed)
             + static_cast<std::int64_t>(malloc_usable_size(p));
         auto seen = peak.load(std::memory_order_relaxed);
         while (now > seen && !peak.compare_exchange_weak(seen, now, std::memory_order_relaxed)) { }
@@ -55,12 +55,30 @@ void give(void* p) noexcept
 }
 } // namespace heap
 
-void* operator new(std::size_t n) { return heap::take(n); }
-void* operator new[](std::size_t n) { return heap::take(n); }
-void operator delete(void* p) noexcept { heap::give(p); }
-void operator delete[](void* p) noexcept { heap::give(p); }
-void operator delete(void* p, std::size_t) noexcept { heap::give(p); }
-void operator delete[](void* p, std::size_t) noexcept { heap::give(p); }
+void* operator new(std::size_t n)
+{
+    return heap::take(n);
+}
+void* operator new[](std::size_t n)
+{
+    return heap::take(n);
+}
+void operator delete(void* p) noexcept
+{
+    heap::give(p);
+}
+void operator delete[](void* p) noexcept
+{
+    heap::give(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    heap::give(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    heap::give(p);
+}
 
 namespace {
 
@@ -70,7 +88,10 @@ using networkLayer::ctrlType;
 class Screens : public project::IScreenManager {
 public:
     engine::SceneObject* panels[6] {};
-    engine::SceneObject* screen(std::int32_t n) override { return n >= 1 && n <= 6 ? panels[n - 1] : nullptr; }
+    engine::SceneObject* screen(std::int32_t n) override
+    {
+        return n >= 1 && n <= 6 ? panels[n - 1] : nullptr;
+    }
     std::int32_t getActiveScreenIndex() override { return 1; }
     void setLoadOnScreenNextLoad(std::int32_t) override { }
     void loadScreenData(const std::vector<std::shared_ptr<networkLayer::screenData>>&) override { }
@@ -98,7 +119,8 @@ struct Scene {
             all->rectTransform()->setAnchors(glm::vec2(0), glm::vec2(1));
             all->rectTransform()->setSizeDelta(glm::vec2(0));
             for (int i = 0; i < 6; ++i) {
-                engine::SceneObject* p = scene.createUiObject("Screen" + std::to_string(i + 1) + "Panel", all);
+                engine::SceneObject* p
+                    = scene.createUiObject("Screen" + std::to_string(i + 1) + "Panel", all);
                 p->rectTransform()->setAnchors(glm::vec2(0), glm::vec2(1));
                 p->rectTransform()->setSizeDelta(glm::vec2(0));
                 screens.panels[i] = p;
@@ -112,7 +134,8 @@ struct Scene {
     ~Scene() { engine.shutdown(); }
 };
 
-std::shared_ptr<networkLayer::templateCtrl> control(std::int32_t ID, ctrlType type, std::int32_t screen, std::int32_t onPanel)
+std::shared_ptr<networkLayer::templateCtrl> control(
+    std::int32_t ID, ctrlType type, std::int32_t screen, std::int32_t onPanel)
 {
     auto c = std::make_shared<networkLayer::templateCtrl>();
     c->ID = ID;
@@ -133,8 +156,8 @@ std::shared_ptr<networkLayer::template_> project500(bool bigPanel = false)
     auto p = std::make_shared<networkLayer::template_>();
     p->name = "Bench";
     p->gameName = "G";
-    const ctrlType leaves[] = { ctrlType::BUTTON, ctrlType::TOGGLE_BUTTON, ctrlType::SLIDER_1D, ctrlType::SLIDER_2D,
-        ctrlType::IMAGE, ctrlType::POV, ctrlType::MULTI_AXIS_SLIDER, ctrlType::TEXT };
+    const ctrlType leaves[] = { ctrlType::BUTTON, ctrlType::TOGGLE_BUTTON, ctrlType::SLIDER_1D,
+        ctrlType::SLIDER_2D, ctrlType::IMAGE, ctrlType::POV, ctrlType::MULTI_AXIS_SLIDER, ctrlType::TEXT };
     std::int32_t id = 1;
     // Per screen an outer panel with an inner panel; the leaves go round screens and panels.
     std::vector<std::int32_t> holders;
@@ -220,8 +243,8 @@ void BM_SaveProject(benchmark::State& state)
 {
     Scene scene;
     auto p = project500();
-    const ctrlType more[] = { ctrlType::INVENTORY_BLOCKS, ctrlType::MESH_RENDERER, ctrlType::GAUGE, ctrlType::PAD8,
-        ctrlType::SAFETY_BUTTON };
+    const ctrlType more[] = { ctrlType::INVENTORY_BLOCKS, ctrlType::MESH_RENDERER, ctrlType::GAUGE,
+        ctrlType::PAD8, ctrlType::SAFETY_BUTTON };
     for (std::size_t i = 0; i < p->controlList.size(); i += 10)
         if (p->controlList[i]->type != ctrlType::PANEL)
             p->controlList[i]->type = more[(i / 10) % std::size(more)];
@@ -256,7 +279,8 @@ void BM_SaveProject(benchmark::State& state)
 }
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-std::shared_ptr<networkLayer::actionBlock> blockOfActions(std::int32_t ID, std::int32_t count, std::int32_t target)
+std::shared_ptr<networkLayer::actionBlock> blockOfActions(
+    std::int32_t ID, std::int32_t count, std::int32_t target)
 {
     auto b = std::make_shared<networkLayer::actionBlock>();
     b->ID = ID;
@@ -283,7 +307,8 @@ void BM_PlaceAssemblyOf50(benchmark::State& state)
     auto root = control(1, ctrlType::PANEL, 1, -1);
     std::vector<std::shared_ptr<networkLayer::templateCtrl>> children;
     std::vector<std::shared_ptr<networkLayer::actionBlock>> blocks { blockOfActions(1, 4, 2) };
-    const ctrlType leaves[] = { ctrlType::BUTTON, ctrlType::TOGGLE_BUTTON, ctrlType::SLIDER_1D, ctrlType::TEXT };
+    const ctrlType leaves[]
+        = { ctrlType::BUTTON, ctrlType::TOGGLE_BUTTON, ctrlType::SLIDER_1D, ctrlType::TEXT };
     for (std::int32_t id = 2; id <= 50; ++id) {
         children.push_back(control(id, leaves[id % 4], 1, 1));
         blocks.push_back(blockOfActions(id, 4, id));
@@ -319,7 +344,10 @@ void BM_RecountJoysticks1000Blocks(benchmark::State& state)
     if (scene.manager->allActionBlocks().size() != 1000)
         state.SkipWithError("blocks were pruned");
 }
-BENCHMARK(BM_RecountJoysticks1000Blocks)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RecountJoysticks1000Blocks)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // A pointer-down in edit mode on a control whose block drives 64 outputs.
 void BM_RebuildAssignmentPanel64(benchmark::State& state)
@@ -345,6 +373,9 @@ void BM_RebuildAssignmentPanel64(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_RebuildAssignmentPanel64)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RebuildAssignmentPanel64)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace

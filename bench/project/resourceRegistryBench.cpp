@@ -1,4 +1,5 @@
-// The resource reload's main-thread steps over a mixed list of 200 records, and opening the image picker over 1,000 images.
+// The resource reload's main-thread steps over a mixed list of 200 records, and opening the image picker over
+// 1,000 images.
 #include "engine/Canvas.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -11,9 +12,8 @@
 #include "shell/PrefabManager.h"
 #include "tests/resources/Fixtures.h"
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
 
@@ -90,11 +90,13 @@ void BM_ReloadStepsOf200MixedRecords(benchmark::State& state)
         std::vector<double> steps;
         auto t0 = std::chrono::steady_clock::now();
         s.manager->clearAndAppendResources(std::move(list));
-        steps.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        steps.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         while (s.manager->isReloadingResources()) {
             t0 = std::chrono::steady_clock::now();
             s.engine.step(1.0 / 60.0);
-            steps.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            steps.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         }
         std::sort(steps.begin(), steps.end());
         longest.push_back(steps.back());

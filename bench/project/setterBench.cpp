@@ -1,4 +1,5 @@
-// Server feedback: a batch from hand-over to the last queued control update while frames run at 60 Hz, and merging a large burst.
+// Server feedback: a batch from hand-over to the last queued control update while frames run at 60 Hz, and
+// merging a large burst.
 #include "actions/IActionControls.h"
 #include "actions/IUpdatable.h"
 #include "actions/actionServices.h"
@@ -144,7 +145,8 @@ void SetterBatchToAppliedValue(benchmark::State& state)
             std::lock_guard lock(timed->mutex);
             const double ms = std::chrono::duration<double, std::milli>(timed->queuedAt - handedOver).count();
             handOverMs.push_back(ms);
-            applyMs.push_back(std::chrono::duration<double, std::milli>(timed->queuedAt - timed->startedAt).count());
+            applyMs.push_back(
+                std::chrono::duration<double, std::milli>(timed->queuedAt - timed->startedAt).count());
             state.SetIterationTime(ms / 1000);
             expectedFrame = timed->queuedInFrame + 1;
         }
@@ -195,6 +197,9 @@ void DistinctTargetsIntoAPendingList(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(DistinctTargetsIntoAPendingList)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(DistinctTargetsIntoAPendingList)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace

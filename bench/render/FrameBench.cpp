@@ -2,9 +2,8 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/GlWindow.h"
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -28,7 +27,7 @@ struct FrameTexture {
                 p[0] = p[1] = p[2] = edge ? 90 : 230;
             }
     }
-    TextureRef ref() const { return TextureRef{77, 1, 32, 32, rgba.data(), nullptr, true}; }
+    TextureRef ref() const { return TextureRef { 77, 1, 32, 32, rgba.data(), nullptr, true }; }
 };
 
 SlicedQuad sliced(const FrameTexture& texture, Rect rect, Color color)
@@ -36,8 +35,8 @@ SlicedQuad sliced(const FrameTexture& texture, Rect rect, Color color)
     SlicedQuad quad;
     quad.corners = cornersOf(rect);
     quad.texture = texture.ref();
-    quad.borderUv = {0.25f, 0.25f, 0.25f, 0.25f};
-    quad.borderPx = {8, 8, 8, 8};
+    quad.borderUv = { 0.25f, 0.25f, 0.25f, 0.25f };
+    quad.borderPx = { 8, 8, 8, 8 };
     quad.color = color;
     return quad;
 }
@@ -48,27 +47,29 @@ void buildScreen(DrawList& list, const FrameTexture& texture, int frame)
 {
     list.clear();
     list.beginCanvas(0);
-    list.fillRect({{0, 0}, {screenWidth, screenHeight}}, Color(0.15f, 0.15f, 0.18f, 1));
+    list.fillRect({ { 0, 0 }, { screenWidth, screenHeight } }, Color(0.15f, 0.15f, 0.18f, 1));
     const float cellW = screenWidth / 20.0f, cellH = screenHeight / 10.0f;
     for (int i = 0; i < 200; ++i) {
         const float x = (i % 20) * cellW + 4, y = (i / 20) * cellH + 4;
-        const Rect cell{{x, y}, {x + cellW - 8, y + cellH - 8}};
+        const Rect cell { { x, y }, { x + cellW - 8, y + cellH - 8 } };
         list.add(sliced(texture, cell, Color(0.8f, 0.85f, 1, 1)));
         TextRun label;
         label.pixelSize = 14;
         label.color = Color(0, 0, 0, 1);
         if (i % 3 == 2) {
             const float value = float((i * 7 + frame) % 100) / 100.0f;
-            list.fillRect({{x + 8, y + 20}, {x + cellW - 16, y + 26}}, Color(0.3f, 0.3f, 0.3f, 1));
-            list.fillRect({{x + 8, y + 20}, {x + 8 + (cellW - 24) * value, y + 26}}, Color(0.2f, 0.6f, 1, 1));
-            list.add(sliced(texture, {{x + 4 + (cellW - 24) * value, y + 14}, {x + 20 + (cellW - 24) * value, y + 32}},
-                            Color(1)));
-            label.lines.push_back({std::to_string(int(value * 100)), {x + 8, y + cellH - 28}});
+            list.fillRect({ { x + 8, y + 20 }, { x + cellW - 16, y + 26 } }, Color(0.3f, 0.3f, 0.3f, 1));
+            list.fillRect(
+                { { x + 8, y + 20 }, { x + 8 + (cellW - 24) * value, y + 26 } }, Color(0.2f, 0.6f, 1, 1));
+            list.add(sliced(texture,
+                { { x + 4 + (cellW - 24) * value, y + 14 }, { x + 20 + (cellW - 24) * value, y + 32 } },
+                Color(1)));
+            label.lines.push_back({ std::to_string(int(value * 100)), { x + 8, y + cellH - 28 } });
         } else {
-            label.lines.push_back({i % 3 ? "Gear" : "Flaps", {x + 8, y + cellH - 28}});
+            label.lines.push_back({ i % 3 ? "Gear" : "Flaps", { x + 8, y + cellH - 28 } });
             std::string number = std::to_string(i);
             number.insert(number.begin(), '#');
-            label.lines.push_back({number, {x + 8, y + cellH - 44}});
+            label.lines.push_back({ number, { x + 8, y + cellH - 44 } });
         }
         list.add(std::move(label));
     }
@@ -105,7 +106,8 @@ void frameTime(benchmark::State& state, GlFlavor flavor)
         buildScreen(list, texture, ++frame);
         renderer.render(list, size, Color(0, 0, 0, 1));
         window->gl().Finish(); // count the rasteriser's work, not just the submission
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         glyphs += renderer.lastFrame().glyphsRasterised;
         drawCalls = renderer.lastFrame().drawCalls;
     }
@@ -120,8 +122,14 @@ void frameTime(benchmark::State& state, GlFlavor flavor)
 
 } // namespace
 
-BENCHMARK_CAPTURE(frameTime, core33, GlFlavor::Core33)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK_CAPTURE(frameTime, es30, GlFlavor::Es30)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK_CAPTURE(frameTime, core33, GlFlavor::Core33)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(frameTime, es30, GlFlavor::Es30)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 // The CPU half alone: building the screen's draw list, without the renderer.
 static void buildList(benchmark::State& state)

@@ -13,10 +13,9 @@
 #include "engine/ui/UiPasses.h"
 
 #include <SDL.h>
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
 #include <random>
@@ -30,13 +29,13 @@ namespace {
 
 // Notes when a press reaches it.
 struct PressProbe : Component, PointerDownHandler {
-    std::atomic<Steady::rep> pressedAt{0};
+    std::atomic<Steady::rep> pressedAt { 0 };
     void onPointerDown(PointerEvent&) override { pressedAt.store(Steady::now().time_since_epoch().count()); }
 };
 
 void pushFinger(Uint32 type, float x, float y)
 {
-    SDL_Event event{};
+    SDL_Event event {};
     event.type = type;
     event.tfinger.touchId = 1;
     event.tfinger.fingerId = 1;
@@ -61,15 +60,16 @@ void touchWhileIdle(benchmark::State& state)
     Engine engine(front->platform());
     ui::installUiPasses(engine);
     front->attach(engine);
-    front->setPainter([&engine](render::DrawList& list, glm::ivec2) { ui::collectDrawCommands(engine.scene(), list); });
+    front->setPainter(
+        [&engine](render::DrawList& list, glm::ivec2) { ui::collectDrawCommands(engine.scene(), list); });
     PressProbe* probe = nullptr;
     engine.scene().build([&] {
         SceneObject* canvas = engine.scene().createUiObject("Canvas");
         canvas->addComponent<Canvas>();
         engine.scene().createObject("EventSystem")->addComponent<ui::EventSystem>();
         SceneObject* pad = engine.scene().createUiObject("Pad", canvas);
-        pad->rectTransform()->setAnchors({0, 0}, {1, 1});
-        pad->rectTransform()->setSizeDelta({0, 0});
+        pad->rectTransform()->setAnchors({ 0, 0 }, { 1, 1 });
+        pad->rectTransform()->setSizeDelta({ 0, 0 });
         pad->addComponent<ui::Image>();
         probe = pad->addComponent<PressProbe>();
     });
@@ -90,7 +90,7 @@ void touchWhileIdle(benchmark::State& state)
         probe->pressedAt.store(0);
         // The finger lands at some moment inside the loop's sleep.
         const auto delay = std::chrono::microseconds(2000 + random() % 30000);
-        std::atomic<Steady::rep> pushedAt{0};
+        std::atomic<Steady::rep> pushedAt { 0 };
         std::thread finger([&] {
             std::this_thread::sleep_for(delay);
             pushedAt.store(Steady::now().time_since_epoch().count());
@@ -105,7 +105,9 @@ void touchWhileIdle(benchmark::State& state)
             state.SkipWithError("the press never arrived");
             return;
         }
-        ms.push_back(std::chrono::duration<double, std::milli>(Steady::duration(probe->pressedAt.load() - pushedAt.load())).count());
+        ms.push_back(std::chrono::duration<double, std::milli>(
+            Steady::duration(probe->pressedAt.load() - pushedAt.load()))
+                         .count());
         pushFinger(SDL_FINGERUP, 0.5f, 0.5f);
         turn();
     }

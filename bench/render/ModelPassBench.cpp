@@ -1,4 +1,5 @@
-// One model widget's camera pass: a 100,000-triangle CTM mesh into a 512 x 512 texture with 2x MSAA and both lights.
+// One model widget's camera pass: a 100,000-triangle CTM mesh into a 512 x 512 texture with 2x MSAA and both
+// lights.
 #include "documents/resources/resource.h"
 #include "engine/Engine.h"
 #include "engine/FakePlatform.h"
@@ -13,9 +14,8 @@
 #include "engine/scene3d/MeshRenderer.h"
 #include "tests/resources/Fixtures.h"
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
 
@@ -83,7 +83,8 @@ void modelPass(benchmark::State& state, GlFlavor flavor)
             const auto start = std::chrono::steady_clock::now();
             pass.render(*camera);
             window->gl().Finish();
-            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
         std::sort(ms.begin(), ms.end());
         state.counters["median_ms"] = ms[ms.size() / 2];
@@ -94,5 +95,11 @@ void modelPass(benchmark::State& state, GlFlavor flavor)
 
 } // namespace
 
-BENCHMARK_CAPTURE(modelPass, core33, GlFlavor::Core33)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK_CAPTURE(modelPass, es30, GlFlavor::Es30)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK_CAPTURE(modelPass, core33, GlFlavor::Core33)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(modelPass, es30, GlFlavor::Es30)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();

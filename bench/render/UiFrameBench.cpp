@@ -15,9 +15,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiPasses.h"
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -30,8 +29,8 @@ namespace {
 RectTransform* place(SceneObject* object, glm::vec2 lowerLeft, glm::vec2 size)
 {
     RectTransform* rect = object->rectTransform();
-    rect->setAnchors({0, 0}, {0, 0});
-    rect->setPivot({0, 0});
+    rect->setAnchors({ 0, 0 }, { 0, 0 });
+    rect->setPivot({ 0, 0 });
     rect->setAnchoredPosition(lowerLeft);
     rect->setSizeDelta(size);
     return rect;
@@ -44,7 +43,7 @@ ui::Text* label(Scene& scene, SceneObject* parent, glm::vec2 at, glm::vec2 size,
     auto* t = object->addComponent<ui::Text>();
     t->setText(std::move(text));
     t->setFontSize(14);
-    t->setColor({0, 0, 0, 1});
+    t->setColor({ 0, 0, 0, 1 });
     return t;
 }
 
@@ -62,10 +61,11 @@ void uiFrame(benchmark::State& state)
         return;
     }
     render::GlRenderer renderer(window->gl(), [](std::string_view name, render::FontStyle style, int size) {
-        return ui::FontLibrary::instance().font(name, static_cast<ui::FontStyle>(static_cast<int>(style)), size);
+        return ui::FontLibrary::instance().font(
+            name, static_cast<ui::FontStyle>(static_cast<int>(style)), size);
     });
     FakePlatform platform;
-    platform.setScreenSize({1280, 800});
+    platform.setScreenSize({ 1280, 800 });
     Engine engine(platform);
     ui::installUiPasses(engine);
     Scene& scene = engine.scene();
@@ -74,7 +74,7 @@ void uiFrame(benchmark::State& state)
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             const std::uint8_t v = (x < 3 || y < 3 || x > 28 || y > 28) ? 90 : 230;
-            texture->setPixel(x, y, Color32{v, v, v, 255});
+            texture->setPixel(x, y, Color32 { v, v, v, 255 });
         }
     texture->apply();
     auto sprite = Sprite::create(texture, glm::vec4(8, 8, 8, 8));
@@ -88,17 +88,17 @@ void uiFrame(benchmark::State& state)
         for (int i = 0; i < 200; ++i) {
             const glm::vec2 at((i % 20) * cellW + 4, (i / 20) * cellH + 4);
             SceneObject* control = scene.createUiObject("Control", root);
-            place(control, at, {cellW - 8, cellH - 8});
+            place(control, at, { cellW - 8, cellH - 8 });
             auto* back = control->addComponent<ui::Image>();
             back->setSprite(sprite);
             back->setType(ui::Image::Type::Sliced);
             if (i % 3 == 2) {
                 SceneObject* sliderObject = scene.createUiObject("Slider", control);
-                place(sliderObject, {4, 16}, {cellW - 16, 20});
+                place(sliderObject, { 4, 16 }, { cellW - 16, 20 });
                 SceneObject* fill = scene.createUiObject("Fill", sliderObject);
-                fill->addComponent<ui::Image>()->setColor({0.2f, 0.6f, 1, 1});
+                fill->addComponent<ui::Image>()->setColor({ 0.2f, 0.6f, 1, 1 });
                 SceneObject* handle = scene.createUiObject("Handle", sliderObject);
-                handle->rectTransform()->setSizeDelta({12, 0});
+                handle->rectTransform()->setSizeDelta({ 12, 0 });
                 auto* handleImage = handle->addComponent<ui::Image>();
                 handleImage->setSprite(sprite);
                 handleImage->setType(ui::Image::Type::Sliced);
@@ -107,12 +107,12 @@ void uiFrame(benchmark::State& state)
                 slider->setHandleRect(handle->rectTransform());
                 slider->setValue(0.5f);
                 sliders.push_back(slider);
-                values.push_back(label(scene, control, {4, 44}, {cellW - 16, 24}, "50"));
+                values.push_back(label(scene, control, { 4, 44 }, { cellW - 16, 24 }, "50"));
             } else {
                 if (i % 3 == 0)
                     control->addComponent<ui::Button>()->setTargetGraphic(back);
-                label(scene, control, {4, 40}, {cellW - 16, 24}, i % 2 ? "Gear" : "Flaps");
-                label(scene, control, {4, 12}, {cellW - 16, 24}, std::to_string(i));
+                label(scene, control, { 4, 40 }, { cellW - 16, 24 }, i % 2 ? "Gear" : "Flaps");
+                label(scene, control, { 4, 12 }, { cellW - 16, 24 }, std::to_string(i));
             }
         }
     });
@@ -142,7 +142,8 @@ void uiFrame(benchmark::State& state)
         ++n;
         const auto start = std::chrono::steady_clock::now();
         frame();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         glyphs += renderer.lastFrame().glyphsRasterised;
     }
     std::sort(ms.begin(), ms.end());

@@ -25,7 +25,8 @@ void grew(void* p)
 {
     if (!p)
         return;
-    const std::int64_t now = current.fetch_add(static_cast<std::int64_t>(malloc_usable_size(p))) + malloc_usable_size(p);
+    const std::int64_t now
+        = current.fetch_add(static_cast<std::int64_t>(malloc_usable_size(p))) + malloc_usable_size(p);
     std::int64_t seen = peak.load();
     while (now > seen && !peak.compare_exchange_weak(seen, now)) { }
 }

@@ -1,12 +1,12 @@
 // Decoding cost of the two heaviest resources: a 1024x1024 PNG image and a 100,000-triangle
 // MG2 mesh, each from the Base64 XML the server sends, and the mesh also from its bytes.
-#include <benchmark/benchmark.h>
-
 #include "bench/resources/AllocationCounter.h"
 #include "documents/base/XmlHelpers.h"
 #include "documents/resources/resource.h"
 #include "engine/Log.h"
 #include "tests/resources/Fixtures.h"
+
+#include <benchmark/benchmark.h>
 
 using networkLayer::resource;
 
@@ -21,7 +21,8 @@ const bool quietLog = [] {
 std::string resourceXml(int type, const fixtures::Bytes& bytes)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><resource type=\"" + std::to_string(type)
-        + "\" readOnly=\"False\" name=\"bench\" gameName=\"game\" description=\"\" data=\"" + fixtures::base64(bytes)
+        + "\" readOnly=\"False\" name=\"bench\" gameName=\"game\" description=\"\" data=\""
+        + fixtures::base64(bytes)
         + "\" sliceLeft=\"8\" sliceTop=\"8\" sliceRight=\"8\" sliceBottom=\"8\" color=\"0;0;0;0\" />";
 }
 
@@ -48,7 +49,8 @@ void reportMemory(benchmark::State& state, std::int64_t decodedBytes, std::int64
 // flat artwork, as most control faces are, compresses and inflates far better.
 void PngFromXmlToSprite(benchmark::State& state, bool photo)
 {
-    const std::string xml = resourceXml(1, photo ? fixtures::photoPng(1024, 1024) : fixtures::png(1024, 1024));
+    const std::string xml
+        = resourceXml(1, photo ? fixtures::photoPng(1024, 1024) : fixtures::png(1024, 1024));
     std::int64_t peak = 0;
     for (auto _ : state) {
         bench::resetPeak();

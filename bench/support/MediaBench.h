@@ -9,9 +9,8 @@
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/UiPasses.h"
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <memory>
 #include <vector>

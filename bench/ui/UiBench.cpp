@@ -15,7 +15,6 @@
 #include "engine/ui/UiPasses.h"
 
 #include <benchmark/benchmark.h>
-
 #include <random>
 #include <string>
 #include <vector>
@@ -123,7 +122,8 @@ void BM_TenRaycastsInAFreshFrame(benchmark::State& state)
     for (auto _ : state) {
         CanvasSet::invalidate();
         for (int i = 0; i < 10; ++i)
-            benchmark::DoNotOptimize(raycastAll(panel.engine.scene(), { 100.0f + static_cast<float>(i) * 150, 500 }));
+            benchmark::DoNotOptimize(
+                raycastAll(panel.engine.scene(), { 100.0f + static_cast<float>(i) * 150, 500 }));
     }
 }
 BENCHMARK(BM_TenRaycastsInAFreshFrame)->Unit(benchmark::kMicrosecond);

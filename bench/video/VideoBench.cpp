@@ -1,17 +1,16 @@
 // Cost of a 720p clip: decoding and converting a frame on one thread, and the main thread's
 // share of showing it (swap into the texture, upload and draw under the offscreen driver).
+#include "bench/support/MediaBench.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/RawImage.h"
 #include "engine/video/VideoDecoder.h"
 #include "engine/video/VideoPlayer.h"
-#include "bench/support/MediaBench.h"
 #include "tests/support/media/MediaFixtures.h"
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <thread>
 
@@ -51,7 +50,8 @@ void decodeAndConvert720p(benchmark::State& state)
             decoder->seek(0.0);
             decoder->next(rgba, pts, error);
         }
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         benchmark::DoNotOptimize(rgba.data());
     }
     reportLatency(state, ms);
@@ -96,11 +96,12 @@ void mainThreadShare720p(benchmark::State& state)
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         gl.frame(1.0 / fps);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     reportLatency(state, ms);
-    state.counters["frames_shown_per_step"]
-        = static_cast<double>(player->framesShown() - shownBefore) / static_cast<double>(std::max<std::size_t>(1, ms.size()));
+    state.counters["frames_shown_per_step"] = static_cast<double>(player->framesShown() - shownBefore)
+        / static_cast<double>(std::max<std::size_t>(1, ms.size()));
 }
 
 } // namespace

@@ -34,7 +34,10 @@ std::vector<shell::ToggleSelectorScript*> liveRows(engine::SceneObject* panel)
 
 } // namespace
 
-void PcSelectManager::start() { awakeJob(); }
+void PcSelectManager::start()
+{
+    awakeJob();
+}
 
 void PcSelectManager::awakeJob()
 {
@@ -44,7 +47,8 @@ void PcSelectManager::awakeJob()
                 NL = engine::Handle<engine::Component>(dynamic_cast<engine::Component*>(starter));
     if (!MTM) {
         auto* holder = objectOrNamed(scene(), MTManager, "MultiThreadManagerGO");
-        auto* queues = holder ? holder->getComponent<multiThreadManager>() : multiThreadManager::MTMStatic.load();
+        auto* queues
+            = holder ? holder->getComponent<multiThreadManager>() : multiThreadManager::MTMStatic.load();
         MTM = engine::Handle<multiThreadManager>(queues);
     }
 }

@@ -6,7 +6,8 @@
 
 namespace networkLayer {
 
-engine::SceneObject* makeHiddenWindow(engine::Scene& scene, shell::ObjectTemplate shell::PrefabManager::*which)
+engine::SceneObject* makeHiddenWindow(
+    engine::Scene& scene, shell::ObjectTemplate shell::PrefabManager::*which)
 {
     shell::PrefabManager* registry = shell::PrefabManager::PMStatic.get();
     if (!registry || !(registry->*which)) {
@@ -19,8 +20,8 @@ engine::SceneObject* makeHiddenWindow(engine::Scene& scene, shell::ObjectTemplat
     return window;
 }
 
-engine::SceneObject* objectOrNamed(engine::Scene& scene, const engine::Handle<engine::SceneObject>& object,
-    std::string_view name)
+engine::SceneObject* objectOrNamed(
+    engine::Scene& scene, const engine::Handle<engine::SceneObject>& object, std::string_view name)
 {
     if (auto* o = object.get())
         return o;

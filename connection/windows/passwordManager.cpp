@@ -1,8 +1,8 @@
 // Password window filling, connecting and the connect button's lock.
 #include "connection/windows/passwordManager.h"
 
-#include "connection/windows/connectionWindows.h"
 #include "connection/networkLayerStatics.h"
+#include "connection/windows/connectionWindows.h"
 #include "documents/base/ValueForms.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"

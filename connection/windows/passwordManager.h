@@ -12,7 +12,7 @@ namespace engine::ui {
 class Button;
 class InputField;
 class Toggle;
-}
+} // namespace engine::ui
 
 namespace networkLayer {
 

@@ -62,11 +62,11 @@ struct ScientificDigits {
     }
 };
 
-template <class T>
-ScientificDigits scientific(T value, int precision)
+template <class T> ScientificDigits scientific(T value, int precision)
 {
     char buffer[192];
-    auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, precision).ptr;
+    auto end
+        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, precision).ptr;
     ScientificDigits result {};
     const char* p = buffer;
     for (; p != end && *p != 'e'; ++p) {
@@ -179,8 +179,7 @@ std::string joinFloats(std::initializer_list<float> values)
     return out;
 }
 
-template <std::size_t N>
-bool parseFloatList(std::string_view text, std::array<float, N>& values)
+template <std::size_t N> bool parseFloatList(std::string_view text, std::array<float, N>& values)
 {
     std::size_t count = 0;
     std::size_t start = 0;

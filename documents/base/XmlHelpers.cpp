@@ -17,9 +17,11 @@ class StringWriter : public pugi::xml_writer {
 public:
     explicit StringWriter(std::string& out)
         : out(out)
+    { }
+    void write(const void* data, std::size_t size) override
     {
+        out.append(static_cast<const char*>(data), size);
     }
-    void write(const void* data, std::size_t size) override { out.append(static_cast<const char*>(data), size); }
 
 private:
     std::string& out;
@@ -264,7 +266,8 @@ void XmlTextWriter::putEscaped(std::string_view text)
             put("&lt;");
             break;
         default: {
-            const char escape[] = { '&', '#', static_cast<char>('0' + c / 10), static_cast<char>('0' + c % 10), ';' };
+            const char escape[]
+                = { '&', '#', static_cast<char>('0' + c / 10), static_cast<char>('0' + c % 10), ';' };
             put(escape, sizeof escape);
         }
         }
@@ -281,7 +284,8 @@ std::unique_ptr<pugi::xml_document> loadDocument(std::string_view bytes, std::st
 {
     auto document = std::make_unique<pugi::xml_document>();
     unsigned options = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments;
-    pugi::xml_parse_result result = document->load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_utf8);
+    pugi::xml_parse_result result
+        = document->load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_utf8);
     if (!result) {
         std::string line(what);
         line += " is not well-formed XML: ";
@@ -341,8 +345,7 @@ void setValue(XmlTextWriter& element, const char* name, std::string_view text)
 }
 
 // The value forms, written once for both targets through setValue.
-template <class Element>
-void writeText(Element& element, const char* name, std::string_view text)
+template <class Element> void writeText(Element& element, const char* name, std::string_view text)
 {
     if (isXmlSafe(text)) {
         setValue(element, name, text);
@@ -351,16 +354,14 @@ void writeText(Element& element, const char* name, std::string_view text)
     }
 }
 
-template <class Element>
-void writeInt(Element& element, const char* name, std::int32_t value)
+template <class Element> void writeInt(Element& element, const char* name, std::int32_t value)
 {
     char buffer[16];
     auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
     setValue(element, name, std::string_view(buffer, end - buffer));
 }
 
-template <class Element>
-void writeFloat(Element& element, const char* name, float value)
+template <class Element> void writeFloat(Element& element, const char* name, float value)
 {
     char buffer[kMaxFloatChars];
     char* end = documents::writeFloat(buffer, value);
@@ -390,50 +391,50 @@ void writeBase64(Element& element, const char* name, std::span<const std::uint8_
 
 } // namespace
 
-#define DOCUMENTS_VALUE_WRITERS(Element)                                                                \
-    void addValue(Element element, const char* name, std::string_view text)                            \
-    {                                                                                                   \
-        writeText(element, name, text);                                                                 \
-    }                                                                                                   \
-    void addValue(Element element, const char* name, const std::string& text)                          \
-    {                                                                                                   \
-        writeText(element, name, text);                                                                 \
-    }                                                                                                   \
-    void addValue(Element element, const char* name, const char* text)                                 \
-    {                                                                                                   \
-        writeText(element, name, text ? std::string_view(text) : std::string_view());                   \
-    }                                                                                                   \
-    void addValue(Element element, const char* name, const std::optional<std::string>& text)           \
-    {                                                                                                   \
-        writeText(element, name, text ? std::string_view(*text) : std::string_view());                  \
-    }                                                                                                   \
-    void addValue(Element element, const char* name, std::int32_t value)                               \
-    {                                                                                                   \
-        writeInt(element, name, value);                                                                 \
-    }                                                                                                   \
-    void addValue(Element element, const char* name, float value)                                      \
-    {                                                                                                   \
-        writeFloat(element, name, value);                                                               \
-    }                                                                                                   \
-    void addValue(Element element, const char* name, bool value)                                       \
-    {                                                                                                   \
-        setValue(element, name, value ? std::string_view("True") : std::string_view("False"));          \
-    }                                                                                                   \
-    void addValue(Element element, const char* name, const Color& value)                               \
-    {                                                                                                   \
-        writeFloats(element, name, { value.a, value.r, value.g, value.b });                             \
-    }                                                                                                   \
-    void addValue(Element element, const char* name, const Vector2& value)                             \
-    {                                                                                                   \
-        writeFloats(element, name, { value.x, value.y });                                               \
-    }                                                                                                   \
-    void addValue(Element element, const char* name, const Quaternion& value)                          \
-    {                                                                                                   \
-        writeFloats(element, name, { value.w, value.x, value.y, value.z });                             \
-    }                                                                                                   \
-    void addBase64(Element element, const char* name, std::span<const std::uint8_t> bytes)             \
-    {                                                                                                   \
-        writeBase64(element, name, bytes);                                                              \
+#define DOCUMENTS_VALUE_WRITERS(Element)                                                                     \
+    void addValue(Element element, const char* name, std::string_view text)                                  \
+    {                                                                                                        \
+        writeText(element, name, text);                                                                      \
+    }                                                                                                        \
+    void addValue(Element element, const char* name, const std::string& text)                                \
+    {                                                                                                        \
+        writeText(element, name, text);                                                                      \
+    }                                                                                                        \
+    void addValue(Element element, const char* name, const char* text)                                       \
+    {                                                                                                        \
+        writeText(element, name, text ? std::string_view(text) : std::string_view());                        \
+    }                                                                                                        \
+    void addValue(Element element, const char* name, const std::optional<std::string>& text)                 \
+    {                                                                                                        \
+        writeText(element, name, text ? std::string_view(*text) : std::string_view());                       \
+    }                                                                                                        \
+    void addValue(Element element, const char* name, std::int32_t value)                                     \
+    {                                                                                                        \
+        writeInt(element, name, value);                                                                      \
+    }                                                                                                        \
+    void addValue(Element element, const char* name, float value)                                            \
+    {                                                                                                        \
+        writeFloat(element, name, value);                                                                    \
+    }                                                                                                        \
+    void addValue(Element element, const char* name, bool value)                                             \
+    {                                                                                                        \
+        setValue(element, name, value ? std::string_view("True") : std::string_view("False"));               \
+    }                                                                                                        \
+    void addValue(Element element, const char* name, const Color& value)                                     \
+    {                                                                                                        \
+        writeFloats(element, name, { value.a, value.r, value.g, value.b });                                  \
+    }                                                                                                        \
+    void addValue(Element element, const char* name, const Vector2& value)                                   \
+    {                                                                                                        \
+        writeFloats(element, name, { value.x, value.y });                                                    \
+    }                                                                                                        \
+    void addValue(Element element, const char* name, const Quaternion& value)                                \
+    {                                                                                                        \
+        writeFloats(element, name, { value.w, value.x, value.y, value.z });                                  \
+    }                                                                                                        \
+    void addBase64(Element element, const char* name, std::span<const std::uint8_t> bytes)                   \
+    {                                                                                                        \
+        writeBase64(element, name, bytes);                                                                   \
     }
 
 DOCUMENTS_VALUE_WRITERS(pugi::xml_node)

@@ -90,15 +90,13 @@ private:
 
 // Runs `fill` on a new child element `name` of `parent`: a tree node appended to `parent`, or the
 // writer itself between opening and closing the element. Lets one writer serve both targets.
-template <class Fill>
-void appendElement(pugi::xml_node parent, const char* name, Fill&& fill)
+template <class Fill> void appendElement(pugi::xml_node parent, const char* name, Fill&& fill)
 {
     pugi::xml_node child = parent.append_child(name);
     fill(child);
 }
 
-template <class Fill>
-void appendElement(XmlTextWriter& parent, const char* name, Fill&& fill)
+template <class Fill> void appendElement(XmlTextWriter& parent, const char* name, Fill&& fill)
 {
     parent.openElement(name);
     fill(parent);
@@ -136,14 +134,14 @@ void addValue(XmlTextWriter& element, const char* name, const Quaternion& value)
 void addBase64(XmlTextWriter& element, const char* name, std::span<const std::uint8_t> bytes);
 
 template <class Enum>
-    requires std::is_enum_v<Enum>
+requires std::is_enum_v<Enum>
 void addValue(pugi::xml_node element, const char* name, Enum value)
 {
     addValue(element, name, static_cast<std::int32_t>(value));
 }
 
 template <class Enum>
-    requires std::is_enum_v<Enum>
+requires std::is_enum_v<Enum>
 void addValue(XmlTextWriter& element, const char* name, Enum value)
 {
     addValue(element, name, static_cast<std::int32_t>(value));
@@ -172,7 +170,7 @@ bool readGuarded(const pugi::xml_attribute& attribute, Quaternion& field);
 
 // Enumerations are always read guarded; any integer is taken, named or not.
 template <class Enum>
-    requires std::is_enum_v<Enum>
+requires std::is_enum_v<Enum>
 bool readGuarded(const pugi::xml_attribute& attribute, Enum& field)
 {
     auto value = parseInt(attribute.value());

@@ -2,11 +2,10 @@
 #include "documents/resources/CtmReader.h"
 
 #define OPENCTM_NO_CPP
-#include <openctm.h>
-
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <openctm.h>
 #include <vector>
 
 // The LZMA decoder inside OpenCTM, under the name the library exports it. Weak, so that a
@@ -38,15 +37,15 @@ class LayoutWalker {
 public:
     explicit LayoutWalker(std::span<const std::uint8_t> bytes)
         : bytes_(bytes)
-    {
-    }
+    { }
 
     bool u32(std::uint32_t& value)
     {
         if (bytes_.size() - pos_ < 4)
             return false;
         value = static_cast<std::uint32_t>(bytes_[pos_]) | static_cast<std::uint32_t>(bytes_[pos_ + 1]) << 8
-            | static_cast<std::uint32_t>(bytes_[pos_ + 2]) << 16 | static_cast<std::uint32_t>(bytes_[pos_ + 3]) << 24;
+            | static_cast<std::uint32_t>(bytes_[pos_ + 2]) << 16
+            | static_cast<std::uint32_t>(bytes_[pos_ + 3]) << 24;
         pos_ += 4;
         return true;
     }
@@ -131,7 +130,8 @@ bool mg2Grid(LayoutWalker& in, std::string& error)
         return false;
     }
     for (int axis = 0; axis < 3; ++axis) {
-        if (!std::isfinite(corners[axis]) || !std::isfinite(corners[axis + 3]) || corners[axis + 3] < corners[axis]) {
+        if (!std::isfinite(corners[axis]) || !std::isfinite(corners[axis + 3])
+            || corners[axis + 3] < corners[axis]) {
             error = "OpenCTM grid bounds are not finite or are inverted";
             return false;
         }
@@ -146,14 +146,16 @@ bool mg2Grid(LayoutWalker& in, std::string& error)
     return true;
 }
 
-bool walkLayout(std::span<const std::uint8_t> bytes, const CtmLimits& limits, Layout& layout, std::string& error)
+bool walkLayout(
+    std::span<const std::uint8_t> bytes, const CtmLimits& limits, Layout& layout, std::string& error)
 {
     LayoutWalker in(bytes);
     Header h {};
     std::uint32_t version = 0;
     // The fixed 32-byte header comes first: nothing is believed before it is complete.
-    if (bytes.size() < 32 || !in.tag(fourcc("OCTM")) || !in.u32(version) || !in.u32(h.method) || !in.u32(h.vertices)
-        || !in.u32(h.triangles) || !in.u32(h.uvMaps) || !in.u32(h.attribMaps) || !in.u32(h.flags)) {
+    if (bytes.size() < 32 || !in.tag(fourcc("OCTM")) || !in.u32(version) || !in.u32(h.method)
+        || !in.u32(h.vertices) || !in.u32(h.triangles) || !in.u32(h.uvMaps) || !in.u32(h.attribMaps)
+        || !in.u32(h.flags)) {
         error = "not an OpenCTM file";
         return false;
     }
@@ -161,8 +163,9 @@ bool walkLayout(std::span<const std::uint8_t> bytes, const CtmLimits& limits, La
         error = "unsupported OpenCTM version " + std::to_string(version);
         return false;
     }
-    if (h.vertices == 0 || h.triangles == 0 || h.vertices > limits.maxVertices || h.triangles > limits.maxTriangles
-        || h.uvMaps > limits.maxUVMaps || h.attribMaps > limits.maxAttribMaps) {
+    if (h.vertices == 0 || h.triangles == 0 || h.vertices > limits.maxVertices
+        || h.triangles > limits.maxTriangles || h.uvMaps > limits.maxUVMaps
+        || h.attribMaps > limits.maxAttribMaps) {
         error = "OpenCTM counts out of range: " + std::to_string(h.vertices) + " vertices, "
             + std::to_string(h.triangles) + " triangles, " + std::to_string(h.uvMaps) + " texture sets, "
             + std::to_string(h.attribMaps) + " attribute sets";
@@ -170,8 +173,8 @@ bool walkLayout(std::span<const std::uint8_t> bytes, const CtmLimits& limits, La
     }
     const bool normals = (h.flags & hasNormalsFlag) != 0;
     const std::uint64_t v = h.vertices;
-    const std::uint64_t decoded = v * 12 * (normals ? 2 : 1) + std::uint64_t(h.triangles) * 12 + v * 8 * h.uvMaps
-        + v * 16 * h.attribMaps;
+    const std::uint64_t decoded = v * 12 * (normals ? 2 : 1) + std::uint64_t(h.triangles) * 12
+        + v * 8 * h.uvMaps + v * 16 * h.attribMaps;
     // OpenCTM sizes each packed array as count x components x 4 in 32 bits, the widest being
     // four attribute floats per vertex and three indices per triangle.
     if (decoded > limits.maxDecodedBytes || v * 16 > maxWord || std::uint64_t(h.triangles) * 12 > maxWord) {
@@ -180,8 +183,8 @@ bool walkLayout(std::span<const std::uint8_t> bytes, const CtmLimits& limits, La
     }
     bool ok = in.string(); // file comment
     if (h.method == fourcc("RAW\0")) {
-        ok = ok && in.tag(fourcc("INDX")) && in.skip(std::uint64_t(h.triangles) * 12) && in.tag(fourcc("VERT"))
-            && in.skip(v * 12);
+        ok = ok && in.tag(fourcc("INDX")) && in.skip(std::uint64_t(h.triangles) * 12)
+            && in.tag(fourcc("VERT")) && in.skip(v * 12);
         if (normals)
             ok = ok && in.tag(fourcc("NORM")) && in.skip(v * 12);
         for (std::uint32_t i = 0; ok && i < h.uvMaps; ++i)
@@ -189,7 +192,8 @@ bool walkLayout(std::span<const std::uint8_t> bytes, const CtmLimits& limits, La
         for (std::uint32_t i = 0; ok && i < h.attribMaps; ++i)
             ok = in.tag(fourcc("ATTR")) && in.string() && in.skip(v * 16);
     } else if (h.method == fourcc("MG1\0")) {
-        ok = ok && in.tag(fourcc("INDX")) && in.packed(&layout.mg1Indices) && in.tag(fourcc("VERT")) && in.packed();
+        ok = ok && in.tag(fourcc("INDX")) && in.packed(&layout.mg1Indices) && in.tag(fourcc("VERT"))
+            && in.packed();
         if (normals)
             ok = ok && in.tag(fourcc("NORM")) && in.packed();
         for (std::uint32_t i = 0; ok && i < h.uvMaps; ++i)
@@ -259,8 +263,7 @@ class Context {
 public:
     Context()
         : context_(ctmNewContext(CTM_IMPORT))
-    {
-    }
+    { }
     ~Context()
     {
         if (context_)

@@ -1,12 +1,12 @@
 // OpenCTM mesh decoding (RAW, MG1, MG2) with every count and length bounded by the bytes.
 #pragma once
 
+#include "engine/gfx/Mesh.h"
+
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
-
-#include "engine/gfx/Mesh.h"
 
 namespace resources {
 
@@ -32,6 +32,7 @@ struct CtmMesh {
 // bounds recalculated (the file's own normals are not used). The file's layout is walked
 // first, so that no length inside it can make OpenCTM allocate beyond the bytes given.
 // Returns an empty mesh pointer on failure with error (when given) saying why.
-CtmMesh loadCtm(std::span<const std::uint8_t> bytes, std::string* error = nullptr, const CtmLimits& limits = {});
+CtmMesh loadCtm(
+    std::span<const std::uint8_t> bytes, std::string* error = nullptr, const CtmLimits& limits = {});
 
 } // namespace resources

@@ -1,12 +1,11 @@
 // libpng and libjpeg decoding: headers first, size caps, then one pixel buffer.
 #include "documents/resources/ImageDecoder.h"
 
-#include <png.h>
-
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <jpeglib.h>
+#include <png.h>
 #include <vector>
 
 namespace resources {
@@ -20,7 +19,8 @@ bool withinLimits(std::uint64_t width, std::uint64_t height, const ImageLimits& 
         || width > static_cast<std::uint64_t>(engine::Texture2D::maxDimension)
         || height > static_cast<std::uint64_t>(engine::Texture2D::maxDimension)) {
         if (error)
-            *error = "image size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range";
+            *error
+                = "image size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range";
         return false;
     }
     return true;
@@ -72,7 +72,8 @@ struct JpegErrorManager {
     std::longjmp(manager->jump, 1);
 }
 
-void jpegQuiet(j_common_ptr, int) { }
+void jpegQuiet(j_common_ptr, int)
+{ }
 
 // Corrupt progressive files can ask for an unbounded number of scans; real files use a
 // handful.
@@ -88,8 +89,8 @@ void jpegProgress(j_common_ptr info)
 
 // Kept apart from the C++ objects it fills: a longjmp out of libjpeg lands here, and no
 // frame with destructors lies between this function and libjpeg.
-bool decodeJpegInto(std::span<const std::uint8_t> bytes, const ImageLimits& limits, std::vector<std::uint8_t>& pixels,
-    int& width, int& height, std::string* error)
+bool decodeJpegInto(std::span<const std::uint8_t> bytes, const ImageLimits& limits,
+    std::vector<std::uint8_t>& pixels, int& width, int& height, std::string* error)
 {
     jpeg_decompress_struct info;
     JpegErrorManager manager;

@@ -1,11 +1,11 @@
 // PNG and JPEG decoding into textures, with the image size checked before any pixel memory.
 #pragma once
 
+#include "engine/gfx/Texture2D.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
-
-#include "engine/gfx/Texture2D.h"
 
 namespace resources {
 

@@ -1,11 +1,10 @@
 // OBJ reader: line tokenising, corner unification and mesh building.
 #include "documents/resources/OBJLoader.h"
 
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
-
 #include <charconv>
 #include <cmath>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -82,8 +81,8 @@ void splitTokens(std::string_view line, std::vector<std::string_view>& tokens)
 
 // The message is built by appending, which also keeps GCC's -Wrestrict quiet about
 // literal-plus-string concatenation at -O3.
-[[noreturn]] void fail(std::size_t lineNumber, std::string_view what, std::string_view quoted = {},
-    std::string_view after = {})
+[[noreturn]] void fail(
+    std::size_t lineNumber, std::string_view what, std::string_view quoted = {}, std::string_view after = {})
 {
     std::string message = "OBJ line ";
     message += std::to_string(lineNumber);
@@ -246,7 +245,8 @@ private:
         const auto index = static_cast<std::uint32_t>(unifiedPositions_.size());
         unifiedPositions_.push_back(positions[static_cast<std::size_t>(key.position)]);
         const bool hasNormal = key.normal >= 0 && key.normal < static_cast<std::int64_t>(normals.size());
-        unifiedNormals_.push_back(hasNormal ? normals[static_cast<std::size_t>(key.normal)] : glm::vec3(0.0f));
+        unifiedNormals_.push_back(
+            hasNormal ? normals[static_cast<std::size_t>(key.normal)] : glm::vec3(0.0f));
         const bool hasUV = key.texture >= 0 && key.texture < static_cast<std::int64_t>(uvs.size());
         unifiedUVs_.push_back(hasUV ? uvs[static_cast<std::size_t>(key.texture)] : glm::vec2(0.0f));
         unified_.emplace(key, index);

@@ -1,12 +1,12 @@
 // Wavefront OBJ text to one engine mesh: vertices, texture coordinates, normals and faces.
 #pragma once
 
+#include "engine/gfx/Mesh.h"
+
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <stdexcept>
-
-#include "engine/gfx/Mesh.h"
 
 class OBJLoader {
 public:

@@ -23,8 +23,8 @@ bool isSafeVideoName(std::string_view name)
     return true;
 }
 
-bool writeVideoFile(const std::filesystem::path& dataFolder, std::string_view name, std::span<const std::uint8_t> bytes,
-    std::string* error, std::uint64_t maxBytes)
+bool writeVideoFile(const std::filesystem::path& dataFolder, std::string_view name,
+    std::span<const std::uint8_t> bytes, std::string* error, std::uint64_t maxBytes)
 {
     auto fail = [&](std::string message) {
         if (error)

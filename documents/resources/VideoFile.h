@@ -23,7 +23,8 @@ bool isSafeVideoName(std::string_view name);
 // go to a new temporary file inside the folder first, which is then renamed over the
 // target, so a failed write leaves the old file and no partial one. False (with error
 // when given) for an unsafe name, a file over maxBytes, or any file-system failure.
-bool writeVideoFile(const std::filesystem::path& dataFolder, std::string_view name, std::span<const std::uint8_t> bytes,
-    std::string* error = nullptr, std::uint64_t maxBytes = maxVideoBytes);
+bool writeVideoFile(const std::filesystem::path& dataFolder, std::string_view name,
+    std::span<const std::uint8_t> bytes, std::string* error = nullptr,
+    std::uint64_t maxBytes = maxVideoBytes);
 
 } // namespace resources

@@ -5,8 +5,7 @@
 
 WebPClip::InvalidHeader::InvalidHeader()
     : std::runtime_error("Invalid WebP header detected")
-{
-}
+{ }
 
 WebPClip::WebPClip(std::string _Name, Bytes _data)
     : name(std::move(_Name))

@@ -1,14 +1,14 @@
 // Reading, writing and decoding of resource records.
 #include "documents/resources/resource.h"
 
-#include <mutex>
-
 #include "documents/base/XmlHelpers.h"
 #include "documents/resources/CtmReader.h"
 #include "documents/resources/ImageDecoder.h"
 #include "documents/resources/OBJLoader.h"
 #include "documents/resources/VideoFile.h"
 #include "engine/Log.h"
+
+#include <mutex>
 
 namespace networkLayer {
 
@@ -234,8 +234,8 @@ bool resource::decodeCtm()
         fail(error);
         return false;
     }
-    engine::logInfo("resource \"" + printable(name) + "\": "
-        + std::to_string(decoded.uvMapCount) + " texture coordinate sets");
+    engine::logInfo("resource \"" + printable(name) + "\": " + std::to_string(decoded.uvMapCount)
+        + " texture coordinate sets");
     decoded.mesh->setName(name.value_or(""));
     holderMesh = std::move(decoded.mesh);
     data.reset();

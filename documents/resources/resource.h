@@ -1,6 +1,12 @@
 // The resource record: one named media item of a game, its bytes and what they decode to.
 #pragma once
 
+#include "documents/base/ValueForms.h"
+#include "documents/resources/WebPClip.h"
+#include "engine/gfx/Mesh.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture2D.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -9,12 +15,6 @@
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
-
-#include "documents/base/ValueForms.h"
-#include "documents/resources/WebPClip.h"
-#include "engine/gfx/Mesh.h"
-#include "engine/gfx/Sprite.h"
-#include "engine/gfx/Texture2D.h"
 
 namespace engine {
 class VideoClip;

@@ -10,8 +10,12 @@ namespace engine {
 // textures' ids, which share the renderer's texture cache keys.
 class InstanceId {
 public:
-    InstanceId() : value_(next()) { }
-    InstanceId(const InstanceId&) : InstanceId() { }
+    InstanceId()
+        : value_(next())
+    { }
+    InstanceId(const InstanceId&)
+        : InstanceId()
+    { }
     InstanceId& operator=(const InstanceId&)
     {
         value_ = next();

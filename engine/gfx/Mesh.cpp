@@ -1,14 +1,12 @@
 // Mesh storage with its checked setters and the normal and bounds recalculation.
 #include "engine/gfx/Mesh.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
-#include <algorithm>
-#include <cmath>
-
 namespace engine {
-
 
 void Mesh::setPositions(std::vector<glm::vec3> positions)
 {

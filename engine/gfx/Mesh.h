@@ -3,10 +3,9 @@
 
 #include "engine/gfx/InstanceId.h"
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
-
-#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>

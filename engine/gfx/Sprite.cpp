@@ -15,7 +15,8 @@ float finiteOr(float value, float fallback)
 
 } // namespace
 
-Sprite::Sprite(std::shared_ptr<Texture2D> texture, PixelRect rect, glm::vec2 pivot, float pixelsPerUnit, glm::vec4 border)
+Sprite::Sprite(std::shared_ptr<Texture2D> texture, PixelRect rect, glm::vec2 pivot, float pixelsPerUnit,
+    glm::vec4 border)
     : texture_(std::move(texture))
     , pivot_(finiteOr(pivot.x, 0.5f), finiteOr(pivot.y, 0.5f))
     , pixelsPerUnit_(std::isfinite(pixelsPerUnit) && pixelsPerUnit > 0.0f ? pixelsPerUnit : 100.0f)

@@ -1,13 +1,12 @@
 // A sprite: a rectangle of a texture with a pivot, a scale and 9-slice borders.
 #pragma once
 
+#include "engine/gfx/Texture2D.h"
+
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
-
 #include <memory>
 #include <string>
-
-#include "engine/gfx/Texture2D.h"
 
 namespace engine {
 

@@ -3,7 +3,6 @@
 
 #include "engine/gfx/InstanceId.h"
 
-
 #include <atomic>
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,6 @@
 #include "engine/render/AppDataFolder.h"
 
 #include <SDL.h>
-
 #include <cstdlib>
 
 namespace engine::render {

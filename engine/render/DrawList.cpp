@@ -1,9 +1,8 @@
 // Collecting one frame's draw commands, with nested clips and canvas sorting orders.
 #include "engine/render/DrawList.h"
 
-#include <glm/common.hpp>
-
 #include <algorithm>
+#include <glm/common.hpp>
 
 namespace engine::render {
 
@@ -18,7 +17,10 @@ void DrawList::clear()
     canvasStack_.clear();
 }
 
-void DrawList::beginCanvas(int sortingOrder) { canvasStack_.push_back(sortingOrder); }
+void DrawList::beginCanvas(int sortingOrder)
+{
+    canvasStack_.push_back(sortingOrder);
+}
 
 void DrawList::endCanvas()
 {
@@ -48,7 +50,7 @@ void DrawList::popClip()
 
 void DrawList::push(Kind kind, std::uint32_t index)
 {
-    commands_.push_back(Command{
+    commands_.push_back(Command {
         kind,
         index,
         clipStack_.empty() ? -1 : clipStack_.back(),
@@ -87,13 +89,13 @@ std::vector<DrawList::Command> DrawList::sortedCommands() const
 {
     std::vector<Command> sorted = commands_;
     std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const Command& a, const Command& b) { return a.sortingOrder < b.sortingOrder; });
+        [](const Command& a, const Command& b) { return a.sortingOrder < b.sortingOrder; });
     return sorted;
 }
 
 std::array<glm::vec2, 4> cornersOf(const Rect& rect)
 {
-    return {rect.min, glm::vec2(rect.max.x, rect.min.y), rect.max, glm::vec2(rect.min.x, rect.max.y)};
+    return { rect.min, glm::vec2(rect.max.x, rect.min.y), rect.max, glm::vec2(rect.min.x, rect.max.y) };
 }
 
 } // namespace engine::render

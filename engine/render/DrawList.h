@@ -1,11 +1,10 @@
 // The renderer's input: one frame's draw commands in backbuffer pixels, origin bottom-left.
 #pragma once
 
-#include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
-
 #include <array>
 #include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <string>
 #include <vector>
 
@@ -18,8 +17,8 @@ using Color = glm::vec4;
 
 // An axis-aligned rectangle in backbuffer pixels; `min` is the lower-left corner.
 struct Rect {
-    glm::vec2 min{0.0f};
-    glm::vec2 max{0.0f};
+    glm::vec2 min { 0.0f };
+    glm::vec2 max { 0.0f };
 
     float width() const { return max.x - min.x; }
     float height() const { return max.y - min.y; }
@@ -46,17 +45,17 @@ struct TextureRef {
 
 // Texture coordinates: u to the right, v upwards, (0,0) the lower-left texel corner.
 struct UvRect {
-    glm::vec2 min{0.0f};
-    glm::vec2 max{1.0f};
+    glm::vec2 min { 0.0f };
+    glm::vec2 max { 1.0f };
 };
 
 // A textured, tinted quad. The corners are free, so rotated and scaled rects are drawn as they
 // stand; in order lower-left, lower-right, upper-right, upper-left of the unrotated rect.
 struct Quad {
-    std::array<glm::vec2, 4> corners{};
+    std::array<glm::vec2, 4> corners {};
     TextureRef texture;
     UvRect uv;
-    Color color{1.0f};
+    Color color { 1.0f };
 };
 
 // Four edges in the order left, bottom, right, top.
@@ -71,13 +70,13 @@ struct Edges {
 // drawn size of each edge in backbuffer pixels. When the quad is smaller than its borders the
 // borders shrink in proportion so that they never overlap.
 struct SlicedQuad {
-    std::array<glm::vec2, 4> corners{};
+    std::array<glm::vec2, 4> corners {};
     TextureRef texture;
     UvRect uv;
     Edges borderUv;
     Edges borderPx;
     bool fillCenter = true;
-    Color color{1.0f};
+    Color color { 1.0f };
 };
 
 enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldItalic = 3 };
@@ -85,7 +84,7 @@ enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldItalic = 3 };
 // One laid-out line of a text run: its UTF-8 characters and the left end of its baseline.
 struct TextLine {
     std::string text;
-    glm::vec2 baseline{0.0f};
+    glm::vec2 baseline { 0.0f };
 };
 
 // Text already measured and wrapped by the caller. The renderer draws each line's glyphs from
@@ -96,10 +95,10 @@ struct TextRun {
     std::string font = "Arial";
     int pixelSize = 14;
     FontStyle style = FontStyle::Normal;
-    Color color{0.0f, 0.0f, 0.0f, 1.0f};
+    Color color { 0.0f, 0.0f, 0.0f, 1.0f };
     std::vector<TextLine> lines;
     float rotation = 0.0f;
-    glm::vec2 pivot{0.0f};
+    glm::vec2 pivot { 0.0f };
 };
 
 // The frame's commands. A caller opens a canvas with its sorting order, emits its widgets in
@@ -112,8 +111,8 @@ public:
 
     struct Command {
         Kind kind;
-        std::uint32_t index;   // into quads(), slicedQuads() or texts()
-        std::int32_t clip;     // index into clips(), -1: none
+        std::uint32_t index; // into quads(), slicedQuads() or texts()
+        std::int32_t clip; // index into clips(), -1: none
         int sortingOrder;
         std::uint32_t sequence; // emission order
     };

@@ -8,12 +8,12 @@ namespace engine::render {
 bool GlApi::load(GlFlavor contextFlavor, std::string* error)
 {
     flavor = contextFlavor;
-#define TARVIC_GL_LOAD(name)                                                                       \
-    name = reinterpret_cast<decltype(name)>(SDL_GL_GetProcAddress("gl" #name));                   \
-    if (!name) {                                                                                   \
-        if (error)                                                                                 \
-            *error = "missing GL entry point gl" #name;                                            \
-        return false;                                                                              \
+#define TARVIC_GL_LOAD(name)                                                                                 \
+    name = reinterpret_cast<decltype(name)>(SDL_GL_GetProcAddress("gl" #name));                              \
+    if (!name) {                                                                                             \
+        if (error)                                                                                           \
+            *error = "missing GL entry point gl" #name;                                                      \
+        return false;                                                                                        \
     }
     TARVIC_GL_FUNCTIONS(TARVIC_GL_LOAD)
 #undef TARVIC_GL_LOAD

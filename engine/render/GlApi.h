@@ -2,7 +2,6 @@
 #pragma once
 
 #include <GLES3/gl3.h>
-
 #include <string>
 
 namespace engine::render {
@@ -10,6 +9,7 @@ namespace engine::render {
 // Which context a window asked for; the shaders' version line follows it.
 enum class GlFlavor { Core33, Es30 };
 
+// clang-format off
 #define TARVIC_GL_FUNCTIONS(X)                                                                     \
     X(ActiveTexture) X(AttachShader) X(BindAttribLocation) X(BindBuffer) X(BindFramebuffer)        \
     X(BindRenderbuffer) X(BindTexture) X(BindVertexArray) X(BlendFuncSeparate) X(BlitFramebuffer)  \
@@ -25,6 +25,7 @@ enum class GlFlavor { Core33, Es30 };
     X(TexImage2D) X(TexParameteri) X(TexSubImage2D) X(Uniform1f) X(Uniform1i) X(Uniform2f)         \
     X(Uniform3f) X(Uniform4f) X(UniformMatrix3fv) X(UniformMatrix4fv) X(UseProgram)                 \
     X(VertexAttribPointer) X(Viewport)
+// clang-format on
 
 // Function pointers loaded from the current context through SDL. Calls read like GL's own:
 // gl.Clear(GL_COLOR_BUFFER_BIT).

@@ -3,14 +3,13 @@
 
 #include "engine/render/GlProgram.h"
 
-#include <glm/gtc/type_ptr.hpp>
-#include <glm/mat3x3.hpp>
-#include <glm/geometric.hpp>
-#include <glm/matrix.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
 #include <vector>
 
 namespace engine::render {
@@ -87,9 +86,11 @@ constexpr std::uint64_t evictAfterFrames = 600;
 
 } // namespace
 
-GlMeshRenderer::GlMeshRenderer(GlRenderer& renderer, const GlApi& gl) : renderer_(renderer), gl_(gl)
+GlMeshRenderer::GlMeshRenderer(GlRenderer& renderer, const GlApi& gl)
+    : renderer_(renderer)
+    , gl_(gl)
 {
-    program_ = buildProgram(gl_, vertexBody, fragmentBody, {"aPos", "aNormal", "aUv"});
+    program_ = buildProgram(gl_, vertexBody, fragmentBody, { "aPos", "aNormal", "aUv" });
     if (!program_)
         return;
     mvp_ = gl_.GetUniformLocation(program_, "uMvp");
@@ -139,9 +140,12 @@ const GlMeshRenderer::GpuMesh* GlMeshRenderer::upload(const MeshDraw& draw)
         gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
         for (GLuint i = 0; i < 3; ++i)
             gl_.EnableVertexAttribArray(i);
-        gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+            reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+            reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        gl_.VertexAttribPointer(
+            2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     } else {
         gl_.BindVertexArray(gpu.vao);
         gl_.BindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
@@ -153,11 +157,14 @@ const GlMeshRenderer::GpuMesh* GlMeshRenderer::upload(const MeshDraw& draw)
     for (std::size_t i = 0; i < positions.size(); ++i) {
         const glm::vec3 n = normals.size() == positions.size() ? normals[i] : glm::vec3(0, 0, 1);
         const glm::vec2 uv = uvs.size() == positions.size() ? uvs[i] : glm::vec2(0);
-        vertices[i] = MeshVertex{{positions[i].x, positions[i].y, positions[i].z}, {n.x, n.y, n.z}, {uv.x, uv.y}};
+        vertices[i] = MeshVertex { { positions[i].x, positions[i].y, positions[i].z }, { n.x, n.y, n.z },
+            { uv.x, uv.y } };
     }
-    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(), GL_STATIC_DRAW);
-    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(std::uint32_t)),
-                   mesh.indices().data(), GL_STATIC_DRAW);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+        vertices.data(), GL_STATIC_DRAW);
+    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER,
+        static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(std::uint32_t)), mesh.indices().data(),
+        GL_STATIC_DRAW);
     gl_.BindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(mesh.indices().size());
     gpu.revision = mesh.revision();
@@ -169,10 +176,14 @@ void GlMeshRenderer::applyState(const MeshRenderState& state)
 {
     const auto factor = [](MeshRenderState::Factor f) -> GLenum {
         switch (f) {
-        case MeshRenderState::Factor::Zero: return GL_ZERO;
-        case MeshRenderState::Factor::One: return GL_ONE;
-        case MeshRenderState::Factor::SrcAlpha: return GL_SRC_ALPHA;
-        case MeshRenderState::Factor::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+        case MeshRenderState::Factor::Zero:
+            return GL_ZERO;
+        case MeshRenderState::Factor::One:
+            return GL_ONE;
+        case MeshRenderState::Factor::SrcAlpha:
+            return GL_SRC_ALPHA;
+        case MeshRenderState::Factor::OneMinusSrcAlpha:
+            return GL_ONE_MINUS_SRC_ALPHA;
         }
         return GL_ONE;
     };
@@ -182,7 +193,8 @@ void GlMeshRenderer::applyState(const MeshRenderState& state)
     const float cutoff = state.alphaCutoff && std::isfinite(*state.alphaCutoff) ? *state.alphaCutoff : -1.0f;
     gl_.Uniform1f(cutoff_, cutoff);
     gl_.Uniform1f(premultiplied_, state.premultipliedAlpha ? 1.0f : 0.0f);
-    const float strength = std::isfinite(state.specularStrength) ? std::max(state.specularStrength, 0.0f) : 0.0f;
+    const float strength
+        = std::isfinite(state.specularStrength) ? std::max(state.specularStrength, 0.0f) : 0.0f;
     gl_.Uniform1f(specular_, state.specularHighlights ? strength : 0.0f);
     gl_.Uniform1f(shininess_, std::isfinite(state.shininess) && state.shininess > 0 ? state.shininess : 1.0f);
 }
@@ -219,7 +231,7 @@ void GlMeshRenderer::render(RenderTexture& target, const MeshCamera& camera, std
     gl_.Uniform3f(light_, towardsLight.x, towardsLight.y, towardsLight.z);
     gl_.Uniform3f(lightColor_, camera.lightColor.r, camera.lightColor.g, camera.lightColor.b);
     // An absent second light is a black one: it adds nothing to either term.
-    const MeshLight second = camera.secondLight.value_or(MeshLight{towardsLight, Color(0)});
+    const MeshLight second = camera.secondLight.value_or(MeshLight { towardsLight, Color(0) });
     const glm::vec3 towardsLight2 = direction(second.towardsLight);
     gl_.Uniform3f(light2_, towardsLight2.x, towardsLight2.y, towardsLight2.z);
     gl_.Uniform3f(light2Color_, second.color.r, second.color.g, second.color.b);

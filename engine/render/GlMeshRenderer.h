@@ -5,7 +5,6 @@
 #include "engine/render/GlRenderer.h"
 
 #include <glm/mat4x4.hpp>
-
 #include <span>
 #include <unordered_map>
 
@@ -37,25 +36,25 @@ struct MeshRenderState {
 struct MeshDraw {
     const Mesh* mesh = nullptr;
     std::uint64_t meshId = 0;
-    glm::mat4 model{1.0f};
+    glm::mat4 model { 1.0f };
     TextureRef texture; // none: the colour alone
-    Color color{1.0f};
-    MeshRenderState state{};
+    Color color { 1.0f };
+    MeshRenderState state {};
 };
 
 // A second directional light, added to the first one's diffuse and highlight terms.
 struct MeshLight {
-    glm::vec3 towardsLight{0.0f, 0.0f, 1.0f};
-    Color color{1.0f};
+    glm::vec3 towardsLight { 0.0f, 0.0f, 1.0f };
+    Color color { 1.0f };
 };
 
 // A camera as matrices, with up to two directional lights in world space (Blinn-Phong).
 struct MeshCamera {
-    glm::mat4 view{1.0f};
-    glm::mat4 projection{1.0f};
+    glm::mat4 view { 1.0f };
+    glm::mat4 projection { 1.0f };
     std::optional<Color> clear = Color(0, 0, 0, 0);
-    glm::vec3 towardsLight{0.0f, 0.0f, 1.0f};
-    Color lightColor{1.0f};
+    glm::vec3 towardsLight { 0.0f, 0.0f, 1.0f };
+    Color lightColor { 1.0f };
     std::optional<MeshLight> secondLight;
     float ambient = 0.35f; // share of the colour that unlit faces keep
 };
@@ -94,9 +93,9 @@ private:
     GLuint program_ = 0;
     void applyState(const MeshRenderState& state);
 
-    GLint mvp_ = -1, model_ = -1, normalMatrix_ = -1, color_ = -1, light_ = -1, lightColor_ = -1, light2_ = -1,
-          light2Color_ = -1, eye_ = -1, ambient_ = -1, lit_ = -1, textured_ = -1, cutoff_ = -1, premultiplied_ = -1,
-          specular_ = -1, shininess_ = -1;
+    GLint mvp_ = -1, model_ = -1, normalMatrix_ = -1, color_ = -1, light_ = -1, lightColor_ = -1,
+          light2_ = -1, light2Color_ = -1, eye_ = -1, ambient_ = -1, lit_ = -1, textured_ = -1, cutoff_ = -1,
+          premultiplied_ = -1, specular_ = -1, shininess_ = -1;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::uint64_t frame_ = 0;
 };

@@ -11,7 +11,7 @@ namespace {
 
 GLuint compile(const GlApi& gl, GLenum type, const char* body)
 {
-    const char* sources[] = {gl.shaderHeader(), body};
+    const char* sources[] = { gl.shaderHeader(), body };
     GLuint shader = gl.CreateShader(type);
     gl.ShaderSource(shader, 2, sources, nullptr);
     gl.CompileShader(shader);
@@ -30,7 +30,7 @@ GLuint compile(const GlApi& gl, GLenum type, const char* body)
 } // namespace
 
 GLuint buildProgram(const GlApi& gl, const char* vertexBody, const char* fragmentBody,
-                    std::initializer_list<const char*> attributes)
+    std::initializer_list<const char*> attributes)
 {
     GLuint vs = compile(gl, GL_VERTEX_SHADER, vertexBody);
     GLuint fs = compile(gl, GL_FRAGMENT_SHADER, fragmentBody);

@@ -11,6 +11,6 @@ namespace engine::render {
 // 0, 1, 2... in the order given, and links. Returns 0 and logs the compiler's words when
 // either stage fails.
 GLuint buildProgram(const GlApi& gl, const char* vertexBody, const char* fragmentBody,
-                    std::initializer_list<const char*> attributes);
+    std::initializer_list<const char*> attributes);
 
 } // namespace engine::render

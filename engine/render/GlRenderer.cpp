@@ -4,12 +4,11 @@
 #include "engine/Log.h"
 #include "engine/render/GlProgram.h"
 
-#include <glm/common.hpp>
-#include <glm/geometric.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 
 namespace engine::render {
 
@@ -64,7 +63,10 @@ std::uint8_t channel(float value)
 // Drawn with an alpha that rounds to 0, a quad leaves every pixel as it was (colour and
 // alpha alike under this blending), so it is left out: invisible parts of widgets are
 // common, and each costs a software rasteriser as much fill as a visible one.
-bool invisible(const Color& color) { return channel(color.a) == 0; }
+bool invisible(const Color& color)
+{
+    return channel(color.a) == 0;
+}
 
 // A point of the quad spanned by its four corners, s across and t up, both 0..1.
 glm::vec2 bilinear(const std::array<glm::vec2, 4>& c, float s, float t)
@@ -74,18 +76,28 @@ glm::vec2 bilinear(const std::array<glm::vec2, 4>& c, float s, float t)
 
 std::array<glm::vec2, 4> uvCorners(const UvRect& uv)
 {
-    return {uv.min, glm::vec2(uv.max.x, uv.min.y), uv.max, glm::vec2(uv.min.x, uv.max.y)};
+    return { uv.min, glm::vec2(uv.max.x, uv.min.y), uv.max, glm::vec2(uv.min.x, uv.max.y) };
 }
 
 } // namespace
 
-GlRenderer::GlRenderer(const GlApi& gl, FontResolver fonts) : gl_(gl), atlas_(pageSide, std::move(fonts)) { setUp(); }
+GlRenderer::GlRenderer(const GlApi& gl, FontResolver fonts)
+    : gl_(gl)
+    , atlas_(pageSide, std::move(fonts))
+{
+    setUp();
+}
 
-GlRenderer::GlRenderer(const GlApi& gl, FontProvider fonts) : gl_(gl), atlas_(pageSide, std::move(fonts)) { setUp(); }
+GlRenderer::GlRenderer(const GlApi& gl, FontProvider fonts)
+    : gl_(gl)
+    , atlas_(pageSide, std::move(fonts))
+{
+    setUp();
+}
 
 void GlRenderer::setUp()
 {
-    GLuint program = buildProgram(gl_, vertexBody, fragmentBody, {"aPos", "aUv", "aColor", "aClip"});
+    GLuint program = buildProgram(gl_, vertexBody, fragmentBody, { "aPos", "aUv", "aColor", "aClip" });
     if (!program)
         return;
     program_ = program;
@@ -103,10 +115,14 @@ void GlRenderer::setUp()
     gl_.EnableVertexAttribArray(1);
     gl_.EnableVertexAttribArray(2);
     gl_.EnableVertexAttribArray(3);
-    gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
-    gl_.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
-    gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
-    gl_.VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, clip)));
+    gl_.VertexAttribPointer(
+        0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    gl_.VertexAttribPointer(
+        1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+    gl_.VertexAttribPointer(
+        2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+    gl_.VertexAttribPointer(
+        3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, clip)));
     gl_.BindVertexArray(0);
 
     gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
@@ -115,7 +131,8 @@ void GlRenderer::setUp()
     const Image& atlas = atlas_.pixels();
     gl_.GenTextures(1, &atlasTexture_);
     gl_.BindTexture(GL_TEXTURE_2D, atlasTexture_);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.width(), atlas.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, atlas.data());
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.width(), atlas.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+        atlas.data());
     atlasTextureSide_ = atlas.width();
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -152,14 +169,14 @@ void GlRenderer::render(const DrawList& list, glm::ivec2 viewport, std::optional
 
 void GlRenderer::renderTo(RenderTexture& target, const DrawList& list, std::optional<Color> clear)
 {
-    draw(target.drawFramebuffer(), list, {target.width(), target.height()}, clear);
+    draw(target.drawFramebuffer(), list, { target.width(), target.height() }, clear);
     target.markDrawn();
 }
 
 GlRenderer::Source GlRenderer::textureFor(const TextureRef& ref)
 {
     if (ref.renderTexture)
-        return {ref.renderTexture->colorTexture(), nullptr};
+        return { ref.renderTexture->colorTexture(), nullptr };
     if (ref.id == 0 || !ref.rgba)
         return {};
     if (ref.width <= 0 || ref.height <= 0 || ref.width > maxTextureSize_ || ref.height > maxTextureSize_) {
@@ -169,18 +186,18 @@ GlRenderer::Source GlRenderer::textureFor(const TextureRef& ref)
     // Small smooth images live in the shared page, so that whole screens draw in one call.
     if (ref.smooth && ref.width <= GlyphAtlas::maxImageSide && ref.height <= GlyphAtlas::maxImageSide) {
         if (const UvRect* where = atlas_.image(ref.id, ref.revision, ref.width, ref.height, ref.rgba))
-            return {atlasTexture_, where};
+            return { atlasTexture_, where };
         pageOverflowed_ = true; // drawn from its own texture this time; the page starts over
     }
-    return {standaloneTexture(ref), nullptr};
+    return { standaloneTexture(ref), nullptr };
 }
 
 GLuint GlRenderer::textureName(const TextureRef& ref)
 {
     if (ref.renderTexture)
         return ref.renderTexture->colorTexture();
-    if (ref.id == 0 || !ref.rgba || ref.width <= 0 || ref.height <= 0 || ref.width > maxTextureSize_ ||
-        ref.height > maxTextureSize_)
+    if (ref.id == 0 || !ref.rgba || ref.width <= 0 || ref.height <= 0 || ref.width > maxTextureSize_
+        || ref.height > maxTextureSize_)
         return 0;
     return standaloneTexture(ref);
 }
@@ -194,7 +211,8 @@ GLuint GlRenderer::standaloneTexture(const TextureRef& ref)
         gl_.GenTextures(1, &cached.name);
     gl_.BindTexture(GL_TEXTURE_2D, cached.name);
     if (fresh || cached.width != ref.width || cached.height != ref.height) {
-        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, ref.width, ref.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, ref.rgba);
+        gl_.TexImage2D(
+            GL_TEXTURE_2D, 0, GL_RGBA8, ref.width, ref.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, ref.rgba);
         gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         ++stats_.textureUploads;
@@ -215,7 +233,7 @@ GLuint GlRenderer::standaloneTexture(const TextureRef& ref)
 }
 
 void GlRenderer::addQuad(const std::array<glm::vec2, 4>& corners, const std::array<glm::vec2, 4>& textureUvs,
-                         const Color& color, const Source& source)
+    const Color& color, const Source& source)
 {
     // Untextured quads sample the page's white texel, so they share a batch with text; images
     // in the page have their coordinates mapped into their place there.
@@ -229,17 +247,15 @@ void GlRenderer::addQuad(const std::array<glm::vec2, 4>& corners, const std::arr
             uv = source.inPage->min + uv * (source.inPage->max - source.inPage->min);
     }
     if (batches_.empty() || batches_.back().texture != texture)
-        batches_.push_back(Batch{texture, static_cast<GLsizei>(indices_.size()), 0});
+        batches_.push_back(Batch { texture, static_cast<GLsizei>(indices_.size()), 0 });
     const std::uint8_t r = channel(color.r), g = channel(color.g), b = channel(color.b), a = channel(color.a);
     const auto base = static_cast<std::uint32_t>(vertices_.size());
     for (int i = 0; i < 4; ++i)
-        vertices_.push_back(Vertex{corners[static_cast<std::size_t>(i)].x,
-                                   corners[static_cast<std::size_t>(i)].y,
-                                   uvs[static_cast<std::size_t>(i)].x,
-                                   uvs[static_cast<std::size_t>(i)].y,
-                                   {currentClip_.x, currentClip_.y, currentClip_.z, currentClip_.w},
-                                   r, g, b, a});
-    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+        vertices_.push_back(
+            Vertex { corners[static_cast<std::size_t>(i)].x, corners[static_cast<std::size_t>(i)].y,
+                uvs[static_cast<std::size_t>(i)].x, uvs[static_cast<std::size_t>(i)].y,
+                { currentClip_.x, currentClip_.y, currentClip_.z, currentClip_.w }, r, g, b, a });
+    for (std::uint32_t i : { 0u, 1u, 2u, 0u, 2u, 3u })
         indices_.push_back(base + i);
     batches_.back().indexCount += 6;
     ++stats_.quads;
@@ -268,19 +284,22 @@ void GlRenderer::addSliced(const SlicedQuad& quad, const Source& texture)
         px.bottom *= k;
         px.top *= k;
     }
-    const float s[4] = {0.0f, px.left / width, 1.0f - px.right / width, 1.0f};
-    const float t[4] = {0.0f, px.bottom / height, 1.0f - px.top / height, 1.0f};
-    const float u[4] = {quad.uv.min.x, quad.uv.min.x + quad.borderUv.left, quad.uv.max.x - quad.borderUv.right, quad.uv.max.x};
-    const float v[4] = {quad.uv.min.y, quad.uv.min.y + quad.borderUv.bottom, quad.uv.max.y - quad.borderUv.top, quad.uv.max.y};
+    const float s[4] = { 0.0f, px.left / width, 1.0f - px.right / width, 1.0f };
+    const float t[4] = { 0.0f, px.bottom / height, 1.0f - px.top / height, 1.0f };
+    const float u[4] = { quad.uv.min.x, quad.uv.min.x + quad.borderUv.left,
+        quad.uv.max.x - quad.borderUv.right, quad.uv.max.x };
+    const float v[4] = { quad.uv.min.y, quad.uv.min.y + quad.borderUv.bottom,
+        quad.uv.max.y - quad.borderUv.top, quad.uv.max.y };
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             if (row == 1 && col == 1 && !quad.fillCenter)
                 continue;
             if (!(s[col + 1] > s[col]) || !(t[row + 1] > t[row]))
                 continue;
-            const std::array<glm::vec2, 4> corners{bilinear(c, s[col], t[row]), bilinear(c, s[col + 1], t[row]),
-                                                   bilinear(c, s[col + 1], t[row + 1]), bilinear(c, s[col], t[row + 1])};
-            const UvRect uv{{u[col], v[row]}, {u[col + 1], v[row + 1]}};
+            const std::array<glm::vec2, 4> corners { bilinear(c, s[col], t[row]),
+                bilinear(c, s[col + 1], t[row]), bilinear(c, s[col + 1], t[row + 1]),
+                bilinear(c, s[col], t[row + 1]) };
+            const UvRect uv { { u[col], v[row] }, { u[col + 1], v[row + 1] } };
             addQuad(corners, uvCorners(uv), quad.color, texture);
         }
     }
@@ -313,8 +332,8 @@ void GlRenderer::addText(const TextRun& run)
             if (glyph->size.x > 0.0f) {
                 const glm::vec2 lo = pen + glyph->offset;
                 const glm::vec2 hi = lo + glyph->size;
-                addQuad({turn(lo), turn({hi.x, lo.y}), turn(hi), turn({lo.x, hi.y})}, uvCorners(glyph->uv), run.color,
-                        Source{atlasTexture_, nullptr});
+                addQuad({ turn(lo), turn({ hi.x, lo.y }), turn(hi), turn({ lo.x, hi.y }) },
+                    uvCorners(glyph->uv), run.color, Source { atlasTexture_, nullptr });
             }
             pen.x += glyph->advance;
         }
@@ -373,8 +392,8 @@ void GlRenderer::uploadAtlas()
     const Image& pixels = atlas_.pixels();
     gl_.BindTexture(GL_TEXTURE_2D, atlasTexture_);
     if (pixels.width() != atlasTextureSide_) {
-        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.width(), pixels.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                       pixels.data());
+        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.width(), pixels.height(), 0, GL_RGBA,
+            GL_UNSIGNED_BYTE, pixels.data());
         atlasTextureSide_ = pixels.width();
         atlas_.markClean();
         ++stats_.textureUploads;
@@ -382,7 +401,7 @@ void GlRenderer::uploadAtlas()
     }
     const int y0 = atlas_.dirtyMinRow(), rows = atlas_.dirtyMaxRow() - y0;
     gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, pixels.width(), rows, GL_RGBA, GL_UNSIGNED_BYTE,
-                      pixels.data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(pixels.width()) * 4u);
+        pixels.data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(pixels.width()) * 4u);
     atlas_.markClean();
     ++stats_.textureUploads;
 }
@@ -399,10 +418,11 @@ void GlRenderer::evictTextures()
     }
 }
 
-void GlRenderer::draw(GLuint framebuffer, const DrawList& list, glm::ivec2 viewport, std::optional<Color> clear)
+void GlRenderer::draw(
+    GLuint framebuffer, const DrawList& list, glm::ivec2 viewport, std::optional<Color> clear)
 {
     ++frame_;
-    stats_ = FrameStats{};
+    stats_ = FrameStats {};
     if (!ok() || viewport.x <= 0 || viewport.y <= 0)
         return;
     const std::uint64_t rasterisedBefore = atlas_.stats().glyphsRasterised;
@@ -445,11 +465,13 @@ void GlRenderer::draw(GLuint framebuffer, const DrawList& list, glm::ivec2 viewp
         const std::size_t indexBytes = indices_.size() * sizeof(std::uint32_t);
         if (vertexBytes > vertexCapacity_) {
             vertexCapacity_ = std::max(vertexBytes, vertexCapacity_ * 2);
-            gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, GL_DYNAMIC_DRAW);
+            gl_.BufferData(
+                GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, GL_DYNAMIC_DRAW);
         }
         if (indexBytes > indexCapacity_) {
             indexCapacity_ = std::max(indexBytes, indexCapacity_ * 2);
-            gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_), nullptr, GL_DYNAMIC_DRAW);
+            gl_.BufferData(
+                GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_), nullptr, GL_DYNAMIC_DRAW);
         }
         gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), vertices_.data());
         gl_.BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), indices_.data());
@@ -457,7 +479,8 @@ void GlRenderer::draw(GLuint framebuffer, const DrawList& list, glm::ivec2 viewp
         for (const Batch& batch : batches_) {
             gl_.BindTexture(GL_TEXTURE_2D, batch.texture);
             gl_.DrawElements(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT,
-                             reinterpret_cast<void*>(static_cast<std::uintptr_t>(batch.firstIndex) * sizeof(std::uint32_t)));
+                reinterpret_cast<void*>(
+                    static_cast<std::uintptr_t>(batch.firstIndex) * sizeof(std::uint32_t)));
             ++stats_.drawCalls;
         }
         gl_.BindVertexArray(0);

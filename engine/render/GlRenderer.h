@@ -82,8 +82,8 @@ private:
     bool build(const DrawList& list);
     Source textureFor(const TextureRef& ref);
     GLuint standaloneTexture(const TextureRef& ref);
-    void addQuad(const std::array<glm::vec2, 4>& corners, const std::array<glm::vec2, 4>& uvs, const Color& color,
-                 const Source& source);
+    void addQuad(const std::array<glm::vec2, 4>& corners, const std::array<glm::vec2, 4>& uvs,
+        const Color& color, const Source& source);
     void addSliced(const SlicedQuad& quad, const Source& texture);
     void addText(const TextRun& run);
     void uploadAtlas();
@@ -98,7 +98,7 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<Batch> batches_;
-    glm::vec4 currentClip_{0.0f};
+    glm::vec4 currentClip_ { 0.0f };
     bool pageOverflowed_ = false;
     std::unordered_map<std::uint64_t, CachedTexture> textures_;
     std::uint64_t frame_ = 0;

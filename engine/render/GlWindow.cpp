@@ -4,7 +4,6 @@
 #include "engine/Log.h"
 
 #include <SDL.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -16,15 +15,15 @@ namespace {
 std::vector<GlFlavor> flavorsToTry(const WindowOptions& options)
 {
     if (options.flavor)
-        return {*options.flavor};
+        return { *options.flavor };
     if (const char* env = std::getenv("TARVIC_GL")) {
         if (std::strcmp(env, "es") == 0)
-            return {GlFlavor::Es30};
+            return { GlFlavor::Es30 };
         if (std::strcmp(env, "core") == 0)
-            return {GlFlavor::Core33};
+            return { GlFlavor::Core33 };
         logWarning(std::string("TARVIC_GL=") + env + " is neither \"core\" nor \"es\"; trying both");
     }
-    return {GlFlavor::Core33, GlFlavor::Es30};
+    return { GlFlavor::Core33, GlFlavor::Es30 };
 }
 
 void setAttributes(GlFlavor flavor)
@@ -48,7 +47,10 @@ void setAttributes(GlFlavor flavor)
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
-const char* flavorName(GlFlavor flavor) { return flavor == GlFlavor::Es30 ? "OpenGL ES 3.0" : "OpenGL 3.3 core"; }
+const char* flavorName(GlFlavor flavor)
+{
+    return flavor == GlFlavor::Es30 ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
+}
 
 } // namespace
 
@@ -72,7 +74,7 @@ std::unique_ptr<GlWindow> GlWindow::create(const WindowOptions& options)
     for (GlFlavor flavor : flavorsToTry(options)) {
         setAttributes(flavor);
         SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                              SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+            SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
         if (!window) {
             logWarning(std::string("no window for ") + flavorName(flavor) + ": " + SDL_GetError());
             continue;
@@ -114,21 +116,27 @@ GlWindow::~GlWindow()
 
 glm::ivec2 GlWindow::windowSize() const
 {
-    glm::ivec2 size{0};
+    glm::ivec2 size { 0 };
     SDL_GetWindowSize(window_, &size.x, &size.y);
     return size;
 }
 
 glm::ivec2 GlWindow::drawableSize() const
 {
-    glm::ivec2 size{0};
+    glm::ivec2 size { 0 };
     SDL_GL_GetDrawableSize(window_, &size.x, &size.y);
     return size;
 }
 
-void GlWindow::makeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
+void GlWindow::makeCurrent()
+{
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+}
 
-void GlWindow::swap() { SDL_GL_SwapWindow(window_); }
+void GlWindow::swap()
+{
+    SDL_GL_SwapWindow(window_);
+}
 
 std::string GlWindow::describe() const
 {
@@ -136,7 +144,8 @@ std::string GlWindow::describe() const
         const GLubyte* value = gl_.GetString(name);
         return value ? std::string(reinterpret_cast<const char*>(value)) : std::string("?");
     };
-    return std::string(flavorName(gl_.flavor)) + " requested; " + text(GL_VERSION) + " on " + text(GL_RENDERER);
+    return std::string(flavorName(gl_.flavor)) + " requested; " + text(GL_VERSION) + " on "
+        + text(GL_RENDERER);
 }
 
 } // namespace engine::render

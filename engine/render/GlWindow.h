@@ -4,7 +4,6 @@
 #include "engine/render/GlApi.h"
 
 #include <glm/vec2.hpp>
-
 #include <memory>
 #include <optional>
 #include <string>

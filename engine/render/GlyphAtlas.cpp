@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -21,15 +20,15 @@ const char* const dejavuDir = "/usr/share/fonts/truetype/dejavu/";
 
 std::string liberationSans(FontStyle style)
 {
-    static const char* const files[] = {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
-                                        "LiberationSans-Italic.ttf", "LiberationSans-BoldItalic.ttf"};
+    static const char* const files[] = { "LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
+        "LiberationSans-Italic.ttf", "LiberationSans-BoldItalic.ttf" };
     return std::string(liberationDir) + files[static_cast<int>(style) & 3];
 }
 
 std::string dejavuSans(FontStyle style)
 {
-    static const char* const files[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
-                                        "DejaVuSans-BoldOblique.ttf"};
+    static const char* const files[]
+        = { "DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf" };
     return std::string(dejavuDir) + files[static_cast<int>(style) & 3];
 }
 
@@ -52,8 +51,15 @@ std::u32string decodeUtf8(std::string_view text)
     std::size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
-        char32_t cp = extra == 0 ? lead : extra == 1 ? (lead & 0x1Fu) : extra == 2 ? (lead & 0x0Fu) : (lead & 0x07u);
+        int extra = lead < 0x80   ? 0
+            : (lead >> 5) == 0x6  ? 1
+            : (lead >> 4) == 0xE  ? 2
+            : (lead >> 3) == 0x1E ? 3
+                                  : -1;
+        char32_t cp = extra == 0 ? lead
+            : extra == 1         ? (lead & 0x1Fu)
+            : extra == 2         ? (lead & 0x0Fu)
+                                 : (lead & 0x07u);
         bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < text.size();
         for (int k = 1; ok && k <= extra; ++k) {
             const auto c = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
@@ -63,7 +69,7 @@ std::u32string decodeUtf8(std::string_view text)
                 cp = (cp << 6) | (c & 0x3Fu);
         }
         // Overlong forms, surrogates and values past U+10FFFF are malformed too.
-        static const char32_t minimum[] = {0, 0x80, 0x800, 0x10000};
+        static const char32_t minimum[] = { 0, 0x80, 0x800, 0x10000 };
         if (ok && (cp < minimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
             ok = false;
         if (ok) {
@@ -89,7 +95,8 @@ struct GlyphAtlas::Face {
 };
 
 GlyphAtlas::GlyphAtlas(int side, FontResolver resolver)
-    : resolver_(std::move(resolver)), pixels_(side, side)
+    : resolver_(std::move(resolver))
+    , pixels_(side, side)
 {
     clearPixels();
     reserveWhite();
@@ -99,7 +106,8 @@ GlyphAtlas::GlyphAtlas(int side, FontResolver resolver)
         logError(std::string("SDL_ttf could not start: ") + TTF_GetError());
 }
 
-GlyphAtlas::GlyphAtlas(int side, FontProvider provider) : GlyphAtlas(side, FontResolver{})
+GlyphAtlas::GlyphAtlas(int side, FontProvider provider)
+    : GlyphAtlas(side, FontResolver {})
 {
     provider_ = std::move(provider);
 }
@@ -134,11 +142,13 @@ int GlyphAtlas::face(const std::string& font, int pixelSize, FontStyle style)
         const std::string file = resolver_ ? resolver_(font, style) : defaultFontFile(font, style);
         if (TTF_Font* ttf = TTF_OpenFont(file.c_str(), pixelSize)) {
             // Style files carry their own weight and slant; synthesise only what a file lacks.
-            const bool fileIsStyled = file.find("Bold") != std::string::npos || file.find("Italic") != std::string::npos ||
-                                      file.find("Oblique") != std::string::npos;
+            const bool fileIsStyled = file.find("Bold") != std::string::npos
+                || file.find("Italic") != std::string::npos || file.find("Oblique") != std::string::npos;
             if (!fileIsStyled && style != FontStyle::Normal)
-                TTF_SetFontStyle(ttf, (style == FontStyle::Bold || style == FontStyle::BoldItalic ? TTF_STYLE_BOLD : 0) |
-                                          (style == FontStyle::Italic || style == FontStyle::BoldItalic ? TTF_STYLE_ITALIC : 0));
+                TTF_SetFontStyle(ttf,
+                    (style == FontStyle::Bold || style == FontStyle::BoldItalic ? TTF_STYLE_BOLD : 0)
+                        | (style == FontStyle::Italic || style == FontStyle::BoldItalic ? TTF_STYLE_ITALIC
+                                                                                        : 0));
             auto face = std::make_unique<Face>();
             face->font = ttf;
             face->ascent = TTF_FontAscent(ttf);
@@ -186,7 +196,7 @@ const GlyphAtlas::Glyph* GlyphAtlas::glyph(int faceId, char32_t codepoint)
     if (TTF_GlyphMetrics32(face.font, codepoint, &minx, &maxx, &miny, &maxy, &advance) == 0)
         glyph.advance = static_cast<float>(advance);
 
-    static const SDL_Color white{255, 255, 255, 255};
+    static const SDL_Color white { 255, 255, 255, 255 };
     SDL_Surface* surface = TTF_RenderGlyph32_Blended(face.font, codepoint, white);
     if (surface && SDL_LockSurface(surface) == 0) {
         // Crop the surface to its inked pixels; blanks keep a zero size and only advance.
@@ -217,13 +227,13 @@ const GlyphAtlas::Glyph* GlyphAtlas::glyph(int faceId, char32_t codepoint)
             // Surface rows run top-down, atlas rows bottom-up.
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
-                    pixels_.set(ax + x, ay + (h - 1 - y), Rgba8{255, 255, 255, alphaAt(x0 + x, y0 + y)});
+                    pixels_.set(ax + x, ay + (h - 1 - y), Rgba8 { 255, 255, 255, alphaAt(x0 + x, y0 + y) });
             markDirty(ay, ay + h);
             const float side = static_cast<float>(pixels_.width());
             glyph.size = glm::vec2(static_cast<float>(w), static_cast<float>(h));
             // The surface's left edge sits at the pen unless the glyph reaches left of it.
-            glyph.offset = glm::vec2(static_cast<float>(std::min(0, minx) + x0),
-                                     static_cast<float>(face.ascent - y0 - h));
+            glyph.offset = glm::vec2(
+                static_cast<float>(std::min(0, minx) + x0), static_cast<float>(face.ascent - y0 - h));
             glyph.uv.min = glm::vec2(static_cast<float>(ax), static_cast<float>(ay)) / side;
             glyph.uv.max = glm::vec2(static_cast<float>(ax + w), static_cast<float>(ay + h)) / side;
         }
@@ -239,7 +249,8 @@ float GlyphAtlas::kerning(int faceId, char32_t previous, char32_t codepoint)
 {
     if (faceId < 0 || faceId >= static_cast<int>(faces_.size()) || previous == 0)
         return 0.0f;
-    return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(faces_[static_cast<std::size_t>(faceId)]->font, previous, codepoint));
+    return static_cast<float>(
+        TTF_GetFontKerningSizeGlyphs32(faces_[static_cast<std::size_t>(faceId)]->font, previous, codepoint));
 }
 
 void GlyphAtlas::markDirty(int y0, int y1)
@@ -255,14 +266,18 @@ void GlyphAtlas::copyImage(const PackedImage& where, const std::uint8_t* rgba)
         const int sy = std::clamp(y, 0, where.height - 1);
         for (int x = -1; x <= where.width; ++x) {
             const int sx = std::clamp(x, 0, where.width - 1);
-            const std::uint8_t* p = rgba + (static_cast<std::size_t>(sy) * static_cast<std::size_t>(where.width) + static_cast<std::size_t>(sx)) * 4u;
-            pixels_.set(where.x + x, where.y + y, Rgba8{p[0], p[1], p[2], p[3]});
+            const std::uint8_t* p = rgba
+                + (static_cast<std::size_t>(sy) * static_cast<std::size_t>(where.width)
+                      + static_cast<std::size_t>(sx))
+                    * 4u;
+            pixels_.set(where.x + x, where.y + y, Rgba8 { p[0], p[1], p[2], p[3] });
         }
     }
     markDirty(where.y - 1, where.y + where.height + 1);
 }
 
-const UvRect* GlyphAtlas::image(std::uint64_t id, std::uint64_t revision, int width, int height, const std::uint8_t* rgba)
+const UvRect* GlyphAtlas::image(
+    std::uint64_t id, std::uint64_t revision, int width, int height, const std::uint8_t* rgba)
 {
     if (!rgba || width <= 0 || height <= 0 || width > maxImageSide || height > maxImageSide)
         return nullptr;
@@ -281,9 +296,10 @@ const UvRect* GlyphAtlas::image(std::uint64_t id, std::uint64_t revision, int wi
     if (!pack(width + 2, height + 2, x, y))
         return nullptr;
     const float side = static_cast<float>(pixels_.width());
-    PackedImage packed{UvRect{glm::vec2(static_cast<float>(x + 1), static_cast<float>(y + 1)) / side,
-                              glm::vec2(static_cast<float>(x + 1 + width), static_cast<float>(y + 1 + height)) / side},
-                       x + 1, y + 1, width, height, revision};
+    PackedImage packed { UvRect { glm::vec2(static_cast<float>(x + 1), static_cast<float>(y + 1)) / side,
+                             glm::vec2(static_cast<float>(x + 1 + width), static_cast<float>(y + 1 + height))
+                                 / side },
+        x + 1, y + 1, width, height, revision };
     copyImage(packed, rgba);
     ++stats_.imagesPacked;
     return &images_.emplace(id, packed).first->second.uv;
@@ -309,7 +325,7 @@ void GlyphAtlas::clearPixels()
     // Blank texels are white with no coverage, so filtering at glyph edges never darkens them.
     for (int y = 0; y < pixels_.height(); ++y)
         for (int x = 0; x < pixels_.width(); ++x)
-            pixels_.set(x, y, Rgba8{255, 255, 255, 0});
+            pixels_.set(x, y, Rgba8 { 255, 255, 255, 0 });
 }
 
 void GlyphAtlas::reserveWhite()
@@ -319,10 +335,14 @@ void GlyphAtlas::reserveWhite()
     pack(4, 4, x, y);
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i)
-            pixels_.set(x + i, y + j, Rgba8{255, 255, 255, 255});
-    whiteUv_ = (glm::vec2(static_cast<float>(x), static_cast<float>(y)) + 2.0f) / static_cast<float>(pixels_.width());
+            pixels_.set(x + i, y + j, Rgba8 { 255, 255, 255, 255 });
+    whiteUv_ = (glm::vec2(static_cast<float>(x), static_cast<float>(y)) + 2.0f)
+        / static_cast<float>(pixels_.width());
 }
 
-void GlyphAtlas::markClean() { dirtyMin_ = dirtyMax_ = 0; }
+void GlyphAtlas::markClean()
+{
+    dirtyMin_ = dirtyMax_ = 0;
+}
 
 } // namespace engine::render

@@ -31,8 +31,8 @@ std::string defaultFontFile(std::string_view name, FontStyle style);
 class GlyphAtlas {
 public:
     struct Glyph {
-        glm::vec2 offset{0.0f}; // lower-left of the bitmap from the pen on the baseline
-        glm::vec2 size{0.0f};   // bitmap size in pixels; zero for blanks
+        glm::vec2 offset { 0.0f }; // lower-left of the bitmap from the pen on the baseline
+        glm::vec2 size { 0.0f }; // bitmap size in pixels; zero for blanks
         UvRect uv;
         float advance = 0.0f;
     };
@@ -68,7 +68,8 @@ public:
     // changes. A one-texel frame repeating the image's edges keeps filtering at its border
     // from reading a neighbour. Null when it is too large or the page is full (then reset()
     // and lay out again). `rgba` is width*height*4 bytes, row 0 at the bottom.
-    const UvRect* image(std::uint64_t id, std::uint64_t revision, int width, int height, const std::uint8_t* rgba);
+    const UvRect* image(
+        std::uint64_t id, std::uint64_t revision, int width, int height, const std::uint8_t* rgba);
 
     // Forgets every packed glyph and image (faces stay open) and bumps generation(). With a
     // side given, the page takes that size; it starts small and grows only when full.
@@ -111,7 +112,7 @@ private:
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     int dirtyMin_ = 0, dirtyMax_ = 0;
     std::uint64_t generation_ = 0;
-    glm::vec2 whiteUv_{0.0f};
+    glm::vec2 whiteUv_ { 0.0f };
     Stats stats_;
     bool ttfReady_ = false;
 };

@@ -3,10 +3,9 @@
 
 #include "engine/Log.h"
 
-#include <png.h>
-
 #include <cstring>
 #include <fstream>
+#include <png.h>
 
 namespace engine::render {
 
@@ -18,20 +17,24 @@ constexpr std::uint32_t maxPngSide = 16384;
 } // namespace
 
 Image::Image(int width, int height)
-    : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u, 0)
-{
-}
+    : width_(width > 0 ? width : 0)
+    , height_(height > 0 ? height : 0)
+    , pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u, 0)
+{ }
 
 Rgba8 Image::at(int x, int y) const
 {
-    const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4u];
-    return {p[0], p[1], p[2], p[3]};
+    const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_)
+                                         + static_cast<std::size_t>(x))
+        * 4u];
+    return { p[0], p[1], p[2], p[3] };
 }
 
 void Image::set(int x, int y, Rgba8 value)
 {
-    std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4u];
+    std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_)
+                                   + static_cast<std::size_t>(x))
+        * 4u];
     p[0] = value.r;
     p[1] = value.g;
     p[2] = value.b;

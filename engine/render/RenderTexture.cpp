@@ -11,7 +11,7 @@ namespace engine::render {
 
 namespace {
 
-std::atomic<std::uint64_t> nextId{1};
+std::atomic<std::uint64_t> nextId { 1 };
 
 // Largest side we accept whatever the driver offers, to keep one texture's memory bounded.
 constexpr int maxSide = 8192;
@@ -25,8 +25,8 @@ std::unique_ptr<RenderTexture> RenderTexture::create(const GlApi& gl, const Rend
     gl.GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const int limit = std::min(maxSide, static_cast<int>(maxTexture));
     if (desc.width <= 0 || desc.height <= 0 || desc.width > limit || desc.height > limit) {
-        logError("render texture of " + std::to_string(desc.width) + "x" + std::to_string(desc.height) +
-                 " is outside 1.." + std::to_string(limit));
+        logError("render texture of " + std::to_string(desc.width) + "x" + std::to_string(desc.height)
+            + " is outside 1.." + std::to_string(limit));
         return nullptr;
     }
     std::unique_ptr<RenderTexture> rt(new RenderTexture(gl));
@@ -65,7 +65,8 @@ std::unique_ptr<RenderTexture> RenderTexture::create(const GlApi& gl, const Rend
         if (desc.depth) {
             gl.GenRenderbuffers(1, &rt->msaaDepth_);
             gl.BindRenderbuffer(GL_RENDERBUFFER, rt->msaaDepth_);
-            gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, desc.width, desc.height);
+            gl.RenderbufferStorageMultisample(
+                GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, desc.width, desc.height);
             gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rt->msaaDepth_);
         }
         complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -101,8 +102,8 @@ void RenderTexture::resolve() const
         return;
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, msaaFramebuffer_);
     gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
-    gl_.BlitFramebuffer(0, 0, desc_.width, desc_.height, 0, 0, desc_.width, desc_.height, GL_COLOR_BUFFER_BIT,
-                        GL_NEAREST);
+    gl_.BlitFramebuffer(
+        0, 0, desc_.width, desc_.height, 0, 0, desc_.width, desc_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     needsResolve_ = false;
 }

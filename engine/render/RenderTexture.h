@@ -46,7 +46,9 @@ public:
     Image readPixels() const;
 
 private:
-    explicit RenderTexture(const GlApi& gl) : gl_(gl) {}
+    explicit RenderTexture(const GlApi& gl)
+        : gl_(gl)
+    { }
     void resolve() const;
 
     const GlApi& gl_;

@@ -3,9 +3,8 @@
 
 #include "engine/render/DrawList.h"
 
-#include <glm/vec2.hpp>
-
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <optional>
 
 namespace engine::render {

@@ -5,7 +5,6 @@
 #include "engine/Log.h"
 
 #include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -55,7 +54,7 @@ void SdlFrontEnd::attach(Engine& engine)
         hooks.wake = [this] {
             if (wakePending_.exchange(true))
                 return;
-            SDL_Event event{};
+            SDL_Event event {};
             event.type = wakeEventType_;
             if (SDL_PushEvent(&event) != 1)
                 wakePending_.store(false);
@@ -80,11 +79,11 @@ void SdlFrontEnd::pump(Engine& engine)
         }
         // Exposed, resized, moved to another screen, minimised, restored or refocused: the
         // window system may have lost the image, or it must show at a new size.
-        if (event.type == SDL_WINDOWEVENT || event.type == SDL_DISPLAYEVENT || event.type == SDL_RENDER_TARGETS_RESET
-            || event.type == SDL_RENDER_DEVICE_RESET)
+        if (event.type == SDL_WINDOWEVENT || event.type == SDL_DISPLAYEVENT
+            || event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET)
             engine.markForRedraw();
-        if (event.type == SDL_QUIT ||
-            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+        if (event.type == SDL_QUIT
+            || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
             platform_->requestQuit();
             continue;
         }
@@ -109,12 +108,12 @@ void SdlFrontEnd::draw()
     } else {
         // Lower resolution levels draw fewer pixels and stretch them over the window.
         if (!scaled_ || scaled_->width() != size.x || scaled_->height() != size.y)
-            scaled_ = renderer_->createRenderTexture({size.x, size.y, false, 1});
+            scaled_ = renderer_->createRenderTexture({ size.x, size.y, false, 1 });
         if (scaled_) {
             renderer_->renderTo(*scaled_, list_, canvasColor);
             DrawList stretch;
             Quad quad;
-            quad.corners = cornersOf({{0, 0}, glm::vec2(backbuffer)});
+            quad.corners = cornersOf({ { 0, 0 }, glm::vec2(backbuffer) });
             quad.texture.renderTexture = scaled_.get();
             stretch.add(quad);
             renderer_->render(stretch, backbuffer, canvasColor);
@@ -130,7 +129,7 @@ Image SdlFrontEnd::captureScreen()
     list_.clear();
     if (painter_)
         painter_(list_, size);
-    auto target = renderer_->createRenderTexture({size.x, size.y, false, 1});
+    auto target = renderer_->createRenderTexture({ size.x, size.y, false, 1 });
     if (!target)
         return {};
     renderer_->renderTo(*target, list_, canvasColor);

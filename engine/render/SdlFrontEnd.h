@@ -48,7 +48,7 @@ public:
     void setPainter(Painter painter) { painter_ = std::move(painter); }
 
     // What every frame clears to before the painter draws: the app's empty canvas.
-    static constexpr Color canvasColor{0.12f, 0.13f, 0.15f, 1.0f};
+    static constexpr Color canvasColor { 0.12f, 0.13f, 0.15f, 1.0f };
 
     // Paints the scene once more into an offscreen target at the screen size and reads it
     // back; for screenshots and tests. Main thread, outside the render pass or in it.
@@ -62,7 +62,7 @@ private:
     std::unique_ptr<GlWindow> window_;
     std::uint32_t wakeEventType_ = 0;
     // One wake event in SDL's queue is enough; later wakes wait for it to be pumped.
-    std::atomic<bool> wakePending_{false};
+    std::atomic<bool> wakePending_ { false };
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<SdlPlatform> platform_;
     std::unique_ptr<RenderTexture> scaled_; // the reduced-size target while the render scale is below 1

@@ -3,13 +3,11 @@
 
 #include "engine/InputEvents.h"
 
-#include <glm/glm.hpp>
-
 #include <SDL_events.h>
-
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
 #include <vector>
 
 namespace engine::render {
@@ -47,14 +45,14 @@ private:
     int fingerSlot(SDL_FingerID finger) const;
     void cancelAll(const Sink& sink);
 
-    glm::vec2 scale_{1.0f};
-    glm::vec2 backbuffer_{1.0f};
+    glm::vec2 scale_ { 1.0f };
+    glm::vec2 backbuffer_ { 1.0f };
     struct Finger {
         bool down = false;
         SDL_TouchID touch = 0;
         SDL_FingerID finger = 0;
     };
-    std::array<Finger, maxFingers> fingers_{};
+    std::array<Finger, maxFingers> fingers_ {};
     std::uint32_t mouseButtonsHeld_ = 0;
 };
 

@@ -6,14 +6,14 @@
 #include "engine/render/SdlInput.h"
 
 #include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 namespace engine::render {
 
-SdlPlatform::SdlPlatform(GlWindow& window) : window_(window)
+SdlPlatform::SdlPlatform(GlWindow& window)
+    : window_(window)
 {
     if (auto folder = appDataFolder(); !folder.empty())
         base_.setDataFolder(folder);
@@ -33,7 +33,10 @@ SdlPlatform::~SdlPlatform()
     SDL_QuitSubSystem(SDL_INIT_SENSOR);
 }
 
-glm::ivec2 SdlPlatform::backbufferSize() const { return window_.drawableSize(); }
+glm::ivec2 SdlPlatform::backbufferSize() const
+{
+    return window_.drawableSize();
+}
 
 glm::ivec2 SdlPlatform::screenSize() const
 {
@@ -56,8 +59,10 @@ Resolution SdlPlatform::resolution() const
     const glm::ivec2 size = screenSize();
     r.width = size.x;
     r.height = size.y;
-    SDL_DisplayMode mode{};
-    r.refreshRate = SDL_GetWindowDisplayMode(window_.sdlWindow(), &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    SDL_DisplayMode mode {};
+    r.refreshRate = SDL_GetWindowDisplayMode(window_.sdlWindow(), &mode) == 0 && mode.refresh_rate > 0
+        ? mode.refresh_rate
+        : 60;
     r.fullScreen = (SDL_GetWindowFlags(window_.sdlWindow()) & SDL_WINDOW_FULLSCREEN) != 0;
     return r;
 }
@@ -67,11 +72,12 @@ void SdlPlatform::setResolution(const Resolution& resolution)
     if (resolution.width <= 0 || resolution.height <= 0)
         return;
     if (resolution.fullScreen != this->resolution().fullScreen)
-        SDL_SetWindowFullscreen(window_.sdlWindow(), resolution.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        SDL_SetWindowFullscreen(
+            window_.sdlWindow(), resolution.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     // The window keeps its size; the asked size becomes the share of it the scene is drawn at.
     const glm::ivec2 full = glm::max(glm::ivec2(1), backbufferSize());
     const float scale = std::max(static_cast<float>(resolution.width) / static_cast<float>(full.x),
-                                 static_cast<float>(resolution.height) / static_cast<float>(full.y));
+        static_cast<float>(resolution.height) / static_cast<float>(full.y));
     renderScale_ = std::isfinite(scale) ? std::clamp(scale, 0.1f, 1.0f) : 1.0f;
 }
 
@@ -93,7 +99,7 @@ ScreenOrientation SdlPlatform::orientation() const
 glm::vec3 SdlPlatform::acceleration() const
 {
     if (sensor_) {
-        float values[3] = {0, 0, 0};
+        float values[3] = { 0, 0, 0 };
         if (SDL_SensorGetData(sensor_, values, 3) == 0)
             return accelerationFromSensor(values);
     }

@@ -71,10 +71,10 @@ private:
     float renderScale_ = 1.0f;
     ScreenOrientation requestedOrientation_ = ScreenOrientation::AutoRotation;
     AutoRotation rotation_;
-    std::atomic<bool> quit_{false};
+    std::atomic<bool> quit_ { false };
     _SDL_Sensor* sensor_ = nullptr;
     mutable std::mutex accelerationMutex_;
-    glm::vec3 injected_{0.0f, 0.0f, -1.0f};
+    glm::vec3 injected_ { 0.0f, 0.0f, -1.0f };
 };
 
 } // namespace engine::render

@@ -57,7 +57,8 @@ glm::mat4 Camera::viewMatrix() const
 glm::mat4 Camera::projectionMatrix() const
 {
     const float nearPlane = nearClipPlane > 0.0f && std::isfinite(nearClipPlane) ? nearClipPlane : 0.01f;
-    const float farPlane = farClipPlane > nearPlane && std::isfinite(farClipPlane) ? farClipPlane : nearPlane + 1000.0f;
+    const float farPlane
+        = farClipPlane > nearPlane && std::isfinite(farClipPlane) ? farClipPlane : nearPlane + 1000.0f;
     return glm::perspective(glm::radians(fieldOfView_), aspect(), nearPlane, farPlane);
 }
 

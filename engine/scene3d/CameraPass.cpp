@@ -44,8 +44,7 @@ CameraPass::CameraPass(render::GlRenderer& renderer, const render::GlApi& gl)
     : renderer_(renderer)
     , gl_(gl)
     , meshes_(renderer, gl)
-{
-}
+{ }
 
 std::vector<render::MeshDraw> CameraPass::collectDraws(Camera& camera, Scene& scene)
 {
@@ -116,7 +115,8 @@ render::MeshCamera CameraPass::cameraOf(Camera& camera, Scene& scene)
         out.lightColor = lights[0]->color * lights[0]->intensity;
     }
     if (lights.size() > 1)
-        out.secondLight = render::MeshLight { lights[1]->towardsLight(), lights[1]->color * lights[1]->intensity };
+        out.secondLight
+            = render::MeshLight { lights[1]->towardsLight(), lights[1]->color * lights[1]->intensity };
     return out;
 }
 

@@ -90,7 +90,8 @@ std::optional<RaycastHit> MeshCollider::raycast(const Ray& worldRay) const
     std::optional<float> best;
     int bestTriangle = -1;
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-        const auto t = intersectTriangle(local, positions[indices[i]], positions[indices[i + 1]], positions[indices[i + 2]]);
+        const auto t = intersectTriangle(
+            local, positions[indices[i]], positions[indices[i + 1]], positions[indices[i + 2]]);
         if (t && (!best || *t < *best)) {
             best = t;
             bestTriangle = static_cast<int>(i / 3);

@@ -10,7 +10,9 @@ namespace engine {
 
 class MeshRenderer : public Component {
 public:
-    MeshRenderer() : material(std::make_shared<Material>()) { }
+    MeshRenderer()
+        : material(std::make_shared<Material>())
+    { }
     // Never null when drawn; a renderer without one is skipped.
     std::shared_ptr<Material> material;
 };

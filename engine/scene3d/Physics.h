@@ -12,7 +12,7 @@ class SceneObject;
 
 // The nearest hit among the enabled colliders on active objects under `root` (itself
 // included), within maxDistance world units.
-std::optional<RaycastHit> raycast(SceneObject& root, const Ray& ray,
-    float maxDistance = std::numeric_limits<float>::infinity());
+std::optional<RaycastHit> raycast(
+    SceneObject& root, const Ray& ray, float maxDistance = std::numeric_limits<float>::infinity());
 
 } // namespace engine

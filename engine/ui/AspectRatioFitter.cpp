@@ -53,7 +53,13 @@ void AspectRatioFitter::apply(int axis)
         rt->setSizeWithCurrentAnchors(static_cast<engine::RectTransform::Axis>(axis), fitted[axis]);
 }
 
-void AspectRatioFitter::setLayoutHorizontal() { apply(0); }
-void AspectRatioFitter::setLayoutVertical() { apply(1); }
+void AspectRatioFitter::setLayoutHorizontal()
+{
+    apply(0);
+}
+void AspectRatioFitter::setLayoutVertical()
+{
+    apply(1);
+}
 
 } // namespace engine::ui

@@ -2,8 +2,8 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include <algorithm>
-#include <cmath>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 

@@ -57,7 +57,10 @@ bool facesAway(const engine::RectTransform& rt)
 
 } // namespace
 
-void CanvasSet::invalidate() { cache().valid = false; }
+void CanvasSet::invalidate()
+{
+    cache().valid = false;
+}
 
 const CanvasSet& CanvasSet::of(engine::Scene& scene)
 {
@@ -163,15 +166,16 @@ void CanvasSet::build(engine::Scene& scene)
                     }
                 }
                 for (Graphic* g : graphics)
-                    canvases_[static_cast<std::size_t>(s.canvas)].graphics.push_back(
-                        { g, s.clip, s.raycastable, s.ignoreReversed, s.alpha, bounds, ownRect, s.world, rt != nullptr });
+                    canvases_[static_cast<std::size_t>(s.canvas)].graphics.push_back({ g, s.clip,
+                        s.raycastable, s.ignoreReversed, s.alpha, bounds, ownRect, s.world, rt != nullptr });
             }
         }
         for (int i = 0; i < o.childCount(); ++i)
             self(self, *o.child(i), s);
     };
     for (int i = 0; i < scene.rootCount(); ++i)
-        walk(walk, *scene.rootObject(i), State { -1, -1, true, false, 1.0f, glm::mat4(1.0f), engine::Rect {} });
+        walk(walk, *scene.rootObject(i),
+            State { -1, -1, true, false, 1.0f, glm::mat4(1.0f), engine::Rect {} });
     std::stable_sort(canvases_.begin(), canvases_.end(),
         [](const CanvasEntry& a, const CanvasEntry& b) { return a.sortingOrder < b.sortingOrder; });
 }

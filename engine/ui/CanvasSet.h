@@ -6,9 +6,8 @@
 #include "engine/Scene.h"
 #include "engine/render/DrawList.h"
 
-#include <glm/glm.hpp>
-
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <vector>
 
 namespace engine {

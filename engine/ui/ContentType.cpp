@@ -5,20 +5,44 @@ namespace engine::ui {
 
 namespace {
 
-bool isDigit(char32_t c) { return c >= '0' && c <= '9'; }
-bool isAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(char32_t c)
+{
+    return c >= '0' && c <= '9';
+}
+bool isAsciiLetter(char32_t c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 // Letters beyond ASCII count as letters for names; the symbol blocks are not letters.
-bool isLetter(char32_t c) { return isAsciiLetter(c) || (c >= 0xC0 && c != 0xD7 && c != 0xF7 && c < 0x2000); }
-char32_t upper(char32_t c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
-char32_t lower(char32_t c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+bool isLetter(char32_t c)
+{
+    return isAsciiLetter(c) || (c >= 0xC0 && c != 0xD7 && c != 0xF7 && c < 0x2000);
+}
+char32_t upper(char32_t c)
+{
+    return c >= 'a' && c <= 'z' ? c - 32 : c;
+}
+char32_t lower(char32_t c)
+{
+    return c >= 'A' && c <= 'Z' ? c + 32 : c;
+}
 
-char previousByte(std::string_view text, std::size_t caret) { return caret > 0 ? text[caret - 1] : '\0'; }
+char previousByte(std::string_view text, std::size_t caret)
+{
+    return caret > 0 ? text[caret - 1] : '\0';
+}
 
 } // namespace
 
-bool isContentType(int32_t value) { return value >= 0 && value <= 9; }
+bool isContentType(int32_t value)
+{
+    return value >= 0 && value <= 9;
+}
 
-bool masksInput(ContentType type) { return type == ContentType::Password || type == ContentType::Pin; }
+bool masksInput(ContentType type)
+{
+    return type == ContentType::Password || type == ContentType::Pin;
+}
 
 char32_t validateTypedChar(ContentType type, std::string_view text, std::size_t caret, char32_t ch)
 {
@@ -57,7 +81,9 @@ char32_t validateTypedChar(ContentType type, std::string_view text, std::size_t 
         if (ch == ' ')
             return caret > 0 && before != ' ' && before != '\'' ? ch : 0;
         if (ch == '\'')
-            return caret > 0 && before != ' ' && before != '\'' && text.find('\'') == std::string_view::npos ? ch : 0;
+            return caret > 0 && before != ' ' && before != '\'' && text.find('\'') == std::string_view::npos
+                ? ch
+                : 0;
         return 0;
     }
     case ContentType::EmailAddress: {

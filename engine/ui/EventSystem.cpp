@@ -15,9 +15,15 @@ engine::Handle<EventSystem>& currentHandle()
 
 } // namespace
 
-EventSystem* EventSystem::current() { return currentHandle().get(); }
+EventSystem* EventSystem::current()
+{
+    return currentHandle().get();
+}
 
-void EventSystem::awake() { currentHandle() = engine::Handle<EventSystem>(this); }
+void EventSystem::awake()
+{
+    currentHandle() = engine::Handle<EventSystem>(this);
+}
 
 void EventSystem::onEnable()
 {
@@ -38,7 +44,10 @@ void EventSystem::onDestroy()
         currentHandle().reset();
 }
 
-std::vector<RaycastResult> EventSystem::raycastAll(glm::vec2 p) { return engine::ui::raycastAll(scene(), p); }
+std::vector<RaycastResult> EventSystem::raycastAll(glm::vec2 p)
+{
+    return engine::ui::raycastAll(scene(), p);
+}
 
 engine::SceneObject* EventSystem::hitTest(glm::vec2 p)
 {

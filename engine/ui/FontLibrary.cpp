@@ -4,7 +4,6 @@
 #include "engine/Log.h"
 
 #include <SDL_ttf.h>
-
 #include <algorithm>
 #include <array>
 
@@ -64,7 +63,10 @@ FontLibrary::~FontLibrary()
     // TTF_Quit is left to process end: the renderer may still hold the library.
 }
 
-bool FontLibrary::knowsName(std::string_view name) { return familyFor(name) != nullptr; }
+bool FontLibrary::knowsName(std::string_view name)
+{
+    return familyFor(name) != nullptr;
+}
 
 std::vector<std::string> FontLibrary::names()
 {

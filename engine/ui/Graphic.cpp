@@ -49,10 +49,19 @@ glm::vec4 Graphic::drawnColor(const DrawContext& context) const
     return c;
 }
 
-bool Graphic::hitAt(glm::vec2) const { return true; }
+bool Graphic::hitAt(glm::vec2) const
+{
+    return true;
+}
 
-void Graphic::onEnable() { CanvasSet::invalidate(); }
-void Graphic::onDisable() { CanvasSet::invalidate(); }
+void Graphic::onEnable()
+{
+    CanvasSet::invalidate();
+}
+void Graphic::onDisable()
+{
+    CanvasSet::invalidate();
+}
 
 void Graphic::update()
 {

@@ -6,9 +6,8 @@
 #include "engine/gfx/Texture2D.h"
 #include "engine/render/DrawList.h"
 
-#include <glm/glm.hpp>
-
 #include <array>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 

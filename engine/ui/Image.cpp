@@ -16,11 +16,17 @@ engine::render::UvRect uvOf(const engine::Sprite& s)
     return { glm::vec2(r.x, r.y) / size, glm::vec2(r.x + r.width, r.y + r.height) / size };
 }
 
-bool drawable(const std::shared_ptr<engine::Sprite>& s) { return s && s->texture() && !s->texture()->empty(); }
+bool drawable(const std::shared_ptr<engine::Sprite>& s)
+{
+    return s && s->texture() && !s->texture()->empty();
+}
 
 } // namespace
 
-engine::Rect Image::drawnRect() const { return drawnRect(DrawContext {}); }
+engine::Rect Image::drawnRect() const
+{
+    return drawnRect(DrawContext {});
+}
 
 engine::Rect Image::drawnRect(const DrawContext& context) const
 {
@@ -59,7 +65,8 @@ void Image::emit(engine::render::DrawList& list, const DrawContext& context)
     const auto uv = uvOf(*sprite_);
     if (type_ == Type::Sliced && sprite_->hasBorder()) {
         const glm::vec4 border = sprite_->border();
-        const glm::vec2 tex(std::max(1, sprite_->texture()->width()), std::max(1, sprite_->texture()->height()));
+        const glm::vec2 tex(
+            std::max(1, sprite_->texture()->width()), std::max(1, sprite_->texture()->height()));
         // Borders are authored for 100 pixels per unit; the canvas scale maps units to pixels.
         const float unitsPerPixel = 100.0f / sprite_->pixelsPerUnit();
         const float toScreen = glm::length(corners[1] - corners[0]) / r.size.x;

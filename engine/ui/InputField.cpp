@@ -86,7 +86,8 @@ void InputField::activateInputField()
     textBeforeEdit_ = text_;
     caret_ = text_.size();
     if (auto* e = engine())
-        inputConnection_ = e->inputReceived.connect(this, [this](const engine::InputEvent& ev) { onInput(ev); });
+        inputConnection_
+            = e->inputReceived.connect(this, [this](const engine::InputEvent& ev) { onInput(ev); });
 }
 
 void InputField::deactivateInputField()
@@ -168,14 +169,21 @@ void InputField::pressKey(engine::KeyCode key)
             onValueChanged.invoke(text_);
         }
         break;
-    case engine::KeyCode::LeftArrow: caret_ = previousBoundary(caret_); break;
+    case engine::KeyCode::LeftArrow:
+        caret_ = previousBoundary(caret_);
+        break;
     case engine::KeyCode::RightArrow:
         if (caret_ < text_.size())
             decodeUtf8(text_, caret_);
         break;
-    case engine::KeyCode::Home: caret_ = 0; break;
-    case engine::KeyCode::End: caret_ = text_.size(); break;
-    default: break;
+    case engine::KeyCode::Home:
+        caret_ = 0;
+        break;
+    case engine::KeyCode::End:
+        caret_ = text_.size();
+        break;
+    default:
+        break;
     }
 }
 

@@ -7,10 +7,12 @@ namespace engine::ui {
 
 LayoutGroup::LayoutGroup(Axis axis)
     : axis_(axis)
-{
-}
+{ }
 
-void LayoutGroup::markDirty() { LayoutRebuilder::markObject(object()); }
+void LayoutGroup::markDirty()
+{
+    LayoutRebuilder::markObject(object());
+}
 
 void LayoutGroup::setPadding(RectOffset value)
 {
@@ -81,7 +83,8 @@ void LayoutGroup::calculate(int axis)
         children.push_back(s);
     }
     const AxisSettings s = settingsFor(axis);
-    sizes_[axis] = axis == static_cast<int>(axis_) ? groupSizesAlongAxis(children, s) : groupSizesAcrossAxis(children, s);
+    sizes_[axis] = axis == static_cast<int>(axis_) ? groupSizesAlongAxis(children, s)
+                                                   : groupSizesAcrossAxis(children, s);
 }
 
 void LayoutGroup::place(int axis)
@@ -105,12 +108,27 @@ void LayoutGroup::place(int axis)
         children[i]->setInsetAndSizeFromParentEdge(edge, placed[i].position, placed[i].size);
 }
 
-void LayoutGroup::calculateLayoutInputHorizontal() { calculate(0); }
-void LayoutGroup::calculateLayoutInputVertical() { calculate(1); }
-void LayoutGroup::setLayoutHorizontal() { place(0); }
-void LayoutGroup::setLayoutVertical() { place(1); }
+void LayoutGroup::calculateLayoutInputHorizontal()
+{
+    calculate(0);
+}
+void LayoutGroup::calculateLayoutInputVertical()
+{
+    calculate(1);
+}
+void LayoutGroup::setLayoutHorizontal()
+{
+    place(0);
+}
+void LayoutGroup::setLayoutVertical()
+{
+    place(1);
+}
 
-void LayoutGroup::onEnable() { markDirty(); }
+void LayoutGroup::onEnable()
+{
+    markDirty();
+}
 
 void LayoutGroup::onDisable()
 {
@@ -123,6 +141,9 @@ void LayoutGroup::update()
     LayoutRebuilder::markWhenChildCountChanges(*object(), lastChildCount_);
 }
 
-void LayoutGroup::onRectTransformDimensionsChange() { markDirty(); }
+void LayoutGroup::onRectTransformDimensionsChange()
+{
+    markDirty();
+}
 
 } // namespace engine::ui

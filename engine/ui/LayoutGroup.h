@@ -76,16 +76,14 @@ class HorizontalLayoutGroup : public LayoutGroup {
 public:
     HorizontalLayoutGroup()
         : LayoutGroup(Axis::Horizontal)
-    {
-    }
+    { }
 };
 
 class VerticalLayoutGroup : public LayoutGroup {
 public:
     VerticalLayoutGroup()
         : LayoutGroup(Axis::Vertical)
-    {
-    }
+    { }
 };
 
 } // namespace engine::ui

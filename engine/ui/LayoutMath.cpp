@@ -8,7 +8,10 @@ namespace engine::ui {
 
 namespace {
 
-float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+float finiteOr(float v, float fallback)
+{
+    return std::isfinite(v) ? v : fallback;
+}
 
 float flexibleOf(const LayoutSizes& c, const AxisSettings& s)
 {
@@ -30,7 +33,10 @@ LayoutSizes effective(const LayoutSizes& c, float current, const AxisSettings& s
     return e;
 }
 
-float currentAt(std::span<const float> sizes, std::size_t i) { return i < sizes.size() ? sizes[i] : 0.0f; }
+float currentAt(std::span<const float> sizes, std::size_t i)
+{
+    return i < sizes.size() ? sizes[i] : 0.0f;
+}
 
 } // namespace
 
@@ -53,10 +59,12 @@ std::vector<AxisPlacement> layoutAlongAxis(std::span<const LayoutSizes> children
         totalPreferred += eff.back().preferred;
         totalFlexible += eff.back().flexible;
     }
-    const float minToPreferred
-        = totalPreferred > totalMin ? std::clamp((groupSize - totalMin) / (totalPreferred - totalMin), 0.0f, 1.0f) : 0.0f;
-    const float perFlexible
-        = groupSize > totalPreferred && totalFlexible > 0 ? (groupSize - totalPreferred) / totalFlexible : 0.0f;
+    const float minToPreferred = totalPreferred > totalMin
+        ? std::clamp((groupSize - totalMin) / (totalPreferred - totalMin), 0.0f, 1.0f)
+        : 0.0f;
+    const float perFlexible = groupSize > totalPreferred && totalFlexible > 0
+        ? (groupSize - totalPreferred) / totalFlexible
+        : 0.0f;
     float pos = s.paddingStart;
     if (totalFlexible == 0 && groupSize > totalPreferred)
         pos += (groupSize - totalPreferred) * std::clamp(finiteOr(s.alignment, 0), 0.0f, 1.0f);
@@ -140,8 +148,8 @@ glm::vec2 aspectFittedSize(AspectMode mode, float ratio, glm::vec2 own, glm::vec
     return own;
 }
 
-AnchorFold foldOffsetsIntoAnchors(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 offsetMin,
-    glm::vec2 offsetMax, glm::vec2 parentSize)
+AnchorFold foldOffsetsIntoAnchors(
+    glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 offsetMin, glm::vec2 offsetMax, glm::vec2 parentSize)
 {
     AnchorFold f { anchorMin, anchorMax, offsetMin, offsetMax };
     for (int axis = 0; axis < 2; ++axis) {
@@ -155,6 +163,5 @@ AnchorFold foldOffsetsIntoAnchors(glm::vec2 anchorMin, glm::vec2 anchorMax, glm:
     }
     return f;
 }
-
 
 } // namespace engine::ui

@@ -1,9 +1,8 @@
 // The arithmetic of layout groups and fitters, free of scene objects so it can be tested alone.
 #pragma once
 
-#include <glm/vec2.hpp>
-
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <span>
 #include <vector>
 
@@ -69,7 +68,7 @@ struct AnchorFold {
     glm::vec2 offsetMin;
     glm::vec2 offsetMax;
 };
-AnchorFold foldOffsetsIntoAnchors(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 offsetMin,
-    glm::vec2 offsetMax, glm::vec2 parentSize);
+AnchorFold foldOffsetsIntoAnchors(
+    glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 offsetMin, glm::vec2 offsetMax, glm::vec2 parentSize);
 
 } // namespace engine::ui

@@ -155,7 +155,10 @@ void LayoutRebuilder::forceRebuildLayoutImmediate(engine::RectTransform& rect)
         rebuild(rect);
 }
 
-bool LayoutRebuilder::hasPendingRebuilds() { return !pending().list.empty(); }
+bool LayoutRebuilder::hasPendingRebuilds()
+{
+    return !pending().list.empty();
+}
 
 void LayoutRebuilder::runPass()
 {
@@ -242,7 +245,10 @@ void LayoutRebuilder::markObject(engine::SceneObject* object)
             markLayoutForRebuild(*rt);
 }
 
-void LayoutRebuilder::markParent(engine::SceneObject& object) { markObject(object.parent()); }
+void LayoutRebuilder::markParent(engine::SceneObject& object)
+{
+    markObject(object.parent());
+}
 
 void LayoutRebuilder::markWhenChildCountChanges(engine::SceneObject& group, int& lastCount)
 {

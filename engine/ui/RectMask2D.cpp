@@ -5,7 +5,13 @@
 
 namespace engine::ui {
 
-void RectMask2D::onEnable() { CanvasSet::invalidate(); }
-void RectMask2D::onDisable() { CanvasSet::invalidate(); }
+void RectMask2D::onEnable()
+{
+    CanvasSet::invalidate();
+}
+void RectMask2D::onDisable()
+{
+    CanvasSet::invalidate();
+}
 
 } // namespace engine::ui

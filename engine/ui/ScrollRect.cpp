@@ -92,7 +92,8 @@ void ScrollRect::setContentAnchoredPosition(glm::vec2 position)
         onValueChanged.invoke(c->anchoredPosition());
 }
 
-void ScrollRect::onInitializePotentialDrag(engine::PointerEvent&) { }
+void ScrollRect::onInitializePotentialDrag(engine::PointerEvent&)
+{ }
 
 void ScrollRect::onBeginDrag(engine::PointerEvent& event)
 {
@@ -119,7 +120,10 @@ void ScrollRect::onDrag(engine::PointerEvent& event)
     setContentAnchoredPosition(dragStartContent_ + (*local - dragStartPointer_));
 }
 
-void ScrollRect::onEndDrag(engine::PointerEvent&) { dragging_ = false; }
+void ScrollRect::onEndDrag(engine::PointerEvent&)
+{
+    dragging_ = false;
+}
 
 void ScrollRect::onScroll(engine::PointerEvent& event)
 {
@@ -182,7 +186,10 @@ void ScrollRect::setVerticalNormalizedPosition(float value)
     setContentAnchoredPosition(c->anchoredPosition() + glm::vec2(0, shift));
 }
 
-Scrollbar* ScrollRect::verticalScrollbar() const { return verticalBar_.get(); }
+Scrollbar* ScrollRect::verticalScrollbar() const
+{
+    return verticalBar_.get();
+}
 
 void ScrollRect::setVerticalScrollbar(Scrollbar* bar)
 {

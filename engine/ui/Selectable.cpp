@@ -17,7 +17,8 @@ void Selectable::setInteractable(bool value)
 
 bool Selectable::isInteractable() const
 {
-    return interactable_ && isActiveAndEnabled() && !isDestroyPending() && CanvasGroup::allowsInteraction(object());
+    return interactable_ && isActiveAndEnabled() && !isDestroyPending()
+        && CanvasGroup::allowsInteraction(object());
 }
 
 void Selectable::setTargetGraphic(Graphic* graphic)
@@ -55,11 +56,21 @@ void Selectable::refreshTransition(bool instant)
         return;
     glm::vec4 c = colors_.normalColor;
     switch (state) {
-    case State::Normal: c = colors_.normalColor; break;
-    case State::Highlighted: c = colors_.highlightedColor; break;
-    case State::Pressed: c = colors_.pressedColor; break;
-    case State::Selected: c = colors_.selectedColor; break;
-    case State::Disabled: c = colors_.disabledColor; break;
+    case State::Normal:
+        c = colors_.normalColor;
+        break;
+    case State::Highlighted:
+        c = colors_.highlightedColor;
+        break;
+    case State::Pressed:
+        c = colors_.pressedColor;
+        break;
+    case State::Selected:
+        c = colors_.selectedColor;
+        break;
+    case State::Disabled:
+        c = colors_.disabledColor;
+        break;
     }
     g->crossFadeTint(c * colors_.colorMultiplier, instant ? 0.0f : colors_.fadeDuration);
 }
@@ -104,7 +115,10 @@ void Selectable::onDeselect()
     refreshTransition(false);
 }
 
-void Selectable::onEnable() { refreshTransition(true); }
+void Selectable::onEnable()
+{
+    refreshTransition(true);
+}
 
 void Selectable::onDisable()
 {

@@ -102,7 +102,10 @@ int Slider::axis() const
     return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft ? 0 : 1;
 }
 
-bool Slider::reversed() const { return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom; }
+bool Slider::reversed() const
+{
+    return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom;
+}
 
 void Slider::updateVisuals()
 {
@@ -159,7 +162,8 @@ void Slider::onDrag(engine::PointerEvent& event)
         updateDrag(event);
 }
 
-void Slider::onInitializePotentialDrag(engine::PointerEvent&) { }
+void Slider::onInitializePotentialDrag(engine::PointerEvent&)
+{ }
 
 void Slider::onEnable()
 {

@@ -7,7 +7,10 @@
 
 namespace engine::ui {
 
-Text::Text() { setColor({ 0.196f, 0.196f, 0.196f, 1.0f }); }
+Text::Text()
+{
+    setColor({ 0.196f, 0.196f, 0.196f, 1.0f });
+}
 
 void Text::changed()
 {
@@ -38,13 +41,13 @@ void Text::setSettings(const TextSettings& s)
     changed();
 }
 
-#define TARVIC_TEXT_SETTER(Name, field, Type)                                                                   \
-    void Text::Name(Type value)                                                                                \
-    {                                                                                                          \
-        if (settings_.field == value)                                                                          \
-            return;                                                                                            \
-        settings_.field = std::move(value);                                                                    \
-        changed();                                                                                             \
+#define TARVIC_TEXT_SETTER(Name, field, Type)                                                                \
+    void Text::Name(Type value)                                                                              \
+    {                                                                                                        \
+        if (settings_.field == value)                                                                        \
+            return;                                                                                          \
+        settings_.field = std::move(value);                                                                  \
+        changed();                                                                                           \
     }
 TARVIC_TEXT_SETTER(setFont, font, std::string)
 TARVIC_TEXT_SETTER(setFontStyle, style, FontStyle)
@@ -74,7 +77,10 @@ const TextLayoutResult& Text::layoutFor(glm::vec2 size)
     return *layout_;
 }
 
-float Text::preferredWidth() { return preferredWidthCached(); }
+float Text::preferredWidth()
+{
+    return preferredWidthCached();
+}
 
 float Text::preferredHeight()
 {
@@ -131,7 +137,10 @@ void Text::emit(engine::render::DrawList& list, const DrawContext& context)
 // reads it: a list of a thousand labels placed by hand would shape each one twice per
 // rebuild. The sweep only takes note (the width, for the height), and the text is shaped
 // when its sizes are read, with the caches above.
-void Text::calculateLayoutInputHorizontal() { horizontalCalculated_ = true; }
+void Text::calculateLayoutInputHorizontal()
+{
+    horizontalCalculated_ = true;
+}
 
 void Text::calculateLayoutInputVertical()
 {
@@ -157,6 +166,9 @@ void Text::onEnable()
         LayoutRebuilder::markLayoutForRebuild(*rt);
 }
 
-void Text::onRectTransformDimensionsChange() { layout_.reset(); }
+void Text::onRectTransformDimensionsChange()
+{
+    layout_.reset();
+}
 
 } // namespace engine::ui

@@ -5,19 +5,27 @@
 #include "engine/ui/Utf8.h"
 
 #include <SDL_ttf.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 namespace engine::ui {
 
-float anchorFactorX(TextAnchor anchor) { return static_cast<float>(static_cast<int32_t>(anchor) % 3) * 0.5f; }
-float anchorFactorY(TextAnchor anchor) { return static_cast<float>(static_cast<int32_t>(anchor) / 3) * 0.5f; }
+float anchorFactorX(TextAnchor anchor)
+{
+    return static_cast<float>(static_cast<int32_t>(anchor) % 3) * 0.5f;
+}
+float anchorFactorY(TextAnchor anchor)
+{
+    return static_cast<float>(static_cast<int32_t>(anchor) / 3) * 0.5f;
+}
 
 namespace {
 
-int32_t clampedSize(int32_t size) { return std::clamp(size, FontLibrary::kMinSize, FontLibrary::kMaxSize); }
+int32_t clampedSize(int32_t size)
+{
+    return std::clamp(size, FontLibrary::kMinSize, FontLibrary::kMaxSize);
+}
 
 TTF_Font* faceFor(const TextSettings& settings, int32_t size)
 {
@@ -180,8 +188,8 @@ float lineHeightOf(TTF_Font* face, const TextSettings& settings, int32_t size)
     return skip * std::clamp(spacing, 0.0f, 100.0f);
 }
 
-TextLayoutResult layoutAt(const std::string& text, const TextSettings& settings, int32_t size, float rectWidth,
-    float rectHeight, bool& brokeWord)
+TextLayoutResult layoutAt(const std::string& text, const TextSettings& settings, int32_t size,
+    float rectWidth, float rectHeight, bool& brokeWord)
 {
     TTF_Font* face = faceFor(settings, size);
     const bool wrapLines = settings.horizontalOverflow == HorizontalWrapMode::Wrap && rectWidth > 0;
@@ -241,7 +249,8 @@ std::string displayText(std::string_view text, bool richText)
     return richText ? stripRichText(clean) : clean;
 }
 
-TextLayoutResult layoutText(std::string_view rawText, const TextSettings& settings, float rectWidth, float rectHeight)
+TextLayoutResult layoutText(
+    std::string_view rawText, const TextSettings& settings, float rectWidth, float rectHeight)
 {
     const std::string text = displayText(rawText, settings.richText);
     if (!std::isfinite(rectWidth) || rectWidth < 0)

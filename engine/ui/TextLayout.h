@@ -77,7 +77,8 @@ std::string stripRichText(std::string_view text);
 std::string displayText(std::string_view text, bool richText);
 
 // Lays `text` out in a rectangle of the given size. Invalid UTF-8 is repaired first.
-TextLayoutResult layoutText(std::string_view text, const TextSettings& settings, float rectWidth, float rectHeight);
+TextLayoutResult layoutText(
+    std::string_view text, const TextSettings& settings, float rectWidth, float rectHeight);
 
 // Width of the widest line with no wrapping, and the height when wrapped at `width`.
 float preferredTextWidth(std::string_view text, const TextSettings& settings);

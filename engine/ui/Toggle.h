@@ -1,10 +1,10 @@
 // An on/off switch with a checkmark, optionally one of a group.
 #pragma once
 
-#include <cstdint>
-
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
+
+#include <cstdint>
 
 namespace engine::ui {
 

@@ -36,7 +36,10 @@ void ToggleGroup::dropStale()
     stale_ = 0;
 }
 
-bool ToggleGroup::anyTogglesOn() const { return !activeToggles().empty(); }
+bool ToggleGroup::anyTogglesOn() const
+{
+    return !activeToggles().empty();
+}
 
 std::vector<Toggle*> ToggleGroup::activeToggles() const
 {

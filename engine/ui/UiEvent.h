@@ -12,8 +12,7 @@ namespace engine::ui {
 // Listeners run in the order they were added. A listener may add or remove listeners, or
 // destroy the widget, while the event runs: invoke() works on a snapshot of the list and
 // keeps it alive, and a listener removed during the call is skipped if it has not run yet.
-template <typename... Args>
-class UiEvent {
+template <typename... Args> class UiEvent {
 public:
     using Listener = std::function<void(Args...)>;
     using Id = uint64_t;

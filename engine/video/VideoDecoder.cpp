@@ -10,9 +10,9 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 namespace engine {
 
@@ -66,7 +66,8 @@ struct VideoDecoder::Impl {
 
     // Names as FFmpeg knows them: the Matroska demuxer, WebM's video and audio decoders.
     static constexpr const char* containerWhitelist = "matroska,webm";
-    static constexpr const char* codecWhitelist = "vp8,vp9,av1,libvpx,libvpx-vp9,libdav1d,libaom-av1,opus,libopus,vorbis,libvorbis";
+    static constexpr const char* codecWhitelist
+        = "vp8,vp9,av1,libvpx,libvpx-vp9,libdav1d,libaom-av1,opus,libopus,vorbis,libvorbis";
 
     static int read(void* opaque, std::uint8_t* buffer, int size)
     {
@@ -152,11 +153,13 @@ struct VideoDecoder::Impl {
         }
         AVStream* s = format->streams[stream];
         if (!VideoDecoder::withinCaps(s->codecpar->width, s->codecpar->height)) {
-            error = "video size " + std::to_string(s->codecpar->width) + " x " + std::to_string(s->codecpar->height)
-                + " is beyond " + std::to_string(maxSide) + " a side or " + std::to_string(maxPixels) + " pixels";
+            error = "video size " + std::to_string(s->codecpar->width) + " x "
+                + std::to_string(s->codecpar->height) + " is beyond " + std::to_string(maxSide)
+                + " a side or " + std::to_string(maxPixels) + " pixels";
             return false;
         }
-        if (decoder->id != AV_CODEC_ID_VP8 && decoder->id != AV_CODEC_ID_VP9 && decoder->id != AV_CODEC_ID_AV1) {
+        if (decoder->id != AV_CODEC_ID_VP8 && decoder->id != AV_CODEC_ID_VP9
+            && decoder->id != AV_CODEC_ID_AV1) {
             error = std::string("video codec ") + decoder->name + " is not one of WebM's";
             return false;
         }
@@ -201,8 +204,9 @@ struct VideoDecoder::Impl {
                 + " is beyond the size caps";
             return Step::Error;
         }
-        scaler = sws_getCachedContext(scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-            width, height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        scaler = sws_getCachedContext(scaler, frame->width, frame->height,
+            static_cast<AVPixelFormat>(frame->format), width, height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr,
+            nullptr, nullptr);
         if (!scaler) {
             error = "cannot convert the frame's pixel format";
             return Step::Error;
@@ -282,7 +286,8 @@ struct VideoDecoder::Impl {
             seconds = 0.0;
         const double ticks = seconds / av_q2d(timeBase);
         const std::int64_t target = startPts
-            + static_cast<std::int64_t>(std::min(ticks, static_cast<double>(std::numeric_limits<std::int32_t>::max())));
+            + static_cast<std::int64_t>(
+                std::min(ticks, static_cast<double>(std::numeric_limits<std::int32_t>::max())));
         if (av_seek_frame(format, stream, target, AVSEEK_FLAG_BACKWARD) < 0)
             return false;
         avcodec_flush_buffers(codec);
@@ -315,10 +320,22 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(Bytes bytes, std::string& error
     return std::unique_ptr<VideoDecoder>(new VideoDecoder(std::move(impl)));
 }
 
-int VideoDecoder::width() const { return impl->width; }
-int VideoDecoder::height() const { return impl->height; }
-double VideoDecoder::duration() const { return impl->duration; }
-double VideoDecoder::frameDuration() const { return impl->frameDuration; }
+int VideoDecoder::width() const
+{
+    return impl->width;
+}
+int VideoDecoder::height() const
+{
+    return impl->height;
+}
+double VideoDecoder::duration() const
+{
+    return impl->duration;
+}
+double VideoDecoder::frameDuration() const
+{
+    return impl->frameDuration;
+}
 
 VideoDecoder::Step VideoDecoder::next(std::vector<std::uint8_t>& rgba, double& pts, std::string& error)
 {

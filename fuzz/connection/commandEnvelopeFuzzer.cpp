@@ -24,8 +24,8 @@ struct dispatcherRig {
         queues.startThreads();
         server->type = networkLayer::TCPLayer::deviceType::SERVER;
         connection.setDeviceIdentity("fuzz", "fuzz-id");
-        networkLayer::commands::setMinVersions(
-            { { networkLayer::TCPLayer::deviceType::SERVER, networkLayer::commands::version { 1, 4, 0, 0 } } });
+        networkLayer::commands::setMinVersions({ { networkLayer::TCPLayer::deviceType::SERVER,
+            networkLayer::commands::version { 1, 4, 0, 0 } } });
         networkLayer::setSelectedGameName("G");
     }
 };
@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The dispatcher takes every block as the decode thread would, then its main-thread steps
     // run.
-    networkLayer::TCPLayer::dataBlock received { networkLayer::TCPLayer::bytes(data, data + size), rig.server };
+    networkLayer::TCPLayer::dataBlock received { networkLayer::TCPLayer::bytes(data, data + size),
+        rig.server };
     rig.connection.decoder().externDecode(received);
     rig.queues.runMainThreadPass();
 

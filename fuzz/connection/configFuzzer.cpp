@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes as config.xml to the settings reader; what it reads must write and read back the same.
+// Feeds arbitrary bytes as config.xml to the settings reader; what it reads must write and read back the
+// same.
 #include "connection/StoredPassword.h"
 #include "connection/clientConfig.h"
 #include "documents/base/XmlHelpers.h"
@@ -23,7 +24,8 @@ const networkLayer::configPlace& place()
         fs::create_directories(folder);
         fs::permissions(folder, fs::perms::owner_all);
         // A fixed key, so current-form passwords in the corpus stay meaningful between runs.
-        const int fd = ::open((folder / networkLayer::storedPassword::keyFileName).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int fd = ::open(
+            (folder / networkLayer::storedPassword::keyFileName).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const uint8_t key[32] = { 7 };
         if (fd < 0 || ::write(fd, key, sizeof key) != static_cast<ssize_t>(sizeof key))
             __builtin_trap();
@@ -45,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const auto& where = place();
     {
-        std::ofstream out(where.dataFolder / networkLayer::configFileName, std::ios::binary | std::ios::trunc);
+        std::ofstream out(
+            where.dataFolder / networkLayer::configFileName, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     networkLayer::clientConfig first;
@@ -58,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     second.loadFromPersistentData(where);
     check(second.serverPort == first.serverPort && second.clientPort == first.clientPort);
     check(second.resolution == first.resolution);
-    check(second.freeOrientation == first.freeOrientation && second.portraitOrientation == first.portraitOrientation
+    check(second.freeOrientation == first.freeOrientation
+        && second.portraitOrientation == first.portraitOrientation
         && second.landscapeOrientation == first.landscapeOrientation);
     check(second.defaultSkin.has_value() == first.defaultSkin.has_value());
     if (first.defaultSkin)

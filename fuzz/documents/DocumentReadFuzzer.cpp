@@ -4,8 +4,8 @@
 #include "actions/model/actionBlock.h"
 #include "documents/UpdateInventory.h"
 #include "documents/base/XmlHelpers.h"
-#include "documents/template_.h"
 #include "documents/templateCtrl.h"
+#include "documents/template_.h"
 #include "engine/Log.h"
 
 #include <cstddef>
@@ -14,8 +14,7 @@
 
 namespace {
 
-template <class Record>
-void requireRereadable(const Record& record)
+template <class Record> void requireRereadable(const Record& record)
 {
     std::string written = documents::saveRaw(*record.ToXml());
     auto again = documents::loadDocument(written);

@@ -3,6 +3,12 @@
 // Input: the first byte picks the mode. Even: the rest is an XML document read as a
 // resource and decoded as its own type says. Odd: the second byte picks the type and the
 // rest are the resource's bytes, so the decoders see raw input without Base64 in between.
+#include "documents/base/ValueForms.h"
+#include "documents/base/XmlHelpers.h"
+#include "documents/resources/resource.h"
+#include "engine/Log.h"
+#include "tests/documents/Base64Reference.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -10,12 +16,6 @@
 #include <string_view>
 #include <system_error>
 #include <unistd.h>
-
-#include "documents/base/ValueForms.h"
-#include "documents/base/XmlHelpers.h"
-#include "documents/resources/resource.h"
-#include "engine/Log.h"
-#include "tests/documents/Base64Reference.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,5 @@
-// Default action blocks of new controls: the table per control type and mode, the keyboard-kind choice, sending actions, rebuilt setters.
+// Default action blocks of new controls: the table per control type and mode, the keyboard-kind choice,
+// sending actions, rebuilt setters.
 #include "actions/model/actionBlock.h"
 #include "tests/support/DefaultBlockDoubles.h"
 #include "tests/support/log/LogCapture.h"
@@ -15,23 +16,23 @@ using testsupport::ScriptedSelector;
 
 const char* triggerName(actionTrigger t)
 {
-    static const char* names[] = { "NONE", "PRESSED", "RELEASED", "VALUE_CHANGED", "MORE", "LESS", "BETWEEN", "ALWAYS",
-        "POV_CENTER_CLICK", "VALUE_EQUALS_INT", "MOUSE_SCROLL_CHANGED" };
+    static const char* names[] = { "NONE", "PRESSED", "RELEASED", "VALUE_CHANGED", "MORE", "LESS", "BETWEEN",
+        "ALWAYS", "POV_CENTER_CLICK", "VALUE_EQUALS_INT", "MOUSE_SCROLL_CHANGED" };
     return names[static_cast<int>(t)];
 }
 
 const char* actionName(actionType t)
 {
-    static const char* names[] = { "NONE", "SEND_PRESSED", "SEND_RELEASED", "SEND_VALUE", "SEND_LITERAL_VALUE",
-        "SET_PRESSED", "SET_RELEASED", "SET_VALUE_LITERAL", "SET_VALUE_OF_CONTROL", "SET_TEXT_LITERAL",
-        "SEND_MODIFIED_KEY_PRESSED", "SEND_MODIFIED_KEY_RELEASED", "SEND_TEXT_INPUT" };
+    static const char* names[] = { "NONE", "SEND_PRESSED", "SEND_RELEASED", "SEND_VALUE",
+        "SEND_LITERAL_VALUE", "SET_PRESSED", "SET_RELEASED", "SET_VALUE_LITERAL", "SET_VALUE_OF_CONTROL",
+        "SET_TEXT_LITERAL", "SEND_MODIFIED_KEY_PRESSED", "SEND_MODIFIED_KEY_RELEASED", "SEND_TEXT_INPUT" };
     return names[static_cast<int>(t)];
 }
 
 const char* setterName(setterType t)
 {
-    static const char* names[] = { "NEVER", "BUTTON", "AXIS", "POV", "TBUTTON", "TAXIS", "TPOV", "KEY", "TEXT", "MODKEY",
-        "INV" };
+    static const char* names[]
+        = { "NEVER", "BUTTON", "AXIS", "POV", "TBUTTON", "TAXIS", "TPOV", "KEY", "TEXT", "MODKEY", "INV" };
     return names[static_cast<int>(t)];
 }
 
@@ -64,8 +65,8 @@ std::string describe(const actionNode& n)
     s += "(";
     for (std::size_t k = 0; k < n.actions.size(); ++k) {
         const action& a = *n.actions[k];
-        s += (k ? "; " : "") + std::string(actionName(a.type)) + "/" + std::to_string(static_cast<int>(a.jctrlMode))
-            + outputs(a);
+        s += (k ? "; " : "") + std::string(actionName(a.type)) + "/"
+            + std::to_string(static_cast<int>(a.jctrlMode)) + outputs(a);
         if (a.jctrlType != joyCtrlType::BUTTON)
             s += " T" + std::to_string(static_cast<int>(a.jctrlType));
     }
@@ -126,40 +127,55 @@ TEST_F(DefaultBlockTest, EveryControlTypeAndModeGetsItsBlock)
         const char* shape;
         std::vector<CountingJoystickAllocator::call> reserved;
     };
-    const std::string pad8Vjoy = "NONE(NONE/1) VALUE_EQUALS_INT=1(SEND_PRESSED/1 j1 b1) VALUE_EQUALS_INT=2(SEND_PRESSED/1 j1 b2) "
-                                 "VALUE_EQUALS_INT=3(SEND_PRESSED/1 j1 b3) VALUE_EQUALS_INT=4(SEND_PRESSED/1 j1 b4) "
-                                 "VALUE_EQUALS_INT=11(SEND_RELEASED/1 j1 b1) VALUE_EQUALS_INT=12(SEND_RELEASED/1 j1 b2) "
-                                 "VALUE_EQUALS_INT=13(SEND_RELEASED/1 j1 b3) VALUE_EQUALS_INT=14(SEND_RELEASED/1 j1 b4) | | m000";
+    const std::string pad8Vjoy
+        = "NONE(NONE/1) VALUE_EQUALS_INT=1(SEND_PRESSED/1 j1 b1) VALUE_EQUALS_INT=2(SEND_PRESSED/1 j1 b2) "
+          "VALUE_EQUALS_INT=3(SEND_PRESSED/1 j1 b3) VALUE_EQUALS_INT=4(SEND_PRESSED/1 j1 b4) "
+          "VALUE_EQUALS_INT=11(SEND_RELEASED/1 j1 b1) VALUE_EQUALS_INT=12(SEND_RELEASED/1 j1 b2) "
+          "VALUE_EQUALS_INT=13(SEND_RELEASED/1 j1 b3) VALUE_EQUALS_INT=14(SEND_RELEASED/1 j1 b4) | | m000";
     const std::vector<row> rows = {
-        { T::BUTTON, M::VJOY, "PRESSED(SEND_PRESSED/1 j1 b1) RELEASED(SEND_RELEASED/1 j1 b1) | | m000", { { 1, 0, 0 } } },
-        { T::TOGGLE_BUTTON, M::VJOY, "PRESSED(SEND_PRESSED/1 j1 b1) RELEASED(SEND_RELEASED/1 j1 b1) | BUTTON+ j1 b1 | m000",
+        { T::BUTTON, M::VJOY, "PRESSED(SEND_PRESSED/1 j1 b1) RELEASED(SEND_RELEASED/1 j1 b1) | | m000",
             { { 1, 0, 0 } } },
-        { T::SAFETY_BUTTON, M::VJOY, "PRESSED(SEND_PRESSED/1 j1 b1) RELEASED(SEND_RELEASED/1 j1 b1) | | m000", { { 1, 0, 0 } } },
-        { T::MESH_HOLDER, M::VJOY, "PRESSED(SEND_PRESSED/1 j1 b1) RELEASED(SEND_RELEASED/1 j1 b1) | | m000", { { 1, 0, 0 } } },
+        { T::TOGGLE_BUTTON, M::VJOY,
+            "PRESSED(SEND_PRESSED/1 j1 b1) RELEASED(SEND_RELEASED/1 j1 b1) | BUTTON+ j1 b1 | m000",
+            { { 1, 0, 0 } } },
+        { T::SAFETY_BUTTON, M::VJOY, "PRESSED(SEND_PRESSED/1 j1 b1) RELEASED(SEND_RELEASED/1 j1 b1) | | m000",
+            { { 1, 0, 0 } } },
+        { T::MESH_HOLDER, M::VJOY, "PRESSED(SEND_PRESSED/1 j1 b1) RELEASED(SEND_RELEASED/1 j1 b1) | | m000",
+            { { 1, 0, 0 } } },
         { T::MULTI_SWITCH_POSITION, M::VJOY,
-            "PRESSED(SEND_PRESSED/1 j1 b1) RELEASED(SEND_RELEASED/1 j1 b1) | BUTTON+ j1 b1 | m000", { { 1, 0, 0 } } },
-        { T::TOGGLE_BUTTON, M::TARVIC, "PRESSED(SEND_PRESSED/2) RELEASED(SEND_RELEASED/2) | TBUTTON | m000", {} },
+            "PRESSED(SEND_PRESSED/1 j1 b1) RELEASED(SEND_RELEASED/1 j1 b1) | BUTTON+ j1 b1 | m000",
+            { { 1, 0, 0 } } },
+        { T::TOGGLE_BUTTON, M::TARVIC, "PRESSED(SEND_PRESSED/2) RELEASED(SEND_RELEASED/2) | TBUTTON | m000",
+            {} },
         { T::BUTTON, M::TARVIC, "PRESSED(SEND_PRESSED/2) RELEASED(SEND_RELEASED/2) | | m000", {} },
-        { T::MULTI_SWITCH_POSITION, M::KEYBOARD, "PRESSED(SEND_PRESSED/3) RELEASED(SEND_RELEASED/3) | KEY | m000", {} },
+        { T::MULTI_SWITCH_POSITION, M::KEYBOARD,
+            "PRESSED(SEND_PRESSED/3) RELEASED(SEND_RELEASED/3) | KEY | m000", {} },
         { T::BUTTON, M::KEYBOARD, "PRESSED(SEND_PRESSED/3) RELEASED(SEND_RELEASED/3) | | m000", {} },
         { T::BUTTON, M::MOUSE, "NONE(NONE/4) | | m000", {} },
         { T::TOGGLE_BUTTON, M::NULL_, "NONE(NONE/0) | | m000", {} },
-        { T::SLIDER_1D, M::VJOY, "VALUE_CHANGED(SEND_VALUE/1 j1 x1 T1) | AXIS+ j1 x1 | m100", { { 0, 1, 0 } } },
+        { T::SLIDER_1D, M::VJOY, "VALUE_CHANGED(SEND_VALUE/1 j1 x1 T1) | AXIS+ j1 x1 | m100",
+            { { 0, 1, 0 } } },
         { T::SLIDER_1D, M::TARVIC, "VALUE_CHANGED(SEND_VALUE/2) | TAXIS | m100", {} },
         { T::SLIDER_1D, M::KEYBOARD, "VALUE_CHANGED(SEND_VALUE/3) | | m100", {} },
-        { T::SLIDER_2D, M::VJOY, "VALUE_CHANGED(SEND_VALUE/1 j1 x1 j2=1 x2=2 T1) | AXIS+ j1 x1 j2=1 x2=2 | m110",
+        { T::SLIDER_2D, M::VJOY,
+            "VALUE_CHANGED(SEND_VALUE/1 j1 x1 j2=1 x2=2 T1) | AXIS+ j1 x1 j2=1 x2=2 | m110",
             { { 0, 2, 0 } } },
         { T::SLIDER_2D, M::TARVIC, "VALUE_CHANGED(SEND_VALUE/2) | TAXIS | m000", {} },
         { T::SLIDER_2D, M::MOUSE, "VALUE_CHANGED(SEND_VALUE/4) | | m000", {} },
         { T::POV, M::VJOY,
-            "VALUE_CHANGED(SEND_VALUE/1 j1 b1 j2=1 h1 T2) POV_CENTER_CLICK w12(SEND_PRESSED/1 j1 b2){ALWAYS(SEND_RELEASED/1 j1 b2)}"
+            "VALUE_CHANGED(SEND_VALUE/1 j1 b1 j2=1 h1 T2) POV_CENTER_CLICK w12(SEND_PRESSED/1 j1 "
+            "b2){ALWAYS(SEND_RELEASED/1 j1 b2)}"
             " | POV+ j1 b1 j2=1 h1, BUTTON+ j1 b2 | m000",
             { { 0, 0, 1 }, { 1, 0, 0 }, { 1, 0, 0 } } },
         { T::POV, M::TARVIC,
-            "VALUE_CHANGED(SEND_VALUE/2) POV_CENTER_CLICK w12(SEND_PRESSED/2){ALWAYS(SEND_RELEASED/2)} | POV+, BUTTON+ | m000", {} },
+            "VALUE_CHANGED(SEND_VALUE/2) POV_CENTER_CLICK w12(SEND_PRESSED/2){ALWAYS(SEND_RELEASED/2)} | "
+            "POV+, BUTTON+ | m000",
+            {} },
         { T::POV, M::KEYBOARD, "NONE(NONE/3) | | m000", {} },
         { T::MULTI_AXIS_SLIDER, M::VJOY,
-            "VALUE_CHANGED(SEND_VALUE/1 j1 x1 j2=1 x2=2 j3=1 x3=3 T1) | AXIS+ j1 x1 j2=1 x2=2 j3=1 x3=3 | m000", { { 0, 3, 0 } } },
+            "VALUE_CHANGED(SEND_VALUE/1 j1 x1 j2=1 x2=2 j3=1 x3=3 T1) | AXIS+ j1 x1 j2=1 x2=2 j3=1 x3=3 | "
+            "m000",
+            { { 0, 3, 0 } } },
         { T::MULTI_AXIS_SLIDER, M::TARVIC, "VALUE_CHANGED(SEND_VALUE/2) | TAXIS | m000", {} },
         { T::MULTI_AXIS_SLIDER, M::NULL_, "VALUE_CHANGED(SEND_VALUE/0) | | m000", {} },
         { T::ACCELERO, M::VJOY, "VALUE_CHANGED(SEND_VALUE/1 j1 x1 j2=1 x2=2 T1) | | m110", { { 0, 2, 0 } } },
@@ -171,11 +187,13 @@ TEST_F(DefaultBlockTest, EveryControlTypeAndModeGetsItsBlock)
         { T::INVENTORY_BLOCKS, M::TARVIC, "NONE(NONE/2) | INV+ Inventory | m000", {} },
         { T::INVENTORY_BLOCKS, M::VJOY, "NONE(NONE/1) | | m000", {} },
         { T::MOUSE_PAD, M::MOUSE,
-            "VALUE_CHANGED(SEND_VALUE/4) PRESSED(SEND_PRESSED/4) RELEASED(SEND_RELEASED/4) MOUSE_SCROLL_CHANGED(SEND_VALUE/4) | | m000",
+            "VALUE_CHANGED(SEND_VALUE/4) PRESSED(SEND_PRESSED/4) RELEASED(SEND_RELEASED/4) "
+            "MOUSE_SCROLL_CHANGED(SEND_VALUE/4) | | m000",
             {} },
     };
     for (const row& r : rows) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(r.type)) + " in mode " + std::to_string(static_cast<int>(r.mode)));
+        SCOPED_TRACE(std::to_string(static_cast<int>(r.type)) + " in mode "
+            + std::to_string(static_cast<int>(r.mode)));
         allocator = std::make_shared<CountingJoystickAllocator>();
         IJoystickAllocator::instance.install(allocator);
         const std::int32_t expectedID = holder->nextID;
@@ -209,7 +227,8 @@ TEST_F(DefaultBlockTest, WithEveryOutputInUseBlocksCarryNoneAndNoJoystickSetter)
     allocator->hatsLeft = 0;
     EXPECT_EQ(describe(*actionBlock::createBasic(T::TOGGLE_BUTTON, M::VJOY, true, nullptr)),
         "PRESSED(SEND_PRESSED/1) RELEASED(SEND_RELEASED/1) | | m000");
-    EXPECT_EQ(describe(*actionBlock::createBasic(T::SLIDER_1D, M::VJOY, true, nullptr)), "VALUE_CHANGED(SEND_VALUE/1) | | m100");
+    EXPECT_EQ(describe(*actionBlock::createBasic(T::SLIDER_1D, M::VJOY, true, nullptr)),
+        "VALUE_CHANGED(SEND_VALUE/1) | | m100");
     allocator->calls.clear();
     EXPECT_EQ(describe(*actionBlock::createBasic(T::POV, M::VJOY, true, nullptr)),
         "VALUE_CHANGED(SEND_VALUE/1) POV_CENTER_CLICK w12(SEND_PRESSED/1){ALWAYS(SEND_RELEASED/1)} | | m000");
@@ -249,7 +268,8 @@ TEST_F(DefaultBlockTest, AKeyboardButtonAsksItsKindAndTheChoiceReplacesTheProjec
         selector->choose(r.choice);
         EXPECT_EQ(reloads, 1);
         EXPECT_EQ(describe(*holder->blocks[block->ID]), r.shape);
-        EXPECT_EQ(describe(*block), "NONE(NONE/3) | | m000") << "the block a reader may hold is never changed";
+        EXPECT_EQ(describe(*block), "NONE(NONE/3) | | m000")
+            << "the block a reader may hold is never changed";
     }
 }
 
@@ -272,7 +292,8 @@ TEST_F(DefaultBlockTest, AChoiceForABlockThatLeftTheProjectDoesNothing)
     // Cancelled: the callback never runs and the block stays inert; no picker at all: the same.
     ISelectorDialog::instance.install(nullptr);
     testsupport::LogCapture log;
-    EXPECT_EQ(describe(*actionBlock::createBasic(T::BUTTON, M::KEYBOARD, false, nullptr)), "NONE(NONE/3) | | m000");
+    EXPECT_EQ(
+        describe(*actionBlock::createBasic(T::BUTTON, M::KEYBOARD, false, nullptr)), "NONE(NONE/3) | | m000");
     EXPECT_TRUE(log.contains("no selector"));
 }
 
@@ -288,20 +309,26 @@ TEST(SendingActions, BreadthFirstAndOnlyThoseThatSend)
         }
         return n;
     };
-    block.children.push_back(node(actionTrigger::PRESSED, { actionType::SEND_PRESSED, actionType::SET_PRESSED }));
+    block.children.push_back(
+        node(actionTrigger::PRESSED, { actionType::SEND_PRESSED, actionType::SET_PRESSED }));
     block.children[0]->children.push_back(node(actionTrigger::ALWAYS, { actionType::SEND_TEXT_INPUT }));
-    block.children[0]->children[0]->children.push_back(node(actionTrigger::ALWAYS, { actionType::SEND_LITERAL_VALUE }));
-    block.children.push_back(node(actionTrigger::RELEASED, { actionType::SEND_MODIFIED_KEY_RELEASED, actionType::SEND_VALUE }));
-    block.children[1]->children.push_back(node(actionTrigger::ALWAYS, { actionType::SEND_MODIFIED_KEY_PRESSED }));
+    block.children[0]->children[0]->children.push_back(
+        node(actionTrigger::ALWAYS, { actionType::SEND_LITERAL_VALUE }));
+    block.children.push_back(
+        node(actionTrigger::RELEASED, { actionType::SEND_MODIFIED_KEY_RELEASED, actionType::SEND_VALUE }));
+    block.children[1]->children.push_back(
+        node(actionTrigger::ALWAYS, { actionType::SEND_MODIFIED_KEY_PRESSED }));
     std::vector<actionType> order;
     for (const action* a : block.getAllSendingActions())
         order.push_back(a->type);
     EXPECT_EQ(order,
-        (std::vector<actionType> { actionType::SEND_PRESSED, actionType::SEND_MODIFIED_KEY_RELEASED, actionType::SEND_VALUE,
-            actionType::SEND_TEXT_INPUT, actionType::SEND_MODIFIED_KEY_PRESSED, actionType::SEND_LITERAL_VALUE }));
+        (std::vector<actionType> { actionType::SEND_PRESSED, actionType::SEND_MODIFIED_KEY_RELEASED,
+            actionType::SEND_VALUE, actionType::SEND_TEXT_INPUT, actionType::SEND_MODIFIED_KEY_PRESSED,
+            actionType::SEND_LITERAL_VALUE }));
 
     actionBlock setOnly;
-    setOnly.children.push_back(node(actionTrigger::PRESSED, { actionType::SET_PRESSED, actionType::SET_TEXT_LITERAL }));
+    setOnly.children.push_back(
+        node(actionTrigger::PRESSED, { actionType::SET_PRESSED, actionType::SET_TEXT_LITERAL }));
     EXPECT_TRUE(setOnly.getAllSendingActions().empty());
 }
 
@@ -324,36 +351,120 @@ TEST_F(DefaultBlockTest, RebuiltSettersFollowTheSendingActions)
     };
     const std::vector<row> rows = {
         { "modified key press", actionType::SEND_PRESSED, M::KEYBOARD, T::POV,
-            [](action& a) { a.key = Keys(65); a.modifier1 = Keys::Shift; a.modifier4 = Keys::Alt; },
-            make(setterType::KEYBOARD_MODIFIED_KEY, [](setter& s) { s.key = Keys(65); s.modifier1 = Keys::Shift; s.modifier4 = Keys::Alt; }) },
-        { "key release", actionType::SEND_RELEASED, M::KEYBOARD, T::TOGGLE_BUTTON, [](action& a) { a.key = Keys(66); },
+            [](action& a) {
+                a.key = Keys(65);
+                a.modifier1 = Keys::Shift;
+                a.modifier4 = Keys::Alt;
+            },
+            make(setterType::KEYBOARD_MODIFIED_KEY,
+                [](setter& s) {
+                    s.key = Keys(65);
+                    s.modifier1 = Keys::Shift;
+                    s.modifier4 = Keys::Alt;
+                }) },
+        { "key release", actionType::SEND_RELEASED, M::KEYBOARD, T::TOGGLE_BUTTON,
+            [](action& a) { a.key = Keys(66); },
             make(setterType::KEYBOARD_KEY, [](setter& s) { s.key = Keys(66); }) },
-        { "tag press", actionType::SEND_PRESSED, M::TARVIC, T::MULTI_SWITCH_POSITION, [](action& a) { a.EMTag1 = "Gear"; },
+        { "tag press", actionType::SEND_PRESSED, M::TARVIC, T::MULTI_SWITCH_POSITION,
+            [](action& a) { a.EMTag1 = "Gear"; },
             make(setterType::TARVIC_SET_VALUE_BUTTON, [](setter& s) { s.EMTag1 = "Gear"; }) },
-        { "joystick press", actionType::SEND_PRESSED, M::VJOY, T::TOGGLE_BUTTON, [](action& a) { a.joyid1 = 2; a.jbutton = 7; },
-            make(setterType::SET_VALUE_BUTTON, [](setter& s) { s.joyid1 = 2; s.jbutton = 7; }) },
-        { "press of a plain button", actionType::SEND_PRESSED, M::VJOY, T::BUTTON, [](action&) {}, std::nullopt },
+        { "joystick press", actionType::SEND_PRESSED, M::VJOY, T::TOGGLE_BUTTON,
+            [](action& a) {
+                a.joyid1 = 2;
+                a.jbutton = 7;
+            },
+            make(setterType::SET_VALUE_BUTTON,
+                [](setter& s) {
+                    s.joyid1 = 2;
+                    s.jbutton = 7;
+                }) },
+        { "press of a plain button", actionType::SEND_PRESSED, M::VJOY, T::BUTTON, [](action&) {},
+            std::nullopt },
         { "mouse press", actionType::SEND_PRESSED, M::MOUSE, T::TOGGLE_BUTTON, [](action&) {}, std::nullopt },
-        { "slider tag", actionType::SEND_VALUE, M::TARVIC, T::SLIDER_1D, [](action& a) { a.EMTag1 = "A"; a.EMTag2 = "B"; },
+        { "slider tag", actionType::SEND_VALUE, M::TARVIC, T::SLIDER_1D,
+            [](action& a) {
+                a.EMTag1 = "A";
+                a.EMTag2 = "B";
+            },
             make(setterType::TARVIC_SET_VALUE_AXIS, [](setter& s) { s.EMTag1 = "A"; }) },
-        { "slider axis", actionType::SEND_VALUE, M::VJOY, T::SLIDER_1D, [](action& a) { a.joyid1 = 3; a.jaxis1 = axis::RZ; a.joyid2 = 1; },
-            make(setterType::SET_VALUE_AXIS, [](setter& s) { s.joyid1 = 3; s.jaxis1 = axis::RZ; }) },
-        { "pad tags", actionType::SEND_VALUE, M::TARVIC, T::SLIDER_2D, [](action& a) { a.EMTag1 = "A"; a.EMTag2 = "B"; a.EMTag3 = "C"; },
-            make(setterType::TARVIC_SET_VALUE_AXIS, [](setter& s) { s.EMTag1 = "A"; s.EMTag2 = "B"; s.EMTag3 = "C"; }) },
+        { "slider axis", actionType::SEND_VALUE, M::VJOY, T::SLIDER_1D,
+            [](action& a) {
+                a.joyid1 = 3;
+                a.jaxis1 = axis::RZ;
+                a.joyid2 = 1;
+            },
+            make(setterType::SET_VALUE_AXIS,
+                [](setter& s) {
+                    s.joyid1 = 3;
+                    s.jaxis1 = axis::RZ;
+                }) },
+        { "pad tags", actionType::SEND_VALUE, M::TARVIC, T::SLIDER_2D,
+            [](action& a) {
+                a.EMTag1 = "A";
+                a.EMTag2 = "B";
+                a.EMTag3 = "C";
+            },
+            make(setterType::TARVIC_SET_VALUE_AXIS,
+                [](setter& s) {
+                    s.EMTag1 = "A";
+                    s.EMTag2 = "B";
+                    s.EMTag3 = "C";
+                }) },
         { "three-axis joystick", actionType::SEND_VALUE, M::VJOY, T::MULTI_AXIS_SLIDER,
-            [](action& a) { a.joyid1 = 1; a.jaxis1 = axis::X; a.joyid2 = 2; a.jaxis2 = axis::Y; a.joyid3 = 3; a.jaxis3 = axis::Z; },
-            make(setterType::SET_VALUE_AXIS, [](setter& s) { s.joyid1 = 1; s.jaxis1 = axis::X; s.joyid2 = 2; s.jaxis2 = axis::Y; s.joyid3 = 3; s.jaxis3 = axis::Z; }) },
+            [](action& a) {
+                a.joyid1 = 1;
+                a.jaxis1 = axis::X;
+                a.joyid2 = 2;
+                a.jaxis2 = axis::Y;
+                a.joyid3 = 3;
+                a.jaxis3 = axis::Z;
+            },
+            make(setterType::SET_VALUE_AXIS,
+                [](setter& s) {
+                    s.joyid1 = 1;
+                    s.jaxis1 = axis::X;
+                    s.joyid2 = 2;
+                    s.jaxis2 = axis::Y;
+                    s.joyid3 = 3;
+                    s.jaxis3 = axis::Z;
+                }) },
         { "hat tags listen where the action sends", actionType::SEND_VALUE, M::TARVIC, T::POV,
-            [](action& a) { a.EMTag1 = "Click"; a.EMTag2 = "Hat"; },
-            make(setterType::TARVIC_SET_VALUE_POV, [](setter& s) { s.EMTag1 = "Hat"; s.EMTag2 = "Click"; }) },
-        { "hat joystick", actionType::SEND_VALUE, M::VJOY, T::POV, [](action& a) { a.joyid1 = 1; a.povid = 2; a.joyid2 = 1; a.jbutton = 5; },
-            make(setterType::SET_VALUE_POV, [](setter& s) { s.joyid1 = 1; s.povid = 2; }) },
+            [](action& a) {
+                a.EMTag1 = "Click";
+                a.EMTag2 = "Hat";
+            },
+            make(setterType::TARVIC_SET_VALUE_POV,
+                [](setter& s) {
+                    s.EMTag1 = "Hat";
+                    s.EMTag2 = "Click";
+                }) },
+        { "hat joystick", actionType::SEND_VALUE, M::VJOY, T::POV,
+            [](action& a) {
+                a.joyid1 = 1;
+                a.povid = 2;
+                a.joyid2 = 1;
+                a.jbutton = 5;
+            },
+            make(setterType::SET_VALUE_POV,
+                [](setter& s) {
+                    s.joyid1 = 1;
+                    s.povid = 2;
+                }) },
         { "value of a gauge", actionType::SEND_VALUE, M::VJOY, T::GAUGE, [](action&) {}, std::nullopt },
         { "modified key action", actionType::SEND_MODIFIED_KEY_PRESSED, M::KEYBOARD, T::TOGGLE_BUTTON,
-            [](action& a) { a.key = Keys(67); a.modifier2 = Keys::Control; },
-            make(setterType::KEYBOARD_MODIFIED_KEY, [](setter& s) { s.key = Keys(67); s.modifier2 = Keys::Control; }) },
-        { "modified key on a hat", actionType::SEND_MODIFIED_KEY_RELEASED, M::KEYBOARD, T::POV, [](action&) {}, std::nullopt },
-        { "text", actionType::SEND_TEXT_INPUT, M::KEYBOARD, T::MULTI_SWITCH_POSITION, [](action& a) { a.inputText = "gg"; },
+            [](action& a) {
+                a.key = Keys(67);
+                a.modifier2 = Keys::Control;
+            },
+            make(setterType::KEYBOARD_MODIFIED_KEY,
+                [](setter& s) {
+                    s.key = Keys(67);
+                    s.modifier2 = Keys::Control;
+                }) },
+        { "modified key on a hat", actionType::SEND_MODIFIED_KEY_RELEASED, M::KEYBOARD, T::POV,
+            [](action&) {}, std::nullopt },
+        { "text", actionType::SEND_TEXT_INPUT, M::KEYBOARD, T::MULTI_SWITCH_POSITION,
+            [](action& a) { a.inputText = "gg"; },
             make(setterType::KEYBOARD_TEXT, [](setter& s) { s.inputText = "gg"; }) },
         { "literal", actionType::SEND_LITERAL_VALUE, M::VJOY, T::SLIDER_1D, [](action&) {}, std::nullopt },
     };

@@ -1,4 +1,5 @@
-// Setters applying a batch: gathering per type, the application table, silent and noisy steps, own echoes, gone controls.
+// Setters applying a batch: gathering per type, the application table, silent and noisy steps, own echoes,
+// gone controls.
 #include "actions/model/actionBlock.h"
 #include "actions/model/invertAxisZoneValueModifier.h"
 #include "actions/model/setterBatchIndex.h"
@@ -65,7 +66,10 @@ setter enabled(setterType type, std::function<void(setter&)> fill = {})
 
 setter buttonSetter()
 {
-    return enabled(setterType::SET_VALUE_BUTTON, [](setter& s) { s.joyid1 = 1; s.jbutton = 3; });
+    return enabled(setterType::SET_VALUE_BUTTON, [](setter& s) {
+        s.joyid1 = 1;
+        s.jbutton = 3;
+    });
 }
 
 class SetterTest : public EngineTest {
@@ -118,12 +122,14 @@ TEST_F(SetterTest, TheApplicationTableRowByRow)
     auto bool1 = [](bool v) { return [v](const UpdatableArgs& u) { return u.updateBool1 == v; }; };
     auto floats = [](float a, float b, float c) {
         return [=](const UpdatableArgs& u) {
-            auto same = [](float x, float y) { return std::isnan(y) ? std::isnan(x) : std::fabs(x - y) < 1e-6f; };
+            auto same
+                = [](float x, float y) { return std::isnan(y) ? std::isnan(x) : std::fabs(x - y) < 1e-6f; };
             return same(u.updateFloat1, a) && same(u.updateFloat2, b) && same(u.updateFloat3, c);
         };
     };
     const float nan = std::nanf("");
-    const setter tagButton = enabled(setterType::TARVIC_SET_VALUE_BUTTON, [](setter& s) { s.EMTag1 = "Gear"; });
+    const setter tagButton
+        = enabled(setterType::TARVIC_SET_VALUE_BUTTON, [](setter& s) { s.EMTag1 = "Gear"; });
     const setter key = enabled(setterType::KEYBOARD_KEY, [](setter& s) { s.key = Keys(65); });
     const setter modKey = enabled(setterType::KEYBOARD_MODIFIED_KEY, [](setter& s) {
         s.key = Keys(65);
@@ -136,7 +142,10 @@ TEST_F(SetterTest, TheApplicationTableRowByRow)
         s.jaxis2 = axis::Y;
         s.jaxis3 = axis::Z;
     });
-    const setter oneAxis = enabled(setterType::SET_VALUE_AXIS, [](setter& s) { s.joyid1 = 1; s.jaxis1 = axis::X; });
+    const setter oneAxis = enabled(setterType::SET_VALUE_AXIS, [](setter& s) {
+        s.joyid1 = 1;
+        s.jaxis1 = axis::X;
+    });
     const setter tags = enabled(setterType::TARVIC_SET_VALUE_AXIS, [](setter& s) {
         s.EMTag1 = "A";
         s.EMTag2 = "B";
@@ -158,11 +167,12 @@ TEST_F(SetterTest, TheApplicationTableRowByRow)
         s.EMTag2 = "HatClick";
     });
     auto keyCommand = [](bool withModifier) {
-        return command(withModifier ? setterType::KEYBOARD_MODIFIED_KEY : setterType::KEYBOARD_KEY, [=](setterCommand& c) {
-            c.key = Keys(65);
-            c.modifier1 = withModifier ? Keys::Shift : Keys::None;
-            c.status = true;
-        });
+        return command(withModifier ? setterType::KEYBOARD_MODIFIED_KEY : setterType::KEYBOARD_KEY,
+            [=](setterCommand& c) {
+                c.key = Keys(65);
+                c.modifier1 = withModifier ? Keys::Shift : Keys::None;
+                c.status = true;
+            });
     };
     auto hatValue = [](std::int32_t pov) {
         return command(setterType::SET_VALUE_POV, [=](setterCommand& c) {
@@ -176,66 +186,97 @@ TEST_F(SetterTest, TheApplicationTableRowByRow)
     const std::vector<row> rows = {
         { "joystick button, toggle", buttonSetter(), ctrlType::TOGGLE_BUTTON, { button(1, 3, true) },
             C::toggleButtonExtendedFunctions, bool1(true) },
-        { "joystick button, other button", buttonSetter(), ctrlType::TOGGLE_BUTTON, { button(1, 4, true) }, {}, {} },
+        { "joystick button, other button", buttonSetter(), ctrlType::TOGGLE_BUTTON, { button(1, 4, true) },
+            {}, {} },
         { "joystick button, plain button", buttonSetter(), ctrlType::BUTTON, { button(1, 3, true) }, {}, {} },
-        { "joystick button, position", buttonSetter(), ctrlType::MULTI_SWITCH_POSITION, { button(1, 3, true) },
-            C::MultiSwitchRenderer, bool1(true) },
+        { "joystick button, position", buttonSetter(), ctrlType::MULTI_SWITCH_POSITION,
+            { button(1, 3, true) }, C::MultiSwitchRenderer, bool1(true) },
         { "tag button, toggle", tagButton, ctrlType::TOGGLE_BUTTON,
-            { tag(setterType::TARVIC_SET_VALUE_BUTTON, "Gear", "TRUE") }, C::toggleButtonExtendedFunctions, bool1(true) },
+            { tag(setterType::TARVIC_SET_VALUE_BUTTON, "Gear", "TRUE") }, C::toggleButtonExtendedFunctions,
+            bool1(true) },
         { "tag button not a boolean", tagButton, ctrlType::TOGGLE_BUTTON,
             { tag(setterType::TARVIC_SET_VALUE_BUTTON, "Gear", "1") }, {}, {} },
         { "tag button, position", tagButton, ctrlType::MULTI_SWITCH_POSITION,
-            { tag(setterType::TARVIC_SET_VALUE_BUTTON, "Gear", "false") }, C::MultiSwitchRenderer, bool1(false) },
-        { "key, toggle", key, ctrlType::TOGGLE_BUTTON, { keyCommand(false) }, C::toggleButtonExtendedFunctions, bool1(true) },
-        { "key, position", key, ctrlType::MULTI_SWITCH_POSITION, { keyCommand(false) }, C::MultiSwitchRenderer, bool1(true) },
-        { "modified key, toggle", modKey, ctrlType::TOGGLE_BUTTON, { keyCommand(true) }, C::toggleButtonExtendedFunctions,
-            bool1(true) },
-        { "modified key, position", modKey, ctrlType::MULTI_SWITCH_POSITION, { keyCommand(true) }, C::MultiSwitchRenderer,
-            bool1(true) },
-        { "text, toggle", text, ctrlType::TOGGLE_BUTTON, { textCommand }, C::toggleButtonExtendedFunctions, bool1(false) },
+            { tag(setterType::TARVIC_SET_VALUE_BUTTON, "Gear", "false") }, C::MultiSwitchRenderer,
+            bool1(false) },
+        { "key, toggle", key, ctrlType::TOGGLE_BUTTON, { keyCommand(false) },
+            C::toggleButtonExtendedFunctions, bool1(true) },
+        { "key, position", key, ctrlType::MULTI_SWITCH_POSITION, { keyCommand(false) },
+            C::MultiSwitchRenderer, bool1(true) },
+        { "modified key, toggle", modKey, ctrlType::TOGGLE_BUTTON, { keyCommand(true) },
+            C::toggleButtonExtendedFunctions, bool1(true) },
+        { "modified key, position", modKey, ctrlType::MULTI_SWITCH_POSITION, { keyCommand(true) },
+            C::MultiSwitchRenderer, bool1(true) },
+        { "text, toggle", text, ctrlType::TOGGLE_BUTTON, { textCommand }, C::toggleButtonExtendedFunctions,
+            bool1(false) },
         { "text, position", text, ctrlType::MULTI_SWITCH_POSITION, { textCommand }, {}, {} },
-        { "axis, slider", oneAxis, ctrlType::SLIDER_1D, { axisValue(1, axis::X, 0.3f) }, C::sliderExtendedFunctions,
-            floats(0.3f, unset, unset) },
-        { "axis, 2D pad, second axis only", axes, ctrlType::SLIDER_2D, { axisValue(1, axis::Y, 0.6f) }, C::Slider2D,
-            floats(unset, 0.6f, unset) },
-        { "axes, three-axis slider by one axis", axes, ctrlType::MULTI_AXIS_SLIDER, { axisValue(1, axis::Z, 0.7f) },
-            C::MultiAxisSlider, floats(unset, unset, 0.7f) },
+        { "axis, slider", oneAxis, ctrlType::SLIDER_1D, { axisValue(1, axis::X, 0.3f) },
+            C::sliderExtendedFunctions, floats(0.3f, unset, unset) },
+        { "axis, 2D pad, second axis only", axes, ctrlType::SLIDER_2D, { axisValue(1, axis::Y, 0.6f) },
+            C::Slider2D, floats(unset, 0.6f, unset) },
+        { "axes, three-axis slider by one axis", axes, ctrlType::MULTI_AXIS_SLIDER,
+            { axisValue(1, axis::Z, 0.7f) }, C::MultiAxisSlider, floats(unset, unset, 0.7f) },
         { "axis, gauge", oneAxis, ctrlType::GAUGE, { axisValue(1, axis::X, 0.4f) }, C::GaugesExtendedFunc,
             floats(0.4f, unset, unset) },
-        { "axis, gauge, setter leaves axis 2 unset", enabled(setterType::SET_VALUE_AXIS, [](setter& s) { s.joyid1 = 1; s.jaxis1 = axis::X; }),
+        { "axis, gauge, setter leaves axis 2 unset",
+            enabled(setterType::SET_VALUE_AXIS,
+                [](setter& s) {
+                    s.joyid1 = 1;
+                    s.jaxis1 = axis::X;
+                }),
             ctrlType::SLIDER_2D, { axisValue(1, axis::X, 0.4f) }, C::Slider2D, floats(0.4f, nan, unset) },
-        { "tag axis, slider", oneTag, ctrlType::SLIDER_1D, { tag(setterType::TARVIC_SET_VALUE_AXIS, "A", "0.1;0.2") },
-            C::sliderExtendedFunctions, floats(0.2f, unset, unset) },
-        { "tag axis, one part", oneTag, ctrlType::SLIDER_1D, { tag(setterType::TARVIC_SET_VALUE_AXIS, "A", "0.1;") }, {}, {} },
+        { "tag axis, slider", oneTag, ctrlType::SLIDER_1D,
+            { tag(setterType::TARVIC_SET_VALUE_AXIS, "A", "0.1;0.2") }, C::sliderExtendedFunctions,
+            floats(0.2f, unset, unset) },
+        { "tag axis, one part", oneTag, ctrlType::SLIDER_1D,
+            { tag(setterType::TARVIC_SET_VALUE_AXIS, "A", "0.1;") }, {}, {} },
         { "tag axis, not finite", oneTag, ctrlType::SLIDER_1D,
             { tag(setterType::TARVIC_SET_VALUE_AXIS, "A", "0.1;Infinity") }, {}, {} },
-        { "tag axes, 2D pad", tags, ctrlType::SLIDER_2D, { tag(setterType::TARVIC_SET_VALUE_AXIS, "B", "0;0.5") }, C::Slider2D,
+        { "tag axes, 2D pad", tags, ctrlType::SLIDER_2D,
+            { tag(setterType::TARVIC_SET_VALUE_AXIS, "B", "0;0.5") }, C::Slider2D,
             floats(unset, 0.5f, unset) },
         { "tag axes, three-axis slider with two tags", tags, ctrlType::MULTI_AXIS_SLIDER,
-            { tag(setterType::TARVIC_SET_VALUE_AXIS, "A", "0;0.1"), tag(setterType::TARVIC_SET_VALUE_AXIS, "B", "0;0.2") }, {},
-            {} },
+            { tag(setterType::TARVIC_SET_VALUE_AXIS, "A", "0;0.1"),
+                tag(setterType::TARVIC_SET_VALUE_AXIS, "B", "0;0.2") },
+            {}, {} },
         { "tag axes, three-axis slider with three tags", tags, ctrlType::MULTI_AXIS_SLIDER,
-            { tag(setterType::TARVIC_SET_VALUE_AXIS, "A", "0;0.1"), tag(setterType::TARVIC_SET_VALUE_AXIS, "B", "0;0.2"),
+            { tag(setterType::TARVIC_SET_VALUE_AXIS, "A", "0;0.1"),
+                tag(setterType::TARVIC_SET_VALUE_AXIS, "B", "0;0.2"),
                 tag(setterType::TARVIC_SET_VALUE_AXIS, "C", "0;0.3") },
             C::MultiAxisSlider, floats(0.1f, 0.2f, 0.3f) },
-        { "tag axis, gauge", oneTag, ctrlType::GAUGE, { tag(setterType::TARVIC_SET_VALUE_AXIS, "A", "0;0.9") },
-            C::GaugesExtendedFunc, floats(0.9f, unset, unset) },
-        { "hat 9000 with its centre button", hat, ctrlType::POV, { button(2, 9, true), hatValue(9000) }, C::POV,
-            [](const UpdatableArgs& u) { return u.updateInt1 == 9000 && u.updateFloat1 == 90 && u.updateBool1; } },
+        { "tag axis, gauge", oneTag, ctrlType::GAUGE,
+            { tag(setterType::TARVIC_SET_VALUE_AXIS, "A", "0;0.9") }, C::GaugesExtendedFunc,
+            floats(0.9f, unset, unset) },
+        { "hat 9000 with its centre button", hat, ctrlType::POV, { button(2, 9, true), hatValue(9000) },
+            C::POV,
+            [](const UpdatableArgs& u) {
+                return u.updateInt1 == 9000 && u.updateFloat1 == 90 && u.updateBool1;
+            } },
         { "hat 4599 rounds down", hat, ctrlType::POV, { hatValue(4599), button(2, 8, true) }, C::POV,
-            [](const UpdatableArgs& u) { return u.updateInt1 == 4599 && u.updateFloat1 == 45 && !u.updateBool1; } },
+            [](const UpdatableArgs& u) {
+                return u.updateInt1 == 4599 && u.updateFloat1 == 45 && !u.updateBool1;
+            } },
         { "hat centred", hat, ctrlType::POV, { hatValue(-1) }, C::POV,
             [](const UpdatableArgs& u) { return u.updateInt1 == -1 && u.updateFloat1 == -1; } },
         { "hat setter on a slider", hat, ctrlType::SLIDER_1D, { hatValue(9000) }, {}, {} },
         { "tag hat", tagHat, ctrlType::POV,
-            { tag(setterType::TARVIC_SET_VALUE_POV, "Hat", "18000"), tag(setterType::TARVIC_SET_VALUE_BUTTON, "HatClick", "True") },
-            C::POV, [](const UpdatableArgs& u) { return u.updateInt1 == 18000 && u.updateFloat1 == 180 && u.updateBool1; } },
-        { "tag hat on a toggle", tagHat, ctrlType::TOGGLE_BUTTON, { tag(setterType::TARVIC_SET_VALUE_POV, "Hat", "0") }, {}, {} },
-        { "tag hat not a number", tagHat, ctrlType::POV, { tag(setterType::TARVIC_SET_VALUE_POV, "Hat", "north") }, {}, {} },
-        { "inventory", enabled(setterType::INVENTORY_BLOCKS, [](setter& s) { s.EMTag1 = "Inventory"; }), ctrlType::PANEL,
+            { tag(setterType::TARVIC_SET_VALUE_POV, "Hat", "18000"),
+                tag(setterType::TARVIC_SET_VALUE_BUTTON, "HatClick", "True") },
+            C::POV,
+            [](const UpdatableArgs& u) {
+                return u.updateInt1 == 18000 && u.updateFloat1 == 180 && u.updateBool1;
+            } },
+        { "tag hat on a toggle", tagHat, ctrlType::TOGGLE_BUTTON,
+            { tag(setterType::TARVIC_SET_VALUE_POV, "Hat", "0") }, {}, {} },
+        { "tag hat not a number", tagHat, ctrlType::POV,
+            { tag(setterType::TARVIC_SET_VALUE_POV, "Hat", "north") }, {}, {} },
+        { "inventory", enabled(setterType::INVENTORY_BLOCKS, [](setter& s) { s.EMTag1 = "Inventory"; }),
+            ctrlType::PANEL,
             { tag(setterType::INVENTORY_BLOCKS, "Inventory", R"(<UpdateInventory inventoryName="Bag"/>)") },
             C::inventoryBlock,
-            [](const UpdatableArgs& u) { return u.updateInventory && u.updateInventory->inventoryName == "Bag"; } },
+            [](const UpdatableArgs& u) {
+                return u.updateInventory && u.updateInventory->inventoryName == "Bag";
+            } },
         { "a type no command serves", enabled(setterType(77)), ctrlType::TOGGLE_BUTTON,
             { command(setterType(77), [](setterCommand&) {}) }, {}, {} },
     };
@@ -272,8 +313,8 @@ TEST_F(SetterTest, SilentOnlyWhileEveryCountedCommandIsSilent)
     live bag = add(6, ctrlType::INVENTORY_BLOCKS);
     auto update = tag(setterType::INVENTORY_BLOCKS, "Inventory", R"(<UpdateInventory inventoryName="Bag"/>)");
     update->silentUpdate = false;
-    offer(*blockWith({ enabled(setterType::INVENTORY_BLOCKS, [](setter& s) { s.EMTag1 = "Inventory"; }) }), { update },
-        { bag.entry });
+    offer(*blockWith({ enabled(setterType::INVENTORY_BLOCKS, [](setter& s) { s.EMTag1 = "Inventory"; }) }),
+        { update }, { bag.entry });
     EXPECT_EQ(bag.fake->silent.size(), 1u);
     EXPECT_TRUE(bag.fake->noisy.empty());
 }
@@ -290,7 +331,8 @@ TEST_F(SetterTest, ADisabledSetterNeverUpdates)
 TEST_F(SetterTest, TagAxisValuesPassBackThroughTheCurveOrTakeTheOriginal)
 {
     live slider = add(5, ctrlType::SLIDER_1D);
-    auto block = blockWith({ enabled(setterType::TARVIC_SET_VALUE_AXIS, [](setter& s) { s.EMTag1 = "Flaps"; }) });
+    auto block
+        = blockWith({ enabled(setterType::TARVIC_SET_VALUE_AXIS, [](setter& s) { s.EMTag1 = "Flaps"; }) });
     block->modifiersAxis1.push_back(std::make_unique<invertAxisZoneValueModifier>());
     offer(*block, { tag(setterType::TARVIC_SET_VALUE_AXIS, "Flaps", "0.2;0.9") }, { slider.entry });
     ASSERT_EQ(updates(*slider.fake), 1u);
@@ -319,7 +361,8 @@ TEST_F(SetterTest, AMultiSwitchPositionAsksForItsPlaceAmongItsSiblings)
 TEST_F(SetterTest, InventoryTextThatIsNotAnUpdateIsSkippedAndOnlyXmlIsReported)
 {
     live bag = add(5, ctrlType::INVENTORY_BLOCKS);
-    auto block = blockWith({ enabled(setterType::INVENTORY_BLOCKS, [](setter& s) { s.EMTag1 = "Inventory"; }) });
+    auto block
+        = blockWith({ enabled(setterType::INVENTORY_BLOCKS, [](setter& s) { s.EMTag1 = "Inventory"; }) });
     {
         LogCapture log;
         offer(*block, { tag(setterType::INVENTORY_BLOCKS, "Inventory", "<UpdateInventory") }, { bag.entry });
@@ -355,10 +398,10 @@ TEST_F(SetterTest, OwnEchoesAreSkippedPerCommand)
     const std::vector<echoRow> rows = {
         { "own echo", { fromHere(button(1, 3, true), 5) }, std::nullopt, true },
         { "the same from another device", { fromThere(button(1, 3, true), 5) }, true, true },
-        { "own echo, then another device", { fromHere(button(1, 3, true), 5), fromThere(button(1, 3, false), 9) }, false,
-            false },
-        { "another device, then own echo", { fromThere(button(1, 3, false), 9), fromHere(button(1, 3, true), 5) },
-            std::nullopt, true },
+        { "own echo, then another device",
+            { fromHere(button(1, 3, true), 5), fromThere(button(1, 3, false), 9) }, false, false },
+        { "another device, then own echo",
+            { fromThere(button(1, 3, false), 9), fromHere(button(1, 3, true), 5) }, std::nullopt, true },
         { "another control's echo", { fromHere(button(1, 3, true), 6) }, true, std::nullopt },
     };
     for (const echoRow& r : rows) {
@@ -366,7 +409,8 @@ TEST_F(SetterTest, OwnEchoesAreSkippedPerCommand)
         live five = add(5, ctrlType::TOGGLE_BUTTON);
         live six = add(6, ctrlType::TOGGLE_BUTTON);
         offer(*blockWith({ buttonSetter() }), r.batch, { five.entry, six.entry });
-        for (auto [control, expected] : { std::pair { five.fake, r.toggle5 }, std::pair { six.fake, r.toggle6 } }) {
+        for (auto [control, expected] :
+            { std::pair { five.fake, r.toggle5 }, std::pair { six.fake, r.toggle6 } }) {
             if (!expected) {
                 EXPECT_EQ(updates(*control), 0u);
                 continue;
@@ -385,7 +429,8 @@ TEST_F(SetterTest, AStepWhoseControlIsGoneDoesNothing)
 {
     live toggle = add(5, ctrlType::TOGGLE_BUTTON);
     auto block = blockWith({ buttonSetter() });
-    std::thread setterSide([&] { block->checkAndExecuteSetters({ button(1, 3, true) }, { toggle.entry }, localAddress); });
+    std::thread setterSide(
+        [&] { block->checkAndExecuteSetters({ button(1, 3, true) }, { toggle.entry }, localAddress); });
     setterSide.join();
     toggle.entry.GO->destroyImmediate();
     queues.runMainThreadPass();
@@ -408,7 +453,8 @@ TEST(SetterBatchIndex, IndexedGatheringMatchesTheWalk)
         setterType::TARVIC_SET_VALUE_POV, setterType::KEYBOARD_KEY, setterType::KEYBOARD_TEXT,
         setterType::KEYBOARD_MODIFIED_KEY, setterType::INVENTORY_BLOCKS };
     const char* tags[] = { "a", "b", "c" };
-    const char* values[] = { "True", "false", "0.25;0.5", "9000", "<UpdateInventory inventoryName=\"x\"/>", "" };
+    const char* values[]
+        = { "True", "false", "0.25;0.5", "9000", "<UpdateInventory inventoryName=\"x\"/>", "" };
     actionBlock block;
     for (int round = 0; round < 200; ++round) {
         setterBatch batch;
@@ -462,8 +508,10 @@ TEST(SetterBatchIndex, IndexedGatheringMatchesTheWalk)
                     && walked.pov == indexed.pov && walked.jbutton == indexed.jbutton
                     && walked.joyid1 == indexed.joyid1 && walked.jaxis2 == indexed.jaxis2
                     && walked.EMTag1 == indexed.EMTag1 && walked.EMTag2 == indexed.EMTag2
-                    && same(walked.floatValue1, indexed.floatValue1) && same(walked.floatValue2, indexed.floatValue2)
-                    && same(walked.floatValue3, indexed.floatValue3) && walked.countedAt.size() == indexed.countedAt.size()
+                    && same(walked.floatValue1, indexed.floatValue1)
+                    && same(walked.floatValue2, indexed.floatValue2)
+                    && same(walked.floatValue3, indexed.floatValue3)
+                    && walked.countedAt.size() == indexed.countedAt.size()
                     && (walked.ui == nullptr) == (indexed.ui == nullptr))
                     << "round " << round << " type " << static_cast<int>(type);
             }

@@ -1,7 +1,9 @@
-// The setter queue and controlManager's setter thread: hand-over, merging of what is pending, batches, failures.
+// The setter queue and controlManager's setter thread: hand-over, merging of what is pending, batches,
+// failures.
+#include "actions/setterQueue.h"
+
 #include "actions/ISetterTargets.h"
 #include "actions/controlManager.h"
-#include "actions/setterQueue.h"
 #include "tests/support/log/LogCapture.h"
 
 #include <chrono>
@@ -64,7 +66,8 @@ TEST(SetterQueue, TheTakerWaitsForAHandOverAndQuitEndsIt)
 // Records each batch; the first call may be held until released, and a call may throw.
 class RecordingTargets : public ISetterTargets {
 public:
-    void applySetters(const setterBatch& SCList, const std::optional<asio::ip::address>& localAddress) override
+    void applySetters(
+        const setterBatch& SCList, const std::optional<asio::ip::address>& localAddress) override
     {
         std::unique_lock lock(mutex);
         batches.push_back(SCList);

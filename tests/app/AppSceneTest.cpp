@@ -1,4 +1,5 @@
-// The app's scene as the executable builds it: the Edit button, the Param dialog's skins across a restart, and a real probe answered on loopback.
+// The app's scene as the executable builds it: the Edit button, the Param dialog's skins across a restart,
+// and a real probe answered on loopback.
 #include "app/AppScene.h"
 
 #include "connection/networkLayer.h"
@@ -118,15 +119,17 @@ class AppScene : public testing::Test {
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() / ("tarvic-app-" + std::to_string(::getpid()) + "-"
-                     + testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = fs::temp_directory_path()
+            / ("tarvic-app-" + std::to_string(::getpid()) + "-"
+                + testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
         fs::permissions(folder, fs::perms::owner_all);
         clientPort = unusedPort(SOCK_STREAM);
         serverPort = unusedPort(SOCK_DGRAM);
-        std::ofstream(folder / "config.xml") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><clientConfig serverPort=\""
-                                             << serverPort << "\" clientPort=\"" << clientPort << "\" />";
+        std::ofstream(folder / "config.xml")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><clientConfig serverPort=\"" << serverPort
+            << "\" clientPort=\"" << clientPort << "\" />";
         fs::permissions(folder / "config.xml", fs::perms::owner_read | fs::perms::owner_write);
     }
     void TearDown() override { fs::remove_all(folder); }
@@ -177,7 +180,9 @@ TEST_F(AppScene, TheTopBarSwitchesScreensAndEachSwitchRestartsTheFrameCounter)
         // At most the click's own frame counted since.
         EXPECT_LE(settings->frames.load(), 1);
         for (int i = 1; i <= 6; ++i)
-            EXPECT_EQ(app.find("Canvas/allView").findChild("Screen" + std::to_string(i) + "Panel")->activeSelf(), i == n);
+            EXPECT_EQ(
+                app.find("Canvas/allView").findChild("Screen" + std::to_string(i) + "Panel")->activeSelf(),
+                i == n);
     }
 }
 
@@ -202,8 +207,9 @@ TEST_F(AppScene, TheParamDialogListsTheFiveSkinsAndAPickIsTheSkinOfTheNextStart)
             EXPECT_LE(button[2].y, list[2].y + 0.5f) << names.back();
         }
         EXPECT_NEAR(list[2].y - list[0].y, 2 + 30 * 5, 0.5f);
-        EXPECT_EQ(names, (std::vector<std::string> { "White flatSkinButton", "Gray flatSkinButton",
-                             "Gray bumpedSkinButton", "Green HUDSkinButton", "Blue HUDSkinButton" }));
+        EXPECT_EQ(names,
+            (std::vector<std::string> { "White flatSkinButton", "Gray flatSkinButton",
+                "Gray bumpedSkinButton", "Green HUDSkinButton", "Blue HUDSkinButton" }));
         ASSERT_TRUE(app.s.click(*skins, "Blue HUDSkinButton"));
         app.s.step();
         ASSERT_TRUE(app.s.answer(Result::NO));
@@ -320,30 +326,31 @@ TEST_F(AppScene, AServerThatHearsTheProbeIsAskedItsVersionAndItsGames)
         GTEST_SKIP() << "broadcasts: runs only in the private test namespace of scripts/test";
     connectiontest::scriptedServer server;
     // Mode 1 is the app's PASS_SHA1; the app checks no CRC.
-    server.process = std::make_unique<linkTest::child>(std::vector<std::string> { LINK_PEER_PATH, "answer",
-                                                           std::to_string(serverPort), "1", "0", "secret", "Anonymous", "record" },
+    server.process = std::make_unique<linkTest::child>(
+        std::vector<std::string> {
+            LINK_PEER_PATH, "answer", std::to_string(serverPort), "1", "0", "secret", "Anonymous", "record" },
         true);
     ASSERT_EQ(server.process->readLine(std::chrono::milliseconds(10000)), "ready");
 
     {
-    AppStart app(folder);
-    ASSERT_TRUE(app.password->isOpen());
-    ASSERT_TRUE(app.s.typeInto(*app.password->passwordPanel, "passwordField", "secret"));
-    ASSERT_TRUE(app.s.click(*app.password->passwordPanel, "OkButton"));
-    // The probe, the peer's connection back to the client port and the handshake; then the
-    // app asks the version and, with the game window open, the games. The peer may have
-    // connected from more than one of the namespace's addresses: other frames may come too.
-    std::set<std::string> types;
-    for (int i = 0; i < 8 && !(types.count("76") && types.count("4")); ++i) {
-        const std::string frame = server.nextFrame(app.s);
-        if (frame.empty())
-            break;
-        types.insert(typeOf(frame));
-    }
-    EXPECT_TRUE(types.count("76")) << "version question";
-    EXPECT_TRUE(types.count("4")) << "game list question";
-    EXPECT_FALSE(app.password->isOpen());
-    EXPECT_TRUE(shell::IGameWindow::current()->isOpen());
+        AppStart app(folder);
+        ASSERT_TRUE(app.password->isOpen());
+        ASSERT_TRUE(app.s.typeInto(*app.password->passwordPanel, "passwordField", "secret"));
+        ASSERT_TRUE(app.s.click(*app.password->passwordPanel, "OkButton"));
+        // The probe, the peer's connection back to the client port and the handshake; then the
+        // app asks the version and, with the game window open, the games. The peer may have
+        // connected from more than one of the namespace's addresses: other frames may come too.
+        std::set<std::string> types;
+        for (int i = 0; i < 8 && !(types.count("76") && types.count("4")); ++i) {
+            const std::string frame = server.nextFrame(app.s);
+            if (frame.empty())
+                break;
+            types.insert(typeOf(frame));
+        }
+        EXPECT_TRUE(types.count("76")) << "version question";
+        EXPECT_TRUE(types.count("4")) << "game list question";
+        EXPECT_FALSE(app.password->isOpen());
+        EXPECT_TRUE(shell::IGameWindow::current()->isOpen());
     }
     // The app's quit closed the link, so the peer ends.
     server.stop();

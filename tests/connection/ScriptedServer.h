@@ -1,4 +1,5 @@
-// Scripted server-role peers on loopback for connection tests: each sends its frames once its link is open and reports what it receives.
+// Scripted server-role peers on loopback for connection tests: each sends its frames once its link is open
+// and reports what it receives.
 #pragma once
 
 #include "link/TCPLayer.h"
@@ -30,11 +31,13 @@ struct scriptedServer {
     // The next frame it received, envelope cut off; empty when none came in time. The
     // scene keeps running meanwhile, since some answers are sent from the main thread. Each
     // line is written whole, so a wait that ends between lines loses nothing.
-    std::string nextFrame(uitest::ShellScene& shell, std::chrono::milliseconds timeout = std::chrono::seconds(10))
+    std::string nextFrame(
+        uitest::ShellScene& shell, std::chrono::milliseconds timeout = std::chrono::seconds(10))
     {
         const auto end = std::chrono::steady_clock::now() + timeout;
         std::optional<std::string> line;
-        while (!(line = process->readLine(std::chrono::milliseconds(5))) && std::chrono::steady_clock::now() < end)
+        while (!(line = process->readLine(std::chrono::milliseconds(5)))
+            && std::chrono::steady_clock::now() < end)
             shell.step();
         if (!line || line->rfind("frame ", 0) != 0)
             return "";
@@ -48,7 +51,8 @@ struct scriptedServer {
     // connects to this process, announces `name` (the host's when empty) and sends `frames`
     // once its link is open. The accepted connection joins this process's registry as a
     // client-role link.
-    void start(const std::vector<std::string>& frames, int index, const std::string& name = "", bool crc = true)
+    void start(
+        const std::vector<std::string>& frames, int index, const std::string& name = "", bool crc = true)
     {
         script = std::filesystem::temp_directory_path()
             / ("tarvic-script-" + std::to_string(::getpid()) + "-" + std::to_string(index));
@@ -58,8 +62,8 @@ struct scriptedServer {
                 out << frame << "\n";
         }
         linkTest::loopbackListener listener;
-        std::vector<std::string> args { LINK_PEER_PATH, "script", std::to_string(listener.port), "1", crc ? "1" : "0", "secret",
-            "Anonymous", script.string() };
+        std::vector<std::string> args { LINK_PEER_PATH, "script", std::to_string(listener.port), "1",
+            crc ? "1" : "0", "secret", "Anonymous", script.string() };
         if (!name.empty())
             args.push_back(name);
         process = std::make_unique<linkTest::child>(args, true);

@@ -9,10 +9,9 @@
 #include "link/AESEncryptor.h"
 #include "tests/support/log/LogCapture.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
-
-#include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,7 +69,7 @@ protected:
     }
     static mode_t modeOf(const fs::path& p)
     {
-        struct stat info {};
+        struct stat info { };
         lstat(p.c_str(), &info);
         return info.st_mode & 0777;
     }
@@ -79,10 +78,12 @@ protected:
     {
         unsigned char digest[32];
         unsigned int length = 0;
-        EVP_Digest(place.deviceIdentifier.data(), place.deviceIdentifier.size(), digest, &length, EVP_sha256(), nullptr);
+        EVP_Digest(place.deviceIdentifier.data(), place.deviceIdentifier.size(), digest, &length,
+            EVP_sha256(), nullptr);
         const networkLayer::TCPLayer::AESEncryptor cipher(
             networkLayer::TCPLayer::securityMode::AES_256KEY_ENCRYPTION, { digest, digest + 32 });
-        return documents::encodeBase64(cipher.encrypt(reinterpret_cast<const uint8_t*>(password.data()), password.size()));
+        return documents::encodeBase64(
+            cipher.encrypt(reinterpret_cast<const uint8_t*>(password.data()), password.size()));
     }
     void savePassword(const std::string& value) const
     {
@@ -136,7 +137,8 @@ TEST_P(ClientConfigReadTest, ReadsByTheRules)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClientConfigReadTest,
-    testing::Values(readCase { "ports_in_range", R"(clientPort="2001" serverPort=" +2000 ")", 2000, 2001, {}, false, {} },
+    testing::Values(
+        readCase { "ports_in_range", R"(clientPort="2001" serverPort=" +2000 ")", 2000, 2001, {}, false, {} },
         readCase { "port_80", R"(serverPort="80" clientPort="80")", 45612, 45613, {}, false, {} },
         readCase { "port_70000", R"(serverPort="70000" clientPort="70000")", 45612, 45613, {}, false, {} },
         readCase { "port_not_a_number", R"(serverPort="x" clientPort="4.0")", 45612, 45613, {}, false, {} },
@@ -145,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClientConfigReadTest,
         readCase { "resolution_not_range_checked", R"(resolution="9")", 45612, 45613, 9, false, {} },
         readCase { "orientation_lower_case", R"(freeOrientation=" true ")", 45612, 45613, {}, true, {} },
         readCase { "orientation_not_a_boolean", R"(freeOrientation="yes")", 45612, 45613, {}, false, {} },
-        readCase { "skin_and_unknown", R"(extra="1" defaultSkin="blackSkin")", 45612, 45613, {}, false, "blackSkin" }),
+        readCase { "skin_and_unknown", R"(extra="1" defaultSkin="blackSkin")", 45612, 45613, {}, false,
+            "blackSkin" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ClientConfigTest, UnreadableFilesGiveDefaultsAndAreKeptAside)
@@ -155,7 +158,8 @@ TEST_F(ClientConfigTest, UnreadableFilesGiveDefaultsAndAreKeptAside)
         const char* logged;
     };
     const std::string big = "<clientConfig serverPort=\"2000\" x=\"" + std::string(1024 * 1024, 'a') + "\"/>";
-    for (const badFile& bad : { badFile { R"(<settings serverPort="2000"/>)", "Error while loading data. Error: XML File corrupted" },
+    for (const badFile& bad : { badFile { R"(<settings serverPort="2000"/>)",
+                                    "Error while loading data. Error: XML File corrupted" },
              badFile { R"(<clientConfig serverPort="2000")", "Error while loading data. Error: " },
              badFile { big, "Error while loading data. Error: the file is larger than 1 MiB" } }) {
         log.clear();
@@ -248,8 +252,9 @@ TEST_F(ClientConfigTest, PasswordsThatDoNotOpenAreAbsentAndCarriedOver)
         std::string attribute;
     };
     for (const badPassword& bad : { badPassword { "short block", shortBlock },
-             badPassword { "bad length", documents::encodeBase64(badLength) }, badPassword { "not Base64", "@@@" },
-             badPassword { "altered current form", tampered }, badPassword { "current form, short", "v2:AAAA" } }) {
+             badPassword { "bad length", documents::encodeBase64(badLength) },
+             badPassword { "not Base64", "@@@" }, badPassword { "altered current form", tampered },
+             badPassword { "current form, short", "v2:AAAA" } }) {
         log.clear();
         writeAttributes("password=\"" + bad.attribute + "\"");
         clientConfig c = load();
@@ -289,9 +294,17 @@ TEST_F(ClientConfigTest, UnsafeKeyFilesAreNotUsed)
         const char* logged;
     };
     for (const unsafeKey& u : { unsafeKey { "link", [&] { fs::create_symlink(real, key); }, "it is a link" },
-             unsafeKey { "open to others", [&] { fs::copy_file(real, key); fs::permissions(key, fs::perms(0644)); },
+             unsafeKey { "open to others",
+                 [&] {
+                     fs::copy_file(real, key);
+                     fs::permissions(key, fs::perms(0644));
+                 },
                  "other users may open it" },
-             unsafeKey { "wrong size", [&] { std::ofstream(key) << "short"; fs::permissions(key, fs::perms(0600)); },
+             unsafeKey { "wrong size",
+                 [&] {
+                     std::ofstream(key) << "short";
+                     fs::permissions(key, fs::perms(0600));
+                 },
                  "is not 32 bytes long" } }) {
         log.clear();
         u.make();

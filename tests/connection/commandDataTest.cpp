@@ -1,7 +1,7 @@
 // Tests of input commands: their XML per kind, reading back, and the merge into pending commands.
-#include "tests/support/log/LogCapture.h"
 #include "connection/commandDataBlock.h"
 #include "connection/sendCommands.h"
+#include "tests/support/log/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <sstream>

@@ -1,4 +1,5 @@
-// The dispatcher end to end on loopback: scripted servers send commands, the seams and the servers see the results.
+// The dispatcher end to end on loopback: scripted servers send commands, the seams and the servers see the
+// results.
 #include "connection/commandDecoder.h"
 #include "connection/networkLayer.h"
 #include "link/TCPLayer.h"
@@ -99,8 +100,8 @@ TEST_F(ServerCommandsOnLoopback, CommandsReachTheirSeamsAndAnswersTheirServers)
         R"(<command commandType="67"/>)",
     });
     std::vector<std::string> expected = { "editMode.off", "editMode.on", "games.list a,b", "palette.add t",
-        "project.load N", "projects.close", "projects.list p", "resources.replace red", "setters.address 127.0.0.1",
-        "setters.enqueue 1" };
+        "project.load N", "projects.close", "projects.list p", "resources.replace red",
+        "setters.address 127.0.0.1", "setters.enqueue 1" };
     EXPECT_EQ(seamCallsOnceThereAre(expected.size()), expected);
 
     // 75 goes to every server, the other answers to the one that asked.
@@ -108,7 +109,8 @@ TEST_F(ServerCommandsOnLoopback, CommandsReachTheirSeamsAndAnswersTheirServers)
         = R"(<command commandType="75" version="2.9.9.2" OS="13" deviceName="test-device" type="1"/>)";
     EXPECT_EQ(asker.nextFrame(shell), versionInfos);
     EXPECT_EQ(asker.nextFrame(shell), R"(<command commandType="77" version="2.9.9.2"/>)");
-    EXPECT_EQ(asker.nextFrame(shell), R"(<command commandType="95" deviceName="test-device" IDHash="test-device-id"/>)");
+    EXPECT_EQ(asker.nextFrame(shell),
+        R"(<command commandType="95" deviceName="test-device" IDHash="test-device-id"/>)");
     EXPECT_EQ(asker.nextFrame(shell),
         R"(<command commandType="97" deviceName="test-device" IDHash="test-device-id" gameName="G" projectName="P"/>)");
     EXPECT_EQ(bystander.nextFrame(shell), versionInfos);

@@ -6,8 +6,8 @@
 #include "connection/networkLayer.h"
 #include "link/device.h"
 #include "link/multiThreadManager.h"
-#include "tests/support/ServerSeamDoubles.h"
 #include "shell/ShellSetup.h"
+#include "tests/support/ServerSeamDoubles.h"
 #include "tests/support/ShellScene.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +16,8 @@
 namespace networkLayer {
 namespace {
 
-using TCPLayer::deviceType;
 using networkLayer::testing::FakeCommandLink;
+using TCPLayer::deviceType;
 using Result = shell::MessageBoxScript::MessageBoxResult;
 
 const std::string envelope = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
@@ -89,7 +89,8 @@ protected:
             else
                 where = "list";
             out.push_back(where + ": "
-                + (command.bytes.rfind(envelope, 0) == 0 ? command.bytes.substr(envelope.size()) : command.bytes));
+                + (command.bytes.rfind(envelope, 0) == 0 ? command.bytes.substr(envelope.size())
+                                                         : command.bytes));
         }
         return out;
     }
@@ -130,21 +131,22 @@ TEST_F(Dispatcher, EachCommandReachesItsSeamOrAnswers)
         { "15", R"(<command commandType="15"><nameBlock name="p1"/><nameBlock name="p2"/></command>)",
             { "projects.list p1,p2" }, {} },
         { "13 of another game only refreshes the open game window",
-            R"(<command commandType="13" type="4" gameName="H"/>)", {}, { "type 3: <command commandType=\"4\"/>" },
-            true },
+            R"(<command commandType="13" type="4" gameName="H"/>)", {},
+            { "type 3: <command commandType=\"4\"/>" }, true },
         { "13 of another game with the window closed does nothing",
             R"(<command commandType="13" type="3" gameName="H" newGameName="I"/>)", {}, {} },
-        { "13 rename of the selected game", R"(<command newGameName="H" gameName="G" type="3" commandType="13"/>)",
-            { "project.gameName H" }, {} },
+        { "13 rename of the selected game",
+            R"(<command newGameName="H" gameName="G" type="3" commandType="13"/>)", { "project.gameName H" },
+            {} },
         { "13 rename without a game while none is selected",
-            R"(<command commandType="13" type="3" newGameName="H"/>)", { "project.gameName H" }, {}, false, false,
-            std::nullopt },
+            R"(<command commandType="13" type="3" newGameName="H"/>)", { "project.gameName H" }, {}, false,
+            false, std::nullopt },
         { "13 delete of the selected game", R"(<command commandType="13" type="4" gameName="G"/>)",
             { "project.clear" }, {} },
         { "13 of an unreadable type", R"(<command commandType="13" type="x" gameName="G"/>)", {}, {} },
         { "26 rename of the loaded project",
-            R"(<command commandType="26" type="3" name="P" gameName="G" newName="Q"/>)", { "project.rename Q" },
-            {} },
+            R"(<command commandType="26" type="3" name="P" gameName="G" newName="Q"/>)",
+            { "project.rename Q" }, {} },
         { "26 rename matched by name alone when the notice names no game",
             R"(<command commandType="26" type="3" name="P" newName="Q"/>)", { "project.rename Q" }, {} },
         { "26 of another game's project of the same name",
@@ -153,11 +155,13 @@ TEST_F(Dispatcher, EachCommandReachesItsSeamOrAnswers)
             R"(<command commandType="26" type="5" name="P" gameName="G"/>)",
             { "screens.next 1", "project.clear" },
             { R"(type 3: <command commandType="16" name="P" gameName="G"/>)" } },
-        { "26 delete", R"(<command commandType="26" type="4" name="P" gameName="G"/>)", { "project.clear" }, {} },
+        { "26 delete", R"(<command commandType="26" type="4" name="P" gameName="G"/>)", { "project.clear" },
+            {} },
         { "26 of type 7 only refreshes the open project window",
             R"(<command commandType="26" type="7" name="P" gameName="G"/>)", {},
             { R"(type 3: <command commandType="15" gameName="G"/>)" }, false, true },
-        { "26 of an unreadable type", R"(<command commandType="26" type="x" name="P" gameName="G"/>)", {}, {} },
+        { "26 of an unreadable type", R"(<command commandType="26" type="x" name="P" gameName="G"/>)", {},
+            {} },
         { "26 of another project", R"(<command commandType="26" type="4" name="O" gameName="G"/>)", {}, {} },
         { "18 loads each readable project and closes the window",
             R"(<command commandType="18"><template ID="x"/><template ID="1" name="N" gameName="G"/></command>)",
@@ -176,43 +180,46 @@ TEST_F(Dispatcher, EachCommandReachesItsSeamOrAnswers)
         { "52 of the selected game asks again", R"(<command commandType="52" gameName="G"/>)", {},
             { R"(type 3: <command commandType="43" gameName="G" memory="1024"/>)" } },
         { "52 without a game", R"(<command commandType="52"/>)", {}, {} },
-        { "65 hands the batch over", R"(<command commandType="65"><setterCommand type="2" joyid="1" value="0.5"/>)"
-                                     R"(<other/><setterCommand type="1"/></command>)",
+        { "65 hands the batch over",
+            R"(<command commandType="65"><setterCommand type="2" joyid="1" value="0.5"/>)"
+            R"(<other/><setterCommand type="1"/></command>)",
             { "setters.enqueue 2" }, {} },
         { "65 empty queues nothing", R"(<command commandType="65"/>)", {}, {} },
         { "66", R"(<command commandType="66"/>)", { "editMode.on" }, {} },
         { "67", R"(<command commandType="67"/>)", { "editMode.off" }, {} },
-        { "74 answers every server",
-            R"(<command commandType="74"/>)", {},
+        { "74 answers every server", R"(<command commandType="74"/>)", {},
             { R"(type 3: <command commandType="75" version="2.9.9.2" OS="13" deviceName="test-device" type="1"/>)" } },
         { "76 answers the asker", R"(<command commandType="76"/>)", {},
             { R"(server: <command commandType="77" version="2.9.9.2"/>)" } },
-        { "82 with reload and a game selected",
-            R"(<command commandType="82" type="5" message="reload"/>)", { "project.clear", "projects.open" }, {} },
-        { "82 with reload and no game selected", R"(<command commandType="82" type="5" message="reload"/>)", {},
-            {}, false, false, std::nullopt },
+        { "82 with reload and a game selected", R"(<command commandType="82" type="5" message="reload"/>)",
+            { "project.clear", "projects.open" }, {} },
+        { "82 with reload and no game selected", R"(<command commandType="82" type="5" message="reload"/>)",
+            {}, {}, false, false, std::nullopt },
         { "82 without a message", R"(<command commandType="82" type="5"/>)", {}, {} },
         { "83 project creation failed", R"(<command commandType="83" type="6" message="m"/>)",
             { "project.clear", "projects.open" }, {} },
         { "83 game creation failed", R"(<command commandType="83" type="1" message="m"/>)",
             { "projects.close", "games.open" }, {} },
-        { "83 of an unreadable type shows the message only", R"(<command commandType="83" type="x" message="m"/>)",
-            {}, {} },
+        { "83 of an unreadable type shows the message only",
+            R"(<command commandType="83" type="x" message="m"/>)", {}, {} },
         { "94 answers the asker", R"(<command commandType="94"/>)", {},
             { R"(server: <command commandType="95" deviceName="test-device" IDHash="test-device-id"/>)" } },
         { "96 answers with the selected game and the loaded project", R"(<command commandType="96"/>)", {},
             { R"(server: <command commandType="97" deviceName="test-device" IDHash="test-device-id" )"
               R"(gameName="G" projectName="P"/>)" } },
-        { "96 with nothing loaded", R"(<command commandType="96"/>)", {}, {}, false, false, "G", std::nullopt },
+        { "96 with nothing loaded", R"(<command commandType="96"/>)", {}, {}, false, false, "G",
+            std::nullopt },
         { "98 naming this device",
-            R"(<command commandType="98" IDHashes=";other;test-device-id;" gameName="H" projectName="Q"/>)", {},
-            { R"(type 3: <command commandType="16" name="Q" gameName="H"/>)" } },
-        { "98 with separators only", R"(<command commandType="98" IDHashes=";;" gameName="H" projectName="Q"/>)",
-            {}, {} },
-        { "98 without this device", R"(<command commandType="98" IDHashes="a;b" gameName="H" projectName="Q"/>)", {},
+            R"(<command commandType="98" IDHashes=";other;test-device-id;" gameName="H" projectName="Q"/>)",
+            {}, { R"(type 3: <command commandType="16" name="Q" gameName="H"/>)" } },
+        { "98 with separators only",
+            R"(<command commandType="98" IDHashes=";;" gameName="H" projectName="Q"/>)", {}, {} },
+        { "98 without this device",
+            R"(<command commandType="98" IDHashes="a;b" gameName="H" projectName="Q"/>)", {}, {} },
+        { "98 without a project", R"(<command commandType="98" IDHashes="test-device-id" gameName="H"/>)", {},
             {} },
-        { "98 without a project", R"(<command commandType="98" IDHashes="test-device-id" gameName="H"/>)", {}, {} },
-        { "54 is not for the app", R"(<command commandType="54"><command commandType="56"/></command>)", {}, {} },
+        { "54 is not for the app", R"(<command commandType="54"><command commandType="56"/></command>)", {},
+            {} },
         { "a number without a row", R"(<command commandType="99"/>)", {}, {} },
     };
     for (const commandCase& row : cases) {
@@ -254,11 +261,13 @@ TEST_F(Dispatcher, AGameUpdateAsksBeforeReloadingOnTheSameScreen)
     decode(R"(<command commandType="13" type="5" gameName="G"/>)");
     ASSERT_NE(shell.topMessageBox(), nullptr);
     EXPECT_EQ(uitest::ShellScene::messageOf(*shell.topMessageBox()),
-        "Game data has been updated. Reload current project? WARNING: if you reload you may lose any unsaved data.");
+        "Game data has been updated. Reload current project? WARNING: if you reload you may lose any unsaved "
+        "data.");
     EXPECT_TRUE(seams.log->lines().empty());
     ASSERT_TRUE(shell.answer(Result::YES));
     EXPECT_EQ(seams.log->lines(), (std::vector<std::string> { "project.clear", "screens.next 3" }));
-    EXPECT_EQ(sent(), (std::vector<std::string> { R"(type 3: <command commandType="16" name="P" gameName="G"/>)" }));
+    EXPECT_EQ(sent(),
+        (std::vector<std::string> { R"(type 3: <command commandType="16" name="P" gameName="G"/>)" }));
 
     forget();
     decode(R"(<command commandType="13" type="5" gameName="G"/>)");
@@ -276,13 +285,9 @@ TEST_F(Dispatcher, ATooOldServerIsToldAndClosedWhenTheBoxIsDismissed)
         bool logged;
     };
     const std::vector<versionCase> cases = {
-        { "1.4", server, false, false },
-        { "1.4.0.0.7", server, false, false },
-        { "1.3.9.9", server, true, false },
-        { "0..9", server, true, false },
-        { "1.x", server, false, true },
-        { "1.-4", server, false, true },
-        { "0.1", game, false, false }, // no minimum for games
+        { "1.4", server, false, false }, { "1.4.0.0.7", server, false, false },
+        { "1.3.9.9", server, true, false }, { "0..9", server, true, false }, { "1.x", server, false, true },
+        { "1.-4", server, false, true }, { "0.1", game, false, false }, // no minimum for games
     };
     for (const versionCase& row : cases) {
         SCOPED_TRACE(row.version);
@@ -333,15 +338,17 @@ TEST_F(Dispatcher, ServerMessagesAreShownOneAtATime)
 
 TEST_F(Dispatcher, ControlTemplatesBecomeSimpleOrAssembledPaletteEntries)
 {
-    decode(R"(<command commandType="31">)"
-           R"(<templateCtrl ID="1" name="two blocks"><actionBlock ID="4"/><actionBlock ID="5"/></templateCtrl>)"
-           R"(<templateCtrl ID="x" name="unreadable"/>)"
-           R"(<templateCtrl ID="2" name="empty children"><children/></templateCtrl>)"
-           R"(<templateCtrl ID="3" name="assembly"><children><templateCtrl ID="6"/><templateCtrl ID="y"/>)"
-           R"(<templateCtrl ID="7"/></children><actionBlocks><actionBlock ID="8"/></actionBlocks></templateCtrl>)"
-           R"(</command>)");
+    decode(
+        R"(<command commandType="31">)"
+        R"(<templateCtrl ID="1" name="two blocks"><actionBlock ID="4"/><actionBlock ID="5"/></templateCtrl>)"
+        R"(<templateCtrl ID="x" name="unreadable"/>)"
+        R"(<templateCtrl ID="2" name="empty children"><children/></templateCtrl>)"
+        R"(<templateCtrl ID="3" name="assembly"><children><templateCtrl ID="6"/><templateCtrl ID="y"/>)"
+        R"(<templateCtrl ID="7"/></children><actionBlocks><actionBlock ID="8"/></actionBlocks></templateCtrl>)"
+        R"(</command>)");
     EXPECT_EQ(seams.log->lines(),
-        (std::vector<std::string> { "palette.add two blocks", "palette.add empty children", "palette.addComplex assembly" }));
+        (std::vector<std::string> {
+            "palette.add two blocks", "palette.add empty children", "palette.addComplex assembly" }));
     {
         std::lock_guard lock(seams.palette->mutex);
         const auto& entries = seams.palette->entries;
@@ -364,9 +371,11 @@ TEST_F(Dispatcher, ControlTemplatesBecomeSimpleOrAssembledPaletteEntries)
         deep += "</actionNode>";
     {
         testsupport::LogCapture log;
-        decode(R"(<command commandType="31"><templateCtrl ID="1" name="deep"><children><templateCtrl ID="2"/>)"
-               R"(</children><actionBlocks><actionBlock ID="3">)"
-            + deep + R"(</actionBlock></actionBlocks></templateCtrl><templateCtrl ID="4" name="kept"/></command>)");
+        decode(
+            R"(<command commandType="31"><templateCtrl ID="1" name="deep"><children><templateCtrl ID="2"/>)"
+            R"(</children><actionBlocks><actionBlock ID="3">)"
+            + deep
+            + R"(</actionBlock></actionBlocks></templateCtrl><templateCtrl ID="4" name="kept"/></command>)");
         EXPECT_TRUE(log.contains("beyond the reader's bounds"));
     }
     EXPECT_EQ(seams.log->lines(), (std::vector<std::string> { "palette.add kept" }));

@@ -18,9 +18,9 @@
 namespace networkLayer {
 namespace {
 
+using networkLayer::testing::FakeCommandLink;
 using TCPLayer::deviceType;
 using TCPLayer::deviceTypeList;
-using networkLayer::testing::FakeCommandLink;
 
 const std::string envelope = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
@@ -82,8 +82,8 @@ TEST_F(Builders, EachBuilderWritesItsAttributesInTableOrderToItsDestination)
     using W = commands::warningType;
     using E = commands::errorType;
     const std::vector<builderCase> cases = {
-        { "sendGetGames", [](Component& c, auto&) { return c.sendGetGames(); }, R"(<command commandType="4"/>)",
-            "type 3" },
+        { "sendGetGames", [](Component& c, auto&) { return c.sendGetGames(); },
+            R"(<command commandType="4"/>)", "type 3" },
         { "sendNewGame", [](Component& c, auto&) { return c.sendNewGame("g"); },
             R"(<command commandType="5" gameName="g"/>)", "type 3" },
         { "sendCopyGame", [](Component& c, auto&) { return c.sendCopyGame("new", "old"); },
@@ -92,9 +92,11 @@ TEST_F(Builders, EachBuilderWritesItsAttributesInTableOrderToItsDestination)
             R"(<command commandType="7" gameName="old" newGameName="new"/>)", "type 3" },
         { "sendDeleteGame", [](Component& c, auto&) { return c.sendDeleteGame("g"); },
             R"(<command commandType="8" gameName="g"/>)", "type 3" },
-        { "sendChangeDescriptionGame", [](Component& c, auto&) { return c.sendChangeDescriptionGame("g", "d"); },
+        { "sendChangeDescriptionGame",
+            [](Component& c, auto&) { return c.sendChangeDescriptionGame("g", "d"); },
             R"(<command commandType="14" gameName="g" description="d"/>)", "type 3" },
-        { "sendSetGameWindowToForeground", [](Component& c, auto&) { return c.sendSetGameWindowToForeground("g"); },
+        { "sendSetGameWindowToForeground",
+            [](Component& c, auto&) { return c.sendSetGameWindowToForeground("g"); },
             R"(<command commandType="81" gameName="g"/>)", "type 3" },
         { "sendGetProjects", [](Component& c, auto&) { return c.sendGetProjects("g"); },
             R"(<command commandType="15" gameName="g"/>)", "type 3" },
@@ -109,7 +111,8 @@ TEST_F(Builders, EachBuilderWritesItsAttributesInTableOrderToItsDestination)
         { "sendChangeDescriptionProject",
             [](Component& c, auto&) { return c.sendChangeDescriptionProject("p", "g", "d"); },
             R"(<command commandType="27" name="p" gameName="g" description="d"/>)", "type 3" },
-        { "sendRealJoyRemapApplyRules", [](Component& c, auto&) { return c.sendRealJoyRemapApplyRules("p", "g"); },
+        { "sendRealJoyRemapApplyRules",
+            [](Component& c, auto&) { return c.sendRealJoyRemapApplyRules("p", "g"); },
             R"(<command commandType="73" projectName="p" gameName="g"/>)", "type 3" },
         { "sendProjectLoaded", [](Component& c, auto&) { return c.sendProjectLoaded("p", "g"); },
             R"(<command commandType="97" deviceName="pad" IDHash="id-1" projectName="p" gameName="g"/>)",
@@ -122,7 +125,8 @@ TEST_F(Builders, EachBuilderWritesItsAttributesInTableOrderToItsDestination)
             R"(<command commandType="32" name="t" gameName="g"/>)", "type 3" },
         { "sendCopyCtrlTemplate", [](Component& c, auto&) { return c.sendCopyCtrlTemplate("n", "t", "g"); },
             R"(<command commandType="33" newName="n" name="t" gameName="g"/>)", "type 3" },
-        { "sendRenameCtrlTemplate", [](Component& c, auto&) { return c.sendRenameCtrlTemplate("n", "t", "g"); },
+        { "sendRenameCtrlTemplate",
+            [](Component& c, auto&) { return c.sendRenameCtrlTemplate("n", "t", "g"); },
             R"(<command commandType="34" newName="n" name="t" gameName="g"/>)", "type 3" },
         { "sendChangeDescriptionCtrlTemplate",
             [](Component& c, auto&) { return c.sendChangeDescriptionCtrlTemplate("t", "g", "d"); },
@@ -146,8 +150,8 @@ TEST_F(Builders, EachBuilderWritesItsAttributesInTableOrderToItsDestination)
             R"(<command commandType="67"/>)", "type 3" },
         { "sendVJoyResynch", [](Component& c, auto&) { return c.sendVJoyResynch(); },
             R"(<command commandType="60"/>)", "type 3" },
-        { "sendEMResynch", [](Component& c, auto&) { return c.sendEMResynch(); }, R"(<command commandType="63"/>)",
-            "type 3" },
+        { "sendEMResynch", [](Component& c, auto&) { return c.sendEMResynch(); },
+            R"(<command commandType="63"/>)", "type 3" },
         { "sendGetVersionForChecking()", [](Component& c, auto&) { return c.sendGetVersionForChecking(); },
             R"(<command commandType="76"/>)", "type 0" },
         { "sendGetVersionForChecking(from)",
@@ -164,14 +168,19 @@ TEST_F(Builders, EachBuilderWritesItsAttributesInTableOrderToItsDestination)
             "list 2" },
         { "sendError(list)",
             [](Component& c, auto&) {
-                return c.sendError("m", deviceTypeList { deviceType::GAME, deviceType::SERVER }, E::GAME_COPY_FAIL);
+                return c.sendError(
+                    "m", deviceTypeList { deviceType::GAME, deviceType::SERVER }, E::GAME_COPY_FAIL);
             },
             R"(<command commandType="83" type="2" message="m" destination="2;3;"/>)", "list 2 3" },
         { "sendWarning(device)",
-            [](Component& c, const TCPLayer::devicePtr& d) { return c.sendWarning("m", d, W::GAME_NOT_RUNNING); },
+            [](Component& c, const TCPLayer::devicePtr& d) {
+                return c.sendWarning("m", d, W::GAME_NOT_RUNNING);
+            },
             R"(<command commandType="82" message="m" type="2" destination="3"/>)", "device" },
         { "sendError(device)",
-            [](Component& c, const TCPLayer::devicePtr& d) { return c.sendError("m", d, E::PROJECT_COPY_FAIL); },
+            [](Component& c, const TCPLayer::devicePtr& d) {
+                return c.sendError("m", d, E::PROJECT_COPY_FAIL);
+            },
             R"(<command commandType="83" type="7" message="m" destination="3"/>)", "device" },
         { "answerVersionInfos", [](Component& c, auto&) { return c.answerVersionInfos(); },
             R"(<command commandType="75" version="2.9.9.2" OS="13" deviceName="pad" type="1"/>)", "type 3" },
@@ -183,7 +192,8 @@ TEST_F(Builders, EachBuilderWritesItsAttributesInTableOrderToItsDestination)
             R"(<command commandType="95" deviceName="pad" IDHash="id-1"/>)", "device" },
         { "answerLoadedProject",
             [](Component& c, const TCPLayer::devicePtr& d) { return c.answerLoadedProject("g", "p", d); },
-            R"(<command commandType="97" deviceName="pad" IDHash="id-1" gameName="g" projectName="p"/>)", "device" },
+            R"(<command commandType="97" deviceName="pad" IDHash="id-1" gameName="g" projectName="p"/>)",
+            "device" },
         // Names go out exactly as passed, an absent one as the empty text; what XML cannot
         // hold is escaped or replaced.
         { "absent name", [](Component& c, auto&) { return c.sendGetProject(std::nullopt, ""); },
@@ -266,7 +276,8 @@ std::string shapeOf(const std::string& bytes)
     std::function<void(pugi::xml_node)> walk = [&](pugi::xml_node node) {
         for (pugi::xml_node child : node.children()) {
             if (child.type() != pugi::node_element || std::string_view(child.name()) == "textureData"
-                || std::string_view(child.name()) == "actionNode" || std::string_view(child.name()).starts_with("modifiers"))
+                || std::string_view(child.name()) == "actionNode"
+                || std::string_view(child.name()).starts_with("modifiers"))
                 continue;
             shape += std::string(" <") + child.name() + ">";
             walk(child);
@@ -294,12 +305,18 @@ TEST_F(Builders, AControlTemplateCarriesItsBlockOrItsChildrenAndBlocks)
         const char* shape;
     };
     const std::vector<shapeCase> cases = {
-        { "no block", [&] { return connection.sendSaveCtrlTemplate(panel, nullptr); }, " <templateCtrl> </>" },
+        { "no block", [&] { return connection.sendSaveCtrlTemplate(panel, nullptr); },
+            " <templateCtrl> </>" },
         { "with block", [&] { return connection.sendSaveCtrlTemplate(panel, block.get()); },
             " <templateCtrl> <actionBlock> </> </>" },
-        { "empty lists", [&] { return connection.sendSaveCtrlTemplate(panel, {}, {}); }, " <templateCtrl> </>" },
-        { "assembly", [&] { return connection.sendSaveCtrlTemplate(panel, { child, child }, { block }); },
-            " <templateCtrl> <children> <templateCtrl> </> <templateCtrl> </> </> <actionBlocks> <actionBlock> </> </> </>" },
+        { "empty lists", [&] { return connection.sendSaveCtrlTemplate(panel, {}, {}); },
+            " <templateCtrl> </>" },
+        { "assembly",
+            [&] {
+                return connection.sendSaveCtrlTemplate(panel, { child, child }, { block });
+            },
+            " <templateCtrl> <children> <templateCtrl> </> <templateCtrl> </> </> <actionBlocks> "
+            "<actionBlock> </> </> </>" },
     };
     for (const shapeCase& row : cases) {
         SCOPED_TRACE(row.what);
@@ -331,7 +348,8 @@ TEST_F(Builders, AResourceIsCopiedFromItsDocumentOrNothingIsSent)
     element.append_child("extra").append_attribute("a") = "1";
     ASSERT_TRUE(connection.sendSaveResource(colour));
     auto [xml, destination] = onlyCommand();
-    EXPECT_EQ(xml, R"(<command commandType="44"><resource type="8" name="red"><extra a="1"/></resource></command>)");
+    EXPECT_EQ(xml,
+        R"(<command commandType="44"><resource type="8" name="red"><extra a="1"/></resource></command>)");
     EXPECT_EQ(destination, "type 3");
 }
 

@@ -1,6 +1,7 @@
 // The tilt control on a loaded project: samples through the hardware manager, the mapping,
 // its rest position when hidden, and silence in edit mode and on a desktop.
 #include "controls/AcceleroAngle.h"
+
 #include "controls/Edit.h"
 #include "engine/ui/Slider.h"
 #include "shell/HardwareManager.h"
@@ -64,11 +65,18 @@ TEST_F(Tilt, TiltsMapThroughTheBandAroundItsCentre)
         float expected;
     };
     const Case cases[] = {
-        { 1, false, 0, 0.5f }, { 1, false, 0.5f, 0.75f }, { 1, false, -1, 0 },
-        { 0.5f, false, 0.5f, 1 }, { 0.5f, false, -0.5f, 0 },
-        { 1, true, 0, 0.5f }, { 1, true, 0.5f, 0.25f }, { 1, true, -1, 1 },
+        { 1, false, 0, 0.5f },
+        { 1, false, 0.5f, 0.75f },
+        { 1, false, -1, 0 },
+        { 0.5f, false, 0.5f, 1 },
+        { 0.5f, false, -0.5f, 0 },
+        { 1, true, 0, 0.5f },
+        { 1, true, 0.5f, 0.25f },
+        { 1, true, -1, 1 },
         // A band of width 0 is a step at its centre: no division by zero, no NaN.
-        { 0, false, -0.01f, 0 }, { 0, false, 0, 1 }, { 0, false, 0.3f, 1 },
+        { 0, false, -0.01f, 0 },
+        { 0, false, 0, 1 },
+        { 0, false, 0.3f, 1 },
     };
     for (const Case& c : cases) {
         tilt = nullptr;
@@ -107,7 +115,9 @@ TEST_F(Tilt, EachFrameReachesTheLinkAndHidingSendsTheRestPositionOnce)
     EXPECT_TRUE(s.link->changed.wait_for(lock, std::chrono::seconds(10),
         [&] { return !s.link->sent.empty() && s.link->sent.back().command.value == 0.5f; }));
     EXPECT_EQ(std::count_if(s.link->sent.begin(), s.link->sent.end(),
-                  [](const sentCommand& c) { return c.command.value == 0.5f && c.command.jaxis == networkLayer::axis::X; }),
+                  [](const sentCommand& c) {
+                      return c.command.value == 0.5f && c.command.jaxis == networkLayer::axis::X;
+                  }),
         1);
 }
 

@@ -4,15 +4,14 @@
 #include "controls/VideoClipLiraryQEV.h"
 #include "controls/VideoLoopManager.h"
 #include "controls/WebpManager.h"
-#include "controls/videoLoopPlayerData.h"
 #include "controls/WebpPlayerGO.h"
+#include "controls/videoLoopPlayerData.h"
 #include "tests/support/FakeClipResources.h"
 #include "tests/support/UiScene.h"
 #include "tests/support/media/MediaFixtures.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace {
@@ -35,7 +34,8 @@ struct ClipWidgetRecordsTest : ::testing::Test {
             clips.videos[clip->name()] = clip;
         const engine::Color32 red { 255, 0, 0, 255 }, blue { 0, 0, 255, 255 };
         clips.webps["badge"] = std::make_shared<WebPClip>("badge",
-            std::make_shared<const std::vector<std::uint8_t>>(mediatest::encodeSolidWebP(8, 8, { { red, 100 }, { blue, 100 } })));
+            std::make_shared<const std::vector<std::uint8_t>>(
+                mediatest::encodeSolidWebP(8, 8, { { red, 100 }, { blue, 100 } })));
         button = ui.scene().createUiObject("Button", &ui.canvas());
         video = ui.scene().createUiObject("video", button)->addComponent<VideoAspectRatioController>();
         auto* webpObject = ui.scene().createUiObject("webp", button);

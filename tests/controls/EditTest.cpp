@@ -5,9 +5,9 @@
 #include "controls/toggleButtonExtendedFunctions.h"
 #include "editmode/DragPanel.h"
 #include "engine/RectTransform.h"
-#include "shell/PrefabManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
+#include "shell/PrefabManager.h"
 #include "tests/controls/LiveScene.h"
 
 #include <algorithm>
@@ -129,7 +129,8 @@ TEST_F(Bridge, ToggleSendsItsLogicalState)
         ASSERT_TRUE(s.clickObject(*GO));
     s.step();
     drain();
-    EXPECT_EQ(buttons(), (std::vector<std::pair<int, bool>> { { 1, true }, { 2, false }, { 1, false }, { 2, true } }));
+    EXPECT_EQ(buttons(),
+        (std::vector<std::pair<int, bool>> { { 1, true }, { 2, false }, { 1, false }, { 2, true } }));
 }
 
 TEST_F(Bridge, HeldButtonIsReleasedWhenItsScreenGoesOrEditModeComesOn)

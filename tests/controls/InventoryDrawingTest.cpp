@@ -14,7 +14,10 @@ using T = networkLayer::UpdateInventoryType;
 // Under ctest, LeakSanitizer's exit-time scan of this binary crashes inside its own tracer
 // while reading the main thread (a fault of the scan, after every test passed, in no frame of
 // ours). The leak check stays on for every other binary, the inventory's own tests included.
-extern "C" int __lsan_is_turned_off() { return 1; }
+extern "C" int __lsan_is_turned_off()
+{
+    return 1;
+}
 
 namespace {
 
@@ -48,7 +51,8 @@ TEST_P(inventoryBlockDrawing, CellsShowTheirPicturesInTheGrid)
 {
     auto textures = InventoryScene::update(T::APPEND_ITEM_TEXTURES);
     std::vector<networkLayer::inventoryTextureData> list;
-    const std::pair<const char*, Rgba8> pictures[] = { { "ruby", { 220, 20, 40, 255 } }, { "leaf", { 30, 200, 60, 255 } } };
+    const std::pair<const char*, Rgba8> pictures[]
+        = { { "ruby", { 220, 20, 40, 255 } }, { "leaf", { 30, 200, 60, 255 } } };
     for (auto [name, colour] : pictures) {
         networkLayer::inventoryTextureData t;
         t.name = name;
@@ -84,7 +88,8 @@ TEST_P(inventoryBlockDrawing, CellsShowTheirPicturesInTheGrid)
     ASSERT_EQ(screen.width(), 1280);
     const auto pixelAt = [&](inventoryButton* cell, glm::vec2 fraction) {
         const auto corners = cell->object()->rectTransform()->worldCorners();
-        const glm::vec2 p = glm::vec2(corners[0]) + (glm::vec2(corners[2]) - glm::vec2(corners[0])) * fraction;
+        const glm::vec2 p
+            = glm::vec2(corners[0]) + (glm::vec2(corners[2]) - glm::vec2(corners[0])) * fraction;
         return screen.at(static_cast<int>(p.x), static_cast<int>(p.y));
     };
     // The picture fills the upper part of a cell; the bar runs along its bottom.

@@ -1,15 +1,16 @@
-// An inventory control on a headless shell scene, with the real command queue, work queues and hand-fired timers.
+// An inventory control on a headless shell scene, with the real command queue, work queues and hand-fired
+// timers.
 #pragma once
 
 #include "actions/controlManager.h"
 #include "connection/commandType.h"
-#include "documents/base/XmlHelpers.h"
 #include "controls/Edit.h"
 #include "controls/InventoryTemplates.h"
 #include "controls/inventoryBlock.h"
 #include "controls/inventoryButton.h"
 #include "controls/inventoryEmpty.h"
 #include "controls/inventoryTab.h"
+#include "documents/base/XmlHelpers.h"
 #include "engine/Scene.h"
 #include "link/multiThreadManager.h"
 #include "tests/support/ControlDoubles.h"
@@ -83,8 +84,8 @@ public:
         step();
     }
 
-    static networkLayer::UpdateInventory update(networkLayer::UpdateInventoryType type, std::string tag = "",
-        std::int32_t quantity = 0)
+    static networkLayer::UpdateInventory update(
+        networkLayer::UpdateInventoryType type, std::string tag = "", std::int32_t quantity = 0)
     {
         networkLayer::UpdateInventory u;
         u.type = type;
@@ -100,7 +101,8 @@ public:
         u.dragAllowed = drag;
         apply(u);
     }
-    void addItem(const std::string& tag, std::int32_t quantity = 1, std::optional<std::vector<std::string>> filters = {})
+    void addItem(const std::string& tag, std::int32_t quantity = 1,
+        std::optional<std::vector<std::string>> filters = {})
     {
         auto u = update(networkLayer::UpdateInventoryType::ADD_ITEM, tag, quantity);
         u.tabFilters = std::move(filters);
@@ -108,7 +110,10 @@ public:
     }
 
     // The content's cells (cellsOf).
-    std::string cells(inventoryBlock* target = nullptr) const { return cellsOf(target ? *target : *inventory); }
+    std::string cells(inventoryBlock* target = nullptr) const
+    {
+        return cellsOf(target ? *target : *inventory);
+    }
     // The list entries: an item's tag, "_" for a free slot.
     std::string entries() const
     {
@@ -123,13 +128,15 @@ public:
     inventoryButton* cell(const std::string& tag) const
     {
         for (auto* child : inventory->contentPanel->children())
-            if (auto* item = child->getComponent<inventoryButton>(); item && item->EMTag == tag && !child->isDestroyPending())
+            if (auto* item = child->getComponent<inventoryButton>();
+                item && item->EMTag == tag && !child->isDestroyPending())
                 return item;
         return nullptr;
     }
 
     // The inventory documents sent so far, as the game reads them, waiting for `count`.
-    std::vector<networkLayer::UpdateInventory> sent(std::size_t count, std::vector<networkLayer::commandData>* raw = nullptr)
+    std::vector<networkLayer::UpdateInventory> sent(
+        std::size_t count, std::vector<networkLayer::commandData>* raw = nullptr)
     {
         std::vector<networkLayer::UpdateInventory> out;
         auto commands = sender->waitFor(count);

@@ -1,14 +1,13 @@
 // An inventory built by the project manager follows the game's tag value through the real setter queue.
 #include "actions/model/setterCommand.h"
 #include "connection/ISetterQueue.h"
-#include "controls/inventoryButton.h"
 #include "controls/inventoryBlock.h"
+#include "controls/inventoryButton.h"
 #include "tests/controls/InventoryFixture.h"
 #include "tests/controls/LiveScene.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <thread>
 
 using namespace livetest;
@@ -52,8 +51,10 @@ TEST(InventoryRoad, ATagValueThroughTheSetterQueueFillsTheCells)
         }
         return cellsOf(*inventory);
     };
-    EXPECT_EQ(push(R"(<UpdateInventory inventoryName="bag" type="13" quantity="4" cellWidth="100" cellHeight="100" dragAllowed="true"/>)",
-                  "_ _ _ _"),
+    EXPECT_EQ(
+        push(
+            R"(<UpdateInventory inventoryName="bag" type="13" quantity="4" cellWidth="100" cellHeight="100" dragAllowed="true"/>)",
+            "_ _ _ _"),
         "_ _ _ _");
     EXPECT_EQ(push(R"(<UpdateInventory inventoryName="bag" type="4">)"
                    R"(<itemOrderData type="1" EMTag="rope" quantity="2"/><itemOrderData type="0"/>)"

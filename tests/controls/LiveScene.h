@@ -144,7 +144,8 @@ inline std::shared_ptr<networkLayer::templateCtrl> control(
     return c;
 }
 
-inline std::shared_ptr<networkLayer::template_> projectOf(std::vector<std::shared_ptr<networkLayer::templateCtrl>> controls,
+inline std::shared_ptr<networkLayer::template_> projectOf(
+    std::vector<std::shared_ptr<networkLayer::templateCtrl>> controls,
     std::vector<std::shared_ptr<networkLayer::actionBlock>> blocks, const char* name = "P")
 {
     auto p = std::make_shared<networkLayer::template_>();

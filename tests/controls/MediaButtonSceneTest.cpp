@@ -10,10 +10,9 @@
 #include "tests/controls/LiveScene.h"
 #include "tests/support/media/MediaFixtures.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <functional>
+#include <gtest/gtest.h>
 #include <thread>
 
 using namespace livetest;

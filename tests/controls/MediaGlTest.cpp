@@ -1,6 +1,4 @@
 // WebP and video frames on raw images, drawn by the GL backend offscreen and read back.
-#include "tests/engine/render/GlTestSupport.h"
-
 #include "controls/WebpManager.h"
 #include "controls/WepPlayer.h"
 #include "engine/Canvas.h"
@@ -10,6 +8,7 @@
 #include "engine/ui/CanvasSet.h"
 #include "engine/ui/RawImage.h"
 #include "engine/video/VideoPlayer.h"
+#include "tests/engine/render/GlTestSupport.h"
 #include "tests/support/media/MediaFixtures.h"
 
 #include <chrono>
@@ -72,11 +71,13 @@ TEST_P(MediaGlTest, WebPAndVideoFramesShowUpright)
         webp = scene.createObject("webp")->addComponent<WepPlayer>();
         video = scene.createObject("video")->addComponent<VideoPlayer>();
     });
-    const Color32 red { 255, 0, 0, 255 }, blue { 0, 0, 255, 255 }, green { 20, 220, 30, 255 }, yellow { 230, 220, 20, 255 };
+    const Color32 red { 255, 0, 0, 255 }, blue { 0, 0, 255, 255 }, green { 20, 220, 30, 255 },
+        yellow { 230, 220, 20, 255 };
     webp->rawImage = webpImage;
     webp->isLooping = true;
     ASSERT_TRUE(webp->ChangeWebpAnim(std::make_shared<WebPClip>("halves",
-        std::make_shared<const std::vector<std::uint8_t>>(mediatest::encodeAnimatedWebP(8, 8, { { red, blue, 100 } })))));
+        std::make_shared<const std::vector<std::uint8_t>>(
+            mediatest::encodeAnimatedWebP(8, 8, { { red, blue, 100 } })))));
     webp->StartWebpAnim();
 
     auto clip = VideoClip::fromBytes("halves",
@@ -98,7 +99,8 @@ TEST_P(MediaGlTest, WebPAndVideoFramesShowUpright)
     EXPECT_TRUE(near(image.at(12, 71), Rgba8 { 255, 0, 0, 255 })) << "WebP top-left";
     EXPECT_TRUE(near(image.at(12, 12), Rgba8 { 0, 0, 255, 255 })) << "WebP bottom-left";
     EXPECT_TRUE(near(image.at(112, 71), Rgba8 { green.r, green.g, green.b, 255 }, 28)) << "video top-left";
-    EXPECT_TRUE(near(image.at(112, 12), Rgba8 { yellow.r, yellow.g, yellow.b, 255 }, 28)) << "video bottom-left";
+    EXPECT_TRUE(near(image.at(112, 12), Rgba8 { yellow.r, yellow.g, yellow.b, 255 }, 28))
+        << "video bottom-left";
     if (const char* folder = std::getenv("TARVIC_CAPTURE_DIR"))
         render::writePng(image, std::string(folder) + "/webp-and-video.png");
 }

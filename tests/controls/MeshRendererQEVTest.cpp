@@ -62,15 +62,12 @@ TEST_F(MeshRendererQEV, EveryPressGetsItsReleaseForTheModelTapped)
         Buttons expected;
     };
     const Row rows[] = {
-        { "a second tap on another model releases the first at once",
-            [&] { ui.input().tap(otherPoint); },
+        { "a second tap on another model releases the first at once", [&] { ui.input().tap(otherPoint); },
             { { 7, true }, { 7, false }, { 8, true }, { 8, false } } },
-        { "a miss within 0.1 s still releases the model",
-            [&] { ui.input().tap(empty); },
+        { "a miss within 0.1 s still releases the model", [&] { ui.input().tap(empty); },
             { { 7, true }, { 7, false } } },
         { "a go-to-screen that hides the widget releases at once",
-            [&] { widget->object()->setActive(false); },
-            { { 7, true }, { 7, false } } },
+            [&] { widget->object()->setActive(false); }, { { 7, true }, { 7, false } } },
         { "edit mode beginning meanwhile still lets the release go once it ends",
             [&] {
                 ui.buttons(1); // the press has gone out before edit mode begins
@@ -211,7 +208,8 @@ TEST_F(MeshRendererQEV, FadeModelSwitchesTheXRayLight)
     SwapRenderingMode::ChangeRenderMode(*material, SwapRenderingMode::BlendMode::Fade, record.get(), widget);
     EXPECT_TRUE(widget->xRayLight->enabled());
     EXPECT_EQ(record->meshMaterial, 1);
-    SwapRenderingMode::ChangeRenderMode(*material, SwapRenderingMode::BlendMode::Opaque, record.get(), widget);
+    SwapRenderingMode::ChangeRenderMode(
+        *material, SwapRenderingMode::BlendMode::Opaque, record.get(), widget);
     EXPECT_FALSE(widget->xRayLight->enabled());
     EXPECT_EQ(record->meshMaterial, 0);
 }
@@ -257,7 +255,8 @@ TEST_F(MeshRendererQEV, HitsFollowTheMirroredScale)
 {
     // The box lies at mesh x 0.5..1.5; scaled by -100 it covers 50..150 px left of the centre.
     model->getComponent<engine::MeshFilter>()->mesh = box({ 0.5f, -0.5f, -0.5f }, { 1.5f, 0.5f, 0.5f });
-    model->getComponent<engine::MeshCollider>()->setSharedMesh(model->getComponent<engine::MeshFilter>()->mesh);
+    model->getComponent<engine::MeshCollider>()->setSharedMesh(
+        model->getComponent<engine::MeshFilter>()->mesh);
     EXPECT_EQ(widget->GameObjectHit(centre + glm::vec2(-100, 0)), model);
     EXPECT_EQ(widget->ctrlData->ID, 7);
     EXPECT_EQ(widget->GameObjectHit(centre + glm::vec2(100, 0)), nullptr);
@@ -321,7 +320,8 @@ TEST_F(MeshRendererQEV, ARightClickInEditModeSelectsThePartUnderThePointerElseTh
     edit->targetedContexMenuParent = &ui.canvas();
     ui.step();
     Edit::editMode = true;
-    for (auto [at, selected] : { std::pair { centre, model }, std::pair { centre + glm::vec2(-150, 120), widget->object() } }) {
+    for (auto [at, selected] :
+        { std::pair { centre, model }, std::pair { centre + glm::vec2(-150, 120), widget->object() } }) {
         ui.input().press(at, -2);
         ui.step();
         ui.input().release(-2);

@@ -39,7 +39,8 @@ protected:
         widget->animationOn = false;
         widget->directionalLight->object()->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
         if (withBox) {
-            engine::SceneObject* model = ui->addModel(*widget, static_cast<int>(centre.x), box(glm::vec3(-0.5f), glm::vec3(0.5f)), {}, 20);
+            engine::SceneObject* model = ui->addModel(
+                *widget, static_cast<int>(centre.x), box(glm::vec3(-0.5f), glm::vec3(0.5f)), {}, 20);
             model->getComponent<engine::MeshRenderer>()->material->color = { 1, 0, 0, 1 };
         }
         return widget;

@@ -25,8 +25,8 @@ inline std::shared_ptr<engine::Mesh> box(glm::vec3 lo, glm::vec3 hi)
     for (int i = 0; i < 8; ++i)
         p.push_back({ i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z });
     mesh->setPositions(p);
-    mesh->setTriangles({ 0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1, 2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7,
-        1, 7, 3 });
+    mesh->setTriangles({ 0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1, 2, 3, 7, 2, 7, 6, 0, 2, 6, 0,
+        6, 4, 1, 5, 7, 1, 7, 3 });
     mesh->recalculateNormals();
     mesh->recalculateBounds();
     return mesh;
@@ -59,7 +59,9 @@ public:
     {
         Edit::editMode = false;
         networkLayer::actionServices::setCommandSink(sink);
-        scene().build([&] { queues = scene().createObject("MultiThreadManagerGO")->addComponent<multiThreadManager>(); });
+        scene().build([&] {
+            queues = scene().createObject("MultiThreadManagerGO")->addComponent<multiThreadManager>();
+        });
     }
     ~ModelScene() override
     {
@@ -82,8 +84,8 @@ public:
     }
 
     // A registered model with its own button block, at `position` in the list, scaled (-s, s, s).
-    engine::SceneObject* addModel(MeshRendererQEV& widget, std::int32_t ID, std::shared_ptr<engine::Mesh> mesh,
-        glm::vec3 position = glm::vec3(0), float scale = 100)
+    engine::SceneObject* addModel(MeshRendererQEV& widget, std::int32_t ID,
+        std::shared_ptr<engine::Mesh> mesh, glm::vec3 position = glm::vec3(0), float scale = 100)
     {
         engine::SceneObject* model = controls::meshHolderTemplate().instantiate(scene());
         model->setName("Model" + std::to_string(ID));

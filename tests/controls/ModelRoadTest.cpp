@@ -6,9 +6,8 @@
 #include "tests/controls/LiveScene.h"
 #include "tests/resources/Fixtures.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <thread>
 
 using namespace livetest;
@@ -51,7 +50,8 @@ TEST(ModelRoad, AReceivedMeshAndTextureReachTheModelAndATapOnItPressesItsBlock)
     auto* holder = s.control(2)->getComponent<MeshHolderScript>();
     ASSERT_NE(holder, nullptr);
     EXPECT_EQ(holder->meshHolderFilter->mesh, hull->holderMesh);
-    EXPECT_EQ(holder->meshHolderCollider->sharedMesh(), hull->holderMesh) << "the collider is rebuilt on its first frame";
+    EXPECT_EQ(holder->meshHolderCollider->sharedMesh(), hull->holderMesh)
+        << "the collider is rebuilt on its first frame";
     EXPECT_EQ(holder->meshHolderRenderer->material->mainTexture, paint->texture);
 
     // The grid spans 2 x 2 units at the model's origin, mirrored in x: a point inside it,

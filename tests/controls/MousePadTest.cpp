@@ -1,8 +1,9 @@
 // The mouse pad on a loaded project through the real pointer routing and its default mouse
 // block: taps, tap-and-drag, moves, the wheel strip, buttons and what a hidden pad owes.
+#include "controls/MousePad.h"
+
 #include "actions/model/actionBlock.h"
 #include "controls/Edit.h"
-#include "controls/MousePad.h"
 #include "controls/MouseZone.h"
 #include "controls/mouseScroll.h"
 #include "engine/RectTransform.h"
@@ -31,8 +32,8 @@ struct mouseEvent {
 
 std::ostream& operator<<(std::ostream& out, const mouseEvent& e)
 {
-    return out << static_cast<int>(e.type) << "/" << static_cast<int>(e.button) << "/(" << e.at.x << ", " << e.at.y
-               << ")/" << e.scroll;
+    return out << static_cast<int>(e.type) << "/" << static_cast<int>(e.button) << "/(" << e.at.x << ", "
+               << e.at.y << ")/" << e.scroll;
 }
 
 class MousePadTest : public ::testing::Test {
@@ -44,7 +45,8 @@ protected:
         c->anchMin = { 0.1f, 0.1f };
         c->anchMax = { 0.6f, 0.8f };
         c->mouseAbsolute = absolute;
-        auto block = networkLayer::actionBlock::createBasic(ctrlType::MOUSE_PAD, networkLayer::joyCtrlMode::MOUSE, true, {});
+        auto block = networkLayer::actionBlock::createBasic(
+            ctrlType::MOUSE_PAD, networkLayer::joyCtrlMode::MOUSE, true, {});
         block->ID = 10;
         s.load(projectOf({ c }, { block }));
         pad = s.control(1)->getComponent<MousePad>();
@@ -95,8 +97,8 @@ protected:
         std::vector<mouseEvent> out;
         for (const sentCommand& c : s.link->sent)
             if (c.command.mouseType != Kind::NONE)
-                out.push_back(
-                    { c.command.mouseType, c.command.mouseBtn, { c.command.mouseX, c.command.mouseY }, c.command.scroll });
+                out.push_back({ c.command.mouseType, c.command.mouseBtn,
+                    { c.command.mouseX, c.command.mouseY }, c.command.scroll });
         return out;
     }
     void clearSent()
@@ -129,7 +131,8 @@ TEST_F(MousePadTest, ASecondPressSoonAfterATapHoldsTheLeftButtonUntilItsRelease)
     tap(zone(0.5f, 0.5f));
     s.step(20);
     EXPECT_EQ(events(3),
-        (std::vector<mouseEvent> { button(Kind::BUTTON_DOWN), button(Kind::BUTTON_UP), button(Kind::BUTTON_CLICK) }));
+        (std::vector<mouseEvent> {
+            button(Kind::BUTTON_DOWN), button(Kind::BUTTON_UP), button(Kind::BUTTON_CLICK) }));
 
     // Tap, then press and drag: the click is cancelled and the drag moves with the button held.
     clearSent();
@@ -141,7 +144,8 @@ TEST_F(MousePadTest, ASecondPressSoonAfterATapHoldsTheLeftButtonUntilItsRelease)
     s.step();
     s.input().release();
     s.step(20);
-    EXPECT_EQ(events(3), (std::vector<mouseEvent> { button(Kind::BUTTON_DOWN), move(0.5f, 0), button(Kind::BUTTON_UP) }));
+    EXPECT_EQ(events(3),
+        (std::vector<mouseEvent> { button(Kind::BUTTON_DOWN), move(0.5f, 0), button(Kind::BUTTON_UP) }));
 }
 
 TEST_F(MousePadTest, ALongPressWithoutADragSendsNothing)
@@ -222,10 +226,11 @@ TEST_F(MousePadTest, AQuarterOfTheStripGivesTwoOrThreeStepsEachWay)
 TEST_F(MousePadTest, EachButtonPressesAndReleasesItsOwnMouseButton)
 {
     load();
-    const std::pair<engine::Handle<engine::ui::Button> MousePad::*, MouseButtons> buttons[] = {
-        { &MousePad::LeftButton, MouseButtons::Left }, { &MousePad::MiddleButton, MouseButtons::Middle },
-        { &MousePad::RightButton, MouseButtons::Right }, { &MousePad::X1Button, MouseButtons::XButton1 },
-        { &MousePad::X2Button, MouseButtons::XButton2 } };
+    const std::pair<engine::Handle<engine::ui::Button> MousePad::*, MouseButtons> buttons[]
+        = { { &MousePad::LeftButton, MouseButtons::Left }, { &MousePad::MiddleButton, MouseButtons::Middle },
+              { &MousePad::RightButton, MouseButtons::Right },
+              { &MousePad::X1Button, MouseButtons::XButton1 },
+              { &MousePad::X2Button, MouseButtons::XButton2 } };
     std::vector<mouseEvent> expected;
     for (auto [member, mb] : buttons) {
         ASSERT_TRUE(s.clickObject(*(pad->*member)->object()));
@@ -249,8 +254,9 @@ TEST_F(MousePadTest, HeldButtonsAreReleasedInEditModeAndWhenThePadGoes)
     s.input().release();
     s.step();
     Edit::editMode = false;
-    EXPECT_EQ(eventsStepping(2), (std::vector<mouseEvent> { button(Kind::BUTTON_DOWN, MouseButtons::Right),
-                             button(Kind::BUTTON_UP, MouseButtons::Right) }));
+    EXPECT_EQ(eventsStepping(2),
+        (std::vector<mouseEvent> {
+            button(Kind::BUTTON_DOWN, MouseButtons::Right), button(Kind::BUTTON_UP, MouseButtons::Right) }));
 
     // A tap-and-drag and the middle button held when the pad is hidden.
     clearSent();

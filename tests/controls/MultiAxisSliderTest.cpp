@@ -1,5 +1,6 @@
 // The three-axis slider through the real pointer routing: shares, texts, spring, updates.
 #include "controls/MultiAxisSlider.h"
+
 #include "engine/RectTransform.h"
 #include "engine/Transform.h"
 #include "engine/ui/Text.h"
@@ -29,9 +30,14 @@ protected:
         s.load(projectOf({ c }, { axisBlock(10) }));
         axes = s.control(1)->getComponentInChildren<MultiAxisSlider>(true);
         ASSERT_NE(axes, nullptr);
-        events = axes->OnValuechange.connect([this](float a, float b, float c) { seen.push_back({ a, b, c }); });
+        events = axes->OnValuechange.connect([this](float a, float b, float c) {
+            seen.push_back({ a, b, c });
+        });
     }
-    glm::vec2 at(glm::vec2 local) const { return glm::vec2(axes->transform().transformPoint(glm::vec3(local, 0))); }
+    glm::vec2 at(glm::vec2 local) const
+    {
+        return glm::vec2(axes->transform().transformPoint(glm::vec3(local, 0)));
+    }
     std::string text(int i) const { return axes->percentageTexts[i]->text(); }
     void update(float a, float b, float c, bool noisy = true)
     {
@@ -101,7 +107,8 @@ TEST_F(ThreeAxis, UpdatesTakeTheSharesAsGivenAndHoldTheSpring)
     s.step(60);
     seen.clear();
     update(1.0f / 3, 1.0f / 3, 1.0f / 3);
-    EXPECT_NEAR(glm::length(axes->handlePosition() - axes->middle()), 0, 1e-3f) << "the first candidate matches";
+    EXPECT_NEAR(glm::length(axes->handlePosition() - axes->middle()), 0, 1e-3f)
+        << "the first candidate matches";
     ASSERT_EQ(seen.size(), 1u);
     update(0.2f, 0.1f, 0.7f, false);
     EXPECT_EQ(seen.size(), 1u) << "silent";

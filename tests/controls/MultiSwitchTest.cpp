@@ -96,7 +96,9 @@ TEST_F(Switch, TapsWalkThePositionsReleasingTheOldOneInListeningOrder)
         EXPECT_EQ(renderer->activeSwitchNum, expected);
     }
     ASSERT_TRUE(s.link->waitFor(7));
-    EXPECT_EQ(sent(), (Sent { { 1, true }, { 1, false }, { 2, true }, { 2, false }, { 3, true }, { 1, true }, { 3, false } }));
+    EXPECT_EQ(sent(),
+        (Sent {
+            { 1, true }, { 1, false }, { 2, true }, { 2, false }, { 3, true }, { 1, true }, { 3, false } }));
 }
 
 TEST_F(Switch, MomentaryModeReleasesFiveFramesLaterAndTheOldPositionGetsNothing)
@@ -124,7 +126,8 @@ TEST_F(Switch, AMomentaryReleaseIsOwedEvenWhenItsPositionGoes)
     s.step(8);
     // Position 3, shown in its place, runs as a tap would.
     ASSERT_TRUE(s.link->waitFor(6));
-    EXPECT_EQ(sent(), (Sent { { 1, true }, { 1, false }, { 2, true }, { 3, true }, { 2, false }, { 3, false } }));
+    EXPECT_EQ(
+        sent(), (Sent { { 1, true }, { 1, false }, { 2, true }, { 3, true }, { 2, false }, { 3, false } }));
 }
 
 TEST_F(Switch, ADroppedSwitchGivesAPositionWithoutABlockADefaultOne)
@@ -182,8 +185,8 @@ TEST_F(Switch, UpdatesSelectAPositionAndNumbersNoPositionHasAreIgnored)
     load();
     settle(1);
     // The setters' road: the component found above a position.
-    project::ProjectActionControls lookups(engine::Handle<templateGlobalManager>(&s.manager()),
-        std::make_shared<project::RegistryViewSlot>());
+    project::ProjectActionControls lookups(
+        engine::Handle<templateGlobalManager>(&s.manager()), std::make_shared<project::RegistryViewSlot>());
     EXPECT_EQ(lookups.updatableIn(*position(2), networkLayer::updatableComponent::MultiSwitchRenderer),
         static_cast<networkLayer::IUpdatable*>(renderer));
     networkLayer::UpdatableArgs u;

@@ -1,5 +1,6 @@
 // The hat switch through the real pointer routing: zones, directions, centre click, updates.
 #include "controls/POV.h"
+
 #include "engine/RectTransform.h"
 #include "engine/Transform.h"
 #include "tests/controls/LiveScene.h"
@@ -54,10 +55,7 @@ protected:
     float radius() const { return hat->rectTransform()->size().y / 2; }
     float handleHalf() const { return hat->handleRectTransform->size().y / 2; }
     // Halfway across the middle ring, whatever the template's images.
-    float middleRing() const
-    {
-        return (hat->centerRectrans->size().y + hat->middleRectrans->size().y) / 4;
-    }
+    float middleRing() const { return (hat->centerRectrans->size().y + hat->middleRectrans->size().y) / 4; }
 
     LiveScene s;
     POV* hat { nullptr };
@@ -101,7 +99,8 @@ TEST_F(Hat, TheOuterRingIsFastAndStopsTheHandleShortOfTheRim)
 
 TEST_F(Hat, DirectionsCountClockwiseFromUpAndJustLeftOfUpIs360)
 {
-    const std::pair<double, int> cases[] = { { 180, 180 }, { 270, 270 }, { 359.5, 360 }, { 0.5, 0 }, { 45, 45 } };
+    const std::pair<double, int> cases[]
+        = { { 180, 180 }, { 270, 270 }, { 359.5, 360 }, { 0.5, 0 }, { 45, 45 } };
     for (auto [degrees, expected] : cases) {
         SCOPED_TRACE(degrees);
         seen.clear();

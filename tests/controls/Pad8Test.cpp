@@ -1,7 +1,8 @@
 // The eight-way pad through the real pointer routing: sectors, report order, auto-centre.
+#include "controls/Pad8.h"
+
 #include "actions/model/actionBlock.h"
 #include "controls/Edit.h"
-#include "controls/Pad8.h"
 #include "engine/RectTransform.h"
 #include "engine/Transform.h"
 #include "shell/PrefabManager.h"
@@ -47,8 +48,9 @@ protected:
 
 TEST(Pad8Sectors, BoundariesBelongToTheSectorBelow)
 {
-    const std::pair<float, int> cases[] = { { 0, 1 }, { 22.5f, 1 }, { 22.6f, 2 }, { 67.5f, 2 }, { 67.6f, 3 },
-        { 202.5f, 5 }, { 337.5f, 8 }, { 337.6f, 1 }, { 360, 1 }, { std::numeric_limits<float>::quiet_NaN(), 0 } };
+    const std::pair<float, int> cases[]
+        = { { 0, 1 }, { 22.5f, 1 }, { 22.6f, 2 }, { 67.5f, 2 }, { 67.6f, 3 }, { 202.5f, 5 }, { 337.5f, 8 },
+              { 337.6f, 1 }, { 360, 1 }, { std::numeric_limits<float>::quiet_NaN(), 0 } };
     for (auto [a, sector] : cases)
         EXPECT_EQ(Pad8::sectorOf(a), sector) << a;
 }

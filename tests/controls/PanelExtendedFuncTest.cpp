@@ -1,6 +1,7 @@
 // Linked panels: the load rule, pages opened by their toggle, and links that cannot hide them.
-#include "controls/MeshRendererQEV.h"
 #include "controls/PanelExtendedFunc.h"
+
+#include "controls/MeshRendererQEV.h"
 #include "engine/ui/LayoutGroup.h"
 #include "tests/controls/LiveScene.h"
 

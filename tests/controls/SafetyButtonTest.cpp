@@ -1,6 +1,7 @@
 // The safety button through the real pointer routing and the bridge: lock, unlock, auto-lock.
-#include "controls/Edit.h"
 #include "controls/SafetyButton.h"
+
+#include "controls/Edit.h"
 #include "engine/RectTransform.h"
 #include "engine/Transform.h"
 #include "shell/PrefabManager.h"
@@ -32,7 +33,8 @@ protected:
     {
         const engine::RectTransform* r = button->safetyBtnRT.get();
         const engine::Rect rect = r->rect();
-        return glm::vec2(r->transform().transformPoint(glm::vec3(rect.min.x + share * rect.size.x, rect.center().y, 0)));
+        return glm::vec2(
+            r->transform().transformPoint(glm::vec3(rect.min.x + share * rect.size.x, rect.center().y, 0)));
     }
     float W() const { return button->safetyBtnRT->size().x; }
     float h() const { return button->safetyBtnRT->size().y / 2; }

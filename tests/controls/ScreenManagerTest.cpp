@@ -31,7 +31,9 @@ std::vector<std::string> titles(ScreenManager& m)
 TEST(Screens, NavigationButtonsSwitchTheScreen)
 {
     LiveScene s;
-    EXPECT_EQ(titles(s.screens()), (std::vector<std::string> { "Screen 1", "Screen 2", "Screen 3", "Screen 4", "Screen 5", "Screen 6" }));
+    EXPECT_EQ(titles(s.screens()),
+        (std::vector<std::string> {
+            "Screen 1", "Screen 2", "Screen 3", "Screen 4", "Screen 5", "Screen 6" }));
     EXPECT_EQ(s.screens().getActiveScreenIndex(), 1);
     for (int n : { 4, 2, 6 }) {
         ASSERT_TRUE(s.click(s.canvas(), "ScreenButton" + std::to_string(n)));
@@ -55,7 +57,10 @@ TEST(Screens, ACustomNavigationButtonKeepsItsLookThroughSkinRepaintsAndAPlainOne
     s.screens().loadScreenData({ screenRecord(1, "Plain"), custom });
     shell::UISkin::repaintAll(s.canvas());
     auto colourOf = [&](int n) {
-        return s.canvas().findChild("TopBar/ScreenButton" + std::to_string(n))->getComponent<engine::ui::Image>()->color();
+        return s.canvas()
+            .findChild("TopBar/ScreenButton" + std::to_string(n))
+            ->getComponent<engine::ui::Image>()
+            ->color();
     };
     EXPECT_EQ(colourOf(1), glm::vec4(0.2f, 0.4f, 0.6f, 1));
     EXPECT_EQ(colourOf(2), glm::vec4(1, 0, 0, 1));
@@ -67,7 +72,8 @@ TEST(Screens, RecordsApplyByScreenIDLaterDuplicatesWinBadIDsSkipped)
     LiveScene s;
     s.screens().loadScreenData({ screenRecord(2, "Cockpit"), screenRecord(9, "Nine"), screenRecord(0, "Zero"),
         screenRecord(5, "First"), screenRecord(5, "Second") });
-    EXPECT_EQ(titles(s.screens()), (std::vector<std::string> { "Screen 1", "Cockpit", "Screen 3", "Screen 4", "Second", "Screen 6" }));
+    EXPECT_EQ(titles(s.screens()),
+        (std::vector<std::string> { "Screen 1", "Cockpit", "Screen 3", "Screen 4", "Second", "Screen 6" }));
 }
 
 TEST(Screens, ReloadReturnsToTheUsersScreenWithItsTopBarSetting)

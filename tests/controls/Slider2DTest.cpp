@@ -1,5 +1,6 @@
 // The 2D pad through the real pointer routing: drags, fingers, spring, auto-centre, updates.
 #include "controls/Slider2D.h"
+
 #include "engine/RectTransform.h"
 #include "engine/Transform.h"
 #include "tests/controls/LiveScene.h"
@@ -41,7 +42,10 @@ protected:
         return b;
     }
     // The screen point of a point on the pad (origin top left, y up).
-    glm::vec2 at(glm::vec2 local) const { return glm::vec2(pad->transform().transformPoint(glm::vec3(local, 0))); }
+    glm::vec2 at(glm::vec2 local) const
+    {
+        return glm::vec2(pad->transform().transformPoint(glm::vec3(local, 0)));
+    }
     glm::vec2 size() const { return pad->rectTransform()->size(); }
     glm::vec2 halfHandle() const { return pad->object()->child(0)->rectTransform()->size() * 0.5f; }
     glm::vec2 middle() const { return at({ size().x / 2, -size().y / 2 }); }

@@ -23,8 +23,10 @@ TEST(SwapRenderingMode, EachModeSetsItsRow)
     };
     const Row rows[] = {
         { Mode::Opaque, Factor::One, Factor::Zero, true, false, false, true, 2000, 0.8f, "Opaque", 0 },
-        { Mode::Fade, Factor::SrcAlpha, Factor::OneMinusSrcAlpha, false, false, false, false, 3000, 0.33f, "Fade", 1 },
-        { Mode::Transparent, Factor::One, Factor::OneMinusSrcAlpha, false, false, true, true, 3000, 0.0f, "Transparent", 2 },
+        { Mode::Fade, Factor::SrcAlpha, Factor::OneMinusSrcAlpha, false, false, false, false, 3000, 0.33f,
+            "Fade", 1 },
+        { Mode::Transparent, Factor::One, Factor::OneMinusSrcAlpha, false, false, true, true, 3000, 0.0f,
+            "Transparent", 2 },
         { Mode::Cutout, Factor::One, Factor::Zero, true, true, false, false, 2450, 0.8f, "Before", 9 },
     };
     for (const Row& row : rows) {

@@ -5,9 +5,8 @@
 #include "tests/support/UiScene.h"
 #include "tests/support/media/MediaFixtures.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <thread>
 
 using engine::Color32;
@@ -18,8 +17,8 @@ namespace {
 
 std::shared_ptr<VideoClip> clip(const std::string& name, int frames, Color32 colour = { 200, 40, 40, 255 })
 {
-    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(
-        mediatest::encodeSolidWebm(16, 16, std::vector<Color32>(static_cast<std::size_t>(frames), colour), 10));
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(mediatest::encodeSolidWebm(
+        16, 16, std::vector<Color32>(static_cast<std::size_t>(frames), colour), 10));
     auto c = VideoClip::fromBytes(name, bytes);
     EXPECT_TRUE(c);
     return c;
@@ -33,10 +32,14 @@ struct VideoAspectRatioControllerTest : ::testing::Test {
     std::shared_ptr<VideoClip> activeLoop = clip("activeLoop", 3);
     std::shared_ptr<VideoClip> inactiveLoop = clip("inactiveLoop", 3);
 
-    void SetUp() override { manager = ui.scene().createObject("VideoLoopManager")->addComponent<VideoLoopManager>(); }
+    void SetUp() override
+    {
+        manager = ui.scene().createObject("VideoLoopManager")->addComponent<VideoLoopManager>();
+    }
 
-    VideoAspectRatioController* widget(const std::string& name, std::shared_ptr<VideoClip> p, std::shared_ptr<VideoClip> r,
-        std::shared_ptr<VideoClip> al, std::shared_ptr<VideoClip> il, bool step = true)
+    VideoAspectRatioController* widget(const std::string& name, std::shared_ptr<VideoClip> p,
+        std::shared_ptr<VideoClip> r, std::shared_ptr<VideoClip> al, std::shared_ptr<VideoClip> il,
+        bool step = true)
     {
         auto* button = ui.scene().createUiObject(name, &ui.canvas());
         auto* w = ui.scene().createUiObject("video", button)->addComponent<VideoAspectRatioController>();
@@ -121,7 +124,8 @@ TEST_F(VideoAspectRatioControllerTest, AReleaseDuringThePressedClipWaitsForItsEn
     ASSERT_TRUE(stepUntil([&] { return w->videoPlayerPressed->isPlaying(); }));
     w->playDeactivatedVideo();
     EXPECT_TRUE(showing(w, w->videoPlayerPressed.get()));
-    ASSERT_TRUE(stepUntil([&] { return showing(w, w->videoPlayerResleased.get()); })) << "then the released clip";
+    ASSERT_TRUE(stepUntil([&] { return showing(w, w->videoPlayerResleased.get()); }))
+        << "then the released clip";
     ASSERT_TRUE(stepUntil([&] { return showing(w, loopPlayer(inactiveLoop)); })) << "then the inactive loop";
     EXPECT_FALSE(loopPlayer(activeLoop)->isPlaying()) << "the active loop never came";
 }
@@ -143,7 +147,8 @@ TEST_F(VideoAspectRatioControllerTest, StaleRequestsAreDropped)
         // A press during the released clip, no active loop: the pressed clip does not end
         // in the inactive loop the release asked for.
         auto* w = widget("b", pressed, released, nullptr, inactiveLoop);
-        ASSERT_TRUE(stepUntil([&] { return w->videoPlayerResleased->isPrepared() && w->videoPlayerPressed->isPrepared(); }));
+        ASSERT_TRUE(stepUntil(
+            [&] { return w->videoPlayerResleased->isPrepared() && w->videoPlayerPressed->isPrepared(); }));
         w->playDeactivatedVideo();
         EXPECT_TRUE(showing(w, w->videoPlayerResleased.get()));
         w->playActivatedVideo();

@@ -10,7 +10,8 @@ namespace {
 TEST(VideoClipLiraryQEV, HoldsTheBuiltInClipsInNameOrderAndLeavesOutBrokenOnes)
 {
     uitest::UiScene ui;
-    ui.engine().assets().add("aBroken", std::make_shared<engine::RawAsset>(engine::RawAsset { "aBroken", "webm", "not a video" }));
+    ui.engine().assets().add(
+        "aBroken", std::make_shared<engine::RawAsset>(engine::RawAsset { "aBroken", "webm", "not a video" }));
     auto* library = ui.scene().createObject("VideoClipLibrary")->addComponent<VideoClipLiraryQEV>();
     std::vector<std::string> names;
     for (const auto& clip : library->videoClipLibrary) {

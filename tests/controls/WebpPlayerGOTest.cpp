@@ -115,19 +115,22 @@ TEST_F(WebpPlayerGOTest, WhatFollowsAnActiveIntro)
         { "held, with a loop", true, false, true, Playing::ACTIVE_LOOP, true },
         { "held, no active loop: hides at the end", false, false, true, Playing::NONE, false },
         { "released during the intro: the inactive intro", true, true, true, Playing::INACTIVE_INTRO, true },
-        { "released, no inactive intro: the inactive loop", false, true, false, Playing::INACTIVE_LOOP, true },
+        { "released, no inactive intro: the inactive loop", false, true, false, Playing::INACTIVE_LOOP,
+            true },
     };
     int n = 0;
     for (const Row& row : rows) {
-        auto* w = widget("button" + std::to_string(n++), activeIntro, row.withActiveLoop ? activeLoop : nullptr,
-            row.withInactiveIntro ? inactiveIntro : nullptr, inactiveLoop);
+        auto* w
+            = widget("button" + std::to_string(n++), activeIntro, row.withActiveLoop ? activeLoop : nullptr,
+                row.withInactiveIntro ? inactiveIntro : nullptr, inactiveLoop);
         w->StartActiveWebpSequence();
         ui.step(3);
         if (row.releaseDuringIntro) {
             w->StartInactiveWebpSequence();
             w->StartActiveWebpSequence();
             w->StartInactiveWebpSequence(); // only the last request counts
-            EXPECT_EQ(w->animationCurrentlyPlayingLoop, Playing::ACTIVE_INTRO) << row.what << ": the intro finishes first";
+            EXPECT_EQ(w->animationCurrentlyPlayingLoop, Playing::ACTIVE_INTRO)
+                << row.what << ": the intro finishes first";
         }
         for (int i = 0; i < 30 && w->animationCurrentlyPlayingLoop == Playing::ACTIVE_INTRO; ++i)
             ui.step();

@@ -5,9 +5,8 @@
 #include "tests/support/UiScene.h"
 #include "tests/support/media/MediaFixtures.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 
 using engine::Color32;
 using mediatest::encodeSolidWebP;
@@ -107,7 +106,8 @@ TEST_F(WepPlayerTest, EachFrameShowsForItsOwnDurationInEveryPass)
         EXPECT_EQ(r[i].first, expected[i].first) << "run " << i;
         EXPECT_NEAR(r[i].second, expected[i].second, 1) << "run " << i << " (pass " << i / 3 + 1 << ")";
     }
-    EXPECT_EQ(events, (std::vector<std::string>(2, "loop point"))) << "a wrap at the start of each later pass";
+    EXPECT_EQ(events, (std::vector<std::string>(2, "loop point")))
+        << "a wrap at the start of each later pass";
 }
 
 TEST_F(WepPlayerTest, ANonLoopingPlayerRaisesTheLoopPointThenStopsOnItsFirstFrameAgain)
@@ -215,8 +215,9 @@ TEST_F(WepPlayerTest, LoadingTheSameFileTwiceMakesANewTextureEachTime)
 TEST_F(WepPlayerTest, TheAssetNameSetterLoadsTheNameItIsGiven)
 {
     const auto bytes = encodeSolidWebP(8, 8, { { red, 100 }, { green, 100 } });
-    ui.engine().assets().add("spark", std::make_shared<engine::RawAsset>(engine::RawAsset { "spark", "webp",
-        std::string(bytes.begin(), bytes.end()) }));
+    ui.engine().assets().add("spark",
+        std::make_shared<engine::RawAsset>(
+            engine::RawAsset { "spark", "webp", std::string(bytes.begin(), bytes.end()) }));
     player->setAnimName("spark");
     EXPECT_EQ(player->animName(), "spark");
     ASSERT_TRUE(player->decodedTexture2D);

@@ -1,5 +1,6 @@
 // The alpha hit test: a touch on a faint pixel passes through to what lies below.
 #include "controls/alphaHitTest.h"
+
 #include "engine/RectTransform.h"
 #include "engine/gfx/Texture2D.h"
 #include "engine/ui/Button.h"

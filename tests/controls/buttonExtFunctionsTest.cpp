@@ -1,8 +1,9 @@
 // Push and toggle buttons: held repeats, go-to-screen, looks, and the server-update contract.
+#include "controls/buttonExtFunctions.h"
+
 #include "actions/IUpdatable.h"
 #include "actions/actionServices.h"
 #include "controls/GaugesExtendedFunc.h"
-#include "controls/buttonExtFunctions.h"
 #include "controls/sliderExtendedFunctions.h"
 #include "controls/textExtendedFunctions.h"
 #include "controls/toggleButtonExtendedFunctions.h"
@@ -136,10 +137,7 @@ protected:
         a.updateBool1 = b;
         return a;
     }
-    void settle()
-    {
-        s.step(3);
-    }
+    void settle() { s.step(3); }
 
     LiveScene s;
 };
@@ -216,7 +214,8 @@ TEST(GaugeUpdates, TheLookupFindsTheGaugeAndAValueMovesIt)
 {
     LiveScene s;
     s.load(projectOf({ control(5, ctrlType::GAUGE, -1) }, {}));
-    auto* gauge = networkLayer::actionServices::controls()->updatable(5, updatableComponent::GaugesExtendedFunc);
+    auto* gauge
+        = networkLayer::actionServices::controls()->updatable(5, updatableComponent::GaugesExtendedFunc);
     ASSERT_NE(gauge, nullptr);
     networkLayer::UpdatableArgs a;
     a.updateFloat1 = 0.3f;

@@ -1,6 +1,7 @@
 // The app's own slider: one event per frame, clamping, layout, and its spring at rest.
-#include "controls/Edit.h"
 #include "controls/customSlider.h"
+
+#include "controls/Edit.h"
 #include "controls/sliderExtendedFunctions.h"
 #include "engine/RectTransform.h"
 #include "tests/support/UiScene.h"

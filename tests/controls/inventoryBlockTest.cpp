@@ -1,4 +1,5 @@
-// The inventory control: updates from the game, slots, tabs, reordering by drag and the pool of item pictures.
+// The inventory control: updates from the game, slots, tabs, reordering by drag and the pool of item
+// pictures.
 #include "controls/inventoryBlock.h"
 
 #include "engine/render/Image.h"
@@ -54,22 +55,59 @@ TEST_F(inventoryBlock, SlotScenarios)
         s.apply(u);
     };
     const Row rows[] = {
-        { "an item takes the first free slot", [](auto& s) { s.sizeTo(6); s.addItem("x"); }, "x _ _ _ _ _", 0, 0 },
+        { "an item takes the first free slot",
+            [](auto& s) {
+                s.sizeTo(6);
+                s.addItem("x");
+            },
+            "x _ _ _ _ _", 0, 0 },
         { "removing the first of three moves the others up and pads a slot",
-            [](auto& s) { s.sizeTo(6); s.addItem("a"); s.addItem("b"); s.addItem("c"); s.apply(InventoryScene::update(T::REMOVE_ITEM, "a")); },
+            [](auto& s) {
+                s.sizeTo(6);
+                s.addItem("a");
+                s.addItem("b");
+                s.addItem("c");
+                s.apply(InventoryScene::update(T::REMOVE_ITEM, "a"));
+            },
             "b c _ _ _ _", 0, 0 },
         { "an item without a free slot is appended without a warning",
-            [](auto& s) { s.sizeTo(2); s.addItem("a"); s.addItem("b"); s.addItem("c"); }, "a b c", 0, 0 },
+            [](auto& s) {
+                s.sizeTo(2);
+                s.addItem("a");
+                s.addItem("b");
+                s.addItem("c");
+            },
+            "a b c", 0, 0 },
         { "shrinking below the items drops the free slots and warns once",
-            [](auto& s) { s.sizeTo(6); for (auto t : { "a", "b", "c", "d" }) s.addItem(t); s.sizeTo(2); }, "a b c d", 1, 0 },
+            [](auto& s) {
+                s.sizeTo(6);
+                for (auto t : { "a", "b", "c", "d" })
+                    s.addItem(t);
+                s.sizeTo(2);
+            },
+            "a b c d", 1, 0 },
         { "a new order names b, a and a free slot; c goes",
-            [&](auto& s) { s.sizeTo(6); for (auto t : { "a", "b", "c" }) s.addItem(t); order(s, { item("b"), item("a"), itemOrderData {} }); },
+            [&](auto& s) {
+                s.sizeTo(6);
+                for (auto t : { "a", "b", "c" })
+                    s.addItem(t);
+                order(s, { item("b"), item("a"), itemOrderData {} });
+            },
             "b a _ _ _ _", 0, 0 },
         { "an order naming an unknown item shows the box and keeps the rest",
-            [&](auto& s) { s.sizeTo(3); s.addItem("a"); s.addItem("b"); order(s, { item("b"), item("zz"), item("a") }); },
+            [&](auto& s) {
+                s.sizeTo(3);
+                s.addItem("a");
+                s.addItem("b");
+                order(s, { item("b"), item("zz"), item("a") });
+            },
             "b a _", 0, 1 },
         { "a negative size counts as no slot",
-            [](auto& s) { s.addItem("a"); s.sizeTo(-4); }, "a", 1, 0 },
+            [](auto& s) {
+                s.addItem("a");
+                s.sizeTo(-4);
+            },
+            "a", 1, 0 },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -79,7 +117,8 @@ TEST_F(inventoryBlock, SlotScenarios)
         EXPECT_EQ(s.warnings.sent.size(), row.warnings);
         if (!s.warnings.sent.empty()) {
             EXPECT_EQ(s.warnings.sent[0].message, "Too much object in inventory");
-            EXPECT_EQ(s.warnings.sent[0].destination, std::vector { networkLayer::TCPLayer::deviceType::GAME });
+            EXPECT_EQ(
+                s.warnings.sent[0].destination, std::vector { networkLayer::TCPLayer::deviceType::GAME });
         }
         EXPECT_EQ(s.messageBoxes().size(), row.boxes);
     }
@@ -88,9 +127,10 @@ TEST_F(inventoryBlock, SlotScenarios)
 TEST_F(inventoryBlock, AnUpdateDocumentUnderTheInventorysTagFillsTheCells)
 {
     // The value the game pushes, as the text of the tag named after the inventory.
-    const std::string value = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><UpdateInventory inventoryName=\"bag\" type=\"4\">"
-                              "<itemOrderData type=\"1\" EMTag=\"rope\" quantity=\"2\"/><itemOrderData type=\"0\"/>"
-                              "<itemOrderData type=\"1\" EMTag=\"lamp\" quantity=\"1\"/></UpdateInventory>";
+    const std::string value
+        = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><UpdateInventory inventoryName=\"bag\" type=\"4\">"
+          "<itemOrderData type=\"1\" EMTag=\"rope\" quantity=\"2\"/><itemOrderData type=\"0\"/>"
+          "<itemOrderData type=\"1\" EMTag=\"lamp\" quantity=\"1\"/></UpdateInventory>";
     auto document = documents::loadDocument(value, "tag value");
     networkLayer::UpdatableArgs args;
     args.updateInventory = networkLayer::UpdateInventory::FromXml(document.get());
@@ -327,7 +367,8 @@ TEST_F(inventoryBlock, OtherNamesAreIgnoredAndNoisyUpdatesOnlyShowTheBox)
     ui.inventory->NoisyUpdate(args);
     ui.step();
     ASSERT_EQ(ui.messageBoxes().size(), 1u);
-    EXPECT_EQ(uitest::ShellScene::messageOf(*ui.messageBoxes()[0]), "ERROR! Inventory noisy update not implemented.");
+    EXPECT_EQ(uitest::ShellScene::messageOf(*ui.messageBoxes()[0]),
+        "ERROR! Inventory noisy update not implemented.");
 }
 
 TEST_F(inventoryBlock, GridAndListLayouts)
@@ -340,7 +381,9 @@ TEST_F(inventoryBlock, GridAndListLayouts)
     u.dragAllowed = true;
     ui.apply(u);
     ui.step();
-    const auto at = [&](int index) { return ui.inventory->contentPanel->child(index)->rectTransform()->anchoredPosition(); };
+    const auto at = [&](int index) {
+        return ui.inventory->contentPanel->child(index)->rectTransform()->anchoredPosition();
+    };
     // The 389-unit content less its padding fits three 100-wide cells with 10 between them.
     EXPECT_EQ(at(3), glm::vec2(5, -65));
     ui.inventory->setInventoryType(networkLayer::InventoryType::LINES);
@@ -364,7 +407,8 @@ TEST_F(inventoryBlock, TheScrollBarFollowsTheCellsAndScrollsThem)
     EXPECT_LT(bar->size(), 1.0f) << "forty cells do not fit: the handle shows the visible share";
     bar->setValue(0);
     ui.step();
-    EXPECT_NEAR(view->verticalNormalizedPosition(), 0.0f, 1e-3f) << "moving the bar scrolls to the last cells";
+    EXPECT_NEAR(view->verticalNormalizedPosition(), 0.0f, 1e-3f)
+        << "moving the bar scrolls to the last cells";
 }
 
 } // namespace

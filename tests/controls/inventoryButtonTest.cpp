@@ -86,7 +86,9 @@ TEST_F(inventoryButton, LongPressOpensOneQuantityDialogAndItsAnswerIsSent)
     auto* window = dialog();
     EXPECT_EQ(window->maxQuantity, 5);
     EXPECT_EQ(window->returnVal, 1);
-    EXPECT_EQ(uitest::UiScene::part(*window->object(), "WindowTitle")->getComponent<engine::ui::Text>()->text(), "Quantity");
+    EXPECT_EQ(
+        uitest::UiScene::part(*window->object(), "WindowTitle")->getComponent<engine::ui::Text>()->text(),
+        "Quantity");
     ui.input().release();
     ui.step();
     window->IF->setText("");
@@ -192,8 +194,8 @@ TEST_F(inventoryButton, QuantityDisplayBands)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         potion->quantity = row.quantity;
-        potion->setQuantityTextParams(row.display, row.size, row.vertical, {}, row.maximum, {}, {}, {}, {}, nullptr,
-            nullptr, 0, 0);
+        potion->setQuantityTextParams(
+            row.display, row.size, row.vertical, {}, row.maximum, {}, {}, {}, {}, nullptr, nullptr, 0, 0);
         ui.step();
         auto* text = potion->btnTxt.get();
         ASSERT_TRUE(text);

@@ -1,5 +1,6 @@
 // The screen settings window: selection, Cancel, OK, and OK for a project no longer loaded.
 #include "controls/screenManagerWindow.h"
+
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -61,7 +62,8 @@ TEST_F(ScreenWindow, OpensOnTheVisibleScreenAndCancelChangesNothing)
     ASSERT_TRUE(s.click(*w->object(), "CancelButton"));
     s.step();
     EXPECT_EQ(title(2), "P 2");
-    EXPECT_EQ(s.manager().currentlyLoadedTemplate->screenDataList[1]->name, std::optional<std::string>("P 2"));
+    EXPECT_EQ(
+        s.manager().currentlyLoadedTemplate->screenDataList[1]->name, std::optional<std::string>("P 2"));
     EXPECT_EQ(s.scene().find("ScreenManagerShadingPanel"), nullptr);
 }
 

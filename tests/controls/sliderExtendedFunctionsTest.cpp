@@ -1,6 +1,7 @@
 // The one-axis slider's spring, lost release and server values, and the gauge.
-#include "controls/GaugesExtendedFunc.h"
 #include "controls/sliderExtendedFunctions.h"
+
+#include "controls/GaugesExtendedFunc.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 #include "shell/WidgetBuilders.h"

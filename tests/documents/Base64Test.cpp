@@ -1,11 +1,9 @@
 // The table-driven Base64 decoder must accept and produce exactly what the plain rules say.
 #include "documents/base/ValueForms.h"
+#include "tests/documents/Base64Reference.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
-
-#include "tests/documents/Base64Reference.h"
 
 namespace {
 
@@ -23,9 +21,9 @@ void expectSameAsReference(std::string_view text)
 
 TEST(Base64, AgreesWithTheReferenceDecoderOnTheEdges)
 {
-    const char* cases[] = { "", "AQID", "AQIDBA==", "AQIDBAU=", " A Q I D ", "AQID\r\nBAU=", "AQIDBA=", "AQIDBA===",
-        "AQ=D", "AQID=", "A===", "====", "AQI*", "AQIDB", "AQIDBA==AQID", "AQIDBA== \n", "AB==", "ABC=", "\t", "-_==",
-        "AQIDBAUG", "QUJD\vREVG\fR0hJ" };
+    const char* cases[] = { "", "AQID", "AQIDBA==", "AQIDBAU=", " A Q I D ",
+        "AQID\r\nBAU=", "AQIDBA=", "AQIDBA===", "AQ=D", "AQID=", "A===", "====", "AQI*", "AQIDB",
+        "AQIDBA==AQID", "AQIDBA== \n", "AB==", "ABC=", "\t", "-_==", "AQIDBAUG", "QUJD\vREVG\fR0hJ" };
     for (const char* text : cases)
         expectSameAsReference(text);
 }

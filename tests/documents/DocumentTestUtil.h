@@ -33,10 +33,12 @@ inline std::vector<std::string> attributeNames(const pugi::xml_node& element)
     return names;
 }
 
-// Parses `xml` as the document loader does (comments kept), failing the test when it is not well-formed; the document outlives the node.
+// Parses `xml` as the document loader does (comments kept), failing the test when it is not well-formed; the
+// document outlives the node.
 inline pugi::xml_node parse(pugi::xml_document& document, const std::string& xml)
 {
-    pugi::xml_parse_result result = document.load_string(xml.c_str(), pugi::parse_default | pugi::parse_comments);
+    pugi::xml_parse_result result
+        = document.load_string(xml.c_str(), pugi::parse_default | pugi::parse_comments);
     EXPECT_TRUE(result) << xml;
     return document.document_element();
 }

@@ -28,10 +28,11 @@ UpdateInventory everything(UpdateInventoryType type, bool withColours)
     u.dragAllowed = true;
     u.displayQuantity = itemQuantityDisplay::FRACTION;
     if (withColours) {
-        for (OptionalColor* c : { &u.spriteColor, &u.displayQuantityColor, &u.displayQuantityColorZero,
-                 &u.displaySliderColor, &u.displaySliderBackgroundColor, &u.spriteActiveColor, &u.spriteInactiveColor,
-                 &u.spriteBackgroundColor, &u.spriteTabsBackgroundColor, &u.spriteInventoryBackgroundColor,
-                 &u.spriteScrollHandleColor, &u.spriteScrollZoneColor, &u.spriteEmptySlotColor })
+        for (OptionalColor* c :
+            { &u.spriteColor, &u.displayQuantityColor, &u.displayQuantityColorZero, &u.displaySliderColor,
+                &u.displaySliderBackgroundColor, &u.spriteActiveColor, &u.spriteInactiveColor,
+                &u.spriteBackgroundColor, &u.spriteTabsBackgroundColor, &u.spriteInventoryBackgroundColor,
+                &u.spriteScrollHandleColor, &u.spriteScrollZoneColor, &u.spriteEmptySlotColor })
             *c = Color { 0.1f, 0.2f, 0.3f, 0.4f };
     }
     itemOrderData item;
@@ -76,7 +77,8 @@ TEST(UpdateInventory, TheTypeChoosesTheForm)
     EXPECT_EQ(attributeNames(orderElement), (Names { "inventoryName", "type", "quantity" }));
     EXPECT_EQ(attributeNames(orderElement.first_child()), (Names { "type", "EMTag", "quantity" }));
     EXPECT_FALSE(orderElement.first_child().first_child()); // lite slots carry no filters
-    for (auto items : { std::optional<std::vector<itemOrderData>> {}, std::optional(std::vector<itemOrderData> {}) }) {
+    for (auto items :
+        { std::optional<std::vector<itemOrderData>> {}, std::optional(std::vector<itemOrderData> {}) }) {
         order.itemsOrdered = items;
         pugi::xml_node bare = root(order, document);
         EXPECT_EQ(attributeNames(bare).size(), 3u);
@@ -86,12 +88,13 @@ TEST(UpdateInventory, TheTypeChoosesTheForm)
     const Names full { "inventoryName", "type", "quantity", "displayQuantity", "displayQuantitySize",
         "displayQuantityVertical", "displayQuantityHorizontal", "quantityMaxValue", "displayQuantityColor",
         "displayQuantityColorZero", "displaySliderColor", "displaySliderBackgroundColor", "spriteSlider",
-        "spriteBackgroundSlider", "displayPaddingLeftRight", "displayPaddingTopBottom", "itemEMTag", "spriteName",
-        "spriteColor", "itemTab", "cellWidth", "cellHeight", "spacing", "padding", "spriteActiveName",
-        "spriteInactiveName", "spriteBackgroundName", "spriteTabsBackgroundName", "spriteInventoryBackgroundName",
-        "spriteScrollHandleName", "spriteScrollZoneName", "spriteEmptySlotName", "spriteActiveColor",
-        "spriteInactiveColor", "spriteBackgroundColor", "spriteTabsBackgroundColor", "spriteInventoryBackgroundColor",
-        "spriteScrollHandleColor", "spriteScrollZoneColor", "spriteEmptySlotColor", "dragAllowed", "notFilteredTab" };
+        "spriteBackgroundSlider", "displayPaddingLeftRight", "displayPaddingTopBottom", "itemEMTag",
+        "spriteName", "spriteColor", "itemTab", "cellWidth", "cellHeight", "spacing", "padding",
+        "spriteActiveName", "spriteInactiveName", "spriteBackgroundName", "spriteTabsBackgroundName",
+        "spriteInventoryBackgroundName", "spriteScrollHandleName", "spriteScrollZoneName",
+        "spriteEmptySlotName", "spriteActiveColor", "spriteInactiveColor", "spriteBackgroundColor",
+        "spriteTabsBackgroundColor", "spriteInventoryBackgroundColor", "spriteScrollHandleColor",
+        "spriteScrollZoneColor", "spriteEmptySlotColor", "dragAllowed", "notFilteredTab" };
     EXPECT_EQ(attributeNames(root(everything(UpdateInventoryType::ADD_ITEM, true), document)), full);
     Names withoutColours;
     for (const std::string& name : full) {
@@ -99,7 +102,8 @@ TEST(UpdateInventory, TheTypeChoosesTheForm)
             withoutColours.push_back(name);
     }
     ASSERT_EQ(withoutColours.size(), 29u);
-    EXPECT_EQ(attributeNames(root(everything(UpdateInventoryType::ADD_ITEM, false), document)), withoutColours);
+    EXPECT_EQ(
+        attributeNames(root(everything(UpdateInventoryType::ADD_ITEM, false), document)), withoutColours);
 
     // Children of the full form: slots, then images, then tab filters.
     pugi::xml_node fullElement = root(everything(UpdateInventoryType::ADD_ITEM, false), document);
@@ -107,11 +111,13 @@ TEST(UpdateInventory, TheTypeChoosesTheForm)
     for (const pugi::xml_node& child : fullElement.children())
         children.emplace_back(child.name());
     EXPECT_EQ(children,
-        (Names { "itemOrderData", "itemOrderData", "inventoryTextureData", "inventoryTextureData", "tabFilter" }));
+        (Names {
+            "itemOrderData", "itemOrderData", "inventoryTextureData", "inventoryTextureData", "tabFilter" }));
     EXPECT_EQ(attributeNames(fullElement.first_child()),
-        (Names { "type", "EMTag", "spriteName", "spriteColor", "quantity", "displayQuantity", "displayQuantitySize",
-            "displayQuantityVertical", "displayQuantityHorizontal", "quantityMaxValue", "spriteSlider",
-            "spriteBackgroundSlider", "displayPaddingLeftRight", "displayPaddingTopBottom" }));
+        (Names { "type", "EMTag", "spriteName", "spriteColor", "quantity", "displayQuantity",
+            "displayQuantitySize", "displayQuantityVertical", "displayQuantityHorizontal", "quantityMaxValue",
+            "spriteSlider", "spriteBackgroundSlider", "displayPaddingLeftRight",
+            "displayPaddingTopBottom" }));
 }
 
 TEST(UpdateInventory, FullFormReadsBackEqual)
@@ -141,7 +147,8 @@ TEST(UpdateInventory, EveryWrittenAttributeReachesItsOwnFieldAndBack)
     ASSERT_TRUE(back);
     auto written = back->ToXml();
     EXPECT_EQ(documents::test::attributeValues(written->document_element()), expected);
-    EXPECT_EQ(documents::test::attributeValues(written->document_element().child("itemOrderData")), slotExpected);
+    EXPECT_EQ(
+        documents::test::attributeValues(written->document_element().child("itemOrderData")), slotExpected);
 }
 
 TEST(UpdateInventory, ChildrenDecideWhichListsArePresent)
@@ -155,8 +162,8 @@ TEST(UpdateInventory, ChildrenDecideWhichListsArePresent)
     };
     const Case cases[] = {
         { "<UpdateInventory type='3'/>", false, 0, std::nullopt, false },
-        { "<UpdateInventory><tabFilter tabEMTag='t'/></UpdateInventory>", true, 0, std::vector<std::string> { "t" },
-            false },
+        { "<UpdateInventory><tabFilter tabEMTag='t'/></UpdateInventory>", true, 0,
+            std::vector<std::string> { "t" }, false },
         { "<UpdateInventory><tabFilter/></UpdateInventory>", true, 0, std::vector<std::string> {}, false },
         { "<UpdateInventory><!-- x --></UpdateInventory>", true, 0, std::nullopt, false },
         { "<UpdateInventory><itemOrderData type='1' EMTag='a' quantity='4'/><inventoryTextureData name='n' "
@@ -177,8 +184,10 @@ TEST(UpdateInventory, ChildrenDecideWhichListsArePresent)
 
     pugi::xml_document document;
     auto u = UpdateInventory::FromXml(parse(document,
-        "<UpdateInventory type='USE' quantity='2.0' spriteColor='1;0;0' dragAllowed='yes' displayQuantityColor='1;0;0;1'>"
-        "<itemOrderData type='1' EMTag='a' quantity='4'/><inventoryTextureData name='n' data='!!'/></UpdateInventory>"));
+        "<UpdateInventory type='USE' quantity='2.0' spriteColor='1;0;0' dragAllowed='yes' "
+        "displayQuantityColor='1;0;0;1'>"
+        "<itemOrderData type='1' EMTag='a' quantity='4'/><inventoryTextureData name='n' "
+        "data='!!'/></UpdateInventory>"));
     ASSERT_TRUE(u);
     EXPECT_EQ(u->type, UpdateInventoryType::NONE);
     EXPECT_EQ(u->quantity, 0);

@@ -136,8 +136,14 @@ TEST(ValueForms, BooleanGrammar)
         std::optional<bool> value;
     };
     const Case cases[] = {
-        { "True", true }, { "TRUE", true }, { " false ", false }, { "fAlSe", false },
-        { "yes", std::nullopt }, { "1", std::nullopt }, { "", std::nullopt }, { "truee", std::nullopt },
+        { "True", true },
+        { "TRUE", true },
+        { " false ", false },
+        { "fAlSe", false },
+        { "yes", std::nullopt },
+        { "1", std::nullopt },
+        { "", std::nullopt },
+        { "truee", std::nullopt },
     };
     for (const Case& c : cases)
         EXPECT_EQ(parseBool(c.text), c.value) << '"' << c.text << '"';

@@ -64,7 +64,8 @@ TEST(XmlHelpers, LoadKeepsCommentsAndFindsTheRootByExactName)
     EXPECT_EQ(document->first_child().next_sibling().type(), pugi::node_comment);
 
     std::vector<std::string> lines;
-    auto previous = engine::setLogSink([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    auto previous
+        = engine::setLogSink([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
     EXPECT_FALSE(loadDocument("<a><b></a>", "project"));
     EXPECT_FALSE(loadDocument("", "project"));
     engine::setLogSink(previous);
@@ -79,7 +80,8 @@ TEST(XmlHelpers, GuardedKeepsTheFieldAndDirectZeroesItAndLogs)
     pugi::xml_node r = document->document_element();
 
     std::vector<std::string> lines;
-    auto previous = engine::setLogSink([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    auto previous
+        = engine::setLogSink([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
     std::int32_t i = -1;
     float f = 0.04f;
     bool b = true;

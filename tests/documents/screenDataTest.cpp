@@ -49,7 +49,8 @@ TEST(screenData, ReadStylesAndIdentity)
         EXPECT_EQ(s->enableTopBar, c.enableTopBar) << c.xml;
     }
     pugi::xml_document document;
-    auto s = screenData::FromXml(parse(document, "<screenData particles='dust' buttonFontColor='1;0;0' buttonFontSize='8.5'/>"));
+    auto s = screenData::FromXml(
+        parse(document, "<screenData particles='dust' buttonFontColor='1;0;0' buttonFontSize='8.5'/>"));
     ASSERT_TRUE(s);
     EXPECT_EQ(s->particles, particleType::NONE);
     EXPECT_EQ(s->buttonFontColor, documents::Color {});

@@ -108,25 +108,27 @@ templateCtrl filled(ctrlType type)
 TEST(templateCtrl, AttributeGroupsFollowTheType)
 {
     const std::vector<std::string> base { "ID", "name", "type", "subType", "description", "gameName", "text",
-        "anchMin", "anchMax", "rotation", "screen", "onPanelID", "childPos", "onSlider2DID", "onMeshRenderer3DID",
-        "onMultiSwitchRendererID", "actionBlockID", "templateRatio", "lockRatio", "autoresizeChildren" };
+        "anchMin", "anchMax", "rotation", "screen", "onPanelID", "childPos", "onSlider2DID",
+        "onMeshRenderer3DID", "onMultiSwitchRendererID", "actionBlockID", "templateRatio", "lockRatio",
+        "autoresizeChildren" };
     EXPECT_EQ(writtenNames(ctrlType::NULL_), base);
     EXPECT_EQ(writtenNames(static_cast<ctrlType>(42)), base);
     EXPECT_EQ(writtenNames(static_cast<ctrlType>(-3)), base);
-    const std::vector<std::string> button { "ID", "name", "type", "subType", "description", "gameName", "text",
-        "anchMin", "anchMax", "ScreenNavToggle", "ToScreen", "repeatPressedTrigger", "repeatPressedTriggerDelay",
-        "fontColor", "fontName", "fontSize", "fontStyle", "autoresize", "backgroundColor", "rotation", "screen",
-        "onPanelID", "childPos", "onSlider2DID", "onMeshRenderer3DID", "onMultiSwitchRendererID", "actionBlockID",
-        "toggleActiveText", "toggleActiveColor", "toggleActiveTextStr", "toggleActiveFontColor",
-        "toggleActiveFontName", "toggleActiveFontSize", "toggleActiveFontStyle", "toggleActiveAutoresize",
-        "toggleNormallyOn", "activeColor", "templateRatio", "lockRatio", "autoresizeChildren", "pressedVideoClip",
+    const std::vector<std::string> button { "ID", "name", "type", "subType", "description", "gameName",
+        "text", "anchMin", "anchMax", "ScreenNavToggle", "ToScreen", "repeatPressedTrigger",
+        "repeatPressedTriggerDelay", "fontColor", "fontName", "fontSize", "fontStyle", "autoresize",
+        "backgroundColor", "rotation", "screen", "onPanelID", "childPos", "onSlider2DID",
+        "onMeshRenderer3DID", "onMultiSwitchRendererID", "actionBlockID", "toggleActiveText",
+        "toggleActiveColor", "toggleActiveTextStr", "toggleActiveFontColor", "toggleActiveFontName",
+        "toggleActiveFontSize", "toggleActiveFontStyle", "toggleActiveAutoresize", "toggleNormallyOn",
+        "activeColor", "templateRatio", "lockRatio", "autoresizeChildren", "pressedVideoClip",
         "releasedVideoClip", "activatedLoopVideoClip", "deactivatedLoopVideoClip", "randomStartVideoClip",
         "pressedVideoClipColor", "releasedVideoClipColor", "activatedLoopVideoClipColor",
         "deactivatedLoopVideoClipColor", "leftVideoPos", "centreVideoPos", "rightVideoPos", "strechVideoPos",
         "activeIntroWebpClip", "inactiveIntroWebpClip", "activeLoopWebpClip", "inactiveLoopWebpClip",
-        "randomStartWebpClip", "activeIntroWebpClipColor", "inactiveIntroWebpClipColor", "activeLoopWebpClipColor",
-        "inactiveLoopWebpClipColor", "leftWebpPos", "centreWebpPos", "rightWebpPos", "strechWebpPos",
-        "AlphaHitTestActivated", "alphaHitTestThreshold" };
+        "randomStartWebpClip", "activeIntroWebpClipColor", "inactiveIntroWebpClipColor",
+        "activeLoopWebpClipColor", "inactiveLoopWebpClipColor", "leftWebpPos", "centreWebpPos",
+        "rightWebpPos", "strechWebpPos", "AlphaHitTestActivated", "alphaHitTestThreshold" };
     ASSERT_EQ(button.size(), 68u);
     EXPECT_EQ(writtenNames(ctrlType::BUTTON), button);
     EXPECT_EQ(writtenNames(ctrlType::PANEL).size(), 26u);
@@ -194,7 +196,8 @@ TEST(templateCtrl, EveryWrittenAttributeReachesItsOwnFieldAndBack)
         auto expected = documents::test::giveDistinctValues(document->document_element(), { "type" });
         auto back = templateCtrl::FromXml(document.get());
         ASSERT_TRUE(back) << t;
-        EXPECT_EQ(documents::test::attributeValues(back->ToXml()->document_element()), expected) << "type " << t;
+        EXPECT_EQ(documents::test::attributeValues(back->ToXml()->document_element()), expected)
+            << "type " << t;
     }
 }
 
@@ -228,7 +231,8 @@ TEST(templateCtrl, ReadStylesOfBadAndMissingValues)
     EXPECT_EQ(t->ID, 5);
     EXPECT_EQ(static_cast<int>(t->inventoryType), 7);
 
-    for (const char* bad : { "<templateCtrl ID='abc'/>", "<templateCtrl ID='1.0'/>", "<TemplateCtrl ID='1'/>" }) {
+    for (const char* bad :
+        { "<templateCtrl ID='abc'/>", "<templateCtrl ID='1.0'/>", "<TemplateCtrl ID='1'/>" }) {
         pugi::xml_document d;
         EXPECT_FALSE(templateCtrl::FromXml(parse(d, bad))) << bad;
     }
@@ -249,9 +253,10 @@ TEST(templateCtrl, TextureSlotsFromChildrenAndLegacyList)
         { "><textureData textureType='4' preserveAspect='TRUE'/></templateCtrl>", {}, false },
         { "><textureData textureType='4' name=''/></templateCtrl>", { { 4, { "", false } } }, false },
         { "><textureData textureType='x' name='a'/></templateCtrl>", {}, false },
-        { "><textureData textureType='99' name='a' preserveAspect='yes'/></templateCtrl>", { { 99, { "a", false } } },
-            false },
-        { "><textureData textureType='1' name='a'/><textureData textureType='1' name='b'/></templateCtrl>", {}, true },
+        { "><textureData textureType='99' name='a' preserveAspect='yes'/></templateCtrl>",
+            { { 99, { "a", false } } }, false },
+        { "><textureData textureType='1' name='a'/><textureData textureType='1' name='b'/></templateCtrl>",
+            {}, true },
         { "textures='0|a|True'><textureData textureType='0' name='b'/></templateCtrl>", {}, true },
         { "textures='5|a|True;5|b|False'/>", {}, true },
     };

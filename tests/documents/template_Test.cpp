@@ -1,15 +1,14 @@
 // Tests of the project document: attributes, children in order, skipped children and bounds.
 #include "documents/template_.h"
 
-#include "actions/model/actionBlock.h"
-
 #include "DocumentTestUtil.h"
+#include "actions/model/actionBlock.h"
 #include "engine/Log.h"
 
 #include <clocale>
 #include <cstdint>
-#include <limits>
 #include <gtest/gtest.h>
+#include <limits>
 #include <locale>
 
 using namespace networkLayer;
@@ -171,12 +170,12 @@ TEST(template_, RoundTripKeepsEveryFieldAndTheDocumentOrder)
     // Attribute order is the writer's, not the field order.
     EXPECT_EQ(attributeNames(document->document_element()),
         (std::vector<std::string> { "ID", "type", "readOnly", "name", "gameName", "description", "resolution",
-            "gridOn", "screenRatio", "orientationDropDownValue", "gridStep", "editCustomButton", "editFontName",
-            "editButtonText", "editButtonFontSize", "editButtonFontStyle", "editButtonFontAutoresize",
-            "editButtonBackgroundColor", "editButtonFontColor", "editButtonTexture", "ShowTopBarCustomButton",
-            "ShowTopBarFontName", "ShowTopBarText", "ShowTopBarButtonFontSize", "ShowTopBarButtonFontStyle",
-            "ShowTopBarButtonFontAutoresize", "ShowTopBarButtonBackgroundColor", "ShowTopBarButtonFontColor",
-            "ShowTopBarButtonTexture" }));
+            "gridOn", "screenRatio", "orientationDropDownValue", "gridStep", "editCustomButton",
+            "editFontName", "editButtonText", "editButtonFontSize", "editButtonFontStyle",
+            "editButtonFontAutoresize", "editButtonBackgroundColor", "editButtonFontColor",
+            "editButtonTexture", "ShowTopBarCustomButton", "ShowTopBarFontName", "ShowTopBarText",
+            "ShowTopBarButtonFontSize", "ShowTopBarButtonFontStyle", "ShowTopBarButtonFontAutoresize",
+            "ShowTopBarButtonBackgroundColor", "ShowTopBarButtonFontColor", "ShowTopBarButtonTexture" }));
     std::vector<std::string> children;
     for (const pugi::xml_node& child : document->document_element().children())
         children.emplace_back(child.name());
@@ -256,7 +255,8 @@ TEST(template_, RefusedChildrenAreSkippedAndCounted)
         "<actionBlock ID='zz'/><actionBlock ID='4'/><actionBlock/>"
         "</template>");
     std::vector<std::string> lines;
-    auto previous = engine::setLogSink([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    auto previous
+        = engine::setLogSink([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
     template_::ReadReport report;
     auto p = template_::FromXml(root, &report);
     engine::setLogSink(previous);
@@ -294,14 +294,15 @@ TEST(template_, DocumentsBeyondTheBoundsAreRefusedWhole)
     // A chain of action nodes as deep as the macro editor may build reads; one level more
     // refuses the whole project instead of dropping the block.
     pugi::xml_document deepChain;
-    auto deep = template_::FromXml(parse(deepChain, "<template>" + chainBlock(actionNode::maxDepth) + "</template>"));
+    auto deep = template_::FromXml(
+        parse(deepChain, "<template>" + chainBlock(actionNode::maxDepth) + "</template>"));
     ASSERT_TRUE(deep);
     EXPECT_EQ(deep->actionBlockList.size(), 1u);
     std::string rewritten = documents::saveRaw(*deep->ToXml());
     EXPECT_NE(rewritten.find("<actionNode trigger=\"1\""), std::string::npos);
     pugi::xml_document tooDeep;
-    EXPECT_FALSE(template_::FromXml(
-        parse(tooDeep, "<template><templateCtrl ID='1'/>" + chainBlock(actionNode::maxDepth + 1) + "</template>")));
+    EXPECT_FALSE(template_::FromXml(parse(
+        tooDeep, "<template><templateCtrl ID='1'/>" + chainBlock(actionNode::maxDepth + 1) + "</template>")));
 
     std::string many = "<template>";
     for (std::size_t i = 0; i <= template_::kMaxScreens; ++i)

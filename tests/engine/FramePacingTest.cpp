@@ -5,10 +5,9 @@
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -87,21 +86,53 @@ TEST(FramePacingTable, EachChangeDrawsExactlyTheNextFrame)
         { "destroy object", [](Rig& t) { t.other->destroy(); }, 1 },
         { "reparent", [](Rig& t) { t.other->setParent(t.panel); }, 1 },
         { "sibling order", [](Rig& t) { t.other->setAsFirstSibling(); }, 1 },
-        { "anchored position", [](Rig& t) { t.panel->rectTransform()->setAnchoredPosition({ 5, 5 }); }, 1 },
-        { "size delta", [](Rig& t) { t.panel->rectTransform()->setSizeDelta({ 50, 20 }); }, 1 },
-        { "anchors", [](Rig& t) { t.panel->rectTransform()->setAnchors({ 0, 0 }, { 1, 1 }); }, 1 },
-        { "offsets", [](Rig& t) { t.panel->rectTransform()->setOffsetMax({ 10, 10 }); }, 1 },
+        { "anchored position",
+            [](Rig& t) {
+                t.panel->rectTransform()->setAnchoredPosition({ 5, 5 });
+            },
+            1 },
+        { "size delta",
+            [](Rig& t) {
+                t.panel->rectTransform()->setSizeDelta({ 50, 20 });
+            },
+            1 },
+        { "anchors",
+            [](Rig& t) {
+                t.panel->rectTransform()->setAnchors({ 0, 0 }, { 1, 1 });
+            },
+            1 },
+        { "offsets",
+            [](Rig& t) {
+                t.panel->rectTransform()->setOffsetMax({ 10, 10 });
+            },
+            1 },
         { "inset from edge",
             [](Rig& t) {
                 t.panel->rectTransform()->setInsetAndSizeFromParentEdge(RectTransform::Edge::Left, 3, 40);
             },
             1 },
-        { "scale", [](Rig& t) { t.panel->transform().setLocalScale({ 2, 2, 1 }); }, 1 },
-        { "rotation", [](Rig& t) { t.panel->transform().setLocalEulerAngles({ 0, 0, 30 }); }, 1 },
+        { "scale",
+            [](Rig& t) {
+                t.panel->transform().setLocalScale({ 2, 2, 1 });
+            },
+            1 },
+        { "rotation",
+            [](Rig& t) {
+                t.panel->transform().setLocalEulerAngles({ 0, 0, 30 });
+            },
+            1 },
         { "sorting order", [](Rig& t) { t.canvas->getComponent<Canvas>()->setSortingOrder(3); }, 1 },
         { "scale factor", [](Rig& t) { t.canvas->getComponent<Canvas>()->setScaleFactor(2); }, 1 },
-        { "screen resize", [](Rig& t) { t.platform.setScreenSize({ 1024, 768 }); }, 1 },
-        { "input event", [](Rig& t) { t.engine.pushInput(PointerMove { -1, { 3, 3 } }); }, 1 },
+        { "screen resize",
+            [](Rig& t) {
+                t.platform.setScreenSize({ 1024, 768 });
+            },
+            1 },
+        { "input event",
+            [](Rig& t) {
+                t.engine.pushInput(PointerMove { -1, { 3, 3 } });
+            },
+            1 },
         { "explicit mark", [](Rig& t) { t.engine.markForRedraw(); }, 1 },
         // The layout stage writes the same values every frame; they must not draw.
         { "same position again",
@@ -215,7 +246,8 @@ TEST_F(FramePacing, SleepsEndWhenGameTimeDelaysAndFixedTicksFallDue)
     while (ticks < 3)
         turn();
     EXPECT_NEAR(engine.time().fixedTime() - fixedStart, 0.06, 1e-9);
-    EXPECT_LE(engine.time().frameCount() - framesBefore, 4) << "one frame per tick, not one per display frame";
+    EXPECT_LE(engine.time().frameCount() - framesBefore, 4)
+        << "one frame per tick, not one per display frame";
 }
 
 TEST_F(FramePacing, FrameCapHoldsForFramesThatDraw)
@@ -254,7 +286,8 @@ TEST(FramePacingWake, InputFromAnotherThreadEndsTheWaitAtOnce)
     const auto again = std::chrono::steady_clock::now();
     waker.join();
     engine.waitForNextFrame();
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - again).count(), Engine::idleWaitCap * 0.8);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - again).count(),
+        Engine::idleWaitCap * 0.8);
 }
 
 } // namespace

@@ -1,11 +1,10 @@
 // The thread timer: it fires each period until stopped, and stop waits for a running handler.
 #include "engine/PeriodicTimer.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <gtest/gtest.h>
 #include <mutex>
 
 using namespace std::chrono_literals;

@@ -395,13 +395,15 @@ TEST(PolledInput, MouseEdgesOfOneFrameSurviveRepeatedEvents)
     };
     const glm::vec2 at(10, 10);
     std::vector<Case> cases {
-        { "press, release, cancel", { PointerDown { mouseLeftPointer, at }, PointerUp { mouseLeftPointer, at },
-                                          PointerCancel { mouseLeftPointer } },
+        { "press, release, cancel",
+            { PointerDown { mouseLeftPointer, at }, PointerUp { mouseLeftPointer, at },
+                PointerCancel { mouseLeftPointer } },
             true, true, false },
         { "press twice", { PointerDown { mouseLeftPointer, at }, PointerDown { mouseLeftPointer, at } }, true,
             false, true },
-        { "press, release, release", { PointerDown { mouseLeftPointer, at }, PointerUp { mouseLeftPointer, at },
-                                          PointerUp { mouseLeftPointer, at } },
+        { "press, release, release",
+            { PointerDown { mouseLeftPointer, at }, PointerUp { mouseLeftPointer, at },
+                PointerUp { mouseLeftPointer, at } },
             true, true, false },
     };
     for (auto& c : cases) {
@@ -433,22 +435,23 @@ TEST(PolledInput, TouchEdgesOfOneFrameAreBothSeen)
     const glm::vec2 at(10, 10);
     const glm::vec2 to(20, 30);
     std::vector<Case> cases {
-        { "press, release", false, { PointerDown { 1, at }, PointerUp { 1, to } }, TouchPhase::Began, true, true,
-            true, false, 0 },
-        { "press, release, release", false, { PointerDown { 1, at }, PointerUp { 1, to }, PointerUp { 1, at } },
-            TouchPhase::Began, true, true, true, false, 0 },
-        { "press, cancel", false, { PointerDown { 1, at }, PointerCancel { 1 } }, TouchPhase::Began, true, true,
-            true, true, 0 },
-        { "press, move", false, { PointerDown { 1, at }, PointerMove { 1, to } }, TouchPhase::Began, true, false,
-            false, false, 1 },
+        { "press, release", false, { PointerDown { 1, at }, PointerUp { 1, to } }, TouchPhase::Began, true,
+            true, true, false, 0 },
+        { "press, release, release", false,
+            { PointerDown { 1, at }, PointerUp { 1, to }, PointerUp { 1, at } }, TouchPhase::Began, true,
+            true, true, false, 0 },
+        { "press, cancel", false, { PointerDown { 1, at }, PointerCancel { 1 } }, TouchPhase::Began, true,
+            true, true, true, 0 },
+        { "press, move", false, { PointerDown { 1, at }, PointerMove { 1, to } }, TouchPhase::Began, true,
+            false, false, false, 1 },
         { "held, release", true, { PointerUp { 1, to } }, TouchPhase::Ended, false, true, true, false, 0 },
         { "held, cancel", true, { PointerCancel { 1 } }, TouchPhase::Canceled, false, true, true, true, 0 },
-        { "held, release, press", true, { PointerUp { 1, at }, PointerDown { 1, to } }, TouchPhase::Began, true,
-            true, false, false, 1 },
+        { "held, release, press", true, { PointerUp { 1, at }, PointerDown { 1, to } }, TouchPhase::Began,
+            true, true, false, false, 1 },
         { "held, press again", true, { PointerDown { 1, to } }, TouchPhase::Stationary, false, false, false,
             false, 1 },
-        { "press, focus lost", false, { PointerDown { 1, at }, FocusLost {} }, TouchPhase::Began, true, true, true,
-            true, 0 },
+        { "press, focus lost", false, { PointerDown { 1, at }, FocusLost {} }, TouchPhase::Began, true, true,
+            true, true, 0 },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

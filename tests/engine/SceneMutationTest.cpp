@@ -39,7 +39,8 @@ TEST_F(MutationTest, ComponentListEditedDuringWakeUpStillWakesEveryComponentOnce
         Journal woken;
     };
     std::vector<Case> cases {
-        { "an earlier one removed", [](SceneObject& o, Recorder* a, Journal&) { o.removeComponentImmediate(a); },
+        { "an earlier one removed",
+            [](SceneObject& o, Recorder* a, Journal&) { o.removeComponentImmediate(a); },
             { "a.awake", "b.awake", "c.awake" } },
         { "one added", [](SceneObject& o, Recorder*, Journal& j) { o.addComponent<Recorder>(j, "d"); },
             { "a.awake", "b.awake", "d.awake", "c.awake" } },

@@ -126,7 +126,8 @@ TEST_F(TreeTest, ReorderChildrenTakesOnlyAWholePermutation)
     EXPECT_TRUE(root->reorderChildren({ c, a, b }));
     EXPECT_EQ(root->children(), (std::vector<SceneObject*> { c, a, b }));
     EXPECT_EQ(a->siblingIndex(), 1);
-    for (const std::vector<SceneObject*>& wrong : { std::vector<SceneObject*> { a, b }, { a, a, b }, { a, b, deep } })
+    for (const std::vector<SceneObject*>& wrong :
+        { std::vector<SceneObject*> { a, b }, { a, a, b }, { a, b, deep } })
         EXPECT_FALSE(root->reorderChildren(wrong));
     EXPECT_EQ(root->children(), (std::vector<SceneObject*> { c, a, b }));
     // Detaching the last child also keeps the others in order.

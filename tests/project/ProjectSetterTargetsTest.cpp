@@ -1,4 +1,5 @@
-// The project manager's side of server feedback: every block offered a batch in list order, its controls from the published view, rebuilt setters swapped in.
+// The project manager's side of server feedback: every block offered a batch in list order, its controls from
+// the published view, rebuilt setters swapped in.
 #include "actions/IActionBlockHolder.h"
 #include "actions/IActionControls.h"
 #include "actions/ISetterTargets.h"
@@ -21,7 +22,10 @@ public:
     std::vector<engine::SceneObject*> reached;
     engine::SceneObject* current = nullptr;
     std::optional<ctrlType> controlType(std::int32_t) override { return std::nullopt; }
-    networkLayer::IUpdatable* updatable(std::int32_t, networkLayer::updatableComponent) override { return nullptr; }
+    networkLayer::IUpdatable* updatable(std::int32_t, networkLayer::updatableComponent) override
+    {
+        return nullptr;
+    }
     networkLayer::IUpdatable* updatableIn(engine::SceneObject& GO, networkLayer::updatableComponent) override
     {
         current = &GO;
@@ -76,7 +80,8 @@ TEST(ProjectSetterTargets, BlocksInListOrderEachWithItsControlsInRegistrationOrd
     std::thread setterSide([&] { targets->applySetters({ command }, std::nullopt); });
     setterSide.join();
     queues.runMainThreadPass();
-    EXPECT_EQ(recorder->reached, (std::vector<engine::SceneObject*> { s.control(2), s.control(1), s.control(3) }));
+    EXPECT_EQ(
+        recorder->reached, (std::vector<engine::SceneObject*> { s.control(2), s.control(1), s.control(3) }));
 
     // A control removed since is no longer offered anything.
     recorder->reached.clear();
@@ -116,7 +121,10 @@ TEST(ProjectSetterTargets, RebuiltSettersReachTheViewThroughACopy)
 
     // New default blocks draw their identifiers from the project's counter.
     const std::int64_t next = s.manager().nextActionBlockID();
-    EXPECT_EQ(networkLayer::actionBlock::createBasic(ctrlType::BUTTON, networkLayer::joyCtrlMode::TARVIC, true, nullptr)->ID, next);
+    EXPECT_EQ(networkLayer::actionBlock::createBasic(
+                  ctrlType::BUTTON, networkLayer::joyCtrlMode::TARVIC, true, nullptr)
+                  ->ID,
+        next);
 }
 
 } // namespace

@@ -3,9 +3,8 @@
 #include "project/templateGlobalManager.h"
 #include "tests/support/ProjectScene.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace {

@@ -1,4 +1,5 @@
-// The resource upload end to end on loopback: a server-role peer sends the list, the registry reloads it under the bar.
+// The resource upload end to end on loopback: a server-role peer sends the list, the registry reloads it
+// under the bar.
 #include "connection/commandDecoder.h"
 #include "connection/networkLayer.h"
 #include "engine/ui/Image.h"
@@ -64,8 +65,9 @@ protected:
             out << frame << "\n";
         }
         loopbackListener listener;
-        peer = std::make_unique<child>(std::vector<std::string> { LINK_PEER_PATH, "script", std::to_string(listener.port),
-                                           "1", "1", "secret", "Anonymous", script.string() },
+        peer = std::make_unique<child>(
+            std::vector<std::string> { LINK_PEER_PATH, "script", std::to_string(listener.port), "1", "1",
+                "secret", "Anonymous", script.string() },
             true);
         const int fd = listener.accept(std::chrono::milliseconds(10000));
         ASSERT_GE(fd, 0);

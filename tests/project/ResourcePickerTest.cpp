@@ -1,30 +1,29 @@
-// The resource pickers in a scene: rows, the current choice, previews and picks, clicked through the real raycast.
-#include "project/ResourcesManager.h"
-#include "tests/support/ProjectScene.h"
-#include "tests/support/ResourceDoubles.h"
-
+// The resource pickers in a scene: rows, the current choice, previews and picks, clicked through the real
+// raycast.
 #include "controls/MeshHolderScript.h"
 #include "controls/VideoAspectRatioController.h"
 #include "controls/VideoClipLiraryQEV.h"
 #include "controls/WebpManager.h"
 #include "controls/WebpPlayerGO.h"
 #include "controls/WepPlayer.h"
-#include "engine/video/VideoPlayer.h"
 #include "engine/Canvas.h"
-#include "engine/ui/AspectRatioFitter.h"
 #include "engine/gfx/Mesh.h"
 #include "engine/gfx/Texture2D.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "engine/video/VideoPlayer.h"
 #include "link/multiThreadManager.h"
+#include "project/ResourcesManager.h"
 #include "shell/ToggleSelectorScript.h"
 #include "tests/resources/Fixtures.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/ProjectScene.h"
+#include "tests/support/ResourceDoubles.h"
 
 #include <chrono>
 #include <functional>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace {
@@ -62,7 +61,8 @@ protected:
         add("flash", resourceType::VIDEO_CLIP)->videoClip = flashClip;
         add("None", resourceType::VIDEO_CLIP);
         auto spin = add("spin", resourceType::WEBP);
-        spin->webPClip = std::make_shared<WebPClip>("spin", std::make_shared<const std::vector<std::uint8_t>>(fixtures::animatedWebp(2, 2, 2)));
+        spin->webPClip = std::make_shared<WebPClip>(
+            "spin", std::make_shared<const std::vector<std::uint8_t>>(fixtures::animatedWebp(2, 2, 2)));
         add("None Webp", resourceType::WEBP);
         add("red", resourceType::COLOR);
         s.scene().build([&] {
@@ -142,7 +142,8 @@ protected:
     resourcetest::RecordingPreviewVideo video;
     IPreviewVideoPlayer* realVideoPreview { nullptr };
     std::shared_ptr<engine::VideoClip> flashClip { std::shared_ptr<engine::VideoClip>(
-        reinterpret_cast<engine::VideoClip*>(new char), [](engine::VideoClip* p) { delete reinterpret_cast<char*>(p); }) };
+        reinterpret_cast<engine::VideoClip*>(new char),
+        [](engine::VideoClip* p) { delete reinterpret_cast<char*>(p); }) };
     engine::SceneObject* widgets { nullptr };
     engine::ui::Image* target { nullptr };
     engine::ui::Image* second { nullptr };
@@ -166,7 +167,8 @@ TEST_F(ResourcePicker, EachWindowAndModeOpensOnItsCurrentChoice)
         std::string on;
     };
     const std::vector<Case> cases {
-        { "control slot", [&] { pickers->activateWindow(ctrl, texturetype::FOREGROUND, target, nullptr); }, "cherry" },
+        { "control slot", [&] { pickers->activateWindow(ctrl, texturetype::FOREGROUND, target, nullptr); },
+            "cherry" },
         { "control without the slot: the image's sprite",
             [&] {
                 target->setSprite(namedSprite("apple"));
@@ -193,28 +195,40 @@ TEST_F(ResourcePicker, EachWindowAndModeOpensOnItsCurrentChoice)
                 pickers->activateMeshWindow(holder, title);
             },
             "Ball" },
-        { "mesh texture", [&] {
-             renderer->texture = s.manager().getSelectedResource("wood")->texture;
-             pickers->activateMeshTextureWindow(renderer);
-         }, "wood" },
-        { "mesh texture without texture", [&] {
-             renderer->texture = nullptr;
-             pickers->activateMeshTextureWindow(renderer);
-         }, "None" },
-        { "video clip", [&] { pickers->ActivateVideoClipWindows(videoWidget, RM::videoMode::RELEASED, flashClip); }, "flash" },
-        { "video without clip", [&] { pickers->ActivateVideoClipWindows(videoWidget, RM::videoMode::RELEASED, nullptr); }, "None" },
+        { "mesh texture",
+            [&] {
+                renderer->texture = s.manager().getSelectedResource("wood")->texture;
+                pickers->activateMeshTextureWindow(renderer);
+            },
+            "wood" },
+        { "mesh texture without texture",
+            [&] {
+                renderer->texture = nullptr;
+                pickers->activateMeshTextureWindow(renderer);
+            },
+            "None" },
+        { "video clip",
+            [&] { pickers->ActivateVideoClipWindows(videoWidget, RM::videoMode::RELEASED, flashClip); },
+            "flash" },
+        { "video without clip",
+            [&] { pickers->ActivateVideoClipWindows(videoWidget, RM::videoMode::RELEASED, nullptr); },
+            "None" },
         { "webp clip",
             [&] {
-                pickers->ActivateWebpClipWindows(webpWidget, RM::videoMode::PRESSED, s.manager().getSelectedResource("spin")->webPClip);
+                pickers->ActivateWebpClipWindows(
+                    webpWidget, RM::videoMode::PRESSED, s.manager().getSelectedResource("spin")->webPClip);
             },
             "spin" },
-        { "webp without clip", [&] { pickers->ActivateWebpClipWindows(webpWidget, RM::videoMode::PRESSED, nullptr); }, "None Webp" },
+        { "webp without clip",
+            [&] { pickers->ActivateWebpClipWindows(webpWidget, RM::videoMode::PRESSED, nullptr); },
+            "None Webp" },
     };
     for (const Case& c : cases) {
         c.open();
         EXPECT_EQ(onRows(), c.on) << c.what;
     }
-    EXPECT_EQ(pickers->imageSelectWindow->getComponent<engine::Canvas>()->sortingOrder(), 20) << "the template form's order";
+    EXPECT_EQ(pickers->imageSelectWindow->getComponent<engine::Canvas>()->sortingOrder(), 20)
+        << "the template form's order";
     pickers->activateMeshTextureWindow(renderer);
     EXPECT_EQ(rowNames(pickers->meshTextureSelectPanel.get()), (std::vector<std::string> { "None", "wood" }));
 }
@@ -223,7 +237,8 @@ TEST_F(ResourcePicker, RowsListTheWindowsTypesSortedIgnoringCaseWithThePreviewOn
 {
     target->setSprite(nullptr);
     pickers->activateWindow(target, 20);
-    EXPECT_EQ(rowNames(pickers->imageSelectPanel.get()), (std::vector<std::string> { "apple", "Banana", "cherry", "jpeg" }));
+    EXPECT_EQ(rowNames(pickers->imageSelectPanel.get()),
+        (std::vector<std::string> { "apple", "Banana", "cherry", "jpeg" }));
     ASSERT_TRUE(clickRow("Banana"));
     EXPECT_EQ(pickers->imagePreview->sprite(), s.manager().getSelectedResource("Banana")->sprite);
 
@@ -241,8 +256,9 @@ TEST_F(ResourcePicker, AControlPickWritesEverySlotKeepsPreserveAspectAndRunsTheC
     auto ctrl = std::make_shared<networkLayer::templateCtrl>();
     ctrl->textures[texturetype::BACKGROUND] = { std::string("apple"), true };
     int calls = 0;
-    pickers->activateWindow(ctrl, { RM::ImageTextureBlock(target, texturetype::BACKGROUND),
-                                      RM::ImageTextureBlock(second, texturetype::HANDLE_1) });
+    pickers->activateWindow(ctrl,
+        { RM::ImageTextureBlock(target, texturetype::BACKGROUND),
+            RM::ImageTextureBlock(second, texturetype::HANDLE_1) });
     pickers->callback = [&] { ++calls; };
     ASSERT_TRUE(clickRow("cherry"));
     ASSERT_TRUE(clickSelect());
@@ -313,9 +329,10 @@ TEST_F(ResourcePicker, MeshAndMeshTexturePicksChangeTheModelAndNoneClearsTheText
 
 TEST_F(ResourcePicker, VideoAndWebpPicksFillTheSlotOfTheirMode)
 {
-    const std::vector<std::pair<RM::videoMode, std::string>> videoSlots { { RM::videoMode::PRESSED, "pressed" },
-        { RM::videoMode::RELEASED, "released" }, { RM::videoMode::ACTIVE_LOOP, "activatedLoop" },
-        { RM::videoMode::INACTIVE_LOOP, "deactivatedLoop" } };
+    const std::vector<std::pair<RM::videoMode, std::string>> videoSlots {
+        { RM::videoMode::PRESSED, "pressed" }, { RM::videoMode::RELEASED, "released" },
+        { RM::videoMode::ACTIVE_LOOP, "activatedLoop" }, { RM::videoMode::INACTIVE_LOOP, "deactivatedLoop" }
+    };
     for (const auto& [mode, slot] : videoSlots) {
         pickers->ActivateVideoClipWindows(videoWidget, mode, nullptr);
         ASSERT_TRUE(clickRow("flash"));
@@ -351,7 +368,8 @@ TEST_F(ResourcePicker, PicksReachTheRealModelAndMediaWidgets)
         model->meshHolderFilter = m->addComponent<engine::MeshFilter>();
         model->meshHolderCollider = m->addComponent<engine::MeshCollider>();
         model->meshHolderRenderer = m->addComponent<engine::MeshRenderer>();
-        videoWidgetOfButton = s.scene().createUiObject("Video", &s.canvas())->addComponent<VideoAspectRatioController>();
+        videoWidgetOfButton
+            = s.scene().createUiObject("Video", &s.canvas())->addComponent<VideoAspectRatioController>();
         engine::SceneObject* w = s.scene().createUiObject("Webp", &s.canvas());
         w->addComponent<engine::ui::RawImage>();
         w->addComponent<engine::ui::AspectRatioFitter>();
@@ -373,8 +391,10 @@ TEST_F(ResourcePicker, PicksReachTheRealModelAndMediaWidgets)
     pickers->activateMeshTextureWindow(model);
     ASSERT_TRUE(clickRow("wood"));
     ASSERT_TRUE(clickSelect());
-    EXPECT_EQ(model->meshHolderRenderer->material->mainTexture, s.manager().getSelectedResource("wood")->texture);
-    EXPECT_NE(model->meshHolderRenderer->material, before) << "a copy: models sharing the old one keep theirs";
+    EXPECT_EQ(
+        model->meshHolderRenderer->material->mainTexture, s.manager().getSelectedResource("wood")->texture);
+    EXPECT_NE(model->meshHolderRenderer->material, before)
+        << "a copy: models sharing the old one keep theirs";
 
     pickers->ActivateVideoClipWindows(videoWidgetOfButton, RM::videoMode::ACTIVE_LOOP, nullptr);
     ASSERT_TRUE(clickRow("sweep"));
@@ -416,7 +436,8 @@ TEST_F(ResourcePicker, TheRawPreviewPlaysTheVideoAndTheAnimatedImageOfTheRowThat
 
     pickers->ActivateVideoClipWindows(videoWidget, RM::videoMode::PRESSED, nullptr);
     ASSERT_TRUE(clickRow("sweep"));
-    ASSERT_TRUE(stepUntil([&] { return player->isPlaying() && raw->texture() && raw->texture() == player->targetTexture(); }));
+    ASSERT_TRUE(stepUntil(
+        [&] { return player->isPlaying() && raw->texture() && raw->texture() == player->targetTexture(); }));
     EXPECT_TRUE(player->isLooping());
 
     pickers->CancelButtonPressed();
@@ -426,8 +447,10 @@ TEST_F(ResourcePicker, TheRawPreviewPlaysTheVideoAndTheAnimatedImageOfTheRowThat
     pickers->ActivateWebpClipWindows(webpWidget, RM::videoMode::PRESSED, nullptr);
     ASSERT_TRUE(clickRow("spin"));
     auto* webpPreview = raw->object()->getComponent<WepPlayer>();
-    ASSERT_TRUE(stepUntil([&] { return webpPreview->playerState == WepPlayer::WebpPlayerState::PLAYING && raw->texture()
-                                    && raw->texture() != player->targetTexture(); }));
+    ASSERT_TRUE(stepUntil([&] {
+        return webpPreview->playerState == WepPlayer::WebpPlayerState::PLAYING && raw->texture()
+            && raw->texture() != player->targetTexture();
+    }));
 }
 
 TEST_F(ResourcePicker, AWebpWithoutDataWhitensTheRawPreviewTenFramesLater)
@@ -455,8 +478,9 @@ TEST_F(ResourcePicker, OpeningAPickerClosesTheOneThatWasOpen)
 TEST_F(ResourcePicker, TargetsDestroyedBeforeSelectGetNothing)
 {
     auto ctrl = std::make_shared<networkLayer::templateCtrl>();
-    pickers->activateWindow(ctrl, { RM::ImageTextureBlock(target, texturetype::BACKGROUND),
-                                      RM::ImageTextureBlock(second, texturetype::HANDLE_1) });
+    pickers->activateWindow(ctrl,
+        { RM::ImageTextureBlock(target, texturetype::BACKGROUND),
+            RM::ImageTextureBlock(second, texturetype::HANDLE_1) });
     ASSERT_TRUE(clickRow("apple"));
     target->object()->destroy();
     s.step();

@@ -1,18 +1,17 @@
-// The resource registry: the reload over fixed ticks, built-in entries, images on screen, overlapping lists, colours and layers.
-#include "project/templateGlobalManager.h"
-#include "tests/support/ProjectScene.h"
-#include "tests/support/ResourceDoubles.h"
-
+// The resource registry: the reload over fixed ticks, built-in entries, images on screen, overlapping lists,
+// colours and layers.
 #include "connection/networkLayer.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/ui/Image.h"
+#include "project/templateGlobalManager.h"
 #include "tests/connection/FakeCommandLink.h"
 #include "tests/resources/Fixtures.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/ProjectScene.h"
+#include "tests/support/ResourceDoubles.h"
 
 #include <algorithm>
 #include <future>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -29,8 +28,14 @@ ResPtr record(const std::string& name, resourceType type, fixtures::Bytes data =
         r->data = std::move(data);
     return r;
 }
-ResPtr image(const std::string& name, int side = 4) { return record(name, resourceType::IMAGE_PNG, fixtures::png(side, side)); }
-ResPtr color(const std::string& name) { return record(name, resourceType::COLOR); }
+ResPtr image(const std::string& name, int side = 4)
+{
+    return record(name, resourceType::IMAGE_PNG, fixtures::png(side, side));
+}
+ResPtr color(const std::string& name)
+{
+    return record(name, resourceType::COLOR);
+}
 
 using resourcetest::namedSprite;
 
@@ -117,9 +122,10 @@ TEST_F(ResourceRegistry, NRecordsEndNTicksAfterTheStartWithTheBarAtKOverNAndTheE
 
     const std::string end = tick(3);
     finishReload();
-    EXPECT_EQ(log->lines(), (std::vector<std::string> { "bar.show PostProcessing" + start, "bar.value 0.33",
-                                "bar.value 0.67", "bar.value 1.00", "presets.update", "inventory.clearSprites",
-                                "bar.hide PostProcessing" + end, "projectWindow.load on" }));
+    EXPECT_EQ(log->lines(),
+        (std::vector<std::string> { "bar.show PostProcessing" + start, "bar.value 0.33", "bar.value 0.67",
+            "bar.value 1.00", "presets.update", "inventory.clearSprites", "bar.hide PostProcessing" + end,
+            "projectWindow.load on" }));
     expected.insert(expected.end(), { "red", "bg" });
     EXPECT_EQ(names(), expected);
     EXPECT_TRUE(lockFreeForOthers());
@@ -132,8 +138,9 @@ TEST_F(ResourceRegistry, AnEmptyListClearsRegistersTheBuiltInsAndEndsInTheFirstS
     const std::string now = tick();
     m().clearAndAppendResources({});
     EXPECT_FALSE(m().isReloadingResources());
-    EXPECT_EQ(log->lines(), (std::vector<std::string> { "bar.show PostProcessing" + now, "presets.update",
-                                "inventory.clearSprites", "bar.hide PostProcessing" + now, "projectWindow.load on" }));
+    EXPECT_EQ(log->lines(),
+        (std::vector<std::string> { "bar.show PostProcessing" + now, "presets.update",
+            "inventory.clearSprites", "bar.hide PostProcessing" + now, "projectWindow.load on" }));
     EXPECT_EQ(names(), builtIns);
 }
 
@@ -142,10 +149,11 @@ TEST_F(ResourceRegistry, BuiltInNamesWinDuplicatesKeepTheFirstAndBadRecordsAreLe
     m().allVideoClips.push_back({ "Knob", nullptr });
     auto broken = record("broken", resourceType::IMAGE_PNG, { 1, 2, 3 });
     auto first = image("dup");
-    reload({ image("Knob"), record("None", resourceType::WEBP, fixtures::webp(2, 2)), broken, first, color("dup"),
-        record("", resourceType::COLOR) });
+    reload({ image("Knob"), record("None", resourceType::WEBP, fixtures::webp(2, 2)), broken, first,
+        color("dup"), record("", resourceType::COLOR) });
 
-    EXPECT_EQ(m().getSelectedResource("Knob")->sprite, m().spriteSelector("Knob")) << "the built-in sprite keeps the name";
+    EXPECT_EQ(m().getSelectedResource("Knob")->sprite, m().spriteSelector("Knob"))
+        << "the built-in sprite keeps the name";
     EXPECT_EQ(m().getSelectedResource("None")->type, resourceType::VIDEO_CLIP);
     EXPECT_EQ(m().getSelectedResource("None Webp")->webPClip, nullptr);
     EXPECT_EQ(m().getSelectedResource("dup"), first);
@@ -210,11 +218,14 @@ TEST_F(ResourceRegistry, ASecondListStopsTheFirstAndTheEndStepsRunOnce)
     auto expected = builtIns;
     expected.insert(expected.end(), { "b1", "logo" });
     EXPECT_EQ(names(), expected) << "nothing of the first list is left";
-    EXPECT_EQ(shown->sprite(), second->sprite) << "the image the first reload cleared shows the second list's logo";
+    EXPECT_EQ(shown->sprite(), second->sprite)
+        << "the image the first reload cleared shows the second list's logo";
     EXPECT_EQ(count("projectWindow.load on"), 1u);
     EXPECT_EQ(count("presets.update"), 1u);
     const auto lines = log->lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("bar.hide", 0) == 0; }), 1)
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                  [](const std::string& l) { return l.rfind("bar.hide", 0) == 0; }),
+        1)
         << "the bar stays up until the second list is done";
     EXPECT_TRUE(lockFreeForOthers());
 }
@@ -265,7 +276,9 @@ protected:
     {
         networkLayer::setCommandLink(link);
         networkLayer::setSelectedGameName("G");
-        s.scene().build([&] { return s.scene().createObject("netWorkLayerGO")->addComponent<networkLayer::Component>(); });
+        s.scene().build([&] {
+            return s.scene().createObject("netWorkLayerGO")->addComponent<networkLayer::Component>();
+        });
     }
     void TearDown() override
     {
@@ -279,7 +292,8 @@ protected:
     }
 
     uitest::ProjectScene s;
-    std::shared_ptr<networkLayer::testing::FakeCommandLink> link = std::make_shared<networkLayer::testing::FakeCommandLink>(1);
+    std::shared_ptr<networkLayer::testing::FakeCommandLink> link
+        = std::make_shared<networkLayer::testing::FakeCommandLink>(1);
 };
 
 TEST_F(ResourceColours, TheNextNameCountsPastTheHighestColourAndAnyTakenName)
@@ -293,11 +307,14 @@ TEST_F(ResourceColours, TheNextNameCountsPastTheHighestColourAndAnyTakenName)
         { {}, "colorTemplate_1" },
         { { { "colorTemplate_2", C }, { "colorTemplate_10", C } }, "colorTemplate_11" },
         { { { "myColour", C }, { "colorTemplate_x", C } }, "colorTemplate_1" },
-        { { { "colorTemplate_ 7 ", C }, { "colorTemplate__3", C }, { "colorTemplate_-4", C } }, "colorTemplate_8" },
+        { { { "colorTemplate_ 7 ", C }, { "colorTemplate__3", C }, { "colorTemplate_-4", C } },
+            "colorTemplate_8" },
         { { { "colorTemplate_9", resourceType::IMAGE_PNG } }, "colorTemplate_1" },
-        { { { "colorTemplate_1", resourceType::IMAGE_PNG }, { "colorTemplate_2", resourceType::MESH } }, "colorTemplate_3" },
+        { { { "colorTemplate_1", resourceType::IMAGE_PNG }, { "colorTemplate_2", resourceType::MESH } },
+            "colorTemplate_3" },
         { { { "colorTemplate_2147483647", C } }, "colorTemplate_2147483648" },
-        { { { "colorTemplate_9223372036854775807", C }, { "colorTemplate_99999999999999999999", C } }, "colorTemplate_1" },
+        { { { "colorTemplate_9223372036854775807", C }, { "colorTemplate_99999999999999999999", C } },
+            "colorTemplate_1" },
     };
     for (const Case& c : cases) {
         s.manager().allResources.clear();
@@ -324,7 +341,8 @@ TEST_F(ResourceColours, ASaveOrDeleteNoConnectionTookSaysSoAndTheRecordStays)
 
     s.manager().deleteColorResource(created);
     ASSERT_NE(s.topMessageBox(), nullptr);
-    EXPECT_EQ(uitest::ShellScene::messageOf(*s.topMessageBox()), "Not connected: the colour was not deleted.");
+    EXPECT_EQ(
+        uitest::ShellScene::messageOf(*s.topMessageBox()), "Not connected: the colour was not deleted.");
     ASSERT_TRUE(s.answer(shell::MessageBoxScript::MessageBoxResult::OK));
     EXPECT_EQ(s.manager().getSelectedResource(*created->name), created);
 

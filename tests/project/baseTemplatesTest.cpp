@@ -1,16 +1,14 @@
 // The 16 built-in base control templates: the committed files are our writer's output, and
 // they file into the palette and come back from live controls unchanged.
-#include "project/templateGlobalManager.h"
-#include "tests/support/ProjectScene.h"
-
 #include "documents/base/XmlHelpers.h"
 #include "engine/ui/Text.h"
 #include "project/controlTypeTable.h"
-
-#include <gtest/gtest.h>
+#include "project/templateGlobalManager.h"
+#include "tests/support/ProjectScene.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 namespace {
@@ -25,16 +23,16 @@ struct Base {
 };
 
 // The demo palette, one entry per kind of control.
-const Base kBases[] { { "AcceleroBase", ctrlType::ACCELERO, "Tilt" }, { "buttonBase", ctrlType::BUTTON, "Button" },
-    { "gaugeBase", ctrlType::GAUGE, "Gauge" }, { "imageBase", ctrlType::IMAGE, "Image" },
-    { "mousePadBase", ctrlType::MOUSE_PAD, "Mouse" },
+const Base kBases[] { { "AcceleroBase", ctrlType::ACCELERO, "Tilt" },
+    { "buttonBase", ctrlType::BUTTON, "Button" }, { "gaugeBase", ctrlType::GAUGE, "Gauge" },
+    { "imageBase", ctrlType::IMAGE, "Image" }, { "mousePadBase", ctrlType::MOUSE_PAD, "Mouse" },
     { "multiAxisBase", ctrlType::MULTI_AXIS_SLIDER, "3 axis" },
     { "multiSwitchBase", ctrlType::MULTI_SWITCH_RENDERER, "Switch" },
-    { "multiSwitchPositionBase", ctrlType::MULTI_SWITCH_POSITION, "Position" }, { "Pad8Base", ctrlType::PAD8, "Pad" },
-    { "panelBase", ctrlType::PANEL, "Panel" }, { "POVBase", ctrlType::POV, "POV" },
-    { "safetyButtonBase", ctrlType::SAFETY_BUTTON, "Safety" }, { "slider2DBase", ctrlType::SLIDER_2D, "2D" },
-    { "sliderBase", ctrlType::SLIDER_1D, "Slider" }, { "textBase", ctrlType::TEXT, "Text" },
-    { "toggleButtonBase", ctrlType::TOGGLE_BUTTON, "Toggle" } };
+    { "multiSwitchPositionBase", ctrlType::MULTI_SWITCH_POSITION, "Position" },
+    { "Pad8Base", ctrlType::PAD8, "Pad" }, { "panelBase", ctrlType::PANEL, "Panel" },
+    { "POVBase", ctrlType::POV, "POV" }, { "safetyButtonBase", ctrlType::SAFETY_BUTTON, "Safety" },
+    { "slider2DBase", ctrlType::SLIDER_2D, "2D" }, { "sliderBase", ctrlType::SLIDER_1D, "Slider" },
+    { "textBase", ctrlType::TEXT, "Text" }, { "toggleButtonBase", ctrlType::TOGGLE_BUTTON, "Toggle" } };
 
 // What each base template holds: a readable control in the middle of screen 1.
 networkLayer::templateCtrl baseRecord(const Base& b)
@@ -56,7 +54,8 @@ networkLayer::templateCtrl baseRecord(const Base& b)
     // A toggle's on colour is its background's pressed tint.
     r.activeColor = b.type == ctrlType::TOGGLE_BUTTON ? templateGlobalManager::pressedColor(r.backgroundColor)
                                                       : Color { 0.9f, 0.6f, 0.1f, 1 };
-    const Color track { 0.85f, 0.85f, 0.85f, 1 }, fill { 0.3f, 0.5f, 0.8f, 1 }, handle { 0.2f, 0.2f, 0.2f, 1 };
+    const Color track { 0.85f, 0.85f, 0.85f, 1 }, fill { 0.3f, 0.5f, 0.8f, 1 },
+        handle { 0.2f, 0.2f, 0.2f, 1 };
     r.handleColor = handle;
     r.povInner = handle;
     r.povMiddle = fill;
@@ -84,7 +83,10 @@ networkLayer::templateCtrl baseRecord(const Base& b)
     return r;
 }
 
-std::string assetPath(const Base& b) { return std::string(TARVIC_ASSETS_DIR) + "/templates/" + b.name + ".xml"; }
+std::string assetPath(const Base& b)
+{
+    return std::string(TARVIC_ASSETS_DIR) + "/templates/" + b.name + ".xml";
+}
 
 std::string readFile(const std::string& path)
 {
@@ -114,7 +116,8 @@ TEST(PaletteBaseTemplates, FileIntoTheirPanelsAndComeBackFromLiveControls)
     for (const Base& b : kBases) {
         auto document = m.getResourceXml(b.name);
         ASSERT_NE(document, nullptr) << b.name << " is a built-in asset";
-        std::shared_ptr<networkLayer::templateCtrl> record = networkLayer::templateCtrl::FromXml(document.get());
+        std::shared_ptr<networkLayer::templateCtrl> record
+            = networkLayer::templateCtrl::FromXml(document.get());
         ASSERT_NE(record, nullptr) << b.name;
         EXPECT_EQ(record->type, b.type);
         EXPECT_EQ(record->rotation, documents::Quaternion {});
@@ -130,7 +133,8 @@ TEST(PaletteBaseTemplates, FileIntoTheirPanelsAndComeBackFromLiveControls)
         EXPECT_EQ(entry->parent(), m.templatePanelOf(b.type)->get()) << b.name;
 
         // Placed live, getDataOf gives the look and settings back.
-        auto copy = std::shared_ptr<networkLayer::templateCtrl>(networkLayer::templateCtrl::FromXml(document.get()));
+        auto copy = std::shared_ptr<networkLayer::templateCtrl>(
+            networkLayer::templateCtrl::FromXml(document.get()));
         copy->ID = static_cast<std::int32_t>(m.nextControlID());
         engine::SceneObject* live = m.createControl(copy, false);
         ASSERT_NE(live, nullptr);

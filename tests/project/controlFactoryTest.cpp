@@ -1,19 +1,15 @@
 // The control factory: records to live controls and back, texture slots, forms, templates.
-#include "project/templateGlobalManager.h"
-#include "tests/support/ProjectScene.h"
-
 #include "controls/LiveControlProject.h"
 #include "controls/MeshHolderScript.h"
 #include "controls/MeshRendererQEV.h"
 #include "controls/MultiSwitchRenderer.h"
-#include "controls/alphaHitTest.h"
 #include "controls/PanelExtendedFunc.h"
 #include "controls/SafetyButton.h"
+#include "controls/Slider2D.h"
 #include "controls/alphaHitTest.h"
+#include "controls/buttonExtFunctions.h"
 #include "controls/inventoryBlock.h"
 #include "controls/inventoryEmpty.h"
-#include "controls/Slider2D.h"
-#include "controls/buttonExtFunctions.h"
 #include "editmode/DragPanel.h"
 #include "editmode/DragSetAsNewParent.h"
 #include "engine/Canvas.h"
@@ -25,6 +21,8 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "project/controlTypeTable.h"
+#include "project/templateGlobalManager.h"
+#include "tests/support/ProjectScene.h"
 
 #include <gtest/gtest.h>
 
@@ -53,34 +51,41 @@ const fieldSet& fieldsOf(ctrlType type)
     static const std::map<ctrlType, fieldSet> table {
         { ctrlType::BUTTON,
             { { &T::backgroundColor, &T::activeColor }, { &T::repeatPressedTriggerDelay },
-                { &T::toggleActiveText, &T::toggleActiveColor, &T::ScreenNavToggle, &T::repeatPressedTrigger }, { &T::ToScreen },
-                true, true } },
+                { &T::toggleActiveText, &T::toggleActiveColor, &T::ScreenNavToggle,
+                    &T::repeatPressedTrigger },
+                { &T::ToScreen }, true, true } },
         { ctrlType::TOGGLE_BUTTON,
             { { &T::backgroundColor, &T::activeColor }, { &T::repeatPressedTriggerDelay },
-                { &T::toggleActiveText, &T::toggleActiveColor, &T::toggleNormallyOn, &T::repeatPressedTrigger }, {}, true,
-                true } },
+                { &T::toggleActiveText, &T::toggleActiveColor, &T::toggleNormallyOn,
+                    &T::repeatPressedTrigger },
+                {}, true, true } },
         { ctrlType::SLIDER_1D,
-            { { &T::backgroundColor, &T::foregroundColor, &T::handleColor }, { &T::springCenterX, &T::springForce },
-                { &T::springToCenter }, {} } },
+            { { &T::backgroundColor, &T::foregroundColor, &T::handleColor },
+                { &T::springCenterX, &T::springForce }, { &T::springToCenter }, {} } },
         { ctrlType::SLIDER_2D,
             { { &T::backgroundColor, &T::foregroundColor, &T::handleColor },
                 { &T::springForce, &T::springCenterX, &T::springCenterY },
-                { &T::springToCenter, &T::autoCenterOnClickX, &T::autoCenterOnClickY, &T::slidingPanelOn }, {} } },
+                { &T::springToCenter, &T::autoCenterOnClickX, &T::autoCenterOnClickY, &T::slidingPanelOn },
+                {} } },
         { ctrlType::PANEL,
             { { &T::backgroundColor }, {},
-                { &T::panelHorizontalStack, &T::panelVerticalStack, &T::panelToggleGroup, &T::panelTogGrpAllowOff },
+                { &T::panelHorizontalStack, &T::panelVerticalStack, &T::panelToggleGroup,
+                    &T::panelTogGrpAllowOff },
                 { &T::linkedGOID } } },
         { ctrlType::IMAGE, { { &T::backgroundColor }, {}, {}, {} } },
         { ctrlType::POV,
-            { { &T::povOuter, &T::povMiddle, &T::povInner, &T::handleColor }, { &T::springForce }, { &T::springToCenter }, {} } },
+            { { &T::povOuter, &T::povMiddle, &T::povInner, &T::handleColor }, { &T::springForce },
+                { &T::springToCenter }, {} } },
         { ctrlType::MULTI_AXIS_SLIDER,
-            { { &T::backgroundColor, &T::multiAxis1Fill, &T::multiAxis2Fill, &T::multiAxis3Fill, &T::multiAxis1,
-                  &T::multiAxis2, &T::multiAxis3, &T::multiAxisZero1, &T::multiAxisZero2, &T::multiAxisZero3, &T::handleColor },
+            { { &T::backgroundColor, &T::multiAxis1Fill, &T::multiAxis2Fill, &T::multiAxis3Fill,
+                  &T::multiAxis1, &T::multiAxis2, &T::multiAxis3, &T::multiAxisZero1, &T::multiAxisZero2,
+                  &T::multiAxisZero3, &T::handleColor },
                 { &T::springForce }, { &T::springToCenter }, {}, true } },
         { ctrlType::TEXT, { { &T::backgroundColor }, {}, {}, {}, true } },
         { ctrlType::INVENTORY_BLOCKS,
-            { { &T::inventoryBlockBackgroundColor, &T::inventoryBlockContentColor, &T::inventoryBlockEmptyColor,
-                  &T::inventoryBlockScrollColor, &T::inventoryBlockScrollZoneColor, &T::inventoryBlockTabsColor },
+            { { &T::inventoryBlockBackgroundColor, &T::inventoryBlockContentColor,
+                  &T::inventoryBlockEmptyColor, &T::inventoryBlockScrollColor,
+                  &T::inventoryBlockScrollZoneColor, &T::inventoryBlockTabsColor },
                 {}, {}, {} } },
         { ctrlType::ACCELERO,
             { { &T::AcceleroXBackground, &T::AcceleroXFill, &T::AcceleroXHandle, &T::AcceleroZBackground,
@@ -90,18 +95,19 @@ const fieldSet& fieldsOf(ctrlType type)
                 { &T::AcceleroXInvert, &T::AcceleroZInvert }, {} } },
         { ctrlType::MOUSE_PAD,
             { { &T::backgroundColor, &T::foregroundColor, &T::mouseScrollBarColor, &T::mouseLeftButtonColor,
-                  &T::mouseMiddleButtonColor, &T::mouseRightButtonColor, &T::mouseX1ButtonColor, &T::mouseX2ButtonColor,
-                  &T::mouseLeftButtonTextColor, &T::mouseMiddleButtonTextColor, &T::mouseRightButtonTextColor,
-                  &T::mouseX1ButtonTextColor, &T::mouseX2ButtonTextColor },
+                  &T::mouseMiddleButtonColor, &T::mouseRightButtonColor, &T::mouseX1ButtonColor,
+                  &T::mouseX2ButtonColor, &T::mouseLeftButtonTextColor, &T::mouseMiddleButtonTextColor,
+                  &T::mouseRightButtonTextColor, &T::mouseX1ButtonTextColor, &T::mouseX2ButtonTextColor },
                 {}, { &T::mouseAbsolute }, {} } },
         { ctrlType::MESH_RENDERER,
             { { &T::backgroundColor, &T::lightColor },
-                { &T::animationDelay, &T::rotationSpeedX, &T::rotationSpeedY, &T::rotationSpeedZ, &T::dragForce,
-                    &T::dragRotationSpeed },
+                { &T::animationDelay, &T::rotationSpeedX, &T::rotationSpeedY, &T::rotationSpeedZ,
+                    &T::dragForce, &T::dragRotationSpeed },
                 { &T::animationOn }, {} } },
         { ctrlType::GAUGE, { { &T::backgroundColor, &T::foregroundColor, &T::handleColor }, {}, {}, {} } },
         { ctrlType::PAD8,
-            { { &T::povOuter, &T::povMiddle, &T::handleColor }, { &T::springForce }, { &T::springToCenter }, {} } },
+            { { &T::povOuter, &T::povMiddle, &T::handleColor }, { &T::springForce }, { &T::springToCenter },
+                {} } },
         { ctrlType::SAFETY_BUTTON,
             { { &T::safetyButtonUnlockedColor, &T::safetyButtonLockedColor, &T::safetyButtonHandleColor },
                 { &T::safetyButtonLockDelay, &T::repeatPressedTriggerDelay, &T::alphaHitTestThreshold },
@@ -231,13 +237,16 @@ TEST(ControlFactory, TheCheckMarkDerivesItsColourFromTheBackgroundUnlessTold)
     std::vector<std::int32_t> blocks;
     auto back = s.manager().getDataOfToggleButton(*s.manager().getFullControlData(s.control(1)), blocks);
     expectNear(back->activeColor, { 0.36f, 0.44f, 0.34f, 1 }, "derived check mark");
-    expectNear(templateGlobalManager::highlightedColor({ 0.2f, 0.6f, 0.5f, 0.3f }), { 0.26f, 0.54f, 0.44f, 0.3f }, "highlight");
-    expectNear(templateGlobalManager::disabledColor({ 0, 0, 0, 0 }), { 0.82f, 0.82f, 0.82f, 0.5f }, "disabled");
+    expectNear(templateGlobalManager::highlightedColor({ 0.2f, 0.6f, 0.5f, 0.3f }),
+        { 0.26f, 0.54f, 0.44f, 0.3f }, "highlight");
+    expectNear(
+        templateGlobalManager::disabledColor({ 0, 0, 0, 0 }), { 0.82f, 0.82f, 0.82f, 0.5f }, "disabled");
 }
 
 std::shared_ptr<engine::Sprite> sprite()
 {
-    return std::make_shared<engine::Sprite>(nullptr, engine::PixelRect {}, glm::vec2(0.5f), 100.0f, glm::vec4(0));
+    return std::make_shared<engine::Sprite>(
+        nullptr, engine::PixelRect {}, glm::vec2(0.5f), 100.0f, glm::vec4(0));
 }
 
 // Texture slots against a registry holding one resource "Wood".
@@ -268,8 +277,8 @@ protected:
 
 TEST_F(TextureSlots, TheGeneralRule)
 {
-    const std::pair<const char*, std::shared_ptr<engine::Sprite>> cases[] = {
-        { "default", original }, { "NULL", nullptr }, { "Wood", wood }, { "Unknown", original } };
+    const std::pair<const char*, std::shared_ptr<engine::Sprite>> cases[]
+        = { { "default", original }, { "NULL", nullptr }, { "Wood", wood }, { "Unknown", original } };
     for (const auto& [name, shown] : cases) {
         engine::ui::Image& img = freshImage();
         s.manager().setCorrectSpriteForResource({ name, true }, img);
@@ -371,12 +380,14 @@ TEST(ControlFactory, AGaugeLacksAHandleAndHasTwoFills)
             ++coloured;
         }
     EXPECT_EQ(coloured, 2);
-    EXPECT_NE(GO->findPart("Knob")->getComponent<engine::ui::Image>()->color(), glm::vec4(0.9f, 0.8f, 0.7f, 1));
+    EXPECT_NE(
+        GO->findPart("Knob")->getComponent<engine::ui::Image>()->color(), glm::vec4(0.9f, 0.8f, 0.7f, 1));
 
     second->setColor({ 0.5f, 0.5f, 0.5f, 1 });
     std::vector<std::int32_t> blocks;
     auto back = m.getDataOfGauge({ GO, c }, blocks);
-    expectNear(back->foregroundColor, { 0.5f, 0.5f, 0.5f, 1 }, "save keeps the last of the name in child order");
+    expectNear(
+        back->foregroundColor, { 0.5f, 0.5f, 0.5f, 1 }, "save keeps the last of the name in child order");
     expectNear(back->handleColor, templateCtrl {}.handleColor, "no handle: the record default");
     EXPECT_FALSE(s.logged("has no part named Handle"));
 }
@@ -401,7 +412,10 @@ TEST(ControlFactory, ASafetyButtonsHitTestAndUnknownFont)
             EXPECT_FLOAT_EQ(img->alphaHitTestMinimumThreshold(), on ? 0.5f : 0.0f);
         }
         auto* label = s.control(1)->getComponentInChildren<engine::ui::Text>(true);
-        const std::string templateFont = s.prefabs().safetyButton.instantiate(s.scene())->getComponentInChildren<engine::ui::Text>(true)->font();
+        const std::string templateFont = s.prefabs()
+                                             .safetyButton.instantiate(s.scene())
+                                             ->getComponentInChildren<engine::ui::Text>(true)
+                                             ->font();
         EXPECT_EQ(label->font(), templateFont) << "an unknown font keeps the template's";
         std::vector<std::int32_t> blocks;
         auto back = s.manager().getDataOfControl(*s.manager().getFullControlData(s.control(1)), blocks);
@@ -508,7 +522,8 @@ TEST(ControlFactory, AMissingTemplatePartIsLoggedAndTheRestLoaded)
     pov->findPart("MiddleImage")->destroyImmediate();
     m.loadPOV(pov, *c);
     EXPECT_TRUE(s.logged("has no image named MiddleImage"));
-    EXPECT_EQ(pov->findPart("POV")->getComponent<engine::ui::Image>()->color(), glm::vec4(0.5f, 0.25f, 0.125f, 1));
+    EXPECT_EQ(
+        pov->findPart("POV")->getComponent<engine::ui::Image>()->color(), glm::vec4(0.5f, 0.25f, 0.125f, 1));
 }
 
 TEST(ControlFactory, BestFitTruncatesLabelsAndThePadRestsWhereTheRecordSays)
@@ -554,11 +569,13 @@ TEST(ControlTemplates, EveryPartTheFactoryLooksForIsThere)
 {
     uitest::ProjectScene s;
     const std::map<std::string, std::vector<const char*>> images {
-        { "togglePrefab", { "Background", "Checkmark" } }, { "sliderPrefab", { "Background", "Fill", "Handle" } },
+        { "togglePrefab", { "Background", "Checkmark" } },
+        { "sliderPrefab", { "Background", "Fill", "Handle" } },
         { "panelPrefab", { "ContentPanel" } },
         { "POVPrefab", { "POV", "MiddleImage", "CenterImage", "Handle" } },
         { "multiAxisPrefab",
-            { "MultiAxis", "Panel1", "Panel2", "Panel3", "Fill1", "Fill2", "Fill3", "Zero1", "Zero2", "Zero3", "Handle" } },
+            { "MultiAxis", "Panel1", "Panel2", "Panel3", "Fill1", "Fill2", "Fill3", "Zero1", "Zero2", "Zero3",
+                "Handle" } },
     };
     for (const project::controlTypeOps& row : project::controlTypeTable::rows()) {
         const shell::ObjectTemplate& t = s.prefabs().*(row.objectTemplate);
@@ -605,15 +622,16 @@ namespace {
 TEST(BaseTemplates, EachReadsAsItsTypeAndTheBuildableOnesBuild)
 {
     uitest::ProjectScene s;
-    const std::pair<const char*, ctrlType> bases[] = { { "AcceleroBase", ctrlType::ACCELERO },
-        { "buttonBase", ctrlType::BUTTON }, { "gaugeBase", ctrlType::GAUGE }, { "imageBase", ctrlType::IMAGE },
-        { "mousePadBase", ctrlType::MOUSE_PAD }, { "multiAxisBase", ctrlType::MULTI_AXIS_SLIDER },
-        { "multiSwitchBase", ctrlType::MULTI_SWITCH_RENDERER },
-        { "multiSwitchPositionBase", ctrlType::MULTI_SWITCH_POSITION }, { "Pad8Base", ctrlType::PAD8 },
-        { "panelBase", ctrlType::PANEL }, { "POVBase", ctrlType::POV },
-        { "safetyButtonBase", ctrlType::SAFETY_BUTTON }, { "slider2DBase", ctrlType::SLIDER_2D },
-        { "sliderBase", ctrlType::SLIDER_1D }, { "textBase", ctrlType::TEXT },
-        { "toggleButtonBase", ctrlType::TOGGLE_BUTTON } };
+    const std::pair<const char*, ctrlType> bases[]
+        = { { "AcceleroBase", ctrlType::ACCELERO }, { "buttonBase", ctrlType::BUTTON },
+              { "gaugeBase", ctrlType::GAUGE }, { "imageBase", ctrlType::IMAGE },
+              { "mousePadBase", ctrlType::MOUSE_PAD }, { "multiAxisBase", ctrlType::MULTI_AXIS_SLIDER },
+              { "multiSwitchBase", ctrlType::MULTI_SWITCH_RENDERER },
+              { "multiSwitchPositionBase", ctrlType::MULTI_SWITCH_POSITION }, { "Pad8Base", ctrlType::PAD8 },
+              { "panelBase", ctrlType::PANEL }, { "POVBase", ctrlType::POV },
+              { "safetyButtonBase", ctrlType::SAFETY_BUTTON }, { "slider2DBase", ctrlType::SLIDER_2D },
+              { "sliderBase", ctrlType::SLIDER_1D }, { "textBase", ctrlType::TEXT },
+              { "toggleButtonBase", ctrlType::TOGGLE_BUTTON } };
     for (const auto& [name, type] : bases) {
         auto document = s.manager().getResourceXml(name);
         ASSERT_NE(document, nullptr) << name;
@@ -632,7 +650,8 @@ TEST(BaseTemplates, EachReadsAsItsTypeAndTheBuildableOnesBuild)
         ASSERT_NE(back, nullptr) << name;
         EXPECT_EQ(back->type, type) << name;
         // Only the labelled types keep a text of their own.
-        const bool labelled = type == ctrlType::BUTTON || type == ctrlType::TOGGLE_BUTTON || type == ctrlType::TEXT;
+        const bool labelled
+            = type == ctrlType::BUTTON || type == ctrlType::TOGGLE_BUTTON || type == ctrlType::TEXT;
         if (labelled && ctrl->text && !ctrl->text->empty()) {
             EXPECT_EQ(back->text, ctrl->text) << name;
         }
@@ -643,7 +662,8 @@ TEST(BaseTemplates, EachReadsAsItsTypeAndTheBuildableOnesBuild)
 
 namespace {
 
-std::shared_ptr<networkLayer::resource> registered(templateGlobalManager& m, const char* name, networkLayer::resourceType type)
+std::shared_ptr<networkLayer::resource> registered(
+    templateGlobalManager& m, const char* name, networkLayer::resourceType type)
 {
     auto r = std::make_shared<networkLayer::resource>();
     r->name = name;
@@ -814,9 +834,10 @@ TEST(ControlFactory, AnInventoryResizesItsSlotsOnlyForAnotherLayoutAndBeforeItsI
         inv->sizeOfInventory = 3;
         const glm::vec4 templateEmpty = inv->emptySprite->color();
         const auto layout = inv->inventoryType();
-        c->inventoryType = other ? (layout == networkLayer::InventoryType::BLOCKS ? networkLayer::InventoryType::LINES
-                                                                                  : networkLayer::InventoryType::BLOCKS)
-                                 : layout;
+        c->inventoryType = other
+            ? (layout == networkLayer::InventoryType::BLOCKS ? networkLayer::InventoryType::LINES
+                                                             : networkLayer::InventoryType::BLOCKS)
+            : layout;
         c->inventoryBlockEmptyColor = { 0.1f, 0.2f, 0.3f, 1 };
         ASSERT_NE(templateEmpty, glm::vec4(0.1f, 0.2f, 0.3f, 1));
         m.loadInventoryBlocks(GO, *c);
@@ -896,7 +917,9 @@ TEST_F(SwitchFactory, TheHitTestTakesItsThresholdFromTheFirstFrame)
     s.step();
     EXPECT_TRUE(test->AlphaHitTestActivated());
     EXPECT_FLOAT_EQ(test->images[0]->alphaHitTestMinimumThreshold(), 0.5f);
-    EXPECT_FLOAT_EQ(s.control(3)->getComponentInChildren<alphaHitTest>(true)->images[0]->alphaHitTestMinimumThreshold(), 0);
+    EXPECT_FLOAT_EQ(
+        s.control(3)->getComponentInChildren<alphaHitTest>(true)->images[0]->alphaHitTestMinimumThreshold(),
+        0);
     EXPECT_TRUE(back(2)->AlphaHitTestActivated);
     EXPECT_FLOAT_EQ(back(2)->alphaHitTestThreshold, 0.5f);
 }

@@ -1,17 +1,15 @@
 // The factory for the tilt control and the mouse pad: texture slots part by part, labels,
 // numbers that are not finite, and the palette entries of both.
-#include "project/templateGlobalManager.h"
-#include "tests/support/ProjectScene.h"
-
 #include "controls/AcceleroAngle.h"
 #include "controls/MousePad.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "project/templateGlobalManager.h"
+#include "tests/support/ProjectScene.h"
 
 #include <gtest/gtest.h>
-
 #include <limits>
 
 namespace {
@@ -24,7 +22,8 @@ using uitest::record;
 
 std::shared_ptr<engine::Sprite> sprite()
 {
-    return std::make_shared<engine::Sprite>(nullptr, engine::PixelRect {}, glm::vec2(0.5f), 100.0f, glm::vec4(0));
+    return std::make_shared<engine::Sprite>(
+        nullptr, engine::PixelRect {}, glm::vec2(0.5f), 100.0f, glm::vec4(0));
 }
 
 // A registry holding one image resource per name asked for.
@@ -55,9 +54,10 @@ protected:
 
 TEST_F(TiltMouseFactory, TheZBarTakesTheSlotsNumberedOneAndTheXBarThoseNumberedTwo)
 {
-    const std::pair<texturetype, const char*> slots[] = { { texturetype::AXIS_EMPTY_1, "E1" },
-        { texturetype::AXIS_FULL_1, "F1" }, { texturetype::HANDLE_1, "H1" }, { texturetype::AXIS_EMPTY_2, "E2" },
-        { texturetype::AXIS_FULL_2, "F2" }, { texturetype::HANDLE_2, "H2" } };
+    const std::pair<texturetype, const char*> slots[]
+        = { { texturetype::AXIS_EMPTY_1, "E1" }, { texturetype::AXIS_FULL_1, "F1" },
+              { texturetype::HANDLE_1, "H1" }, { texturetype::AXIS_EMPTY_2, "E2" },
+              { texturetype::AXIS_FULL_2, "F2" }, { texturetype::HANDLE_2, "H2" } };
     auto c = record(1, ctrlType::ACCELERO);
     std::map<std::string, std::shared_ptr<engine::Sprite>> shown;
     for (auto [slot, name] : slots) {
@@ -66,9 +66,9 @@ TEST_F(TiltMouseFactory, TheZBarTakesTheSlotsNumberedOneAndTheXBarThoseNumberedT
     }
     s.load(projectOf({ c }));
     engine::SceneObject* GO = s.control(1);
-    const std::tuple<const char*, const char*, const char*> parts[] = { { "SliderZ", "Background", "E1" },
-        { "SliderZ", "Fill", "F1" }, { "SliderZ", "Handle", "H1" }, { "SliderX", "Background", "E2" },
-        { "SliderX", "Fill", "F2" }, { "SliderX", "Handle", "H2" } };
+    const std::tuple<const char*, const char*, const char*> parts[]
+        = { { "SliderZ", "Background", "E1" }, { "SliderZ", "Fill", "F1" }, { "SliderZ", "Handle", "H1" },
+              { "SliderX", "Background", "E2" }, { "SliderX", "Fill", "F2" }, { "SliderX", "Handle", "H2" } };
     for (auto [bar, part, name] : parts) {
         engine::ui::Image* img = imageOf(GO, bar, part);
         ASSERT_NE(img, nullptr) << bar << "/" << part;
@@ -102,8 +102,10 @@ TEST_F(TiltMouseFactory, EachMouseButtonTakesItsOwnSlotAndTheStripTakesTheHandle
     ASSERT_NE(pad, nullptr);
     EXPECT_EQ(pad->X2Button->object()->getComponent<engine::ui::Image>()->sprite(), x2);
     EXPECT_EQ(pad->scrollBar->sprite(), strip);
-    for (auto* other : { pad->LeftButton.get(), pad->MiddleButton.get(), pad->RightButton.get(), pad->X1Button.get() })
-        EXPECT_NE(other->object()->getComponent<engine::ui::Image>()->sprite(), x2) << other->object()->name();
+    for (auto* other :
+        { pad->LeftButton.get(), pad->MiddleButton.get(), pad->RightButton.get(), pad->X1Button.get() })
+        EXPECT_NE(other->object()->getComponent<engine::ui::Image>()->sprite(), x2)
+            << other->object()->name();
     EXPECT_NE(pad->background->sprite(), strip);
     EXPECT_NE(pad->PadImage->sprite(), strip);
 }
@@ -136,7 +138,8 @@ TEST_F(TiltMouseFactory, BothFileIntoTheirPalettePanels)
         const std::size_t before = m.templateControlList.size();
         m.addCtrlTemplate(record(-1, type), nullptr);
         ASSERT_EQ(m.templateControlList.size(), before + 1) << static_cast<int>(type);
-        EXPECT_EQ(m.templateControlList.back().GO->parent(), m.templatePanelOf(type)->get()) << static_cast<int>(type);
+        EXPECT_EQ(m.templateControlList.back().GO->parent(), m.templatePanelOf(type)->get())
+            << static_cast<int>(type);
     }
 }
 

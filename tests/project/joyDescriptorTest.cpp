@@ -12,7 +12,8 @@ using networkLayer::axis;
 using networkLayer::joyCtrlMode;
 using networkLayer::joyCtrlType;
 
-std::shared_ptr<networkLayer::actionBlock> blockWith(std::int32_t ID, std::vector<networkLayer::action> actions)
+std::shared_ptr<networkLayer::actionBlock> blockWith(
+    std::int32_t ID, std::vector<networkLayer::action> actions)
 {
     auto block = std::make_shared<networkLayer::actionBlock>();
     block->ID = ID;
@@ -23,8 +24,8 @@ std::shared_ptr<networkLayer::actionBlock> blockWith(std::int32_t ID, std::vecto
     return block;
 }
 
-networkLayer::action joy(joyCtrlMode mode, joyCtrlType type, std::int32_t j1, std::int32_t j2, std::int32_t button,
-    std::int32_t pov, axis a1 = axis::NULL_, axis a2 = axis::NULL_)
+networkLayer::action joy(joyCtrlMode mode, joyCtrlType type, std::int32_t j1, std::int32_t j2,
+    std::int32_t button, std::int32_t pov, axis a1 = axis::NULL_, axis a2 = axis::NULL_)
 {
     networkLayer::action a;
     a.jctrlMode = mode;
@@ -71,16 +72,17 @@ TEST(JoystickRecount, MarksWhatVJoyActionsDriveAndNothingElse)
 {
     auto joysticks = project::makeJoystickList();
     std::vector<std::shared_ptr<networkLayer::actionBlock>> blocks {
-        blockWith(1, {
-            joy(joyCtrlMode::VJOY, joyCtrlType::POV, 2, 1, 7, 3),
-            joy(joyCtrlMode::VJOY, joyCtrlType::AXIS, 1, 2, 0, 0, axis::X, axis::Y),
-            joy(joyCtrlMode::KEYBOARD, joyCtrlType::BUTTON, 1, 0, 5, 0),
-            joy(joyCtrlMode::TARVIC, joyCtrlType::BUTTON, 1, 0, 6, 0),
-            // Out of range: joystick 5, button 129, hat 5.
-            joy(joyCtrlMode::VJOY, joyCtrlType::BUTTON, 5, 0, 1, 0),
-            joy(joyCtrlMode::VJOY, joyCtrlType::BUTTON, 1, 0, 129, 0),
-            joy(joyCtrlMode::VJOY, joyCtrlType::POV, 1, 0, 0, 5),
-        }),
+        blockWith(1,
+            {
+                joy(joyCtrlMode::VJOY, joyCtrlType::POV, 2, 1, 7, 3),
+                joy(joyCtrlMode::VJOY, joyCtrlType::AXIS, 1, 2, 0, 0, axis::X, axis::Y),
+                joy(joyCtrlMode::KEYBOARD, joyCtrlType::BUTTON, 1, 0, 5, 0),
+                joy(joyCtrlMode::TARVIC, joyCtrlType::BUTTON, 1, 0, 6, 0),
+                // Out of range: joystick 5, button 129, hat 5.
+                joy(joyCtrlMode::VJOY, joyCtrlType::BUTTON, 5, 0, 1, 0),
+                joy(joyCtrlMode::VJOY, joyCtrlType::BUTTON, 1, 0, 129, 0),
+                joy(joyCtrlMode::VJOY, joyCtrlType::POV, 1, 0, 0, 5),
+            }),
     };
     project::resetJoystickCtrl(
         blocks, [](std::int32_t) { return true; }, [](std::int32_t) { return true; }, joysticks);
@@ -94,10 +96,11 @@ TEST(JoystickRecount, MarksWhatVJoyActionsDriveAndNothingElse)
 TEST(JoystickRecount, DropsBlocksNoControlUsesAndFreesTheirSlots)
 {
     auto joysticks = project::makeJoystickList();
-    std::vector<std::shared_ptr<networkLayer::actionBlock>> blocks { blockWith(1,
-                                                                         { joy(joyCtrlMode::VJOY, joyCtrlType::BUTTON, 1, 0, 3, 0) }),
+    std::vector<std::shared_ptr<networkLayer::actionBlock>> blocks {
+        blockWith(1, { joy(joyCtrlMode::VJOY, joyCtrlType::BUTTON, 1, 0, 3, 0) }),
         blockWith(2, { joy(joyCtrlMode::VJOY, joyCtrlType::BUTTON, 1, 0, 4, 0) }),
-        blockWith(3, { joy(joyCtrlMode::VJOY, joyCtrlType::BUTTON, 1, 0, 5, 0) }) };
+        blockWith(3, { joy(joyCtrlMode::VJOY, joyCtrlType::BUTTON, 1, 0, 5, 0) })
+    };
     joysticks.at(1).setButtonUsed(100);
     project::resetJoystickCtrl(
         blocks, [](std::int32_t id) { return id == 3; }, [](std::int32_t) { return true; }, joysticks);

@@ -1,9 +1,9 @@
 // The load-order tree: where each control is built and in which order.
 #include "project/loadOrder.h"
+
 #include "tests/support/ProjectScene.h"
 
 #include <gtest/gtest.h>
-
 #include <limits>
 
 namespace {
@@ -34,29 +34,35 @@ TEST(LoadOrder, BuildsBreadthFirstByScreenThenContainerInChildPosOrder)
     const loadCase cases[] = {
         { "screens, then panel, 2D pad, button",
             { record(30, ctrlType::BUTTON, -1, 0, none, 20), record(20, ctrlType::SLIDER_2D, -1, 0, 10),
-                record(10, ctrlType::PANEL, 2, 5), record(1, ctrlType::BUTTON, 6, 0), record(2, ctrlType::TEXT, 1, 9),
-                record(3, ctrlType::IMAGE, 1, 4) },
+                record(10, ctrlType::PANEL, 2, 5), record(1, ctrlType::BUTTON, 6, 0),
+                record(2, ctrlType::TEXT, 1, 9), record(3, ctrlType::IMAGE, 1, 4) },
             { 3, 2, 10, 1, 20, 30 }, 0, {}, {} },
         { "a child listed before its panel waits for a later pass",
-            { record(2, ctrlType::BUTTON, -1, 0, 1), record(1, ctrlType::PANEL, 1, 0) }, { 1, 2 }, 0, {}, {} },
+            { record(2, ctrlType::BUTTON, -1, 0, 1), record(1, ctrlType::PANEL, 1, 0) }, { 1, 2 }, 0, {},
+            {} },
         { "a control on a missing panel is left out, the rest built",
-            { record(1, ctrlType::BUTTON, 1, 0), record(2, ctrlType::BUTTON, -1, 0, 99), record(3, ctrlType::BUTTON, 1, 1) },
+            { record(1, ctrlType::BUTTON, 1, 0), record(2, ctrlType::BUTTON, -1, 0, 99),
+                record(3, ctrlType::BUTTON, 1, 1) },
             { 1, 3 }, 1, {}, {} },
         { "a cycle and what hangs below it are left out",
-            { record(1, ctrlType::PANEL, -1, 0, 2), record(2, ctrlType::PANEL, -1, 0, 1), record(3, ctrlType::BUTTON, -1, 0, 1),
-                record(4, ctrlType::BUTTON, 1, 0) },
+            { record(1, ctrlType::PANEL, -1, 0, 2), record(2, ctrlType::PANEL, -1, 0, 1),
+                record(3, ctrlType::BUTTON, -1, 0, 1), record(4, ctrlType::BUTTON, 1, 0) },
             { 4 }, 3, {}, {} },
         { "a panel link wins over a 2D-pad link",
-            { record(1, ctrlType::PANEL, 1, 0), record(2, ctrlType::SLIDER_2D, 1, 1), record(3, ctrlType::BUTTON, -1, 0, 1, 2) },
+            { record(1, ctrlType::PANEL, 1, 0), record(2, ctrlType::SLIDER_2D, 1, 1),
+                record(3, ctrlType::BUTTON, -1, 0, 1, 2) },
             { 1, 2, 3 }, 0, {}, {} },
         { "of two records with one ID the first placed is built",
-            { record(5, ctrlType::BUTTON, -1, 0, 9), record(5, ctrlType::TEXT, 1, 0), record(9, ctrlType::PANEL, 1, 1) },
+            { record(5, ctrlType::BUTTON, -1, 0, 9), record(5, ctrlType::TEXT, 1, 0),
+                record(9, ctrlType::PANEL, 1, 1) },
             { 5, 9 }, 0, { 5 }, {} },
         { "siblings with one childPos are both kept, in document order",
-            { record(1, ctrlType::BUTTON, 1, 3), record(2, ctrlType::BUTTON, 1, 3), record(3, ctrlType::BUTTON, 1, 2) },
+            { record(1, ctrlType::BUTTON, 1, 3), record(2, ctrlType::BUTTON, 1, 3),
+                record(3, ctrlType::BUTTON, 1, 2) },
             { 3, 1, 2 }, 0, {}, {} },
         { "screens 0 and 7 become screen 1",
-            { record(1, ctrlType::BUTTON, 0, 1), record(2, ctrlType::BUTTON, 7, 0), record(3, ctrlType::BUTTON, 2, 0) },
+            { record(1, ctrlType::BUTTON, 0, 1), record(2, ctrlType::BUTTON, 7, 0),
+                record(3, ctrlType::BUTTON, 2, 0) },
             { 2, 1, 3 }, 0, {}, { 1, 2 } },
     };
     for (const loadCase& c : cases) {

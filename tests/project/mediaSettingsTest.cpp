@@ -1,16 +1,14 @@
 // The media settings of buttons and toggles: clips by registry name, anchoring, hit test.
-#include "project/templateGlobalManager.h"
-#include "tests/support/ProjectScene.h"
-#include "tests/support/media/MediaFixtures.h"
-
 #include "controls/VideoAspectRatioController.h"
 #include "controls/WebpPlayerGO.h"
 #include "controls/alphaHitTest.h"
 #include "controls/buttonExtFunctions.h"
-
-#include <gtest/gtest.h>
+#include "project/templateGlobalManager.h"
+#include "tests/support/ProjectScene.h"
+#include "tests/support/media/MediaFixtures.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -36,8 +34,9 @@ protected:
         s.manager().allResources["None"] = none;
         auto webp = resource("spin");
         const engine::Color32 red { 255, 0, 0, 255 };
-        webp->webPClip = std::make_shared<WebPClip>(
-            "spin", std::make_shared<const std::vector<std::uint8_t>>(mediatest::encodeSolidWebP(4, 4, { { red, 100 } })));
+        webp->webPClip = std::make_shared<WebPClip>("spin",
+            std::make_shared<const std::vector<std::uint8_t>>(
+                mediatest::encodeSolidWebP(4, 4, { { red, 100 } })));
         s.manager().allResources["spin"] = webp;
         s.manager().allResources["None Webp"] = resource("None Webp");
     }

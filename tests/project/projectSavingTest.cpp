@@ -1,21 +1,20 @@
 // Saving: the project record of the live scene, control templates, the cuts at their edges.
-#include "project/templateGlobalManager.h"
-#include "project/saveTemplateButtonScript.h"
-#include "tests/connection/FakeCommandLink.h"
-#include "tests/support/ProjectScene.h"
-
 #include "actions/model/actionBlock.h"
 #include "connection/networkLayer.h"
-#include "documents/base/XmlHelpers.h"
-#include "project/controlTypeTable.h"
 #include "controls/PanelExtendedFunc.h"
+#include "documents/base/XmlHelpers.h"
 #include "editmode/ScreenButtonParam.h"
 #include "engine/gfx/Mesh.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "project/controlTypeTable.h"
+#include "project/saveTemplateButtonScript.h"
+#include "project/templateGlobalManager.h"
 #include "shell/InputWindowScript.h"
+#include "tests/connection/FakeCommandLink.h"
+#include "tests/support/ProjectScene.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +22,14 @@ namespace {
 
 using networkLayer::actionBlock;
 using networkLayer::ctrlType;
-using networkLayer::templateCtrl;
 using networkLayer::template_;
+using networkLayer::templateCtrl;
 using Result = shell::MessageBoxScript::MessageBoxResult;
 using uitest::record;
 
 // A block with one action naming those targets and that value source.
-std::shared_ptr<actionBlock> block(std::int32_t ID, std::vector<std::int32_t> targets, std::int32_t valueFrom = -1)
+std::shared_ptr<actionBlock> block(
+    std::int32_t ID, std::vector<std::int32_t> targets, std::int32_t valueFrom = -1)
 {
     auto b = std::make_shared<actionBlock>();
     b->ID = ID;
@@ -42,7 +42,10 @@ std::shared_ptr<actionBlock> block(std::int32_t ID, std::vector<std::int32_t> ta
     return b;
 }
 
-const networkLayer::action& firstAction(const actionBlock& b) { return *b.children.at(0)->actions.at(0); }
+const networkLayer::action& firstAction(const actionBlock& b)
+{
+    return *b.children.at(0)->actions.at(0);
+}
 
 // The command's root element of one sent command.
 pugi::xml_node commandOf(pugi::xml_document& doc, const std::string& bytes)
@@ -186,114 +189,133 @@ void activeLabel(templateCtrl& c)
 }
 
 const TypeEntry kTypeEntries[] = {
-    { ctrlType::BUTTON, [](templateCtrl& c) {
-         labelled(c, "Push");
-         activeLabel(c);
-         c.backgroundColor = { 0.4f, 0.5f, 0.6f, 1 };
-         c.activeColor = { 0.7f, 0.1f, 0.1f, 1 };
-         c.toggleActiveText = true;
-         c.ScreenNavToggle = true;
-         c.ToScreen = 3;
-         c.repeatPressedTrigger = true;
-         c.repeatPressedTriggerDelay = 0.25f;
-         c.AlphaHitTestActivated = true;
-         c.alphaHitTestThreshold = 0.3f;
-     } },
-    { ctrlType::TOGGLE_BUTTON, [](templateCtrl& c) {
-         labelled(c, "Flip");
-         activeLabel(c);
-         c.toggleActiveColor = true;
-         c.activeColor = { 0.2f, 0.8f, 0.2f, 1 };
-         c.toggleNormallyOn = true;
-     } },
-    { ctrlType::SLIDER_1D, [](templateCtrl& c) {
-         c.handleColor = { 0.3f, 0.3f, 0.9f, 1 };
-         c.springForce = 3;
-         c.springToCenter = true;
-         c.springCenterX = 0.25f;
-     } },
-    { ctrlType::SLIDER_2D, [](templateCtrl& c) {
-         c.foregroundColor = { 0.5f, 0.1f, 0.5f, 1 };
-         c.springCenterY = 0.75f;
-         c.autoCenterOnClickY = true;
-         c.slidingPanelOn = true;
-     } },
-    { ctrlType::PANEL, [](templateCtrl& c) {
-         c.panelHorizontalStack = true;
-         c.backgroundColor = { 0.9f, 0.9f, 0.5f, 1 };
-     } },
-    { ctrlType::IMAGE, [](templateCtrl& c) { c.backgroundColor = { 0.6f, 0.2f, 0.4f, 1 }; } },
-    { ctrlType::POV, [](templateCtrl& c) {
-         c.povInner = { 0.1f, 0.7f, 0.7f, 1 };
-         c.springForce = 6;
-     } },
-    { ctrlType::MULTI_AXIS_SLIDER, [](templateCtrl& c) {
-         labelled(c, "");
-         c.multiAxis2Fill = { 0.8f, 0.4f, 0.0f, 1 };
-         c.springToCenter = true;
-     } },
+    { ctrlType::BUTTON,
+        [](templateCtrl& c) {
+            labelled(c, "Push");
+            activeLabel(c);
+            c.backgroundColor = { 0.4f, 0.5f, 0.6f, 1 };
+            c.activeColor = { 0.7f, 0.1f, 0.1f, 1 };
+            c.toggleActiveText = true;
+            c.ScreenNavToggle = true;
+            c.ToScreen = 3;
+            c.repeatPressedTrigger = true;
+            c.repeatPressedTriggerDelay = 0.25f;
+            c.AlphaHitTestActivated = true;
+            c.alphaHitTestThreshold = 0.3f;
+        } },
+    { ctrlType::TOGGLE_BUTTON,
+        [](templateCtrl& c) {
+            labelled(c, "Flip");
+            activeLabel(c);
+            c.toggleActiveColor = true;
+            c.activeColor = { 0.2f, 0.8f, 0.2f, 1 };
+            c.toggleNormallyOn = true;
+        } },
+    { ctrlType::SLIDER_1D,
+        [](templateCtrl& c) {
+            c.handleColor = { 0.3f, 0.3f, 0.9f, 1 };
+            c.springForce = 3;
+            c.springToCenter = true;
+            c.springCenterX = 0.25f;
+        } },
+    { ctrlType::SLIDER_2D,
+        [](templateCtrl& c) {
+            c.foregroundColor = { 0.5f, 0.1f, 0.5f, 1 };
+            c.springCenterY = 0.75f;
+            c.autoCenterOnClickY = true;
+            c.slidingPanelOn = true;
+        } },
+    { ctrlType::PANEL,
+        [](templateCtrl& c) {
+            c.panelHorizontalStack = true;
+            c.backgroundColor = { 0.9f, 0.9f, 0.5f, 1 };
+        } },
+    { ctrlType::IMAGE,
+        [](templateCtrl& c) {
+            c.backgroundColor = { 0.6f, 0.2f, 0.4f, 1 };
+        } },
+    { ctrlType::POV,
+        [](templateCtrl& c) {
+            c.povInner = { 0.1f, 0.7f, 0.7f, 1 };
+            c.springForce = 6;
+        } },
+    { ctrlType::MULTI_AXIS_SLIDER,
+        [](templateCtrl& c) {
+            labelled(c, "");
+            c.multiAxis2Fill = { 0.8f, 0.4f, 0.0f, 1 };
+            c.springToCenter = true;
+        } },
     { ctrlType::TEXT, [](templateCtrl& c) { labelled(c, "Words"); } },
-    { ctrlType::GAUGE, [](templateCtrl& c) {
-         c.backgroundColor = { 0.2f, 0.2f, 0.2f, 1 };
-         c.foregroundColor = { 0.0f, 0.9f, 0.3f, 1 };
-         c.handleColor = { 0.9f, 0.0f, 0.3f, 1 };
-     } },
-    { ctrlType::PAD8, [](templateCtrl& c) {
-         c.povOuter = { 0.3f, 0.6f, 0.9f, 1 };
-         c.povMiddle = { 0.6f, 0.9f, 0.3f, 1 };
-         c.springForce = 4;
-         c.springToCenter = true;
-     } },
-    { ctrlType::SAFETY_BUTTON, [](templateCtrl& c) {
-         labelled(c, "Fire");
-         c.safetyButtonAutoLock = true;
-         c.safetyButtonLockDelay = 2.5f;
-         c.safetyButtonClickLock = true;
-         c.safetyButtonUnlockedColor = { 0.1f, 0.9f, 0.1f, 1 };
-         c.safetyButtonLockedColor = { 0.9f, 0.1f, 0.1f, 1 };
-         c.safetyButtonHandleColor = { 0.1f, 0.1f, 0.9f, 1 };
-         c.AlphaHitTestActivated = true;
-         c.alphaHitTestThreshold = 0.25f;
-     } },
-    { ctrlType::ACCELERO, [](templateCtrl& c) {
-         c.AcceleroXRange = 30;
-         c.AcceleroZCenter = 0.25f;
-         c.AcceleroZInvert = true;
-         c.AcceleroXSmooth = 0.5f;
-         c.foregroundColor = { 0.2f, 0.6f, 0.2f, 1 };
-     } },
-    { ctrlType::MOUSE_PAD, [](templateCtrl& c) {
-         c.mouseAbsolute = true;
-         c.mouseScrollBarColor = { 0.5f, 0.5f, 0.1f, 1 };
-     } },
+    { ctrlType::GAUGE,
+        [](templateCtrl& c) {
+            c.backgroundColor = { 0.2f, 0.2f, 0.2f, 1 };
+            c.foregroundColor = { 0.0f, 0.9f, 0.3f, 1 };
+            c.handleColor = { 0.9f, 0.0f, 0.3f, 1 };
+        } },
+    { ctrlType::PAD8,
+        [](templateCtrl& c) {
+            c.povOuter = { 0.3f, 0.6f, 0.9f, 1 };
+            c.povMiddle = { 0.6f, 0.9f, 0.3f, 1 };
+            c.springForce = 4;
+            c.springToCenter = true;
+        } },
+    { ctrlType::SAFETY_BUTTON,
+        [](templateCtrl& c) {
+            labelled(c, "Fire");
+            c.safetyButtonAutoLock = true;
+            c.safetyButtonLockDelay = 2.5f;
+            c.safetyButtonClickLock = true;
+            c.safetyButtonUnlockedColor = { 0.1f, 0.9f, 0.1f, 1 };
+            c.safetyButtonLockedColor = { 0.9f, 0.1f, 0.1f, 1 };
+            c.safetyButtonHandleColor = { 0.1f, 0.1f, 0.9f, 1 };
+            c.AlphaHitTestActivated = true;
+            c.alphaHitTestThreshold = 0.25f;
+        } },
+    { ctrlType::ACCELERO,
+        [](templateCtrl& c) {
+            c.AcceleroXRange = 30;
+            c.AcceleroZCenter = 0.25f;
+            c.AcceleroZInvert = true;
+            c.AcceleroXSmooth = 0.5f;
+            c.foregroundColor = { 0.2f, 0.6f, 0.2f, 1 };
+        } },
+    { ctrlType::MOUSE_PAD,
+        [](templateCtrl& c) {
+            c.mouseAbsolute = true;
+            c.mouseScrollBarColor = { 0.5f, 0.5f, 0.1f, 1 };
+        } },
     { ctrlType::MULTI_SWITCH_RENDERER, [](templateCtrl& c) { c.MultiSwitchAsToggleGroupe = false; } },
     // A position sits in a switch: the one of the row above.
-    { ctrlType::MULTI_SWITCH_POSITION, [](templateCtrl& c) {
-         labelled(c, "Low");
-         c.onMultiSwitchRendererID = 40 + static_cast<int>(ctrlType::MULTI_SWITCH_RENDERER);
-         c.screen = 4;
-         c.childPos = 0;
-         c.backgroundColor = { 0.7f, 0.7f, 0.2f, 1 };
-         c.repeatPressedTrigger = true;
-         c.repeatPressedTriggerDelay = 0.5f;
-     } },
-    { ctrlType::INVENTORY_BLOCKS, [](templateCtrl& c) {
-         c.inventoryName = "pack";
-         c.inventoryBlockTabsColor = { 0.4f, 0.4f, 0.1f, 1 };
-     } },
-    { ctrlType::MESH_RENDERER, [](templateCtrl& c) {
-         c.animationOn = true;
-         c.animationDelay = 1.5f;
-         c.lightColor = { 0.9f, 0.8f, 0.6f, 1 };
-     } },
+    { ctrlType::MULTI_SWITCH_POSITION,
+        [](templateCtrl& c) {
+            labelled(c, "Low");
+            c.onMultiSwitchRendererID = 40 + static_cast<int>(ctrlType::MULTI_SWITCH_RENDERER);
+            c.screen = 4;
+            c.childPos = 0;
+            c.backgroundColor = { 0.7f, 0.7f, 0.2f, 1 };
+            c.repeatPressedTrigger = true;
+            c.repeatPressedTriggerDelay = 0.5f;
+        } },
+    { ctrlType::INVENTORY_BLOCKS,
+        [](templateCtrl& c) {
+            c.inventoryName = "pack";
+            c.inventoryBlockTabsColor = { 0.4f, 0.4f, 0.1f, 1 };
+        } },
+    { ctrlType::MESH_RENDERER,
+        [](templateCtrl& c) {
+            c.animationOn = true;
+            c.animationDelay = 1.5f;
+            c.lightColor = { 0.9f, 0.8f, 0.6f, 1 };
+        } },
     // A model sits in a 3D widget: the one of the fixture below.
-    { ctrlType::MESH_HOLDER, [](templateCtrl& c) {
-         c.onMeshRenderer3DID = 6;
-         c.screen = 1;
-         c.childPos = 2;
-         c.meshScale = 3;
-         c.meshRaycastTarget = false;
-     } },
+    { ctrlType::MESH_HOLDER,
+        [](templateCtrl& c) {
+            c.onMeshRenderer3DID = 6;
+            c.screen = 1;
+            c.childPos = 2;
+            c.meshScale = 3;
+            c.meshRaycastTarget = false;
+        } },
 };
 
 // A saved record as text without what a load and save may change: the names the Part lets
@@ -303,10 +325,12 @@ std::string comparable(const templateCtrl& r)
 {
     auto doc = r.ToXml();
     pugi::xml_node root = doc->child("templateCtrl");
-    for (const char* a : { "name", "description", "gameName", "childPos", "templateRatio", "randomStartVideoClip",
-             "randomStartVideoClipColor", "randomStartWebpClip", "randomStartWebpClipColor" })
+    for (const char* a :
+        { "name", "description", "gameName", "childPos", "templateRatio", "randomStartVideoClip",
+            "randomStartVideoClipColor", "randomStartWebpClip", "randomStartWebpClipColor" })
         root.remove_attribute(a);
-    if (r.onPanelID != -1 || r.onSlider2DID != -1 || r.onMeshRenderer3DID != -1 || r.onMultiSwitchRendererID != -1)
+    if (r.onPanelID != -1 || r.onSlider2DID != -1 || r.onMeshRenderer3DID != -1
+        || r.onMultiSwitchRendererID != -1)
         root.remove_attribute("screen");
     if (r.type == ctrlType::MESH_HOLDER)
         for (const char* a : { "anchMin", "anchMax", "rotation" })
@@ -358,8 +382,8 @@ TEST(ProjectSaving, SavingALoadedProjectAndLoadingItAgainIsAByteExactFixedPoint)
     video->rightVideoPos = true;
     auto inventory = record(11, ctrlType::INVENTORY_BLOCKS, 3);
     inventory->inventoryName = "bag";
-    std::vector<std::shared_ptr<templateCtrl>> controls { panel, inPanel, toggle, pad, padText, model, holderA, holderB,
-        video, inventory };
+    std::vector<std::shared_ptr<templateCtrl>> controls { panel, inPanel, toggle, pad, padText, model,
+        holderA, holderB, video, inventory };
     for (const project::controlTypeOps& row : project::controlTypeTable::rows()) {
         const TypeEntry* entry = nullptr;
         for (const TypeEntry& e : kTypeEntries)
@@ -436,7 +460,8 @@ TEST_F(Saving, TheRecordHoldsTheControlsInRegistrationOrderAndOnlyTheUsedBlocksO
     std::vector<std::int32_t> ids;
     for (const auto& c : T->controlList)
         ids.push_back(c->ID);
-    EXPECT_EQ(ids, (std::vector<std::int32_t> { 1, 4, 2, 3 })) << "load order: a screen's controls before nested ones";
+    EXPECT_EQ(ids, (std::vector<std::int32_t> { 1, 4, 2, 3 }))
+        << "load order: a screen's controls before nested ones";
     ASSERT_EQ(T->actionBlockList.size(), 2u) << "the unused block is left out, the shared one once";
     EXPECT_EQ(T->actionBlockList[0], project->actionBlockList[0]) << "the project's own block objects";
     EXPECT_EQ(T->actionBlockList[1], project->actionBlockList[1]);
@@ -506,8 +531,10 @@ TEST(ProjectSavingCuts, ActionReferencesLeavingTheSetAreCutInEveryCopy)
         EXPECT_EQ(firstAction(*ABList[2]).targetID, c.targets) << "another block is untouched";
     }
     std::vector<std::shared_ptr<actionBlock>> none;
-    EXPECT_TRUE(templateGlobalManager::resetActionBlockCtrlIDs(*set[0], &set, none)) << "no block, nothing to cut";
-    EXPECT_FALSE(templateGlobalManager::resetActionBlockCtrlIDs(*set[1], &set, none)) << "Action block not found!";
+    EXPECT_TRUE(templateGlobalManager::resetActionBlockCtrlIDs(*set[0], &set, none))
+        << "no block, nothing to cut";
+    EXPECT_FALSE(templateGlobalManager::resetActionBlockCtrlIDs(*set[1], &set, none))
+        << "Action block not found!";
 }
 
 TEST(ProjectSavingCuts, ParentAndLinkedControlLinksLeavingTheSetBecomeMinusOne)
@@ -688,7 +715,8 @@ TEST_F(Saving, AnUnconnectedTemplateSaveSaysSo)
         }
         ASSERT_TRUE(enterName("Offline"));
         ASSERT_NE(s.topMessageBox(), nullptr);
-        EXPECT_EQ(uitest::ShellScene::messageOf(*s.topMessageBox()), "Not connected: the template was not saved.");
+        EXPECT_EQ(
+            uitest::ShellScene::messageOf(*s.topMessageBox()), "Not connected: the template was not saved.");
         ASSERT_TRUE(s.answer(Result::OK));
         EXPECT_EQ(s.topMessageBox(), nullptr) << "no assembly box after a failed upload";
     }

@@ -1,6 +1,4 @@
 // The save button end to end: one project upload reaches a server-role peer on loopback.
-#include "project/saveTemplateButtonScript.h"
-
 #include "connection/commandType.h"
 #include "connection/networkLayer.h"
 #include "connection/sendCommands.h"
@@ -8,6 +6,7 @@
 #include "link/TCPLayer.h"
 #include "link/device.h"
 #include "linkTestSupport.h"
+#include "project/saveTemplateButtonScript.h"
 #include "tests/support/ProjectScene.h"
 
 #include <filesystem>
@@ -35,10 +34,12 @@ TEST(SaveButtonOnLoopback, TheUploadReadsBackEqualAtThePeer)
     s.load(uitest::projectOf({ uitest::record(1, networkLayer::ctrlType::PANEL), button }));
 
     // A peer that sends nothing and prints every frame it receives.
-    const auto script = std::filesystem::temp_directory_path() / ("tarvic-save-" + std::to_string(::getpid()));
+    const auto script
+        = std::filesystem::temp_directory_path() / ("tarvic-save-" + std::to_string(::getpid()));
     std::ofstream(script).close();
     loopbackListener listener;
-    child peer({ LINK_PEER_PATH, "script", std::to_string(listener.port), "1", "1", "secret", "Anonymous", script.string() },
+    child peer({ LINK_PEER_PATH, "script", std::to_string(listener.port), "1", "1", "secret", "Anonymous",
+                   script.string() },
         true);
     const int fd = listener.accept(std::chrono::milliseconds(10000));
     ASSERT_GE(fd, 0);
@@ -68,7 +69,8 @@ TEST(SaveButtonOnLoopback, TheUploadReadsBackEqualAtThePeer)
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(bytes.c_str() + envelope.size()));
     pugi::xml_node command = doc.child("command");
-    EXPECT_EQ(command.attribute("commandType").as_int(), static_cast<int>(networkLayer::commands::commandType::PROJECT_UPLOAD));
+    EXPECT_EQ(command.attribute("commandType").as_int(),
+        static_cast<int>(networkLayer::commands::commandType::PROJECT_UPLOAD));
     auto back = networkLayer::template_::FromXml(command.child("template"));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->ToXmlText(), s.manager().getCurrentTemplate()->ToXmlText());

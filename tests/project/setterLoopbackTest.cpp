@@ -1,4 +1,5 @@
-// Server feedback end to end on loopback: a server-role peer pushes setters, a toggle whose block follows them changes.
+// Server feedback end to end on loopback: a server-role peer pushes setters, a toggle whose block follows
+// them changes.
 #include "actions/IActionControls.h"
 #include "actions/IUpdatable.h"
 #include "actions/actionServices.h"
@@ -41,12 +42,17 @@ class ToggleLookup : public networkLayer::IActionControls {
 public:
     std::map<engine::SceneObject*, ToggleDouble*> toggles;
     std::optional<networkLayer::ctrlType> controlType(std::int32_t) override { return std::nullopt; }
-    networkLayer::IUpdatable* updatable(std::int32_t, networkLayer::updatableComponent) override { return nullptr; }
-    networkLayer::IUpdatable* updatableIn(engine::SceneObject& GO, networkLayer::updatableComponent c) override
+    networkLayer::IUpdatable* updatable(std::int32_t, networkLayer::updatableComponent) override
+    {
+        return nullptr;
+    }
+    networkLayer::IUpdatable* updatableIn(
+        engine::SceneObject& GO, networkLayer::updatableComponent c) override
     {
         auto it = toggles.find(&GO);
-        return it != toggles.end() && c == networkLayer::updatableComponent::toggleButtonExtendedFunctions ? it->second
-                                                                                                             : nullptr;
+        return it != toggles.end() && c == networkLayer::updatableComponent::toggleButtonExtendedFunctions
+            ? it->second
+            : nullptr;
     }
     std::optional<bool> toggleState(std::int32_t) override { return std::nullopt; }
     std::optional<float> sliderValue(std::int32_t) override { return std::nullopt; }
@@ -87,7 +93,8 @@ protected:
             lookup->toggles[GO] = &toggles[k];
         }
         views->store(view);
-        networkLayer::ISetterTargets::instance.install(std::make_shared<project::ProjectSetterTargets>(views));
+        networkLayer::ISetterTargets::instance.install(
+            std::make_shared<project::ProjectSetterTargets>(views));
         networkLayer::actionServices::setControls(lookup);
     }
 
@@ -116,9 +123,9 @@ protected:
                 out << frame << "\n";
         }
         loopbackListener listener;
-        server.process = std::make_unique<child>(std::vector<std::string> { LINK_PEER_PATH, "script",
-                                                     std::to_string(listener.port), "1", "1", "secret", "Anonymous",
-                                                     script.string() },
+        server.process = std::make_unique<child>(
+            std::vector<std::string> { LINK_PEER_PATH, "script", std::to_string(listener.port), "1", "1",
+                "secret", "Anonymous", script.string() },
             true);
         const int fd = listener.accept(std::chrono::milliseconds(10000));
         ASSERT_GE(fd, 0);
@@ -151,7 +158,8 @@ protected:
 
 TEST_F(SetterFeedbackOnLoopback, APushedButtonTurnsTheToggleOn)
 {
-    connect({ R"(<command commandType="65"><setterCommand type="1" joyid="1" jbutton="3" status="True" silentUpdate="True" sendingCtrlID="9" updatedFrom="127.0.0.9"/></command>)" });
+    connect(
+        { R"(<command commandType="65"><setterCommand type="1" joyid="1" jbutton="3" status="True" silentUpdate="True" sendingCtrlID="9" updatedFrom="127.0.0.9"/></command>)" });
     ASSERT_TRUE(updated(0));
     EXPECT_TRUE(toggles[0].on);
     EXPECT_EQ(toggles[1].updates, 0);

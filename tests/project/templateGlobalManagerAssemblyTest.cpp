@@ -1,7 +1,4 @@
 // Placing assemblies and templates with fresh identifiers, the add operations and duplication.
-#include "project/templateGlobalManager.h"
-#include "tests/support/ProjectScene.h"
-
 #include "actions/model/action.h"
 #include "actions/model/actionNode.h"
 #include "controls/Edit.h"
@@ -9,6 +6,8 @@
 #include "editmode/DragPanel.h"
 #include "engine/Canvas.h"
 #include "engine/RectTransform.h"
+#include "project/templateGlobalManager.h"
+#include "tests/support/ProjectScene.h"
 
 #include <gtest/gtest.h>
 
@@ -34,13 +33,17 @@ BlockPtr targeting(std::int32_t ID, std::vector<std::int32_t> targets, std::int3
     return b;
 }
 
-const networkLayer::action& firstAction(const networkLayer::actionBlock& b) { return *b.children.at(0)->actions.at(0); }
+const networkLayer::action& firstAction(const networkLayer::actionBlock& b)
+{
+    return *b.children.at(0)->actions.at(0);
+}
 
 // A panel 5 holding a button 6 (block 3, which drives the button from the panel) and a
 // panel 7 linked to the button.
 struct Group {
     CtrlPtr root { record(5, ctrlType::PANEL) };
-    std::vector<CtrlPtr> children { record(6, ctrlType::BUTTON, -1, 0, 5), record(7, ctrlType::PANEL, -1, 1, 5) };
+    std::vector<CtrlPtr> children { record(6, ctrlType::BUTTON, -1, 0, 5),
+        record(7, ctrlType::PANEL, -1, 1, 5) };
     std::vector<BlockPtr> blocks { targeting(3, { 6 }, 5) };
     Group()
     {
@@ -72,8 +75,8 @@ TEST_F(Assembly, PlacedTwiceFromThePaletteMakesTwoGroupsThatOnlyReferToThemselve
 
     std::vector<std::int32_t> buttonIDs;
     for (int round = 0; round < 2; ++round) {
-        engine::SceneObject* GO = m.instanciateAssembly(
-            *entry->complexTemplateRoot, entry->complexTemplateChildren, entry->complexTemplateActionBlocks, false);
+        engine::SceneObject* GO = m.instanciateAssembly(*entry->complexTemplateRoot,
+            entry->complexTemplateChildren, entry->complexTemplateActionBlocks, false);
         ASSERT_NE(GO, nullptr);
         EXPECT_EQ(GO->parent(), nullptr) << "the caller places the root";
         const CtrlPtr root = data(GO);
@@ -91,7 +94,8 @@ TEST_F(Assembly, PlacedTwiceFromThePaletteMakesTwoGroupsThatOnlyReferToThemselve
         for (auto* handle : GO->getComponentsInChildren<DragPanel>(true)) {
             EXPECT_TRUE(handle->isTemplate) << "handles stay in template form for the caller";
         }
-        EXPECT_NE(GO->getComponentInChildren<DragPanel>(true)->object()->getComponent<engine::Canvas>(), nullptr);
+        EXPECT_NE(
+            GO->getComponentInChildren<DragPanel>(true)->object()->getComponent<engine::Canvas>(), nullptr);
     }
     EXPECT_NE(buttonIDs[0], buttonIDs[1]);
     // The palette's lists are untouched.
@@ -111,7 +115,10 @@ TEST_F(Assembly, AReferenceLeavingTheGroupFailsBeforeAnythingChanges)
     };
     const Case cases[] {
         { "root on panel 12", [](Group& g) { g.root->onPanelID = 12; } },
-        { "action target 99", [](Group& g) { g.blocks[0] = targeting(3, { 6, 99 }, 5); } },
+        { "action target 99",
+            [](Group& g) {
+                g.blocks[0] = targeting(3, { 6, 99 }, 5);
+            } },
         { "value from 99", [](Group& g) { g.blocks[0] = targeting(3, { 6 }, 99); } },
         { "block 42 not in the list", [](Group& g) { g.children[0]->actionBlockID = 42; } },
         { "on a 2D pad 77", [](Group& g) { g.children[1]->onSlider2DID = 77; } },
@@ -282,8 +289,10 @@ TEST_F(Assembly, GaugesPadsAndSafetyButtonsArePlacedFromThePaletteWithTheirLook)
         entry->handleColor = { 0.1f, 0.2f, 0.3f, 1 };
         entry->safetyButtonHandleColor = { 0.4f, 0.5f, 0.6f, 1 };
         m.addCtrlTemplate(entry, nullptr);
-        ASSERT_EQ(m.getDataOfTemplateCtrl(m.templateControlList.back().GO.get()), entry) << "shown in the palette";
-        auto placed = std::shared_ptr<networkLayer::templateCtrl>(networkLayer::templateCtrl::FromXml(entry->ToXml().get()));
+        ASSERT_EQ(m.getDataOfTemplateCtrl(m.templateControlList.back().GO.get()), entry)
+            << "shown in the palette";
+        auto placed = std::shared_ptr<networkLayer::templateCtrl>(
+            networkLayer::templateCtrl::FromXml(entry->ToXml().get()));
         engine::SceneObject* GO = m.instanciateCtrl(placed);
         ASSERT_NE(GO, nullptr);
         std::vector<std::int32_t> blocks;
@@ -310,7 +319,8 @@ TEST_F(Assembly, APlacedPaletteEntryCopiesItsTemplatesBlock)
     ASSERT_NE(GO, nullptr);
     EXPECT_NE(placed->actionBlockID, paletteBlock);
     ASSERT_NE(m.getActionBlock(placed->actionBlockID), nullptr);
-    EXPECT_EQ(firstAction(*m.getActionBlock(placed->actionBlockID)).targetID, std::vector<std::int32_t> { 1 });
+    EXPECT_EQ(
+        firstAction(*m.getActionBlock(placed->actionBlockID)).targetID, std::vector<std::int32_t> { 1 });
     EXPECT_EQ(entry->actionBlockID, paletteBlock) << "the entry keeps its own";
     GO->destroy();
 

@@ -1,8 +1,4 @@
 // The assignment test panel: its groups and rows for a control's outputs, and what a row sends.
-#include "project/templateGlobalManager.h"
-#include "tests/support/ProjectScene.h"
-#include "tests/support/RecordingSender.h"
-
 #include "actions/controlManager.h"
 #include "actions/model/action.h"
 #include "actions/model/actionNode.h"
@@ -10,9 +6,11 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "link/multiThreadManager.h"
+#include "project/templateGlobalManager.h"
+#include "tests/support/ProjectScene.h"
+#include "tests/support/RecordingSender.h"
 
 #include <gtest/gtest.h>
-
 #include <limits>
 
 namespace {
@@ -26,7 +24,8 @@ using networkLayer::Keys;
 using uitest::projectOf;
 using uitest::record;
 
-action vjoy(joyCtrlType type, std::int32_t j1, std::int32_t button = 0, std::int32_t pov = 0, std::int32_t j2 = 0)
+action vjoy(
+    joyCtrlType type, std::int32_t j1, std::int32_t button = 0, std::int32_t pov = 0, std::int32_t j2 = 0)
 {
     action a;
     a.jctrlMode = joyCtrlMode::VJOY;
@@ -46,7 +45,8 @@ action axes(std::int32_t j1, axis a1, std::int32_t j2, axis a2)
     return a;
 }
 
-action keyboard(Keys key, Keys m1 = Keys::None, Keys m2 = Keys::None, Keys m3 = Keys::None, std::string text = {})
+action keyboard(
+    Keys key, Keys m1 = Keys::None, Keys m2 = Keys::None, Keys m3 = Keys::None, std::string text = {})
 {
     action a;
     a.jctrlMode = joyCtrlMode::KEYBOARD;
@@ -125,7 +125,9 @@ protected:
                 out.push_back({ group->getComponentInChildren<engine::ui::Text>(true)->text() });
                 continue;
             }
-            std::vector<std::string> g { group->child(0)->getComponentInChildren<engine::ui::Text>(true)->text() };
+            std::vector<std::string> g {
+                group->child(0)->getComponentInChildren<engine::ui::Text>(true)->text()
+            };
             for (auto* row : group->child(1)->children())
                 g.push_back(row->getComponentInChildren<engine::ui::Text>(true)->text());
             out.push_back(g);
@@ -140,7 +142,8 @@ using Groups = std::vector<std::vector<std::string>>;
 
 TEST_F(AssignmentPanel, ListsEachOutputOnceInItsGroupAndOrder)
 {
-    const std::string a = networkLayer::keyToString(Keys::A), ctrl = networkLayer::keyToString(Keys::ControlKey),
+    const std::string a = networkLayer::keyToString(Keys::A),
+                      ctrl = networkLayer::keyToString(Keys::ControlKey),
                       shift = networkLayer::keyToString(Keys::ShiftKey);
     struct Case {
         const char* what;
@@ -148,10 +151,12 @@ TEST_F(AssignmentPanel, ListsEachOutputOnceInItsGroupAndOrder)
         Groups want;
     };
     const Case cases[] {
-        { "button 5 in two nodes", { { vjoy(joyCtrlType::BUTTON, 1, 5) }, { vjoy(joyCtrlType::BUTTON, 1, 5) } },
+        { "button 5 in two nodes",
+            { { vjoy(joyCtrlType::BUTTON, 1, 5) }, { vjoy(joyCtrlType::BUTTON, 1, 5) } },
             { { "Buttons", "Joystick 1 | Button 5" } } },
         { "a 2D pad on joystick 2", { { axes(2, axis::X, 2, axis::Y) } },
-            { { "Axis", "Joystick 2 | Axis X+", "Joystick 2 | Axis X-", "Joystick 2 | Axis Y+", "Joystick 2 | Axis Y-" } } },
+            { { "Axis", "Joystick 2 | Axis X+", "Joystick 2 | Axis X-", "Joystick 2 | Axis Y+",
+                "Joystick 2 | Axis Y-" } } },
         { "lower joystick first", { { vjoy(joyCtrlType::BUTTON, 2, 3), vjoy(joyCtrlType::BUTTON, 1, 120) } },
             { { "Buttons", "Joystick 1 | Button 120", "Joystick 2 | Button 3" } } },
         { "a hat with its button", { { vjoy(joyCtrlType::POV, 1, 9, 1, 1) } },
@@ -161,12 +166,19 @@ TEST_F(AssignmentPanel, ListsEachOutputOnceInItsGroupAndOrder)
                 "Joystick 1 | Axis Dial-" } } },
         { "a modified key", { { keyboard(Keys::A, Keys::ControlKey, Keys::None, Keys::ShiftKey) } },
             { { "Modified Keys", a + " + " + ctrl + " + " + shift } } },
-        { "keys once, then texts", { { keyboard(Keys::A), keyboard(Keys::None, Keys::None, Keys::None, Keys::None, "gg"), keyboard(Keys::A) } },
+        { "keys once, then texts",
+            { { keyboard(Keys::A), keyboard(Keys::None, Keys::None, Keys::None, Keys::None, "gg"),
+                keyboard(Keys::A) } },
             { { "Keys", a }, { "Text", "gg" } } },
-        { "tag outputs only", { { [] { action t; t.jctrlMode = joyCtrlMode::TARVIC; return t; }() } },
+        { "tag outputs only", { { [] {
+             action t;
+             t.jctrlMode = joyCtrlMode::TARVIC;
+             return t;
+         }() } },
             { { "Nothing To Assign" } } },
-        { "joystick numbers from a document", { { vjoy(joyCtrlType::BUTTON, std::numeric_limits<std::int32_t>::max(), 2),
-                                                    vjoy(joyCtrlType::BUTTON, 3, 1) } },
+        { "joystick numbers from a document",
+            { { vjoy(joyCtrlType::BUTTON, std::numeric_limits<std::int32_t>::max(), 2),
+                vjoy(joyCtrlType::BUTTON, 3, 1) } },
             { { "Buttons", "Joystick 3 | Button 1", "Joystick 2147483647 | Button 2" } } },
         { "an empty block", {}, { { "Nothing To Assign" } } },
     };
@@ -225,7 +237,8 @@ TEST(AssignmentEntry, EqualityAndAWrappingHash)
     EXPECT_TRUE(a.Equals(E { .joyid = 1, .jaxis = axis::Y }));
     EXPECT_FALSE(a.Equals(E { .joyid = 1, .jbutton = 2 }));
     EXPECT_EQ(a.GetHashCode(), ((13 * 7 + 1) * 7 + 2) * 7 * 7);
-    const E big { .joyid = std::numeric_limits<std::int32_t>::max(), .jbutton = std::numeric_limits<std::int32_t>::max() };
+    const E big { .joyid = std::numeric_limits<std::int32_t>::max(),
+        .jbutton = std::numeric_limits<std::int32_t>::max() };
     std::uint32_t h = 13;
     for (std::uint32_t v : { 2147483647u, 0u, 2147483647u, 0u })
         h = h * 7u + v;

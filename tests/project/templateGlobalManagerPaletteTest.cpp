@@ -1,12 +1,11 @@
 // The palette of control templates: filing, lookups, clearing and the blocks its entries hold.
-#include "project/templateGlobalManager.h"
-#include "tests/support/ProjectScene.h"
-
 #include "actions/model/action.h"
 #include "actions/model/actionNode.h"
 #include "connection/IControlPalette.h"
 #include "controls/Edit.h"
 #include "engine/ui/Text.h"
+#include "project/templateGlobalManager.h"
+#include "tests/support/ProjectScene.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +31,10 @@ std::shared_ptr<networkLayer::actionBlock> pressing(std::int32_t ID, std::int32_
     return b;
 }
 
-std::int32_t pressedButton(const networkLayer::actionBlock& b) { return b.children.at(0)->actions.at(0)->jbutton; }
+std::int32_t pressedButton(const networkLayer::actionBlock& b)
+{
+    return b.children.at(0)->actions.at(0)->jbutton;
+}
 
 class Palette : public ::testing::Test {
 protected:
@@ -83,7 +85,8 @@ TEST_F(Palette, FilesEachTypeIntoItsPanelInFilingOrderLinkedToItsRecord)
     EXPECT_EQ(buttons[1], m.templateControlList[1].GO.get());
     EXPECT_EQ(buttons[2], m.templateControlList.back().GO.get());
     EXPECT_EQ(m.panelCTRLTemplate.get(), m.templateControlList[4].GO.get());
-    EXPECT_EQ(m.panelTemplateData, m.templateControlList[4].ctrl) << "the panel filed last is addPanel's template";
+    EXPECT_EQ(m.panelTemplateData, m.templateControlList[4].ctrl)
+        << "the panel filed last is addPanel's template";
     EXPECT_TRUE(m.allGOList.empty()) << "palette entries are not registered";
     EXPECT_EQ(m.getDataOfTemplateCtrl(s.screens.panels[0]), nullptr);
 }
@@ -113,7 +116,8 @@ TEST_F(Palette, AnAssemblyIsAButtonEntryLabelledWithTheRootsNameHoldingTheReceiv
 {
     auto root = named(ctrlType::PANEL, "Cockpit");
     root->ID = 5;
-    std::vector<std::shared_ptr<networkLayer::templateCtrl>> children { record(6, ctrlType::BUTTON, -1, 0, 5) };
+    std::vector<std::shared_ptr<networkLayer::templateCtrl>> children { record(
+        6, ctrlType::BUTTON, -1, 0, 5) };
     m.addComplexTemplate(root, children, {});
     ASSERT_EQ(m.templateControlList.size(), 1u);
     const auto& e = m.templateControlList[0];

@@ -1,6 +1,5 @@
 // The project manager: loading, the reload question, identifiers, the registry and the screens.
 #include "project/templateGlobalManager.h"
-#include "tests/support/ProjectScene.h"
 
 #include "actions/IJoystickAllocator.h"
 #include "connection/ILoadedProject.h"
@@ -10,9 +9,9 @@
 #include "editmode/ScreenButtonParam.h"
 #include "engine/ui/Text.h"
 #include "tests/connection/FakeCommandLink.h"
+#include "tests/support/ProjectScene.h"
 
 #include <gtest/gtest.h>
-
 #include <limits>
 #include <regex>
 
@@ -44,10 +43,12 @@ TEST(ProjectLoading, BuildsEveryTypeUnderItsParentInChildPosOrderLinkedToItsReco
     uitest::ProjectScene s;
     auto panel = record(10, ctrlType::PANEL, 1, 0);
     auto pad = record(13, ctrlType::SLIDER_2D, -1, 2, 10);
-    const std::vector<std::shared_ptr<networkLayer::templateCtrl>> controls { record(18, ctrlType::MULTI_AXIS_SLIDER, 2, 2),
-        record(15, ctrlType::TEXT, -1, 1, -1, 13), record(14, ctrlType::SLIDER_1D, -1, 0, -1, 13), pad,
-        record(11, ctrlType::BUTTON, -1, 1, 10), record(12, ctrlType::TOGGLE_BUTTON, -1, 0, 10), panel,
-        record(16, ctrlType::IMAGE, 2, 0), record(17, ctrlType::POV, 2, 1) };
+    const std::vector<std::shared_ptr<networkLayer::templateCtrl>> controls {
+        record(18, ctrlType::MULTI_AXIS_SLIDER, 2, 2), record(15, ctrlType::TEXT, -1, 1, -1, 13),
+        record(14, ctrlType::SLIDER_1D, -1, 0, -1, 13), pad, record(11, ctrlType::BUTTON, -1, 1, 10),
+        record(12, ctrlType::TOGGLE_BUTTON, -1, 0, 10), panel, record(16, ctrlType::IMAGE, 2, 0),
+        record(17, ctrlType::POV, 2, 1)
+    };
     s.load(projectOf(controls));
     templateGlobalManager& m = s.manager();
 
@@ -81,12 +82,14 @@ TEST(ProjectLoading, LoadAndClearSetEditModeWindowsAndGrid)
     p->gridStep = 7;
     s.load(p);
     EXPECT_FALSE(Edit::pickMode);
-    EXPECT_EQ(s.edit.calls, (std::vector<std::string> { "EditTextPanel.ForceClose", "ScreenButtonEditParam.ForceClose",
-                                "postProcessEditMode", "grid off 7" }));
+    EXPECT_EQ(s.edit.calls,
+        (std::vector<std::string> { "EditTextPanel.ForceClose", "ScreenButtonEditParam.ForceClose",
+            "postProcessEditMode", "grid off 7" }));
     s.edit.calls.clear();
     s.manager().clearCurrentTemplate();
-    EXPECT_EQ(s.edit.calls, (std::vector<std::string> { "grid on 20", "EditTextPanel.ForceClose",
-                                "ScreenButtonEditParam.ForceClose" }));
+    EXPECT_EQ(s.edit.calls,
+        (std::vector<std::string> {
+            "grid on 20", "EditTextPanel.ForceClose", "ScreenButtonEditParam.ForceClose" }));
     EXPECT_EQ(s.screens.loadedScreenLists.back(), 6u) << "the six default screens";
 }
 
@@ -139,11 +142,11 @@ TEST(ProjectLoading, TellsTheUserOnceOfControlsLeftOutAndOfUnreadElements)
     std::vector<std::int32_t> built;
     for (const auto& e : s.manager().allGOList)
         built.push_back(e.data->ID);
-    EXPECT_EQ(built, (std::vector<std::int32_t> { 1, 5 })) << "an unknown type builds nothing; its children do";
+    EXPECT_EQ(built, (std::vector<std::int32_t> { 1, 5 }))
+        << "an unknown type builds nothing; its children do";
     EXPECT_TRUE(s.logged("cannot be built"));
     EXPECT_TRUE(s.manager().isTemplateLoaded());
 }
-
 
 // The reload question, with real message boxes.
 class ReloadQuestion : public ::testing::Test {
@@ -152,7 +155,8 @@ protected:
     {
         networkLayer::setSelectedGameName("G");
         s.scene().build([&] {
-            for (auto* slot : { &s.manager().GameSelectionButton, &s.manager().ProjectsButton, &s.manager().saveProjectButton }) {
+            for (auto* slot : { &s.manager().GameSelectionButton, &s.manager().ProjectsButton,
+                     &s.manager().saveProjectButton }) {
                 auto* o = s.scene().createUiObject("TopBarButton", &s.canvas());
                 *slot = o->addComponent<engine::ui::Button>();
             }
@@ -165,7 +169,8 @@ protected:
 
     void disableTopBar()
     {
-        for (auto* b : { &s.manager().GameSelectionButton, &s.manager().ProjectsButton, &s.manager().saveProjectButton })
+        for (auto* b :
+            { &s.manager().GameSelectionButton, &s.manager().ProjectsButton, &s.manager().saveProjectButton })
             (*b)->setInteractable(false);
     }
     bool topBarInteractable()
@@ -365,7 +370,9 @@ protected:
     void SetUp() override
     {
         networkLayer::setCommandLink(link);
-        s.scene().build([&] { return s.scene().createObject("netWorkLayerGO")->addComponent<networkLayer::Component>(); });
+        s.scene().build([&] {
+            return s.scene().createObject("netWorkLayerGO")->addComponent<networkLayer::Component>();
+        });
         s.manager().OnProjectLoaded.connect([this](bool value) {
             std::lock_guard lock(link->mutex);
             events.push_back(value ? "loaded after " + std::to_string(link->commands.size()) : "false");
@@ -386,7 +393,8 @@ protected:
     }
 
     uitest::ProjectScene s;
-    std::shared_ptr<networkLayer::testing::FakeCommandLink> link = std::make_shared<networkLayer::testing::FakeCommandLink>(1);
+    std::shared_ptr<networkLayer::testing::FakeCommandLink> link
+        = std::make_shared<networkLayer::testing::FakeCommandLink>(1);
     std::vector<std::string> events;
 };
 
@@ -442,7 +450,8 @@ TEST(Screens, SetAnchorFoldsOffsetsAndKeepsScreenControlsOnTheirScreen)
     EXPECT_NEAR(rt->anchorMin().y, 0.2f, 1e-6);
     EXPECT_NEAR(rt->anchorMax().x, 0.3f, 1e-6);
     EXPECT_NEAR(rt->anchorMax().y, 0.5f, 1e-6);
-    EXPECT_NEAR(s.control(3)->rectTransform()->anchorMin().x, -0.1f, 1e-6) << "nothing is clamped in a container";
+    EXPECT_NEAR(s.control(3)->rectTransform()->anchorMin().x, -0.1f, 1e-6)
+        << "nothing is clamped in a container";
 
     // Offsets become anchors: 64 units of a 1280-wide screen are 0.05.
     rt->setOffsetMin({ 64, 0 });
@@ -484,7 +493,8 @@ TEST(ButtonLooks, DefaultAndCustomEditButtons)
     ScreenButtonParam* editParam = nullptr;
     s.scene().build([&] {
         for (auto [slot, text, param] : { std::tuple { &s.manager().editButton, &editText, &editParam },
-                 std::tuple { &s.manager().showTopBarButton, &topBarText, static_cast<ScreenButtonParam**>(nullptr) } }) {
+                 std::tuple { &s.manager().showTopBarButton, &topBarText,
+                     static_cast<ScreenButtonParam**>(nullptr) } }) {
             auto* o = s.scene().createUiObject("Button", &s.canvas());
             o->addComponent<engine::ui::Image>();
             *slot = o->addComponent<engine::ui::Button>();
@@ -520,7 +530,8 @@ TEST(ButtonLooks, DefaultAndCustomEditButtons)
     EXPECT_EQ(editText->fontSize(), 33);
     EXPECT_EQ(editText->fontStyle(), engine::ui::FontStyle::Bold);
     EXPECT_EQ(editText->color(), glm::vec4(0.1f, 0.2f, 0.3f, 1));
-    EXPECT_EQ(s.manager().editButton->object()->getComponent<engine::ui::Image>()->color(), glm::vec4(0.4f, 0.5f, 0.6f, 1));
+    EXPECT_EQ(s.manager().editButton->object()->getComponent<engine::ui::Image>()->color(),
+        glm::vec4(0.4f, 0.5f, 0.6f, 1));
     EXPECT_TRUE(editParam->customButton);
 }
 
@@ -534,7 +545,8 @@ TEST(ProjectQueries, ModesTagsAndNames)
 
     auto p = projectOf({});
     p->type = static_cast<networkLayer::templateType>(2);
-    for (auto [tag, category] : { std::pair { "b", "one" }, { "B", "two" }, { "a", "one" }, { "A", "one" }, { "ab", "one" } }) {
+    for (auto [tag, category] :
+        { std::pair { "b", "one" }, { "B", "two" }, { "a", "one" }, { "A", "one" }, { "ab", "one" } }) {
         auto d = std::make_shared<networkLayer::EMAdditionnalInfos>();
         d->EMTag = tag;
         d->category = category;

@@ -1,11 +1,10 @@
 // OpenCTM decoding for each method, texture sets, and files that must be refused.
 #include "documents/resources/CtmReader.h"
 
-#include <gtest/gtest.h>
+#include "tests/resources/Fixtures.h"
 
 #include <cstring>
-
-#include "tests/resources/Fixtures.h"
+#include <gtest/gtest.h>
 
 using fixtures::CtmMethod;
 
@@ -107,7 +106,8 @@ TEST(CtmReader, DamagedFilesAreRefused)
         { "index beyond the vertices", outOfRangeIndex },
         // 65536 x 65536 wraps OpenCTM's 32-bit plane size to 0, which it divides by.
         { "grid plane wraps to zero", withWord(withWord(mg2, mg2Divisions, 65536), mg2Divisions + 4, 65536) },
-        { "grid volume beyond 32 bits", withWord(withWord(mg2, mg2Divisions + 4, 65536), mg2Divisions + 8, 65536) },
+        { "grid volume beyond 32 bits",
+            withWord(withWord(mg2, mg2Divisions + 4, 65536), mg2Divisions + 8, 65536) },
         { "zero grid division", withWord(mg2, mg2Divisions + 8, 0) },
         { "zero vertex precision", withWord(mg2, mg2Header, 0) },
         { "NaN vertex precision", withWord(mg2, mg2Header, nan) },

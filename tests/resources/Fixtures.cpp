@@ -2,24 +2,23 @@
 #include "tests/resources/Fixtures.h"
 
 #define OPENCTM_NO_CPP
-#include <openctm.h>
-#include <png.h>
-#include <webp/encode.h>
-#include <webp/mux.h>
-#include <zlib.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <jpeglib.h>
+#include <openctm.h>
+#include <png.h>
 #include <stdexcept>
+#include <webp/encode.h>
+#include <webp/mux.h>
+#include <zlib.h>
 
 namespace fixtures {
 
 Rgba patternPixel(int x, int y)
 {
-    return { static_cast<std::uint8_t>(x * 37 + y), static_cast<std::uint8_t>(y * 11), static_cast<std::uint8_t>(x ^ y),
-        static_cast<std::uint8_t>(255 - (x + y) % 7) };
+    return { static_cast<std::uint8_t>(x * 37 + y), static_cast<std::uint8_t>(y * 11),
+        static_cast<std::uint8_t>(x ^ y), static_cast<std::uint8_t>(255 - (x + y) % 7) };
 }
 
 namespace {
@@ -104,8 +103,8 @@ Bytes encodePng(const std::vector<std::uint8_t>& rgba, int width, int height, in
         },
         nullptr);
     png_set_compression_level(write, level);
-    png_set_IHDR(write, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-        PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(write, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+        PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(write, info);
     for (int y = 0; y < height; ++y)
         png_write_row(write, rgba.data() + static_cast<std::size_t>(y) * width * 4);
@@ -142,7 +141,9 @@ Bytes jpeg(int width, int height, Rgba colour, JpegKind kind)
     info.image_height = static_cast<JDIMENSION>(height);
     const int components = kind == JpegKind::Grey ? 1 : kind == JpegKind::Cmyk ? 4 : 3;
     info.input_components = components;
-    info.in_color_space = kind == JpegKind::Grey ? JCS_GRAYSCALE : kind == JpegKind::Cmyk ? JCS_CMYK : JCS_RGB;
+    info.in_color_space = kind == JpegKind::Grey ? JCS_GRAYSCALE
+        : kind == JpegKind::Cmyk                 ? JCS_CMYK
+                                                 : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 95, TRUE);
     jpeg_start_compress(&info, TRUE);

@@ -1,9 +1,9 @@
 // Image decoding: row order, format by signature, size caps and refusal of damaged files.
 #include "documents/resources/ImageDecoder.h"
 
-#include <gtest/gtest.h>
-
 #include "tests/resources/Fixtures.h"
+
+#include <gtest/gtest.h>
 
 using resources::loadImage;
 
@@ -18,7 +18,8 @@ TEST(ImageDecoder, PngKeepsEveryPixelWithTheTopRowOnTop)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const auto expected = fixtures::patternPixel(x, h - 1 - y);
-            EXPECT_EQ(texture.getPixel(x, y), (engine::Color32 { expected.r, expected.g, expected.b, expected.a }))
+            EXPECT_EQ(
+                texture.getPixel(x, y), (engine::Color32 { expected.r, expected.g, expected.b, expected.a }))
                 << x << "," << y;
         }
 }

@@ -1,9 +1,8 @@
 // OBJ reader: vectors, faces, corner unification and the errors that stop reading.
 #include "documents/resources/OBJLoader.h"
 
-#include <gtest/gtest.h>
-
 #include <clocale>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {
@@ -80,8 +79,8 @@ TEST(OBJLoader, CornersSplitOnlyWhereTheirIndicesDiffer)
 
 TEST(OBJLoader, MaterialObjectAndGroupLinesDoNotSplitTheMesh)
 {
-    auto mesh = load("mtllib a.mtl\no first\n" + square + "usemtl red\ns 1\ng part\nf 1 2 3\no second\nf 1 3 4\n"
-        + "# comment\n   \n\tvn 0 0 1\nl 1 2\n");
+    auto mesh = load("mtllib a.mtl\no first\n" + square
+        + "usemtl red\ns 1\ng part\nf 1 2 3\no second\nf 1 3 4\n" + "# comment\n   \n\tvn 0 0 1\nl 1 2\n");
     EXPECT_EQ(mesh->triangleCount(), 2u);
     EXPECT_EQ(mesh->vertexCount(), 4u);
     EXPECT_EQ(mesh->bounds().max(), glm::vec3(1, 1, 0));

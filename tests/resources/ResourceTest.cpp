@@ -1,16 +1,15 @@
 // The resource record: its XML form and the decoding of each kind of resource.
 #include "documents/resources/resource.h"
 
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <iterator>
-#include <unistd.h>
-
 #include "documents/base/XmlHelpers.h"
 #include "engine/Log.h"
 #include "tests/resources/Fixtures.h"
 #include "tests/support/log/LogCapture.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <unistd.h>
 
 using networkLayer::resource;
 using networkLayer::resourceType;
@@ -26,8 +25,8 @@ std::unique_ptr<resource> read(const std::string& xml)
 
 std::unique_ptr<resource> withBytes(resourceType type, fixtures::Bytes bytes, std::string name = "res")
 {
-    return read("<resource type=\"" + std::to_string(static_cast<int>(type)) + "\" name=\"" + name + "\" data=\""
-        + fixtures::base64(bytes) + "\" />");
+    return read("<resource type=\"" + std::to_string(static_cast<int>(type)) + "\" name=\"" + name
+        + "\" data=\"" + fixtures::base64(bytes) + "\" />");
 }
 
 std::vector<std::string> attributeNames(const pugi::xml_document& document)
@@ -38,9 +37,15 @@ std::vector<std::string> attributeNames(const pugi::xml_document& document)
     return names;
 }
 
-std::string objTriangle() { return "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"; }
+std::string objTriangle()
+{
+    return "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+}
 
-fixtures::Bytes bytesOf(const std::string& s) { return { s.begin(), s.end() }; }
+fixtures::Bytes bytesOf(const std::string& s)
+{
+    return { s.begin(), s.end() };
+}
 
 class TempFolder {
 public:
@@ -76,8 +81,8 @@ TEST(Resource, WritesAttributesInWriterOrderAndReadsThemBack)
     r.color = { 0.5f, 0.25f, 1.0f, 0.75f };
     auto document = r.ToXml();
     EXPECT_EQ(attributeNames(*document),
-        (std::vector<std::string> { "type", "readOnly", "name", "gameName", "description", "data", "sliceLeft",
-            "sliceTop", "sliceRight", "sliceBottom", "color" }));
+        (std::vector<std::string> { "type", "readOnly", "name", "gameName", "description", "data",
+            "sliceLeft", "sliceTop", "sliceRight", "sliceBottom", "color" }));
     EXPECT_STREQ(document->document_element().attribute("data").value(), "AQID");
 
     auto back = resource::FromXml(document.get());
@@ -142,9 +147,11 @@ TEST(Resource, EmptyOrMissingBytesDecodeToFalse)
 {
     LogCapture log;
     TempFolder folder;
-    for (const auto type : { resourceType::IMAGE_PNG, resourceType::IMAGE_JPG, resourceType::MESH,
-             resourceType::MESH_CTM, resourceType::MESH_TEXTURE, resourceType::VIDEO_WEBM, resourceType::WEBP }) {
-        auto r = read("<resource type=\"" + std::to_string(static_cast<int>(type)) + "\" name=\"e\" data=\"\" />");
+    for (const auto type :
+        { resourceType::IMAGE_PNG, resourceType::IMAGE_JPG, resourceType::MESH, resourceType::MESH_CTM,
+            resourceType::MESH_TEXTURE, resourceType::VIDEO_WEBM, resourceType::WEBP }) {
+        auto r = read(
+            "<resource type=\"" + std::to_string(static_cast<int>(type)) + "\" name=\"e\" data=\"\" />");
         ASSERT_TRUE(r);
         EXPECT_FALSE(r->postProcess(folder.path())) << static_cast<int>(type);
         EXPECT_TRUE(r->data) << static_cast<int>(type);

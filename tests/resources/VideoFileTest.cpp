@@ -1,9 +1,8 @@
 // Received videos: file names that stay inside the data folder, replacement and size cap.
 #include "documents/resources/VideoFile.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <unistd.h>
 
@@ -38,7 +37,10 @@ std::string contents(const fs::path& file)
     return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
-std::vector<std::uint8_t> bytesOf(std::string_view s) { return { s.begin(), s.end() }; }
+std::vector<std::uint8_t> bytesOf(std::string_view s)
+{
+    return { s.begin(), s.end() };
+}
 
 } // namespace
 
@@ -86,7 +88,8 @@ TEST(VideoFile, ARefusedWriteTouchesNothing)
     fs::create_directory(folder.path() / "a");
     const auto before = folder.names();
     std::string error;
-    for (const std::string& name : { std::string("a/b"), std::string(".."), std::string(201, 'n'), std::string("x\0y", 3) }) {
+    for (const std::string& name :
+        { std::string("a/b"), std::string(".."), std::string(201, 'n'), std::string("x\0y", 3) }) {
         EXPECT_FALSE(resources::writeVideoFile(folder.path(), name, bytesOf("data"), &error)) << name;
         EXPECT_FALSE(error.empty());
     }

@@ -1,9 +1,9 @@
 // WebPClip: canvas size from the header and the error for anything else.
 #include "documents/resources/WebPClip.h"
 
-#include <gtest/gtest.h>
-
 #include "tests/resources/Fixtures.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -2,7 +2,6 @@
 #include "shell/InputParsing.h"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 

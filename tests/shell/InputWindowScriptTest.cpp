@@ -1,15 +1,14 @@
 // The input window: parsing by content type, "Invalid input!", OK and Cancel.
 #include "shell/InputWindowScript.h"
-#include "tests/support/ShellScene.h"
 
 #include "engine/ui/InputField.h"
+#include "tests/support/ShellScene.h"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 
-using shell::InputWindowScript;
 using engine::ui::ContentType;
+using shell::InputWindowScript;
 
 namespace {
 
@@ -18,10 +17,12 @@ struct Opened {
     std::vector<InputWindowScript::Value> answers;
 };
 
-InputWindowScript* openWindow(uitest::ShellScene& s, ContentType type, std::vector<InputWindowScript::Value>& answers)
+InputWindowScript* openWindow(
+    uitest::ShellScene& s, ContentType type, std::vector<InputWindowScript::Value>& answers)
 {
     auto* w = s.open<InputWindowScript>(s.prefabs().InputShadingPanel);
-    w->LoadWindow("Name", "Type a name", [&answers](const InputWindowScript::Value& v) { answers.push_back(v); }, type);
+    w->LoadWindow(
+        "Name", "Type a name", [&answers](const InputWindowScript::Value& v) { answers.push_back(v); }, type);
     s.step();
     return w;
 }
@@ -59,7 +60,8 @@ TEST(InputWindowScript, EndOfEditParsesByContentType)
         { ContentType::Pin, "0123", V(int32_t { 123 }) },
         { ContentType::DecimalNumber, "4.2", V(4.2f) },
         { ContentType::DecimalNumber, "4,2", std::nullopt },
-        { ContentType::EmailAddress, "me@example.com", V(shell::MailAddress { "me@example.com", "me", "example.com" }) },
+        { ContentType::EmailAddress, "me@example.com",
+            V(shell::MailAddress { "me@example.com", "me", "example.com" }) },
         { ContentType::EmailAddress, "Me <me@example.com>", std::nullopt },
         { ContentType::Alphanumeric, "", V(std::string()) },
         { ContentType::Standard, "any 4,2 text", V(std::string("any 4,2 text")) },

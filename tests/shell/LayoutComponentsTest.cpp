@@ -1,20 +1,20 @@
 // The shell's small layout components.
 #include "shell/LayoutComponents.h"
-#include "tests/support/ShellScene.h"
 
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "link/multiThreadManager.h"
 #include "shell/ProjectScreens.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/ShellScene.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
-engine::SceneObject* uiChild(uitest::UiScene& s, const char* name, engine::SceneObject* parent, glm::vec2 size)
+engine::SceneObject* uiChild(
+    uitest::UiScene& s, const char* name, engine::SceneObject* parent, glm::vec2 size)
 {
     engine::SceneObject* o = s.scene().createUiObject(name, parent);
     o->rectTransform()->setSizeDelta(size);
@@ -33,7 +33,10 @@ struct ScreensDouble : shell::ProjectScreens {
         rt.setOffsetMax(glm::vec2(0));
     }
     std::vector<networkLayer::screenData> getCurrentScreenDataList() override { return { {} }; }
-    void updateScreens(const std::vector<networkLayer::screenData>& list) override { updates += list.size() == 1; }
+    void updateScreens(const std::vector<networkLayer::screenData>& list) override
+    {
+        updates += list.size() == 1;
+    }
 };
 
 } // namespace
@@ -94,7 +97,8 @@ TEST(LayoutComponents, PanZoomWidensByATenthAndKeepsThePointUnderThePointer)
     EXPECT_NEAR(viewer->rectTransform()->rect().size.x, widthBefore * 1.1f, 0.01f);
     EXPECT_EQ(screens.anchors, 1);
     EXPECT_EQ(screens.updates, 1);
-    const glm::vec2 underPointerNow(viewer->transform().transformPoint(contentPointBefore * glm::vec3(1.1f, 1, 1)));
+    const glm::vec2 underPointerNow(
+        viewer->transform().transformPoint(contentPointBefore * glm::vec3(1.1f, 1, 1)));
     EXPECT_NEAR(underPointerNow.x, pointer.x, 0.5f);
     EXPECT_NEAR(underPointerNow.y, pointer.y, 0.5f);
     shell::ProjectScreens::instance = nullptr;
@@ -195,7 +199,8 @@ TEST(LayoutComponents, SmallCallsActAsNamed)
     shell::PrivacyPolicy::siteAddress = "https://example.invalid";
     privacy->PrivacyPolicyButtonClick();
     shell::PrivacyPolicy::siteAddress.clear();
-    EXPECT_EQ(s.platform().openedUrls(), std::vector<std::string> { "https://example.invalid/privacy_policy.html" });
+    EXPECT_EQ(s.platform().openedUrls(),
+        std::vector<std::string> { "https://example.invalid/privacy_policy.html" });
 
     app->Quit();
     EXPECT_TRUE(s.engine().quitRequested());

@@ -1,11 +1,10 @@
 // The message box through real clicks: buttons shown, answers, stacking, chaining.
 #include "shell/MessageBoxScript.h"
-#include "tests/support/ShellScene.h"
 
 #include "engine/Canvas.h"
+#include "tests/support/ShellScene.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 using shell::MessageBoxScript;
@@ -14,7 +13,8 @@ using Result = MessageBoxScript::MessageBoxResult;
 
 namespace {
 
-MessageBoxScript* openBox(uitest::ShellScene& s, MessageBoxScript::Callback cb, std::string text, Buttons buttons)
+MessageBoxScript* openBox(
+    uitest::ShellScene& s, MessageBoxScript::Callback cb, std::string text, Buttons buttons)
 {
     auto* box = MessageBoxScript::open(s.scene(), std::move(cb), std::move(text), buttons);
     s.step();
@@ -29,7 +29,8 @@ TEST(MessageBoxScript, ShowsOnlyTheButtonsAsked)
         Buttons buttons;
         bool ok, yes, no;
     };
-    for (const Case& c : { Case { Buttons::OK, true, false, false }, Case { Buttons::YesNo, false, true, true } }) {
+    for (const Case& c :
+        { Case { Buttons::OK, true, false, false }, Case { Buttons::YesNo, false, true, true } }) {
         uitest::ShellScene s;
         auto* box = openBox(s, nullptr, "Question?", c.buttons);
         ASSERT_NE(box, nullptr);
@@ -47,8 +48,8 @@ TEST(MessageBoxScript, ShowsOnlyTheButtonsAsked)
 
 TEST(MessageBoxScript, AnswerComesOnceAfterTheBoxWasAskedToGo)
 {
-    const std::pair<Buttons, Result> cases[] = { { Buttons::OK, Result::OK }, { Buttons::YesNo, Result::YES },
-        { Buttons::YesNo, Result::NO } };
+    const std::pair<Buttons, Result> cases[]
+        = { { Buttons::OK, Result::OK }, { Buttons::YesNo, Result::YES }, { Buttons::YesNo, Result::NO } };
     for (auto [buttons, expected] : cases) {
         uitest::ShellScene s;
         std::vector<Result> answers;
@@ -78,7 +79,8 @@ TEST(MessageBoxScript, TwoClicksInOneFrameAnswerOnce)
 {
     uitest::ShellScene s;
     int answers = 0;
-    auto* box = openBox(s, [&](Result) { ++answers; }, "Once", Buttons::OK);
+    auto* box = openBox(
+        s, [&](Result) { ++answers; }, "Once", Buttons::OK);
     const glm::vec2 p = uitest::UiScene::centreOf(*box->OKButton);
     for (int i = 0; i < 2; ++i) {
         s.input().press(p);
@@ -92,8 +94,10 @@ TEST(MessageBoxScript, StackedBoxesAnswerTheirOwnCallbacksNewestOnTop)
 {
     uitest::ShellScene s;
     std::vector<std::string> answered;
-    openBox(s, [&](Result) { answered.push_back("first"); }, "First", Buttons::OK);
-    auto* second = openBox(s, [&](Result) { answered.push_back("second"); }, "Second", Buttons::YesNo);
+    openBox(
+        s, [&](Result) { answered.push_back("first"); }, "First", Buttons::OK);
+    auto* second = openBox(
+        s, [&](Result) { answered.push_back("second"); }, "Second", Buttons::YesNo);
     ASSERT_EQ(s.messageBoxes().size(), 2u);
     EXPECT_EQ(s.topMessageBox(), second);
     EXPECT_EQ(second->object()->siblingIndex(), s.canvas().childCount() - 1);
@@ -111,8 +115,8 @@ TEST(MessageBoxScript, CallbackMayOpenAnotherBox)
         s,
         [&](Result r) {
             if (r == Result::YES)
-                MessageBoxScript::open(s.scene(), [&](Result) { followUpAnswered = true; }, "Then this",
-                    Buttons::OK);
+                MessageBoxScript::open(
+                    s.scene(), [&](Result) { followUpAnswered = true; }, "Then this", Buttons::OK);
         },
         "Go on?", Buttons::YesNo);
     ASSERT_TRUE(s.answer(Result::YES));

@@ -1,18 +1,18 @@
 // Server warnings from the work queues shown one at a time in real message boxes.
 #include "shell/MessageBoxWarningBox.h"
-#include "tests/support/ShellScene.h"
 
 #include "link/multiThreadManager.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/ShellScene.h"
 
 #include <chrono>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace {
 
 // Runs frames until a box shows `text` or two seconds pass.
-shell::MessageBoxScript* waitForBox(uitest::ShellScene& s, multiThreadManager& queues, const std::string& text)
+shell::MessageBoxScript* waitForBox(
+    uitest::ShellScene& s, multiThreadManager& queues, const std::string& text)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (std::chrono::steady_clock::now() < deadline) {

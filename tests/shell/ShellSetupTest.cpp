@@ -1,11 +1,11 @@
 // The shell's objects in an app scene, and the content-panel switch.
 #include "shell/ShellSetup.h"
-#include "tests/support/UiScene.h"
 
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
 #include "shell/LayoutComponents.h"
 #include "shell/PrefabManager.h"
+#include "tests/support/UiScene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,4 @@
 // Every registered template holds the named parts its window or row looks up.
-#include "shell/PrefabManager.h"
-#include "tests/support/ShellScene.h"
-
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
@@ -9,8 +6,10 @@
 #include "engine/ui/Toggle.h"
 #include "shell/InputWindowScript.h"
 #include "shell/MessageBoxScript.h"
+#include "shell/PrefabManager.h"
 #include "shell/ToggleSelectorScript.h"
 #include "shell/quantityWindowScript.h"
+#include "tests/support/ShellScene.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +19,16 @@ bool hasKind(engine::SceneObject& o, shell::TemplatePart::Kind kind)
 {
     using K = shell::TemplatePart::Kind;
     switch (kind) {
-    case K::Text: return o.getComponent<engine::ui::Text>() != nullptr;
-    case K::Button: return o.getComponent<engine::ui::Button>() != nullptr;
-    case K::InputField: return o.getComponent<engine::ui::InputField>() != nullptr;
-    case K::Slider: return o.getComponent<engine::ui::Slider>() != nullptr;
-    case K::Toggle: return o.getComponent<engine::ui::Toggle>() != nullptr;
+    case K::Text:
+        return o.getComponent<engine::ui::Text>() != nullptr;
+    case K::Button:
+        return o.getComponent<engine::ui::Button>() != nullptr;
+    case K::InputField:
+        return o.getComponent<engine::ui::InputField>() != nullptr;
+    case K::Slider:
+        return o.getComponent<engine::ui::Slider>() != nullptr;
+    case K::Toggle:
+        return o.getComponent<engine::ui::Toggle>() != nullptr;
     }
     return false;
 }

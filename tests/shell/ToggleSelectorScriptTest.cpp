@@ -1,16 +1,16 @@
 // The list row: loading from a text or an entry, reporting changes, groups.
 #include "shell/ToggleSelectorScript.h"
-#include "tests/support/ShellScene.h"
 
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
-#include "engine/ui/LayoutGroup.h"
+#include "tests/support/ShellScene.h"
 
 #include <gtest/gtest.h>
 
-using shell::ToggleSelectorScript;
 using selectorDataTypes::selectorDataBlock;
+using shell::ToggleSelectorScript;
 
 namespace {
 
@@ -51,7 +51,8 @@ TEST(ToggleSelectorScript, EntryRowReportsItsSelectionOnceWhileLoading)
         auto entry = std::make_shared<selectorDataBlock>(selectorDataBlock { "Entry", {}, selected, "" });
         std::vector<std::pair<bool, std::shared_ptr<selectorDataBlock>>> reports;
         auto* row = addRow(s, list);
-        row->LoadToggle(entry, { 0, 0, 0, 1 }, [&](bool on, const auto& e) { reports.emplace_back(on, e); }, list.group);
+        row->LoadToggle(
+            entry, { 0, 0, 0, 1 }, [&](bool on, const auto& e) { reports.emplace_back(on, e); }, list.group);
         EXPECT_EQ(row->isOn(), selected);
         EXPECT_EQ(row->text, "Entry");
         EXPECT_EQ(row->Label->text(), "Entry");
@@ -77,8 +78,9 @@ TEST(ToggleSelectorScript, SelectedEntryTurnsTheRowThatWasOnOff)
     first->setIsOn(true);
     auto* second = addRow(s, list);
     auto entry = std::make_shared<selectorDataBlock>(selectorDataBlock { "Second", {}, true, "" });
-    second->LoadToggle(entry, { 0, 0, 0, 1 }, [&](bool on, const auto& e) { reports.push_back(e->display + (on ? " on" : " off")); },
-        list.group);
+    second->LoadToggle(
+        entry, { 0, 0, 0, 1 },
+        [&](bool on, const auto& e) { reports.push_back(e->display + (on ? " on" : " off")); }, list.group);
     EXPECT_EQ(reports, (std::vector<std::string> { "First on", "First off", "Second on" }));
     EXPECT_FALSE(first->isOn());
 }
@@ -90,7 +92,8 @@ TEST(ToggleSelectorScript, TextRowKeepsItsStateAndReportsTapsAndCodeAlike)
     auto* row = addRow(s, list);
     row->getComponent<engine::ui::Toggle>()->setIsOnWithoutNotify(true);
     std::vector<std::pair<bool, std::string>> reports;
-    row->LoadToggle("<b>Game</b>", { 1, 0, 0, 1 }, [&](bool on, const std::string& t) { reports.emplace_back(on, t); },
+    row->LoadToggle(
+        "<b>Game</b>", { 1, 0, 0, 1 }, [&](bool on, const std::string& t) { reports.emplace_back(on, t); },
         list.group);
     EXPECT_TRUE(row->isOn()) << "loading from a text never touches the toggle";
     EXPECT_FALSE(row->Label->supportRichText()) << "server names are shown as typed";
@@ -98,7 +101,8 @@ TEST(ToggleSelectorScript, TextRowKeepsItsStateAndReportsTapsAndCodeAlike)
     s.step();
     ASSERT_TRUE(s.clickObject(*row->object()));
     row->setIsOn(true);
-    EXPECT_EQ(reports, (std::vector<std::pair<bool, std::string>> { { false, "<b>Game</b>" }, { true, "<b>Game</b>" } }));
+    EXPECT_EQ(reports,
+        (std::vector<std::pair<bool, std::string>> { { false, "<b>Game</b>" }, { true, "<b>Game</b>" } }));
 }
 
 TEST(ToggleSelectorScript, RowWithoutCallbackStillFollowsItsToggle)

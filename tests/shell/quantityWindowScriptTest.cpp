@@ -1,9 +1,9 @@
 // The quantity window: typed numbers, the slider, the maximum, OK and Cancel.
 #include "shell/quantityWindowScript.h"
-#include "tests/support/ShellScene.h"
 
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
+#include "tests/support/ShellScene.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,8 @@ namespace {
 quantityWindowScript* openWindow(uitest::ShellScene& s, int32_t max, std::vector<int32_t>& answers)
 {
     auto* w = s.open<quantityWindowScript>(s.prefabs().quantityShadingPanel);
-    w->LoadWindow("How many?", [&answers](int32_t v) { answers.push_back(v); }, max);
+    w->LoadWindow(
+        "How many?", [&answers](int32_t v) { answers.push_back(v); }, max);
     s.step();
     return w;
 }

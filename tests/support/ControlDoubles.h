@@ -5,13 +5,13 @@
 #include "actions/IInputCommandSink.h"
 #include "actions/model/actionBlock.h"
 #include "controls/LiveControlProject.h"
-#include "tests/support/MeshLayerPool.h"
 #include "controls/ServerWarnings.h"
 #include "documents/templateCtrl.h"
 #include "editmode/ControlEditTarget.h"
 #include "engine/Component.h"
 #include "engine/PointerEvent.h"
 #include "engine/SceneObject.h"
+#include "tests/support/MeshLayerPool.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -60,7 +60,8 @@ public:
         auto it = blocks.find(ID);
         return it == blocks.end() ? nullptr : it->second;
     }
-    bool controlWithID(std::int32_t ID, engine::SceneObject*& GO, std::shared_ptr<networkLayer::templateCtrl>& ctrl) override
+    bool controlWithID(
+        std::int32_t ID, engine::SceneObject*& GO, std::shared_ptr<networkLayer::templateCtrl>& ctrl) override
     {
         for (const auto& [object, record] : records)
             if (record->ID == ID) {
@@ -99,7 +100,8 @@ public:
         if (instance == this)
             instance = nullptr;
     }
-    void sendWarning(const std::string& message, const std::vector<networkLayer::TCPLayer::deviceType>& destination,
+    void sendWarning(const std::string& message,
+        const std::vector<networkLayer::TCPLayer::deviceType>& destination,
         networkLayer::commands::warningType type) override
     {
         sent.push_back({ message, destination, type });
@@ -158,7 +160,10 @@ class ManualTimers {
 public:
     class Timer : public engine::PeriodicTimer {
     public:
-        Timer(std::shared_ptr<std::vector<Timer*>> list, Handler h) : list(std::move(list)), handler(std::move(h)) { }
+        Timer(std::shared_ptr<std::vector<Timer*>> list, Handler h)
+            : list(std::move(list))
+            , handler(std::move(h))
+        { }
         ~Timer() override { std::erase(*list, this); }
         void start() override { running_ = true; }
         void stop() override { running_ = false; }

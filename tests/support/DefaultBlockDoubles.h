@@ -22,7 +22,8 @@ public:
     };
     std::vector<call> calls;
 
-    std::vector<controlBlock> getAndUseFirstUnusedJoyCtrl(std::int32_t buttons, std::int32_t axes, std::int32_t hats) override
+    std::vector<controlBlock> getAndUseFirstUnusedJoyCtrl(
+        std::int32_t buttons, std::int32_t axes, std::int32_t hats) override
     {
         calls.push_back({ buttons, axes, hats });
         std::vector<controlBlock> out;

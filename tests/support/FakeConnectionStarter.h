@@ -23,7 +23,10 @@ public:
     void passwordCancel() override { calls.push_back("cancel"); }
     void CloseConnectionToServer() override { calls.push_back("close"); }
     void setServerPort(std::int32_t port) override { calls.push_back("port " + std::to_string(port)); }
-    void selectComputer(const std::string& computerName) override { calls.push_back("select " + computerName); }
+    void selectComputer(const std::string& computerName) override
+    {
+        calls.push_back("select " + computerName);
+    }
 };
 
 } // namespace testsupport

@@ -39,7 +39,10 @@ public:
             done(benchmarkLevel);
     }
     void SetFreeOrientation(bool on) override { log->add(std::string("hardware.free ") + (on ? "1" : "0")); }
-    void SetPortraitOrientation(bool on) override { log->add(std::string("hardware.portrait ") + (on ? "1" : "0")); }
+    void SetPortraitOrientation(bool on) override
+    {
+        log->add(std::string("hardware.portrait ") + (on ? "1" : "0"));
+    }
     void SetLandscapeOrientation(bool on) override
     {
         log->add(std::string("hardware.landscape ") + (on ? "1" : "0"));

@@ -26,7 +26,10 @@ public:
     std::vector<std::size_t> loadedScreenLists;
     std::vector<std::function<void()>> pendingSteps;
 
-    engine::SceneObject* screen(std::int32_t n) override { return n >= 1 && n <= 6 ? panels[n - 1] : nullptr; }
+    engine::SceneObject* screen(std::int32_t n) override
+    {
+        return n >= 1 && n <= 6 ? panels[n - 1] : nullptr;
+    }
     std::int32_t getActiveScreenIndex() override
     {
         for (int i = 0; i < 6; ++i)
@@ -58,7 +61,9 @@ public:
 };
 
 // The edit-mode switch, the edit windows and the grid, as one recorder of calls.
-class EditSeams : public project::IEditModeApply, public project::IEditWindows, public project::IGridSettings {
+class EditSeams : public project::IEditModeApply,
+                  public project::IEditWindows,
+                  public project::IGridSettings {
 public:
     std::vector<std::string> calls;
     void postProcessEditMode() override { calls.push_back("postProcessEditMode"); }
@@ -66,7 +71,8 @@ public:
     void forceCloseScreenButtonEditParam() override { calls.push_back("ScreenButtonEditParam.ForceClose"); }
     void setGrid(bool on, float step) override
     {
-        calls.push_back(std::string("grid ") + (on ? "on " : "off ") + std::to_string(static_cast<int>(step)));
+        calls.push_back(
+            std::string("grid ") + (on ? "on " : "off ") + std::to_string(static_cast<int>(step)));
     }
 };
 
@@ -81,7 +87,8 @@ public:
             all->rectTransform()->setAnchors(glm::vec2(0), glm::vec2(1));
             all->rectTransform()->setSizeDelta(glm::vec2(0));
             for (int i = 0; i < 6; ++i) {
-                engine::SceneObject* p = scene().createUiObject("Screen" + std::to_string(i + 1) + "Panel", all);
+                engine::SceneObject* p
+                    = scene().createUiObject("Screen" + std::to_string(i + 1) + "Panel", all);
                 p->rectTransform()->setAnchors(glm::vec2(0), glm::vec2(1));
                 p->rectTransform()->setSizeDelta(glm::vec2(0));
                 screens.panels[i] = p;
@@ -123,7 +130,8 @@ private:
 
 // A control record with the fields load order needs.
 inline std::shared_ptr<networkLayer::templateCtrl> record(std::int32_t ID, networkLayer::ctrlType type,
-    std::int32_t screen = 1, std::int32_t childPos = -1, std::int32_t onPanelID = -1, std::int32_t onSlider2DID = -1)
+    std::int32_t screen = 1, std::int32_t childPos = -1, std::int32_t onPanelID = -1,
+    std::int32_t onSlider2DID = -1)
 {
     auto c = std::make_shared<networkLayer::templateCtrl>();
     c->ID = ID;
@@ -137,8 +145,9 @@ inline std::shared_ptr<networkLayer::templateCtrl> record(std::int32_t ID, netwo
     return c;
 }
 
-inline std::shared_ptr<networkLayer::template_> projectOf(std::vector<std::shared_ptr<networkLayer::templateCtrl>> controls,
-    const char* name = "P", const char* gameName = "G")
+inline std::shared_ptr<networkLayer::template_> projectOf(
+    std::vector<std::shared_ptr<networkLayer::templateCtrl>> controls, const char* name = "P",
+    const char* gameName = "G")
 {
     auto p = std::make_shared<networkLayer::template_>();
     p->ID = 1;

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "connection/IResourceProgressBar.h"
+#include "controls/PickerSeams.h"
 #include "engine/Component.h"
 #include "engine/gfx/Sprite.h"
-#include "controls/PickerSeams.h"
 #include "project/ResourceSeams.h"
 #include "tests/support/ServerSeamDoubles.h"
 
@@ -21,7 +21,8 @@ namespace resourcetest {
 // A sprite without pixels that bears a name, as the registry matches sprites by name.
 inline std::shared_ptr<engine::Sprite> namedSprite(const std::string& name)
 {
-    auto s = std::make_shared<engine::Sprite>(nullptr, engine::PixelRect {}, glm::vec2(0.5f), 100.0f, glm::vec4(0));
+    auto s = std::make_shared<engine::Sprite>(
+        nullptr, engine::PixelRect {}, glm::vec2(0.5f), 100.0f, glm::vec4(0));
     s->setName(name);
     return s;
 }
@@ -45,7 +46,8 @@ public:
     void SetActiveResourcesBare(bool showBare, bool bareValueRecivedBytes, std::string title) override
     {
         const std::string at = ticks ? " @" + std::to_string(ticks->ticks) : "";
-        log->add(std::string(showBare ? "bar.show " : "bar.hide ") + title + (bareValueRecivedBytes ? " bytes" : "") + at);
+        log->add(std::string(showBare ? "bar.show " : "bar.hide ") + title
+            + (bareValueRecivedBytes ? " bytes" : "") + at);
         shown = showBare;
     }
     void setResourceBareValue(float value) override
@@ -111,8 +113,14 @@ public:
 class FakeVideoWidget : public engine::Component, public IVideoClipWidget {
 public:
     void setPressedVideoClip(std::shared_ptr<engine::VideoClip> c) override { set("pressed", std::move(c)); }
-    void setReleasedVideoClip(std::shared_ptr<engine::VideoClip> c) override { set("released", std::move(c)); }
-    void setActivatedLoopVideoClip(std::shared_ptr<engine::VideoClip> c) override { set("activatedLoop", std::move(c)); }
+    void setReleasedVideoClip(std::shared_ptr<engine::VideoClip> c) override
+    {
+        set("released", std::move(c));
+    }
+    void setActivatedLoopVideoClip(std::shared_ptr<engine::VideoClip> c) override
+    {
+        set("activatedLoop", std::move(c));
+    }
     void setDeactivatedLoopVideoClip(std::shared_ptr<engine::VideoClip> c) override
     {
         set("deactivatedLoop", std::move(c));

@@ -217,7 +217,10 @@ public:
         : log(std::move(log))
     { }
 
-    void setLocalAddress(const asio::ip::address& ipa) override { log->add("setters.address " + ipa.to_string()); }
+    void setLocalAddress(const asio::ip::address& ipa) override
+    {
+        log->add("setters.address " + ipa.to_string());
+    }
     void enqueueSetters(std::vector<std::shared_ptr<networkLayer::setterCommand>> SCList) override
     {
         log->add("setters.enqueue " + std::to_string(SCList.size()));
@@ -254,7 +257,6 @@ private:
     std::shared_ptr<SeamLog> log;
 };
 
-
 class RecordingGameWindow : public shell::IGameWindow {
 public:
     explicit RecordingGameWindow(std::shared_ptr<SeamLog> log)
@@ -284,7 +286,10 @@ public:
     explicit RecordingProjectWindow(std::shared_ptr<SeamLog> log)
         : log(std::move(log))
     { }
-    void AddProjectName(std::vector<std::string> names) override { log->add("projects.list " + joined(names)); }
+    void AddProjectName(std::vector<std::string> names) override
+    {
+        log->add("projects.list " + joined(names));
+    }
     void activateWindow() override
     {
         open = true;

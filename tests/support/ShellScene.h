@@ -24,8 +24,7 @@ public:
     testing::AssertionResult answer(shell::MessageBoxScript::MessageBoxResult result);
 
     // Makes a window from a template (a new root, as callers do) and returns its component.
-    template <class T>
-    T* open(const shell::ObjectTemplate& objectTemplate)
+    template <class T> T* open(const shell::ObjectTemplate& objectTemplate)
     {
         engine::SceneObject* root = objectTemplate.instantiate(scene());
         return root ? root->getComponent<T>() : nullptr;

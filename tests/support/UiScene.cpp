@@ -36,7 +36,10 @@ void UiScene::step(int frames)
         engine_.step(1.0 / 60.0);
 }
 
-engine::SceneObject* UiScene::part(engine::SceneObject& root, std::string_view name) { return root.findPart(name); }
+engine::SceneObject* UiScene::part(engine::SceneObject& root, std::string_view name)
+{
+    return root.findPart(name);
+}
 
 glm::vec2 UiScene::centreOf(const engine::SceneObject& object)
 {
@@ -56,8 +59,8 @@ testing::AssertionResult UiScene::clickObject(engine::SceneObject& target)
     if (hits.empty())
         return testing::AssertionFailure() << "nothing is hit at the centre of \"" << target.name() << "\"";
     if (!hits.front().object->isChildOf(&target))
-        return testing::AssertionFailure() << "\"" << hits.front().object->name() << "\" covers \"" << target.name()
-                                           << "\"";
+        return testing::AssertionFailure()
+            << "\"" << hits.front().object->name() << "\" covers \"" << target.name() << "\"";
     input_.tap(p, 0);
     return testing::AssertionSuccess();
 }
@@ -70,8 +73,8 @@ testing::AssertionResult UiScene::click(engine::SceneObject& root, std::string_v
     return clickObject(*target);
 }
 
-testing::AssertionResult UiScene::typeInto(engine::SceneObject& root, std::string_view name, std::string_view text,
-    bool pressEnter)
+testing::AssertionResult UiScene::typeInto(
+    engine::SceneObject& root, std::string_view name, std::string_view text, bool pressEnter)
 {
     auto clicked = click(root, name);
     if (!clicked)
@@ -83,6 +86,9 @@ testing::AssertionResult UiScene::typeInto(engine::SceneObject& root, std::strin
     return testing::AssertionSuccess();
 }
 
-bool UiScene::logged(std::string_view fragment) const { return log_.contains(fragment); }
+bool UiScene::logged(std::string_view fragment) const
+{
+    return log_.contains(fragment);
+}
 
 } // namespace uitest

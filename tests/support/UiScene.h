@@ -10,10 +10,8 @@
 #include "engine/SceneObject.h"
 #include "tests/support/log/LogCapture.h"
 
-#include <gtest/gtest.h>
-
 #include <glm/glm.hpp>
-
+#include <gtest/gtest.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,8 +48,8 @@ public:
     testing::AssertionResult click(engine::SceneObject& root, std::string_view name);
     testing::AssertionResult clickObject(engine::SceneObject& target);
     // Clicks the field to focus it, types the text and, when asked, presses Enter.
-    testing::AssertionResult typeInto(engine::SceneObject& root, std::string_view name, std::string_view text,
-        bool pressEnter = true);
+    testing::AssertionResult typeInto(
+        engine::SceneObject& root, std::string_view name, std::string_view text, bool pressEnter = true);
 
     std::vector<std::string> logLines() const { return log_.snapshot(); }
     bool logged(std::string_view fragment) const;

@@ -1,4 +1,5 @@
-// The "setterCommand" element: attribute order, every field through a write and a read, and the reader's fallbacks.
+// The "setterCommand" element: attribute order, every field through a write and a read, and the reader's
+// fallbacks.
 #include "actions/model/setterCommand.h"
 
 #include "tests/actions/model/xmlText.h"
@@ -58,9 +59,12 @@ TEST(SetterCommand, UnreadableValuesFallBackFieldByField)
     };
     const std::vector<fallbackCase> cases = {
         { R"(<setterCommand/>)", [](const setterCommand& s) { return s.sendingCtrlID == -1; } },
-        { R"(<setterCommand sendingCtrlID="x"/>)", [](const setterCommand& s) { return s.sendingCtrlID == 0; } },
+        { R"(<setterCommand sendingCtrlID="x"/>)",
+            [](const setterCommand& s) { return s.sendingCtrlID == 0; } },
         { R"(<setterCommand type="x" jaxis="y" key="z"/>)",
-            [](const setterCommand& s) { return s.type == setterType::NEVER && s.jaxis == axis::NULL_ && s.key == Keys::None; } },
+            [](const setterCommand& s) {
+                return s.type == setterType::NEVER && s.jaxis == axis::NULL_ && s.key == Keys::None;
+            } },
         { R"(<setterCommand joyid="x" jbutton="1.5" pov=" -3 "/>)",
             [](const setterCommand& s) { return s.joyid == 0 && s.jbutton == 0 && s.pov == -3; } },
         { R"(<setterCommand status="maybe" silentUpdate="TRUE"/>)",
@@ -72,7 +76,9 @@ TEST(SetterCommand, UnreadableValuesFallBackFieldByField)
         { R"(<setterCommand updatedFrom="10.0.0.300"/>)",
             [](const setterCommand& s) { return !s.updatedFrom; } },
         { R"(<setterCommand updatedFrom="10.1.2.3" unknown="1" EMTag=""/>)",
-            [](const setterCommand& s) { return s.updatedFrom == asio::ip::make_address("10.1.2.3") && s.EMTag.empty(); } },
+            [](const setterCommand& s) {
+                return s.updatedFrom == asio::ip::make_address("10.1.2.3") && s.EMTag.empty();
+            } },
     };
     for (const fallbackCase& row : cases) {
         SCOPED_TRACE(row.xml);

@@ -1,4 +1,5 @@
-// Merging a newer setter command into pending ones: the target table, the flags a merge keeps, and the indexed list.
+// Merging a newer setter command into pending ones: the target table, the flags a merge keeps, and the
+// indexed list.
 #include "actions/model/pendingSetterList.h"
 #include "actions/model/setterCommand.h"
 
@@ -23,21 +24,32 @@ std::shared_ptr<setterCommand> record(setterType type, std::function<void(setter
 struct mergeRow {
     const char* name;
     setterType type;
-    std::function<void(setterCommand&)> target;      // the pending record's target
+    std::function<void(setterCommand&)> target; // the pending record's target
     std::function<void(setterCommand&)> otherTarget; // changes one target field
-    std::function<void(setterCommand&)> value;       // the newer record's value
-    std::function<bool(const setterCommand&)> took;  // the pending record now holds it
+    std::function<void(setterCommand&)> value; // the newer record's value
+    std::function<bool(const setterCommand&)> took; // the pending record now holds it
 };
 
 const std::vector<mergeRow>& rows()
 {
     static const std::vector<mergeRow> table = {
-        { "button", setterType::SET_VALUE_BUTTON, [](setterCommand& r) { r.joyid = 1; r.jbutton = 3; },
+        { "button", setterType::SET_VALUE_BUTTON,
+            [](setterCommand& r) {
+                r.joyid = 1;
+                r.jbutton = 3;
+            },
             [](setterCommand& r) { r.jbutton = 4; }, [](setterCommand& r) { r.status = true; },
             [](const setterCommand& r) { return r.status; } },
-        { "axis", setterType::SET_VALUE_AXIS, [](setterCommand& r) { r.joyid = 2; r.jaxis = axis::RX; },
+        { "axis", setterType::SET_VALUE_AXIS,
+            [](setterCommand& r) {
+                r.joyid = 2;
+                r.jaxis = axis::RX;
+            },
             [](setterCommand& r) { r.joyid = 3; },
-            [](setterCommand& r) { r.value = 0.25f; r.originalValue = 0.75f; },
+            [](setterCommand& r) {
+                r.value = 0.25f;
+                r.originalValue = 0.75f;
+            },
             [](const setterCommand& r) { return r.value == 0.25f && r.originalValue == 0.75f; } },
         { "tag button", setterType::TARVIC_SET_VALUE_BUTTON, [](setterCommand& r) { r.EMTag = "Gear"; },
             [](setterCommand& r) { r.EMTag = "gear"; }, [](setterCommand& r) { r.EMValue = "True"; },
@@ -52,10 +64,18 @@ const std::vector<mergeRow>& rows()
             [](setterCommand& r) { r.key = Keys(66); }, [](setterCommand& r) { r.status = true; },
             [](const setterCommand& r) { return r.status; } },
         { "modified key", setterType::KEYBOARD_MODIFIED_KEY,
-            [](setterCommand& r) { r.key = Keys(65); r.modifier1 = Keys::Shift; r.modifier4 = Keys::Alt; },
+            [](setterCommand& r) {
+                r.key = Keys(65);
+                r.modifier1 = Keys::Shift;
+                r.modifier4 = Keys::Alt;
+            },
             [](setterCommand& r) { r.modifier4 = Keys::None; }, [](setterCommand& r) { r.status = true; },
             [](const setterCommand& r) { return r.status; } },
-        { "text", setterType::KEYBOARD_TEXT, [](setterCommand& r) { r.inputText = "gg"; r.inputTextEOL = true; },
+        { "text", setterType::KEYBOARD_TEXT,
+            [](setterCommand& r) {
+                r.inputText = "gg";
+                r.inputTextEOL = true;
+            },
             [](setterCommand& r) { r.inputTextEOL = false; }, [](setterCommand&) {},
             [](const setterCommand&) { return true; } },
     };
@@ -91,9 +111,15 @@ TEST(SetterMerge, EachTypeMergesOnlyIntoTheSameTargetAndSender)
 
 TEST(SetterMerge, HatsInventoriesNeverAndUnknownTypesAreNeverMerged)
 {
-    for (setterType type : { setterType::SET_VALUE_POV, setterType::INVENTORY_BLOCKS, setterType::NEVER, setterType(42) }) {
+    for (setterType type :
+        { setterType::SET_VALUE_POV, setterType::INVENTORY_BLOCKS, setterType::NEVER, setterType(42) }) {
         SCOPED_TRACE(static_cast<int>(type));
-        auto fill = [](setterCommand& r) { r.joyid = 1; r.povid = 1; r.EMTag = "Inventory"; r.pov = 100; };
+        auto fill = [](setterCommand& r) {
+            r.joyid = 1;
+            r.povid = 1;
+            r.EMTag = "Inventory";
+            r.pov = 100;
+        };
         auto pending = record(type, fill);
         auto newer = record(type, fill);
         newer->pov = 9000;
@@ -111,9 +137,15 @@ TEST(SetterMerge, HatsInventoriesNeverAndUnknownTypesAreNeverMerged)
 
 TEST(SetterMerge, EveryMatchingRecordTakesTheValue)
 {
-    auto fill = [](setterCommand& r) { r.joyid = 1; r.jaxis = axis::X; };
+    auto fill = [](setterCommand& r) {
+        r.joyid = 1;
+        r.jaxis = axis::X;
+    };
     auto first = record(setterType::SET_VALUE_AXIS, fill);
-    auto unrelated = record(setterType::SET_VALUE_AXIS, [](setterCommand& r) { r.joyid = 1; r.jaxis = axis::Y; });
+    auto unrelated = record(setterType::SET_VALUE_AXIS, [](setterCommand& r) {
+        r.joyid = 1;
+        r.jaxis = axis::Y;
+    });
     auto second = record(setterType::SET_VALUE_AXIS, fill);
     auto newer = record(setterType::SET_VALUE_AXIS, fill);
     newer->value = 0.5f;
@@ -130,9 +162,12 @@ TEST(SetterMerge, AMergedRecordStaysNoisyAndTakesTheNewerSender)
     struct flagsRow {
         bool pendingSilent, newerSilent, mergedSilent;
     };
-    for (const flagsRow& row : std::vector<flagsRow> { { true, false, false }, { false, true, false }, { true, true, true },
-             { false, false, false } }) {
-        auto fill = [](setterCommand& r) { r.joyid = 1; r.jbutton = 3; };
+    for (const flagsRow& row : std::vector<flagsRow> { { true, false, false }, { false, true, false },
+             { true, true, true }, { false, false, false } }) {
+        auto fill = [](setterCommand& r) {
+            r.joyid = 1;
+            r.jbutton = 3;
+        };
         auto pending = record(setterType::SET_VALUE_BUTTON, fill);
         pending->silentUpdate = row.pendingSilent;
         pending->updatedFrom = here;
@@ -150,9 +185,9 @@ TEST(SetterMerge, IndexedPendingListMatchesThePlainWalk)
 {
     std::mt19937 random(17);
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    const setterType types[] = { setterType::SET_VALUE_BUTTON, setterType::SET_VALUE_AXIS, setterType::SET_VALUE_POV,
-        setterType::TARVIC_SET_VALUE_AXIS, setterType::KEYBOARD_TEXT, setterType::KEYBOARD_MODIFIED_KEY,
-        setterType::INVENTORY_BLOCKS, setterType(99) };
+    const setterType types[] = { setterType::SET_VALUE_BUTTON, setterType::SET_VALUE_AXIS,
+        setterType::SET_VALUE_POV, setterType::TARVIC_SET_VALUE_AXIS, setterType::KEYBOARD_TEXT,
+        setterType::KEYBOARD_MODIFIED_KEY, setterType::INVENTORY_BLOCKS, setterType(99) };
     for (int round = 0; round < 20; ++round) {
         std::vector<std::shared_ptr<setterCommand>> plain;
         pendingSetterList indexed;

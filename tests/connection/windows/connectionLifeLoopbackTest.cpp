@@ -1,4 +1,5 @@
-// The connection's life against our own server-role peers on loopback: one server, one server twice, two servers.
+// The connection's life against our own server-role peers on loopback: one server, one server twice, two
+// servers.
 #include "connection/networkLayer.h"
 #include "connection/windows/ConnectionSetup.h"
 #include "connection/windows/PcSelectManager.h"
@@ -39,7 +40,8 @@ protected:
         // The real game and project windows' stand-ins send their requests.
         shell::IGameWindow::instance.install(nullptr);
         shell::IProjectWindow::instance.install(nullptr);
-        shell::IHardwareManager::instance.install(std::make_shared<testsupport::FakeHardwareManager>(seams.log));
+        shell::IHardwareManager::instance.install(
+            std::make_shared<testsupport::FakeHardwareManager>(seams.log));
         setCommandLink(defaultCommandLink());
         setSelectedGameName(std::nullopt);
         downloadingResources = false;
@@ -56,8 +58,8 @@ protected:
         s.step(6);
         ASSERT_TRUE(password->isOpen());
         // What OK on the password window sets before the probe, without probing.
-        TCPLayer::setDefaultSecurityOptions(TCPLayer::securityMode::PASS_SHA1, linkTest::text("Anonymous"),
-            linkTest::text("secret"), false);
+        TCPLayer::setDefaultSecurityOptions(
+            TCPLayer::securityMode::PASS_SHA1, linkTest::text("Anonymous"), linkTest::text("secret"), false);
         seams.log->clear();
     }
 
@@ -162,7 +164,8 @@ TEST_F(ConnectionLifeOnLoopback, TwoServersAreListedAndTheChoiceClosesTheOther)
     EXPECT_FALSE(password->isOpen());
     EXPECT_TRUE(choice->isOpen());
     EXPECT_EQ(choice->rowNames(), (Lines { "Alpha", "Beta" }));
-    EXPECT_EQ(alpha.nextFrame(s, std::chrono::milliseconds(200)), "") << "no version is asked before the choice";
+    EXPECT_EQ(alpha.nextFrame(s, std::chrono::milliseconds(200)), "")
+        << "no version is asked before the choice";
 
     nl->selectComputer("Beta");
     EXPECT_FALSE(choice->isOpen());

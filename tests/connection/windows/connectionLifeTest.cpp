@@ -1,4 +1,5 @@
-// The connection's life on a fake platform: start-up steps, connecting, no server, game choice, the progress bar and the demo.
+// The connection's life on a fake platform: start-up steps, connecting, no server, game choice, the progress
+// bar and the demo.
 #include "connection/clientConfig.h"
 #include "connection/commandDecoder.h"
 #include "connection/networkLayer.h"
@@ -138,7 +139,8 @@ TEST_F(ConnectionLife, StartUpWritesTheSettingsAndArmsTheLink)
     startApp();
 
     const std::string config = fileText(place().dataFolder / configFileName);
-    for (const char* expected : { "serverPort=\"45612\"", "clientPort=\"45613\"", "defaultSkin=\"whiteFlatSkin\"" })
+    for (const char* expected :
+        { "serverPort=\"45612\"", "clientPort=\"45613\"", "defaultSkin=\"whiteFlatSkin\"" })
         EXPECT_NE(config.find(expected), std::string::npos) << config;
     EXPECT_EQ(shell::UISkin::lastLoadedSkinInternalName, "whiteFlatSkin");
     EXPECT_EQ(TCPLayer::localDeviceType.load(), TCPLayer::deviceType::CLIENT);
@@ -191,12 +193,12 @@ TEST_P(FirstFrameStep, AppliesOrMeasuresTheResolutionThenConnects)
 }
 
 INSTANTIATE_TEST_SUITE_P(PlatformAndStoredLevel, FirstFrameStep,
-    testing::Values(
-        FirstFrameCase { engine::PlatformKind::Android, resolutionSetting::LOW, { "hardware.resolution 2" },
-            "resolution=\"2\"" },
+    testing::Values(FirstFrameCase { engine::PlatformKind::Android, resolutionSetting::LOW,
+                        { "hardware.resolution 2" }, "resolution=\"2\"" },
         FirstFrameCase { engine::PlatformKind::Desktop, resolutionSetting::LOW, {}, "resolution=\"2\"" },
         // The benchmark's level (the double reports MEDIUM) is stored before connecting.
-        FirstFrameCase { engine::PlatformKind::Android, std::nullopt, { "hardware.benchmark" }, "resolution=\"1\"" },
+        FirstFrameCase {
+            engine::PlatformKind::Android, std::nullopt, { "hardware.benchmark" }, "resolution=\"1\"" },
         FirstFrameCase { engine::PlatformKind::Desktop, std::nullopt, {}, "resolution=\"0\"" }));
 
 TEST_F(ConnectionLife, ABenchmarkThatOutlastsTheFiveFrameStepsStillStoresItsLevel)
@@ -226,13 +228,15 @@ TEST_F(ConnectionLife, FiveFrameStepsFollowTheFirstFrameScreenDefaultsFirst)
     }
     Lines steps;
     for (const std::string& line : seams.log->lines())
-        if (line.rfind("screens.defaults", 0) == 0 || line.rfind("hardware.", 0) == 0 || line == "window open")
+        if (line.rfind("screens.defaults", 0) == 0 || line.rfind("hardware.", 0) == 0
+            || line == "window open")
             steps.push_back(line);
     // The skin's defaults: the flat white skin's background and particle flag.
     const std::string defaults = "screens.defaults " + shell::UISkin::lastLoadedSkinDefaultScreenBackground
         + (shell::UISkin::lastLoadedSkinDefaultParticleEnabled ? " particles" : "");
     EXPECT_EQ(steps,
-        (Lines { "window open", defaults, "hardware.free 0", "hardware.portrait 0", "hardware.landscape 0" }));
+        (Lines {
+            "window open", defaults, "hardware.free 0", "hardware.portrait 0", "hardware.landscape 0" }));
 }
 
 TEST_F(ConnectionLife, StoredPasswordConnectsWithoutTheWindowAndNoNetworkSaysNoServerOnce)
@@ -316,8 +320,9 @@ TEST_F(ConnectionLife, CancelWithNothingLoadedBuildsTheDemoAtOnce)
     ASSERT_TRUE(s.click(*password->passwordPanel, "CancelButton"));
 
     Lines expected { "project.clear", "resources.clearAll", "palette.clear" };
-    for (const char* name : { "AcceleroBase", "buttonBase", "gaugeBase", "imageBase", "multiAxisBase",
-             "Pad8Base", "panelBase", "POVBase", "safetyButtonBase", "slider2DBase", "sliderBase", "textBase", "toggleButtonBase" })
+    for (const char* name :
+        { "AcceleroBase", "buttonBase", "gaugeBase", "imageBase", "multiAxisBase", "Pad8Base", "panelBase",
+            "POVBase", "safetyButtonBase", "slider2DBase", "sliderBase", "textBase", "toggleButtonBase" })
         expected.push_back(std::string("palette.add ") + name);
     expected.push_back("project.load Demo forced");
     EXPECT_EQ(seams.log->lines(), expected);
@@ -331,7 +336,8 @@ TEST_F(ConnectionLife, CancelWithNothingLoadedBuildsTheDemoAtOnce)
     EXPECT_EQ(nl->currentPassword(), std::nullopt);
     ASSERT_EQ(s.messageBoxes().size(), 1u);
     EXPECT_EQ(uitest::ShellScene::messageOf(*s.topMessageBox()),
-        "You are now in demo mode. You cannot save your project, control your game or import any textures to use "
+        "You are now in demo mode. You cannot save your project, control your game or import any textures to "
+        "use "
         "with your controls.");
     for (engine::ui::Button* button : buttons)
         EXPECT_FALSE(button->interactable());
@@ -346,7 +352,8 @@ TEST_F(ConnectionLife, CancelWithAProjectLoadedAsksAndNoKeepsItAndTheWindow)
     s.step();
     ASSERT_EQ(s.messageBoxes().size(), 1u);
     EXPECT_EQ(uitest::ShellScene::messageOf(*s.topMessageBox()),
-        "Canceling connection will unload your current project and load a demo project. Are you sure to continue?");
+        "Canceling connection will unload your current project and load a demo project. Are you sure to "
+        "continue?");
     ASSERT_TRUE(s.answer(Result::NO));
     EXPECT_TRUE(password->isOpen());
     EXPECT_EQ(nl->currentPassword(), std::nullopt);
@@ -367,8 +374,9 @@ TEST_F(ConnectionLife, GameChoiceRequestsResourcesOnlyForANewGameOrAPendingDownl
     auto gameSteps = [&] {
         Lines steps;
         for (const std::string& line : seams.log->lines())
-            if (line.rfind("project.", 0) == 0 || line.rfind("palette.", 0) == 0 || line.rfind("games.", 0) == 0
-                || line.rfind("projects.", 0) == 0 || line.rfind("resources.", 0) == 0)
+            if (line.rfind("project.", 0) == 0 || line.rfind("palette.", 0) == 0
+                || line.rfind("games.", 0) == 0 || line.rfind("projects.", 0) == 0
+                || line.rfind("resources.", 0) == 0)
                 steps.push_back(line);
         seams.log->clear();
         return steps;
@@ -416,8 +424,8 @@ TEST_F(ConnectionLife, ProgressBarFollowsTheBoundConnectionWithinBounds)
         float expected;
     };
     bar->setValueWithoutNotify(0.5f);
-    for (const Case& c : { Case { 0, 10, 0.5f }, Case { 4, 2, 0.5f }, Case { 200, 0, 0.5f }, Case { 200, 50, 0.25f },
-             Case { 100, 250, 1.0f }, Case { -8, 3, 1.0f } }) {
+    for (const Case& c : { Case { 0, 10, 0.5f }, Case { 4, 2, 0.5f }, Case { 200, 0, 0.5f },
+             Case { 200, 50, 0.25f }, Case { 100, 250, 1.0f }, Case { -8, 3, 1.0f } }) {
         dev->bytesToReceive = c.toReceive;
         dev->bytesReceived = c.received;
         s.step();
@@ -435,7 +443,8 @@ TEST_F(ConnectionLife, PortChangesMoveTheListenersAndTheProbeApart)
     startApp();
     nl->setClientPort(50000);
     const auto entries = TCPLayer::keepAliveEntries();
-    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](const auto& e) { return e.listenerPort == 50000; }));
+    EXPECT_TRUE(
+        std::any_of(entries.begin(), entries.end(), [](const auto& e) { return e.listenerPort == 50000; }));
     EXPECT_EQ(TCPLayer::probingOptions().localPort, 45613) << "the probe keeps its source port";
     nl->setServerPort(46000);
     EXPECT_EQ(TCPLayer::probingOptions().remotePort, 46000);

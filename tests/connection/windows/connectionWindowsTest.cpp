@@ -1,6 +1,6 @@
 // The password and server-choice windows in a headless scene, driven through real hit testing.
-#include "connection/windows/PcSelectManager.h"
 #include "connection/networkLayerStatics.h"
+#include "connection/windows/PcSelectManager.h"
 #include "connection/windows/passwordManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
@@ -23,19 +23,20 @@ protected:
         networkLayer::currentServerPort = networkLayer::defaultServerPort;
         s.scene().build([&] {
             s.scene().createObject("MultiThreadManagerGO")->addComponent<multiThreadManager>();
-            starter = s.scene().createObject("netWorkLayerGO")->addComponent<testsupport::FakeConnectionStarter>();
-            password = s.scene().createObject("passwordManagerGO")->addComponent<networkLayer::passwordManager>();
-            servers = s.scene().createObject("PcSelectManagerGO")->addComponent<networkLayer::PcSelectManager>();
+            starter = s.scene()
+                          .createObject("netWorkLayerGO")
+                          ->addComponent<testsupport::FakeConnectionStarter>();
+            password
+                = s.scene().createObject("passwordManagerGO")->addComponent<networkLayer::passwordManager>();
+            servers
+                = s.scene().createObject("PcSelectManagerGO")->addComponent<networkLayer::PcSelectManager>();
         });
         s.step();
     }
 
     engine::SceneObject& passwordWindow() { return *password->passwordPanel; }
     engine::SceneObject& serverWindow() { return *servers->pcSelectWindow; }
-    void typePort(const std::string& text)
-    {
-        password->serverPort->setTextWithoutNotify(text);
-    }
+    void typePort(const std::string& text) { password->serverPort->setTextWithoutNotify(text); }
 
     uitest::ShellScene s;
     testsupport::FakeConnectionStarter* starter { nullptr };

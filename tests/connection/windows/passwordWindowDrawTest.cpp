@@ -1,6 +1,4 @@
 // The password window drawn offscreen and read back: shading round it, the window, a masked password.
-#include "tests/engine/render/GlTestSupport.h"
-
 #include "connection/networkLayer.h"
 #include "connection/windows/ConnectionSetup.h"
 #include "connection/windows/passwordManager.h"
@@ -15,6 +13,7 @@
 #include "link/multiThreadManager.h"
 #include "shell/PrefabManager.h"
 #include "shell/UISkin.h"
+#include "tests/engine/render/GlTestSupport.h"
 #include "tests/support/FakeConnectionStarter.h"
 
 using engine::render::Rgba8;
@@ -42,9 +41,11 @@ protected:
     void SetUp() override
     {
         GlTest::SetUp();
-        renderer = std::make_unique<engine::render::GlRenderer>(window->gl(), [](std::string_view name, engine::render::FontStyle style, int size) {
-            return engine::ui::FontLibrary::instance().font(name, static_cast<engine::ui::FontStyle>(static_cast<int>(style)), size);
-        });
+        renderer = std::make_unique<engine::render::GlRenderer>(
+            window->gl(), [](std::string_view name, engine::render::FontStyle style, int size) {
+                return engine::ui::FontLibrary::instance().font(
+                    name, static_cast<engine::ui::FontStyle>(static_cast<int>(style)), size);
+            });
         platform.setScreenSize({ width, height });
         engine::ui::installUiPasses(engine);
     }
@@ -68,7 +69,8 @@ TEST_P(PasswordWindowDrawTest, OpenWindowShadesTheScreenAndMasksThePassword)
     scene.build([&] {
         scene.createUiObject("Canvas")->addComponent<engine::Canvas>();
         scene.createObject("PrefabManagerGO")->addComponent<shell::PrefabManager>();
-        scene.createObject("netWorkLayerGO")->addComponent<testsupport::FakeConnectionStarter>()->password = "WWWWWW";
+        scene.createObject("netWorkLayerGO")->addComponent<testsupport::FakeConnectionStarter>()->password
+            = "WWWWWW";
         manager = scene.createObject("passwordManagerGO")->addComponent<networkLayer::passwordManager>();
     });
     engine.step(0.016);

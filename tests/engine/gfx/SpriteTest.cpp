@@ -2,7 +2,6 @@
 #include "engine/gfx/Sprite.h"
 
 #include <gtest/gtest.h>
-
 #include <limits>
 
 using engine::Sprite;
@@ -36,7 +35,8 @@ TEST(Sprite, BordersAreClampedToTheRectangle)
         { { nan, 2, nan, 2 }, { 0, 2, 0, 2 } },
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Sprite::clampBorder(c.in, 20, 10), c.out) << c.in.x << "," << c.in.y << "," << c.in.z << "," << c.in.w;
+        EXPECT_EQ(Sprite::clampBorder(c.in, 20, 10), c.out)
+            << c.in.x << "," << c.in.y << "," << c.in.z << "," << c.in.w;
     }
 }
 

@@ -2,7 +2,6 @@
 #include "engine/gfx/Texture2D.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 using engine::Color32;

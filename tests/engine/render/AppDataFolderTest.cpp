@@ -1,9 +1,8 @@
 // The data folder rule: the environment's folder first, else SDL's preference path.
 #include "engine/render/AppDataFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace {

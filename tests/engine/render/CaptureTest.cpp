@@ -1,10 +1,8 @@
 // Offscreen capture written as PNG and read back, checked against an independent decoder.
+#include "engine/Log.h"
 #include "tests/engine/render/GlTestSupport.h"
 
-#include "engine/Log.h"
-
 #include <SDL_image.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,18 +15,19 @@ namespace {
 
 std::filesystem::path tempFile(const std::string& name)
 {
-    return std::filesystem::temp_directory_path() / ("tarvic-render-" + std::to_string(getpid()) + "-" + name);
+    return std::filesystem::temp_directory_path()
+        / ("tarvic-render-" + std::to_string(getpid()) + "-" + name);
 }
 
 } // namespace
 
-class CaptureTest : public GlTest {};
+class CaptureTest : public GlTest { };
 
 TEST_P(CaptureTest, CapturedPngReadsBackWithItsSizeAndPixels)
 {
     DrawList list;
-    list.fillRect({{0, 0}, {10, 10}}, Color(1, 0, 0, 1));    // lower left
-    list.fillRect({{90, 50}, {100, 60}}, Color(0, 0, 1, 1)); // upper right
+    list.fillRect({ { 0, 0 }, { 10, 10 } }, Color(1, 0, 0, 1)); // lower left
+    list.fillRect({ { 90, 50 }, { 100, 60 } }, Color(0, 0, 1, 1)); // upper right
     const Image captured = capture(list, 100, 60, Color(0, 1, 0, 1));
     const auto path = tempFile("capture.png");
     ASSERT_TRUE(writePng(captured, path.string()));
@@ -37,7 +36,7 @@ TEST_P(CaptureTest, CapturedPngReadsBackWithItsSizeAndPixels)
     ASSERT_TRUE(back);
     EXPECT_EQ(back->width(), 100);
     EXPECT_EQ(back->height(), 60);
-    for (auto [x, y] : {std::pair{5, 5}, {95, 55}, {50, 30}})
+    for (auto [x, y] : { std::pair { 5, 5 }, { 95, 55 }, { 50, 30 } })
         EXPECT_EQ(back->at(x, y), captured.at(x, y)) << x << "," << y;
 
     // The file itself stores the top row first, as every other viewer expects.
@@ -48,10 +47,10 @@ TEST_P(CaptureTest, CapturedPngReadsBackWithItsSizeAndPixels)
     ASSERT_TRUE(rgba);
     auto fileTexel = [&](int x, int rowFromTop) {
         const auto* p = static_cast<const std::uint8_t*>(rgba->pixels) + rowFromTop * rgba->pitch + x * 4;
-        return Rgba8{p[0], p[1], p[2], p[3]};
+        return Rgba8 { p[0], p[1], p[2], p[3] };
     };
-    EXPECT_TRUE(near(fileTexel(95, 4), Rgba8{0, 0, 255, 255}));
-    EXPECT_TRUE(near(fileTexel(5, 55), Rgba8{255, 0, 0, 255}));
+    EXPECT_TRUE(near(fileTexel(95, 4), Rgba8 { 0, 0, 255, 255 }));
+    EXPECT_TRUE(near(fileTexel(5, 55), Rgba8 { 255, 0, 0, 255 }));
     SDL_FreeSurface(rgba);
     std::filesystem::remove(path);
 }
@@ -61,17 +60,19 @@ TARVIC_GL_FLAVORS(CaptureTest);
 TEST(Png, FailuresAreReportedNotThrown)
 {
     std::vector<std::string> lines;
-    auto previous = engine::setLogSink([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    auto previous
+        = engine::setLogSink([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
     Image image(4, 4);
     EXPECT_FALSE(writePng(image, "/nonexistent-folder/x.png"));
-    EXPECT_FALSE(writePng(Image{}, tempFile("empty.png").string()));
+    EXPECT_FALSE(writePng(Image {}, tempFile("empty.png").string()));
 
     const auto damaged = tempFile("damaged.png");
     {
         auto bytes = encodePng(image);
         ASSERT_TRUE(bytes);
         std::ofstream out(damaged, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size() / 2));
+        out.write(
+            reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size() / 2));
     }
     EXPECT_FALSE(readPng(damaged.string()));
     EXPECT_FALSE(readPng(tempFile("missing.png").string()));

@@ -8,16 +8,16 @@ using namespace engine::render;
 TEST(DrawList, NestedClipsIntersectAndPopBackToTheOuterClip)
 {
     DrawList list;
-    list.pushClip({{0, 0}, {100, 100}});
-    list.pushClip({{50, -20}, {300, 60}});
-    list.fillRect({{0, 0}, {10, 10}}, Color(1));
+    list.pushClip({ { 0, 0 }, { 100, 100 } });
+    list.pushClip({ { 50, -20 }, { 300, 60 } });
+    list.fillRect({ { 0, 0 }, { 10, 10 } }, Color(1));
     list.popClip();
-    list.fillRect({{0, 0}, {10, 10}}, Color(1));
+    list.fillRect({ { 0, 0 }, { 10, 10 } }, Color(1));
     list.popClip();
-    list.fillRect({{0, 0}, {10, 10}}, Color(1));
-    list.pushClip({{0, 0}, {10, 10}});
-    list.pushClip({{20, 20}, {30, 30}}); // disjoint: nothing inside may show
-    list.fillRect({{0, 0}, {10, 10}}, Color(1));
+    list.fillRect({ { 0, 0 }, { 10, 10 } }, Color(1));
+    list.pushClip({ { 0, 0 }, { 10, 10 } });
+    list.pushClip({ { 20, 20 }, { 30, 30 } }); // disjoint: nothing inside may show
+    list.fillRect({ { 0, 0 }, { 10, 10 } }, Color(1));
 
     const auto& cmds = list.commands();
     ASSERT_EQ(cmds.size(), 4u);
@@ -33,19 +33,19 @@ TEST(DrawList, CanvasesDrawBySortingOrderThenEmissionOrder)
 {
     DrawList list;
     list.beginCanvas(5);
-    list.fillRect({{0, 0}, {1, 1}}, Color(1)); // 0
-    list.beginCanvas(-1);                      // nested override canvas
-    list.fillRect({{0, 0}, {1, 1}}, Color(1)); // 1
+    list.fillRect({ { 0, 0 }, { 1, 1 } }, Color(1)); // 0
+    list.beginCanvas(-1); // nested override canvas
+    list.fillRect({ { 0, 0 }, { 1, 1 } }, Color(1)); // 1
     list.endCanvas();
-    list.fillRect({{0, 0}, {1, 1}}, Color(1)); // 2, back in the order-5 canvas
+    list.fillRect({ { 0, 0 }, { 1, 1 } }, Color(1)); // 2, back in the order-5 canvas
     list.endCanvas();
-    list.fillRect({{0, 0}, {1, 1}}, Color(1)); // 3, default order 0
+    list.fillRect({ { 0, 0 }, { 1, 1 } }, Color(1)); // 3, default order 0
     list.beginCanvas(5);
-    list.fillRect({{0, 0}, {1, 1}}, Color(1)); // 4
+    list.fillRect({ { 0, 0 }, { 1, 1 } }, Color(1)); // 4
     list.endCanvas();
 
     std::vector<std::uint32_t> order;
     for (const auto& cmd : list.sortedCommands())
         order.push_back(cmd.sequence);
-    EXPECT_EQ(order, (std::vector<std::uint32_t>{1, 3, 0, 2, 4}));
+    EXPECT_EQ(order, (std::vector<std::uint32_t> { 1, 3, 0, 2, 4 }));
 }

@@ -1,10 +1,9 @@
 // The headless window fixture and the leak suppressions its system libraries need.
 #include "tests/engine/render/GlTestSupport.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 
 // Mesa, LLVM and SDL's driver loading keep allocations for the life of the process; they are
 // not ours to free.
@@ -23,9 +22,9 @@ namespace engine::render::testing {
 void pinGlDrivers()
 {
     static const bool pinned = [] {
-        for (const char* name : {"libEGL.so.1", "libEGL_mesa.so.0", "libGLESv2.so.2", "libGL.so.1", "libGLX_mesa.so.0",
-                                 "libglapi.so.0", "libGLdispatch.so.0", "libLLVM-15.so.1",
-                                 "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        for (const char* name : { "libEGL.so.1", "libEGL_mesa.so.0", "libGLESv2.so.2", "libGL.so.1",
+                 "libGLX_mesa.so.0", "libglapi.so.0", "libGLdispatch.so.0", "libLLVM-15.so.1",
+                 "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so" })
             dlopen(name, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
         return true;
     }();
@@ -61,7 +60,7 @@ void GlTest::TearDown()
 
 Image GlTest::capture(const DrawList& list, int width, int height, Color clear)
 {
-    auto target = renderer->createRenderTexture({width, height, false, 1});
+    auto target = renderer->createRenderTexture({ width, height, false, 1 });
     if (!target)
         return {};
     renderer->renderTo(*target, list, clear);
@@ -76,12 +75,12 @@ std::string flavorName(const ::testing::TestParamInfo<GlFlavor>& info)
 ::testing::AssertionResult near(Rgba8 actual, Rgba8 expected, int tolerance)
 {
     auto close = [tolerance](int a, int b) { return std::abs(a - b) <= tolerance; };
-    if (close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b) &&
-        close(actual.a, expected.a))
+    if (close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b)
+        && close(actual.a, expected.a))
         return ::testing::AssertionSuccess();
     char text[96];
-    std::snprintf(text, sizeof text, "got (%d,%d,%d,%d), want (%d,%d,%d,%d)", actual.r, actual.g, actual.b, actual.a,
-                  expected.r, expected.g, expected.b, expected.a);
+    std::snprintf(text, sizeof text, "got (%d,%d,%d,%d), want (%d,%d,%d,%d)", actual.r, actual.g, actual.b,
+        actual.a, expected.r, expected.g, expected.b, expected.a);
     return ::testing::AssertionFailure() << text;
 }
 

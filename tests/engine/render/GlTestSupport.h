@@ -5,7 +5,6 @@
 #include "engine/render/GlWindow.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
@@ -32,9 +31,9 @@ std::string flavorName(const ::testing::TestParamInfo<GlFlavor>& info);
 // Colour channels within `tolerance` of the expected 0..255 values.
 ::testing::AssertionResult near(Rgba8 actual, Rgba8 expected, int tolerance = 3);
 
-#define TARVIC_GL_FLAVORS(suite)                                                                                      \
-    INSTANTIATE_TEST_SUITE_P(Contexts, suite,                                                                          \
-                             ::testing::Values(::engine::render::GlFlavor::Core33, ::engine::render::GlFlavor::Es30), \
-                             ::engine::render::testing::flavorName)
+#define TARVIC_GL_FLAVORS(suite)                                                                             \
+    INSTANTIATE_TEST_SUITE_P(Contexts, suite,                                                                \
+        ::testing::Values(::engine::render::GlFlavor::Core33, ::engine::render::GlFlavor::Es30),             \
+        ::engine::render::testing::flavorName)
 
 } // namespace engine::render::testing

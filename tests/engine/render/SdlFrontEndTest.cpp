@@ -1,16 +1,15 @@
 // The window front end driving a real engine loop headless: drawing, render scale, quit, platform services.
 #include "engine/render/SdlFrontEnd.h"
-#include "tests/engine/render/GlTestSupport.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "tests/engine/render/GlTestSupport.h"
 
 #include <SDL.h>
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <thread>
 
 using namespace engine;
@@ -39,7 +38,7 @@ protected:
         front->attach(*engine);
         // A red square in the lower-left quarter of whatever size the scene is drawn at.
         front->setPainter([](DrawList& list, glm::ivec2 size) {
-            list.fillRect({{0, 0}, glm::vec2(size) / 2.0f}, Color(1, 0, 0, 1));
+            list.fillRect({ { 0, 0 }, glm::vec2(size) / 2.0f }, Color(1, 0, 0, 1));
         });
     }
     void TearDown() override
@@ -65,10 +64,10 @@ TEST_F(SdlFrontEndTest, FramesDrawThePainterAndTheWindowCloseQuits)
     const Image shot = front->captureScreen();
     ASSERT_EQ(shot.width(), 320);
     ASSERT_EQ(shot.height(), 240);
-    EXPECT_EQ(shot.at(10, 10), (Rgba8{255, 0, 0, 255}));
-    EXPECT_NE(shot.at(300, 200), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(shot.at(10, 10), (Rgba8 { 255, 0, 0, 255 }));
+    EXPECT_NE(shot.at(300, 200), (Rgba8 { 255, 0, 0, 255 }));
 
-    SDL_Event quit{};
+    SDL_Event quit {};
     quit.type = SDL_QUIT;
     push(quit);
     EXPECT_FALSE(engine->quitRequested());
@@ -80,13 +79,13 @@ TEST_F(SdlFrontEndTest, ALowerResolutionIsARenderScaleForDrawingAndInput)
 {
     SdlPlatform& platform = front->platform();
     EXPECT_EQ(platform.screenSize(), glm::ivec2(320, 240));
-    platform.setResolution({160, 120, 60, false});
+    platform.setResolution({ 160, 120, 60, false });
     EXPECT_FLOAT_EQ(platform.renderScale(), 0.5f);
     EXPECT_EQ(platform.screenSize(), glm::ivec2(160, 120));
     EXPECT_EQ(platform.resolution().width, 160);
 
     // The top-right window pixel lands at the top-right of the half-size screen.
-    SDL_Event motion{};
+    SDL_Event motion {};
     motion.type = SDL_MOUSEMOTION;
     motion.motion.x = 319;
     motion.motion.y = 0;
@@ -96,11 +95,11 @@ TEST_F(SdlFrontEndTest, ALowerResolutionIsARenderScaleForDrawingAndInput)
 
     const Image shot = front->captureScreen();
     EXPECT_EQ(shot.width(), 160);
-    EXPECT_EQ(shot.at(70, 50), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(shot.at(70, 50), (Rgba8 { 255, 0, 0, 255 }));
 
-    platform.setResolution({0, 0, 60, false}); // nonsense is ignored
+    platform.setResolution({ 0, 0, 60, false }); // nonsense is ignored
     EXPECT_FLOAT_EQ(platform.renderScale(), 0.5f);
-    platform.setResolution({5000, 5000, 60, false}); // never above the window
+    platform.setResolution({ 5000, 5000, 60, false }); // never above the window
     EXPECT_FLOAT_EQ(platform.renderScale(), 1.0f);
 }
 
@@ -114,7 +113,7 @@ TEST_F(SdlFrontEndTest, PlatformServices)
 
     if (!platform.hasAccelerometer()) {
         EXPECT_EQ(platform.acceleration(), glm::vec3(0, 0, -1));
-        platform.setInjectedAcceleration({0.5f, 0, -0.5f});
+        platform.setInjectedAcceleration({ 0.5f, 0, -0.5f });
         EXPECT_EQ(platform.acceleration(), glm::vec3(0.5f, 0, -0.5f));
     }
 
@@ -130,11 +129,11 @@ TEST_F(SdlFrontEndTest, WindowEventsDrawOneFrameAndIdleFramesNone)
 {
     for (int i = 0; i < 5; ++i)
         engine->frame();
-    for (Uint8 kind : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_RESTORED,
-                       SDL_WINDOWEVENT_FOCUS_GAINED}) {
+    for (Uint8 kind : { SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_RESTORED,
+             SDL_WINDOWEVENT_FOCUS_GAINED }) {
         SCOPED_TRACE(int(kind));
         const long long before = engine->renderedFrames();
-        SDL_Event event{};
+        SDL_Event event {};
         event.type = SDL_WINDOWEVENT;
         event.window.event = kind;
         event.window.windowID = SDL_GetWindowID(front->window().sdlWindow());
@@ -163,12 +162,13 @@ TEST_F(SdlFrontEndTest, AWakeOrATouchFromAnotherThreadEndsTheWaitAndTheTouchIsHa
     for (int i = 0; i < 5; ++i)
         engine->frame();
     EXPECT_LT(timedWait([] {
-        SDL_Event finger{};
+        SDL_Event finger {};
         finger.type = SDL_FINGERDOWN;
         finger.tfinger.fingerId = 3;
         finger.tfinger.x = finger.tfinger.y = 0.5f;
         SDL_PushEvent(&finger);
     }),
         Engine::idleWaitCap * 0.8);
-    EXPECT_TRUE(engine->pointers().isPressed(0)) << "the touch that woke the wait reaches the frame right after it";
+    EXPECT_TRUE(engine->pointers().isPressed(0))
+        << "the touch that woke the wait reaches the frame right after it";
 }

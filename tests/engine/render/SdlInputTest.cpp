@@ -5,9 +5,8 @@
 #include "engine/FakePlatform.h"
 
 #include <SDL.h>
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 using namespace engine;
 using engine::render::SdlInput;
@@ -23,7 +22,7 @@ protected:
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         // A high-DPI window: 200x100 in window coordinates, 400x200 backbuffer pixels.
-        input.setSizes({200, 100}, {400, 200});
+        input.setSizes({ 200, 100 }, { 400, 200 });
     }
     void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
@@ -41,7 +40,7 @@ protected:
 
     static SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y)
     {
-        SDL_Event e{};
+        SDL_Event e {};
         e.type = type;
         e.tfinger.touchId = 1;
         e.tfinger.fingerId = id;
@@ -51,7 +50,7 @@ protected:
     }
     static SDL_Event mouse(Uint32 type, Uint8 button, int x, int y, Uint32 which = 0)
     {
-        SDL_Event e{};
+        SDL_Event e {};
         e.type = type;
         e.button.button = button;
         e.button.which = which;
@@ -61,7 +60,7 @@ protected:
     }
     static SDL_Event key(Uint32 type, SDL_Keycode sym, Uint16 mod = 0)
     {
-        SDL_Event e{};
+        SDL_Event e {};
         e.type = type;
         e.key.keysym.sym = sym;
         e.key.keysym.mod = mod;
@@ -69,7 +68,7 @@ protected:
     }
     static SDL_Event window(Uint8 what)
     {
-        SDL_Event e{};
+        SDL_Event e {};
         e.type = SDL_WINDOWEVENT;
         e.window.event = what;
         return e;
@@ -78,11 +77,10 @@ protected:
     SdlInput input;
 };
 
-template <class T>
-const T& as(const InputEvent& event)
+template <class T> const T& as(const InputEvent& event)
 {
     EXPECT_TRUE(std::holds_alternative<T>(event));
-    static const T none{};
+    static const T none {};
     return std::holds_alternative<T>(event) ? std::get<T>(event) : none;
 }
 
@@ -92,12 +90,11 @@ TEST_F(SdlInputTest, FingersTakeTheLowestFreeIdAndKeepItUntilLifted)
 {
     const auto events = run({
         finger(SDL_FINGERDOWN, 501, 0.25f, 0.25f), // id 0
-        finger(SDL_FINGERDOWN, 502, 0.5f, 0.5f),   // id 1
-        finger(SDL_FINGERUP, 501, 0.3f, 0.3f),     // frees 0
-        finger(SDL_FINGERDOWN, 503, 1.0f, 0.0f),   // takes 0 again
-        finger(SDL_FINGERMOTION, 502, 0.5f, 1.0f),
-        finger(SDL_FINGERUP, 502, 0.5f, 1.0f),
-        finger(SDL_FINGERUP, 777, 0.5f, 0.5f),     // never went down: dropped
+        finger(SDL_FINGERDOWN, 502, 0.5f, 0.5f), // id 1
+        finger(SDL_FINGERUP, 501, 0.3f, 0.3f), // frees 0
+        finger(SDL_FINGERDOWN, 503, 1.0f, 0.0f), // takes 0 again
+        finger(SDL_FINGERMOTION, 502, 0.5f, 1.0f), finger(SDL_FINGERUP, 502, 0.5f, 1.0f),
+        finger(SDL_FINGERUP, 777, 0.5f, 0.5f), // never went down: dropped
     });
     ASSERT_EQ(events.size(), 6u);
     EXPECT_EQ(as<PointerDown>(events[0]).pointerId, 0);
@@ -115,7 +112,7 @@ TEST_F(SdlInputTest, FingersTakeTheLowestFreeIdAndKeepItUntilLifted)
 
 TEST_F(SdlInputTest, MouseButtonsPairAndPositionsScaleThenFlip)
 {
-    SDL_Event wheel{};
+    SDL_Event wheel {};
     wheel.type = SDL_MOUSEWHEEL;
     wheel.wheel.preciseY = 1.5f;
     wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
@@ -149,12 +146,12 @@ TEST_F(SdlInputTest, FocusLossCancelsHeldPointersAndDropsTheirLateReleases)
             engine.pushInput(std::move(event));
         engine.step(0.016);
     };
-    feed({finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f), mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 5)});
+    feed({ finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f), mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 5) });
     ASSERT_EQ(engine.input().touchCount(), 1);
     ASSERT_TRUE(engine.input().getMouseButton(0));
 
     // Hidden or unfocused: the window gives up every pointer at once.
-    const auto cancel = run({window(SDL_WINDOWEVENT_FOCUS_LOST)});
+    const auto cancel = run({ window(SDL_WINDOWEVENT_FOCUS_LOST) });
     ASSERT_EQ(cancel.size(), 1u);
     EXPECT_TRUE(std::holds_alternative<FocusLost>(cancel[0]));
     engine.pushInput(cancel[0]);
@@ -163,22 +160,20 @@ TEST_F(SdlInputTest, FocusLossCancelsHeldPointersAndDropsTheirLateReleases)
     ASSERT_EQ(engine.input().touchCount(), 1);
     EXPECT_EQ(engine.input().touches()[0].phase, TouchPhase::Canceled);
 
-    EXPECT_TRUE(run({finger(SDL_FINGERUP, 9, 0.5f, 0.5f), mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 5, 5)}).empty());
-    EXPECT_EQ(run({window(SDL_WINDOWEVENT_HIDDEN)}).size(), 1u);
-    EXPECT_TRUE(run({window(SDL_WINDOWEVENT_RESIZED)}).empty()) << "no cancel for a resize";
+    EXPECT_TRUE(run({ finger(SDL_FINGERUP, 9, 0.5f, 0.5f), mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 5, 5) })
+                    .empty());
+    EXPECT_EQ(run({ window(SDL_WINDOWEVENT_HIDDEN) }).size(), 1u);
+    EXPECT_TRUE(run({ window(SDL_WINDOWEVENT_RESIZED) }).empty()) << "no cancel for a resize";
 }
 
 TEST_F(SdlInputTest, KeysTextAndPaste)
 {
     input.clipboard = [] { return std::string("pasted"); };
-    SDL_Event text{};
+    SDL_Event text {};
     text.type = SDL_TEXTINPUT;
     std::snprintf(text.text.text, sizeof text.text.text, "%s", "\xC3\xA9");
     const auto events = run({
-        key(SDL_KEYDOWN, SDLK_F12),
-        key(SDL_KEYUP, SDLK_RETURN),
-        key(SDL_KEYDOWN, SDLK_v, KMOD_LCTRL),
-        text,
+        key(SDL_KEYDOWN, SDLK_F12), key(SDL_KEYUP, SDLK_RETURN), key(SDL_KEYDOWN, SDLK_v, KMOD_LCTRL), text,
         key(SDL_KEYDOWN, SDLK_AUDIOPLAY), // no engine name: dropped
     });
     ASSERT_EQ(events.size(), 5u);
@@ -193,10 +188,11 @@ TEST_F(SdlInputTest, KeysTextAndPaste)
         SDL_Keycode sdl;
         KeyCode key;
     };
-    for (Case c : {Case{SDLK_ESCAPE, KeyCode::Escape}, Case{SDLK_BACKSPACE, KeyCode::Backspace},
-                   Case{SDLK_LEFT, KeyCode::LeftArrow}, Case{SDLK_DOWN, KeyCode::DownArrow},
-                   Case{SDLK_z, KeyCode::Z}, Case{SDLK_9, KeyCode::Digit9}, Case{SDLK_KP_9, KeyCode::Keypad9},
-                   Case{SDLK_KP_0, KeyCode::Keypad0}, Case{SDLK_F1, KeyCode::F1}})
+    for (Case c : { Case { SDLK_ESCAPE, KeyCode::Escape }, Case { SDLK_BACKSPACE, KeyCode::Backspace },
+             Case { SDLK_LEFT, KeyCode::LeftArrow }, Case { SDLK_DOWN, KeyCode::DownArrow },
+             Case { SDLK_z, KeyCode::Z }, Case { SDLK_9, KeyCode::Digit9 },
+             Case { SDLK_KP_9, KeyCode::Keypad9 }, Case { SDLK_KP_0, KeyCode::Keypad0 },
+             Case { SDLK_F1, KeyCode::F1 } })
         EXPECT_EQ(render::keyFromSdl(c.sdl), c.key) << SDL_GetKeyName(c.sdl);
 }
 
@@ -208,10 +204,10 @@ TEST(Accelerometer, SensorAxesBecomeGravityInG)
         glm::vec3 expected;
     };
     const Case cases[] = {
-        {"flat, face up", {0, 0, SDL_STANDARD_GRAVITY}, {0, 0, -1}},
-        {"upright in portrait", {0, SDL_STANDARD_GRAVITY, 0}, {0, -1, 0}},
-        {"on its left side", {SDL_STANDARD_GRAVITY, 0, 0}, {-1, 0, 0}},
-        {"in free fall", {0, 0, 0}, {0, 0, 0}},
+        { "flat, face up", { 0, 0, SDL_STANDARD_GRAVITY }, { 0, 0, -1 } },
+        { "upright in portrait", { 0, SDL_STANDARD_GRAVITY, 0 }, { 0, -1, 0 } },
+        { "on its left side", { SDL_STANDARD_GRAVITY, 0, 0 }, { -1, 0, 0 } },
+        { "in free fall", { 0, 0, 0 }, { 0, 0, 0 } },
     };
     for (const Case& c : cases) {
         const glm::vec3 g = render::accelerationFromSensor(c.sensor);

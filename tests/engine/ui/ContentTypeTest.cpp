@@ -2,7 +2,6 @@
 #include "engine/ui/ContentType.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 using namespace engine::ui;

@@ -1,9 +1,8 @@
 // Layout group and fitter arithmetic.
 #include "engine/ui/LayoutMath.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 using namespace engine::ui;

@@ -1,10 +1,10 @@
 // Text measuring and wrapping against the real fonts.
 #include "engine/ui/TextLayout.h"
+
 #include "engine/ui/Utf8.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 
@@ -20,10 +20,10 @@ TEST(Utf8, RepairsEveryMalformedSequence)
     const Case cases[] = {
         { "plain", "plain" },
         { "caf\xC3\xA9", "caf\xC3\xA9" },
-        { "\xC0\xAF", r + r },          // overlong slash
-        { "\xED\xA0\x80", r + r + r },  // surrogate
+        { "\xC0\xAF", r + r }, // overlong slash
+        { "\xED\xA0\x80", r + r + r }, // surrogate
         { "ab\xE2\x82", "ab" + r + r }, // cut sequence at the end
-        { "\x80x", r + "x" },           // stray continuation byte
+        { "\x80x", r + "x" }, // stray continuation byte
         { "\xF4\x90\x80\x80", r + r + r + r },
         { "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80" },
     };

@@ -1,6 +1,4 @@
 // Widgets mark the frame for redraw when what they show changes, and only then.
-#include "tests/support/UiScene.h"
-
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture2D.h"
 #include "engine/ui/Button.h"
@@ -8,10 +6,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/UiScene.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -60,7 +58,11 @@ TEST(WidgetRedraw, EachVisibleChangeDrawsTheNextFrameOnce)
         int draws;
     };
     const std::vector<Case> cases = {
-        { "colour", [](Widgets& w) { w.image->setColor({ 1, 0, 0, 1 }); }, 1 },
+        { "colour",
+            [](Widgets& w) {
+                w.image->setColor({ 1, 0, 0, 1 });
+            },
+            1 },
         { "same colour", [](Widgets& w) { w.image->setColor(w.image->color()); }, 0 },
         { "material", [](Widgets& w) { w.image->setMaterial("Glow"); }, 1 },
         { "sprite", [](Widgets& w) { w.image->setSprite(engine::Sprite::create(w.texture)); }, 1 },
@@ -70,10 +72,23 @@ TEST(WidgetRedraw, EachVisibleChangeDrawsTheNextFrameOnce)
         { "same text", [](Widgets& w) { w.text->setText(w.text->text()); }, 0 },
         { "font size", [](Widgets& w) { w.text->setFontSize(31); }, 1 },
         { "font", [](Widgets& w) { w.text->setFont("Mono"); }, 1 },
-        { "text colour", [](Widgets& w) { w.text->setColor({ 0, 1, 0, 1 }); }, 1 },
-        { "raw texture", [](Widgets& w) { w.raw->setTexture(std::make_shared<engine::Texture2D>(2, 2)); }, 1 },
-        { "uv rect", [](Widgets& w) { w.raw->setUvRect({ { 0, 0 }, { 0.5f, 0.5f } }); }, 1 },
-        { "texture pixels", [](Widgets& w) { w.texture->setPixel(1, 1, { 255, 0, 0, 255 }), w.texture->apply(); }, 1 },
+        { "text colour",
+            [](Widgets& w) {
+                w.text->setColor({ 0, 1, 0, 1 });
+            },
+            1 },
+        { "raw texture", [](Widgets& w) { w.raw->setTexture(std::make_shared<engine::Texture2D>(2, 2)); },
+            1 },
+        { "uv rect",
+            [](Widgets& w) {
+                w.raw->setUvRect({ { 0, 0 }, { 0.5f, 0.5f } });
+            },
+            1 },
+        { "texture pixels",
+            [](Widgets& w) {
+                w.texture->setPixel(1, 1, { 255, 0, 0, 255 }), w.texture->apply();
+            },
+            1 },
         { "group alpha", [](Widgets& w) { w.group->alpha = 0.5f; }, 1 },
         { "group interactable", [](Widgets& w) { w.group->interactable = false; }, 1 },
         { "group alpha NaN twice",

@@ -1,7 +1,6 @@
 // Widgets in a headless scene, driven through the real raycast and pointer routing.
-#include "tests/support/UiScene.h"
-
 #include "engine/Canvas.h"
+#include "engine/HitTester.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasSet.h"
@@ -13,16 +12,15 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectMask2D.h"
-#include "engine/HitTester.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/UiScene.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <vector>
@@ -41,16 +39,15 @@ engine::SceneObject* box(uitest::UiScene& s, const char* name, engine::SceneObje
     return o;
 }
 
-engine::SceneObject* imageBox(uitest::UiScene& s, const char* name, engine::SceneObject* parent, glm::vec2 size,
-    glm::vec2 at = glm::vec2(0))
+engine::SceneObject* imageBox(uitest::UiScene& s, const char* name, engine::SceneObject* parent,
+    glm::vec2 size, glm::vec2 at = glm::vec2(0))
 {
     engine::SceneObject* o = box(s, name, parent, size, at);
     o->addComponent<Image>();
     return o;
 }
 
-template <class F>
-auto built(uitest::UiScene& s, F&& f)
+template <class F> auto built(uitest::UiScene& s, F&& f)
 {
     auto r = s.scene().build(std::forward<F>(f));
     s.step();
@@ -106,9 +103,9 @@ TEST(Raycast, FrontMostHitFollowsCanvasOrderSiblingsGroupsMasksAndRotation)
         { c + glm::vec2(150, 0), "PopupImage" },
         { c + glm::vec2(150, -150), "Back" },
         { c + glm::vec2(-150, -150), "Back" },
-        { c + glm::vec2(-150, 0), "Back" },  // the group lets hits through to what lies below
+        { c + glm::vec2(-150, 0), "Back" }, // the group lets hits through to what lies below
         { c + glm::vec2(0, 150), "Clipped" },
-        { c + glm::vec2(0, 100), "Back" },    // outside the mask, the clipped image is not hit
+        { c + glm::vec2(0, 100), "Back" }, // outside the mask, the clipped image is not hit
         { c + glm::vec2(-150, 190), "Rotated" }, // turned upright
         { c + glm::vec2(-190, 150), "Back" },
         { c + glm::vec2(900, 0), "(none)" },
@@ -194,8 +191,10 @@ TEST(ToggleGroup, TurnsOthersOffFirstAndFiresItsOwnEventLast)
     a->setGroup(group);
     b->setGroup(group);
     std::vector<std::string> events;
-    a->onValueChanged.addListener([&](bool on) { events.push_back(std::string("A ") + (on ? "on" : "off")); });
-    b->onValueChanged.addListener([&](bool on) { events.push_back(std::string("B ") + (on ? "on" : "off")); });
+    a->onValueChanged.addListener(
+        [&](bool on) { events.push_back(std::string("A ") + (on ? "on" : "off")); });
+    b->onValueChanged.addListener(
+        [&](bool on) { events.push_back(std::string("B ") + (on ? "on" : "off")); });
     group->onToggleChanged.addListener([&](Toggle* t) { events.push_back(t == a ? "group A" : "group B"); });
 
     ASSERT_TRUE(s.clickObject(*a->object()));
@@ -327,7 +326,9 @@ TEST(Slider, ValueRules)
     };
     for (const Case& c : cases) {
         uitest::UiScene s;
-        Slider* slider = built(s, [&] { return box(s, "S", &s.canvas(), { 100, 20 })->addComponent<Slider>(); });
+        Slider* slider = built(s, [&] {
+            return box(s, "S", &s.canvas(), { 100, 20 })->addComponent<Slider>();
+        });
         slider->setMinValue(c.min);
         slider->setMaxValue(c.max);
         slider->setWholeNumbers(c.whole);
@@ -621,10 +622,12 @@ TEST(DrawCommands, QuadsSitWhereTheirObjectsAreNow)
         collectDrawCommands(s.scene(), list);
         ASSERT_EQ(list.quads().size(), 1u) << when;
         const auto& q = list.quads()[0].corners;
-        const auto w = image->rectTransform()->worldCorners(); // bottom-left, top-left, top-right, bottom-right
+        const auto w
+            = image->rectTransform()->worldCorners(); // bottom-left, top-left, top-right, bottom-right
         const glm::vec2 expected[4] = { glm::vec2(w[0]), glm::vec2(w[3]), glm::vec2(w[2]), glm::vec2(w[1]) };
         for (int i = 0; i < 4; ++i)
-            EXPECT_LT(glm::distance(q[static_cast<std::size_t>(i)], expected[i]), 1e-3f) << when << ", corner " << i;
+            EXPECT_LT(glm::distance(q[static_cast<std::size_t>(i)], expected[i]), 1e-3f)
+                << when << ", corner " << i;
     };
     expectAtObject("after a step");
     raycastAll(s.scene(), { 1, 1 });

@@ -8,9 +8,8 @@
 #include "tests/support/log/LogCapture.h"
 #include "tests/support/media/MediaFixtures.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <thread>
 
 using namespace engine;
@@ -50,10 +49,12 @@ struct VideoPlayerTest : ::testing::Test {
         engine.step(0.0);
     }
 
-    std::shared_ptr<VideoClip> clipOf(const std::vector<Color32>& colours, int fps = 10, int w = 32, int h = 32)
+    std::shared_ptr<VideoClip> clipOf(
+        const std::vector<Color32>& colours, int fps = 10, int w = 32, int h = 32)
     {
         std::string error;
-        auto clip = VideoClip::fromBytes("clip", share(mediatest::encodeSolidWebm(w, h, colours, fps)), &error);
+        auto clip
+            = VideoClip::fromBytes("clip", share(mediatest::encodeSolidWebm(w, h, colours, fps)), &error);
         EXPECT_TRUE(clip) << error;
         return clip;
     }
@@ -120,7 +121,8 @@ TEST_F(VideoPlayerTest, PreparesOffTheMainThreadAndShowsEachFrameInOrderForItsDu
     player->play();
     stepPlaying(0.01);
     EXPECT_TRUE(near(topLeft(), red, tolerance))
-        << "a player at its end plays from the start again: " << mediatest::describe(topLeft()) << " at " << player->time();
+        << "a player at its end plays from the start again: " << mediatest::describe(topLeft()) << " at "
+        << player->time();
     EXPECT_TRUE(player->isPlaying());
 }
 
@@ -134,7 +136,8 @@ TEST_F(VideoPlayerTest, ALoopGoesBackToTheStartAndRaisesEachWrap)
         for (Color32 colour : { red, green, blue }) {
             if (pass > 0 || colour != red)
                 stepPlaying(0.1);
-            EXPECT_TRUE(near(topLeft(), colour, tolerance)) << "pass " << pass << ": " << mediatest::describe(topLeft());
+            EXPECT_TRUE(near(topLeft(), colour, tolerance))
+                << "pass " << pass << ": " << mediatest::describe(topLeft());
         }
         EXPECT_EQ(loopPoints, pass);
     }
@@ -180,7 +183,8 @@ TEST_F(VideoPlayerTest, ShowsThePictureUpright)
     const Color32 top = green, bottom = blue;
     std::string error;
     auto clip = VideoClip::fromBytes("halves",
-        share(mediatest::encodeWebm(32, 32, 2, 10, [&](int, int, int y) { return y < 16 ? top : bottom; })), &error);
+        share(mediatest::encodeWebm(32, 32, 2, 10, [&](int, int, int y) { return y < 16 ? top : bottom; })),
+        &error);
     ASSERT_TRUE(clip) << error;
     player->setClip(clip);
     prepare();
@@ -219,7 +223,8 @@ TEST(VideoClip, RefusesWhatIsNotAPlayableVideo)
 
 TEST_F(VideoPlayerTest, AClipThatFailsToPrepareIsTriedOnceUntilAnotherClipComes)
 {
-    player->setClip(std::make_shared<VideoClip>("broken", share(std::vector<std::uint8_t>(2048, 0x11)), 64, 64, 1.0));
+    player->setClip(
+        std::make_shared<VideoClip>("broken", share(std::vector<std::uint8_t>(2048, 0x11)), 64, 64, 1.0));
     player->play();
     ASSERT_TRUE(stepUntil([&] { return player->hasFailed(); }));
     ASSERT_EQ(errors.size(), 1u);

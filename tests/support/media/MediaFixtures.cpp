@@ -6,13 +6,12 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/opt.h>
 }
-#include <webp/encode.h>
-#include <webp/mux.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <webp/encode.h>
+#include <webp/mux.h>
 
 namespace mediatest {
 
@@ -58,7 +57,8 @@ std::int64_t seekSink(void* opaque, std::int64_t offset, int whence)
 void check(int rc, const char* what)
 {
     if (rc < 0)
-        throw std::runtime_error(std::string("encoding test video: ") + what + " failed (" + std::to_string(rc) + ")");
+        throw std::runtime_error(
+            std::string("encoding test video: ") + what + " failed (" + std::to_string(rc) + ")");
 }
 
 std::uint8_t clampByte(double v)
@@ -125,7 +125,8 @@ std::vector<std::uint8_t> encodeWebm(int width, int height, int frames, int fps,
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 const engine::Color32 c = pixel(n, x, y);
-                frame->data[0][y * frame->linesize[0] + x] = clampByte(0.257 * c.r + 0.504 * c.g + 0.098 * c.b + 16);
+                frame->data[0][y * frame->linesize[0] + x]
+                    = clampByte(0.257 * c.r + 0.504 * c.g + 0.098 * c.b + 16);
                 if (x % 2 == 0 && y % 2 == 0) {
                     frame->data[1][(y / 2) * frame->linesize[1] + x / 2]
                         = clampByte(-0.148 * c.r - 0.291 * c.g + 0.439 * c.b + 128);
@@ -151,7 +152,8 @@ std::vector<std::uint8_t> encodeWebm(int width, int height, int frames, int fps,
     return std::move(sink.bytes);
 }
 
-std::vector<std::uint8_t> encodeSolidWebm(int width, int height, const std::vector<engine::Color32>& colours, int fps)
+std::vector<std::uint8_t> encodeSolidWebm(
+    int width, int height, const std::vector<engine::Color32>& colours, int fps)
 {
     return encodeWebm(width, height, static_cast<int>(colours.size()), fps,
         [&](int n, int, int) { return colours[static_cast<std::size_t>(n)]; });
@@ -159,8 +161,8 @@ std::vector<std::uint8_t> encodeSolidWebm(int width, int height, const std::vect
 
 namespace {
 
-std::vector<std::uint8_t> encodeWebPFrames(int width, int height, int frames, const std::function<int(int)>& durationMs,
-    const PixelSource& pixel, bool lossless)
+std::vector<std::uint8_t> encodeWebPFrames(int width, int height, int frames,
+    const std::function<int(int)>& durationMs, const PixelSource& pixel, bool lossless)
 {
     WebPAnimEncoderOptions options;
     if (!WebPAnimEncoderOptionsInit(&options))
@@ -218,7 +220,8 @@ std::vector<std::uint8_t> encodeWebPFrames(int width, int height, int frames, co
 std::vector<std::uint8_t> encodeAnimatedWebP(
     int width, int height, int frames, int durationMs, const PixelSource& pixel, bool lossless)
 {
-    return encodeWebPFrames(width, height, frames, [=](int) { return durationMs; }, pixel, lossless);
+    return encodeWebPFrames(
+        width, height, frames, [=](int) { return durationMs; }, pixel, lossless);
 }
 
 std::vector<std::uint8_t> encodeAnimatedWebP(int width, int height, const std::vector<WebPFrame>& frames)
@@ -233,7 +236,8 @@ std::vector<std::uint8_t> encodeAnimatedWebP(int width, int height, const std::v
         true);
 }
 
-std::vector<std::uint8_t> encodeSolidWebP(int width, int height, const std::vector<std::pair<engine::Color32, int>>& frames)
+std::vector<std::uint8_t> encodeSolidWebP(
+    int width, int height, const std::vector<std::pair<engine::Color32, int>>& frames)
 {
     std::vector<WebPFrame> halves;
     for (const auto& [colour, ms] : frames)
@@ -243,7 +247,8 @@ std::vector<std::uint8_t> encodeSolidWebP(int width, int height, const std::vect
 
 bool near(engine::Color32 a, engine::Color32 b, int tolerance)
 {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance
+        && std::abs(a.b - b.b) <= tolerance;
 }
 
 std::string describe(engine::Color32 c)

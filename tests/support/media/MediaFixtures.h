@@ -17,7 +17,8 @@ using PixelSource = std::function<engine::Color32(int frame, int x, int y)>;
 // Throws std::runtime_error when the encoder is missing or refuses.
 std::vector<std::uint8_t> encodeWebm(int width, int height, int frames, int fps, const PixelSource& pixel);
 // Frames of one solid colour each.
-std::vector<std::uint8_t> encodeSolidWebm(int width, int height, const std::vector<engine::Color32>& colours, int fps);
+std::vector<std::uint8_t> encodeSolidWebm(
+    int width, int height, const std::vector<engine::Color32>& colours, int fps);
 
 struct WebPFrame {
     engine::Color32 top;
@@ -31,7 +32,8 @@ std::vector<std::uint8_t> encodeAnimatedWebP(int width, int height, const std::v
 std::vector<std::uint8_t> encodeAnimatedWebP(
     int width, int height, int frames, int durationMs, const PixelSource& pixel, bool lossless = false);
 // The same with frames of one solid colour.
-std::vector<std::uint8_t> encodeSolidWebP(int width, int height, const std::vector<std::pair<engine::Color32, int>>& frames);
+std::vector<std::uint8_t> encodeSolidWebP(
+    int width, int height, const std::vector<std::pair<engine::Color32, int>>& frames);
 
 // Colours within `tolerance` per channel (alpha ignored): lossy video moves them a little.
 bool near(engine::Color32 a, engine::Color32 b, int tolerance);
