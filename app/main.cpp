@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/HeadlessPlatform.h"
 #include "engine/Log.h"
+#include "engine/MemoryReturn.h"
 #include "engine/Scene.h"
 #include "engine/render/AppDataFolder.h"
 #include "engine/render/SdlFrontEnd.h"
@@ -76,6 +77,9 @@ void stopSignalWatcher(std::thread& watcher)
 
 int main(int argc, char** argv)
 {
+    // Before any thread starts: buffers that every project load frees and makes again
+    // must not stay resident.
+    engine::returnLargeFreedBlocksToSystem();
     // The window (--fullscreen: over the whole screen), unless --headless is given or no
     // display can be opened.
     bool headless = false;

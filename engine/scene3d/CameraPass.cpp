@@ -44,6 +44,8 @@ CameraPass::CameraPass(render::GlRenderer& renderer, const render::GlApi& gl)
     : renderer_(renderer)
     , gl_(gl)
     , meshes_(renderer, gl)
+    , targets_(
+          [&renderer](const render::RenderTextureDesc& desc) { return renderer.createRenderTexture(desc); })
 { }
 
 std::vector<render::MeshDraw> CameraPass::collectDraws(Camera& camera, Scene& scene)
@@ -126,8 +128,10 @@ void CameraPass::render(Camera& camera)
     if (!description)
         return;
     if (!camera.targetTextureIsCurrent()) {
-        std::shared_ptr<render::RenderTexture> texture = renderer_.createRenderTexture(*description);
-        camera.attachTargetTexture(std::move(texture));
+        // Let go of the old target first, so a description that came back to the same size
+        // takes it again.
+        camera.attachTargetTexture(nullptr);
+        camera.attachTargetTexture(targets_.acquire(*description));
     }
     render::RenderTexture* target = camera.targetTexture().get();
     if (!target)

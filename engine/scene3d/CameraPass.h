@@ -4,6 +4,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/GlMeshRenderer.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/RenderTargetPool.h"
 
 #include <vector>
 
@@ -16,7 +17,9 @@ class Scene;
 // active camera with a target description: the target is (re)made when missing or when the
 // description changed, cleared, the background drawn, then the models in render-queue order
 // (from the transparent queue up, farthest first) with the camera's first two lights. A
-// headless app does not run it; everything else about cameras works without it.
+// headless app does not run it; everything else about cameras works without it. Targets come
+// from a pool, so a model view rebuilt at the same size (every project load) takes its old
+// target back instead of growing the process.
 class CameraPass {
 public:
     CameraPass(render::GlRenderer& renderer, const render::GlApi& gl);
@@ -29,11 +32,14 @@ public:
     static std::vector<render::MeshDraw> collectDraws(Camera& camera, Scene& scene);
     static render::MeshCamera cameraOf(Camera& camera, Scene& scene);
 
+    const render::RenderTargetPool& targets() const { return targets_; }
+
 private:
     render::GlRenderer& renderer_;
     const render::GlApi& gl_;
     render::GlMeshRenderer meshes_;
     render::DrawList background_;
+    render::RenderTargetPool targets_;
 };
 
 } // namespace engine

@@ -96,6 +96,24 @@ TEST_P(MeshRendererQEVDrawing, TwoWidgetsOnOneLayerSeeOnlyTheirOwnModels)
     EXPECT_GE(draw(*withBox).at(32, 32).r, 250);
 }
 
+TEST_P(MeshRendererQEVDrawing, AWidgetBuiltAgainAtTheSameSizeTakesTheOldTargetAndDrawsItsOwnContent)
+{
+    // As a project reload does: the widget goes, and one of the same size comes.
+    ::MeshRendererQEV* first = widgetWithBox({ 200, 200 });
+    draw(*first);
+    const std::uint64_t target = first->portalCamera->targetTexture()->id();
+    first->object()->destroy();
+    ui->step(1);
+    EXPECT_EQ(pass->targets().idleCount(), 1u);
+
+    ::MeshRendererQEV* second = widgetWithBox({ 200, 200 }, false);
+    const engine::render::Image image = draw(*second);
+    EXPECT_EQ(second->portalCamera->targetTexture()->id(), target);
+    EXPECT_EQ(pass->targets().idleCount(), 0u);
+    // The box of the first widget is gone from it.
+    EXPECT_TRUE(near(image.at(32, 32), Rgba8 { 0, 0, 255, 255 }));
+}
+
 TARVIC_GL_FLAVORS(MeshRendererQEVDrawing);
 
 } // namespace
