@@ -6,7 +6,6 @@
 #include "connection/IResourceRegistry.h"
 #include "connection/IScreens.h"
 #include "connection/ResourceProgressBar.h"
-#include "connection/ServerWindowDefaults.h"
 #include "connection/commandDecoder.h"
 #include "connection/networkLayer.h"
 #include "connection/networkLayerStatics.h"
@@ -150,7 +149,6 @@ void Component::startUp()
 {
     if (!multiThreadManager::MTMStatic.load())
         engine::logError("No work queues: the connection's start-up steps after this frame cannot run.");
-    installServerWindowDefaults();
     progressBar = std::make_shared<ResourceProgressBar>();
     IResourceProgressBar::instance.install(progressBar);
 
