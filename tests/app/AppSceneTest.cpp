@@ -530,7 +530,7 @@ TEST_F(AppScene, AServerThatHearsTheProbeIsAskedItsVersionAndItsGames)
         EXPECT_TRUE(types.count("76")) << "version question";
         EXPECT_TRUE(types.count("4")) << "game list question";
         EXPECT_FALSE(app.password->isOpen());
-        EXPECT_TRUE(shell::IGameWindow::current()->isOpen());
+        EXPECT_TRUE(shell::IGameWindow::instance.load()->isOpen());
     }
     // The app's quit closed the link, so the peer ends.
     server.stop();
