@@ -24,6 +24,7 @@
 #include "controls/VideoLoopManager.h"
 #include "controls/WebpManager.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
 #include "link/TCPLayer.h"
 #include "link/discovery.h"
 #include "link/multiThreadManager.h"
@@ -56,6 +57,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <netinet/in.h>
 #include <regex>
 #include <set>
@@ -359,6 +361,24 @@ TEST_F(AppScene, EverySeamTheAppReadsIsSetOnceTheSceneHasStarted)
     // the project manager's editWindows and presetColors, Edit::contextualMenuParent.
     for (const auto& [name, set] : seams)
         ASSERT_TRUE(set) << name << " is not set once the app's scene has started";
+}
+
+TEST_F(AppScene, TheDownloadProgressBarIsBuiltOnceAndTheConnectionsForwarderReachesIt)
+{
+    AppStart app(folder);
+    networkLayer::Component* nl = networkLayer::NLStatic.load();
+    ASSERT_NE(nl, nullptr);
+    engine::ui::Slider* bar = nl->sliderResourceBare.get();
+    ASSERT_NE(bar, nullptr);
+    int bars = 0;
+    for (engine::SceneObject* child : app.find("Canvas").children())
+        bars += child->getComponent<engine::ui::Slider>() ? 1 : 0;
+    EXPECT_EQ(bars, 1) << "a second bar would hide for ever once the connection takes the other";
+
+    auto forwarder = networkLayer::IResourceProgressBar::instance.load();
+    ASSERT_NE(forwarder, nullptr);
+    forwarder->setResourceBareValue(0.5f);
+    EXPECT_FLOAT_EQ(bar->value(), 0.5f);
 }
 
 // Made last, so destroyed first: it sees what the quit left before any object went.
