@@ -59,13 +59,13 @@ void wireTopBar(engine::Scene& scene)
     engine::ui::Button* save = buttonAt(scene, "Canvas/TopBar/SaveButton");
     if (game)
         game->onClick.addListener([] {
-            if (auto games = shell::IGameWindow::instance.load())
-                games->activateWindow();
+            if (auto window = shell::IGameWindow::instance.load())
+                window->activateWindow();
         });
     if (projects)
         projects->onClick.addListener([] {
-            if (auto projects = shell::IProjectWindow::instance.load())
-                projects->activateWindow();
+            if (auto window = shell::IProjectWindow::instance.load())
+                window->activateWindow();
         });
     if (save) {
         auto* script = save->object()->addComponent<saveTemplateButtonScript>();
