@@ -3,12 +3,9 @@
 
 #include "actions/controlManager.h"
 #include "app/EditMenu.h"
-#include "app/ResourceWiring.h"
 #include "app/SeamWiring.h"
 #include "connection/networkLayer.h"
-#include "connection/shellServerCommands.h"
 #include "connection/windows/ConnectionSetup.h"
-#include "controls/Edit.h"
 #include "controls/VideoClipLiraryQEV.h"
 #include "controls/VideoLoopManager.h"
 #include "controls/WebpManager.h"
@@ -18,35 +15,18 @@
 #include "project/ProjectSetup.h"
 #include "shell/GameSelectionManager.h"
 #include "shell/HardwareManager.h"
-#include "shell/IEditModeServices.h"
-#include "shell/IServerCommands.h"
 #include "shell/ShellSetup.h"
 #include "shell/templateSelectManager.h"
 
-#include <memory>
-
 namespace app {
-
-namespace {
-
-// The edit-mode switch writes the control bridge's flags through this.
-class liveEditFlags : public shell::IEditFlags {
-public:
-    void setEditMode(bool on) override { Edit::editMode = on; }
-    void clearPickRequest() override
-    {
-        Edit::pickMode = false;
-        Edit::setPickCallback(nullptr);
-    }
-};
-
-} // namespace
 
 shell::HardwareManager* buildAppScene(engine::Scene& scene)
 {
     // The scene-wide managers live on root objects, made in one build so that their awake
     // runs once the whole scene stands.
+    SeamWiring* wiring = nullptr;
     scene.build([&] {
+        wiring = SeamWiring::create(scene);
         scene.createObject("MultiThreadManagerGO")->addComponent<multiThreadManager>();
         // The connection component starts the app's connection life when the scene stands.
         scene.createObject("netWorkLayerGO")->addComponent<networkLayer::Component>()->startsConnection
@@ -59,16 +39,15 @@ shell::HardwareManager* buildAppScene(engine::Scene& scene)
         networkLayer::buildConnectionWindows(scene);
         project::buildProjectObjects(scene);
     });
-    shell::connectWarningBox(scene);
-    shell::IEditFlags::instance.install(std::make_shared<liveEditFlags>());
-    shell::IServerCommands::instance.install(std::make_shared<networkLayer::shellServerCommands>());
+    // Each wiring step follows the components it connects (see SeamWiring.cpp).
+    wiring->wireServices(scene);
     shell::GameSelectionManager::create(scene);
     shell::templateSelectManager::create(scene);
-    wireResourceRegistry(scene);
+    wiring->wireProjectManager(scene);
     // The connection's queued start-up steps (a frame later) find the device settings.
     shell::HardwareManager* settings = shell::HardwareManager::create(scene);
     buildEditMenu(scene);
-    wireShellSeams(scene);
+    wiring->wireSettings(scene);
     return settings;
 }
 

@@ -1,22 +1,16 @@
 // The adapters between the resource registry's seams and the media widgets.
 #include "app/ResourceWiring.h"
 
-#include "connection/IResourceProgressBar.h"
-#include "connection/networkLayer.h"
+#include "app/SeamWiring.h"
 #include "controls/VideoClipLiraryQEV.h"
 #include "controls/inventoryBlock.h"
 #include "engine/Handle.h"
-#include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
 #include "engine/video/VideoClip.h"
 #include "project/ResourceSeams.h"
 #include "project/templateGlobalManager.h"
 #include "shell/IProjectManager.h"
-#include "shell/IProjectWindow.h"
-#include "shell/WidgetBuilders.h"
 
 #include <memory>
 
@@ -48,31 +42,6 @@ private:
 class SharedInventorySprites : public project::IInventorySprites {
 public:
     void clearSprites() override { inventoryBlock::clearSprites(); }
-};
-
-// The project window's select button, through whichever window is installed.
-class ProjectWindowLoadButton : public project::IProjectWindowLoadButton {
-public:
-    void InteractableDuringDownLoadindAndPostProcess(bool interactable) override
-    {
-        shell::IProjectWindow::current()->InteractableDuringDownLoadindAndPostProcess(interactable);
-    }
-};
-
-// The connection component's bar; nothing while the component is gone.
-class ConnectionProgressBar : public networkLayer::IResourceProgressBar {
-public:
-    void SetActiveResourcesBare(bool showBare, bool bareValueRecivedBytes, std::string title) override
-    {
-        if (networkLayer::Component* nl = networkLayer::NLStatic.load())
-            nl->SetActiveResourcesBare(showBare, bareValueRecivedBytes, title);
-    }
-    void setResourceBareValue(float value) override
-    {
-        networkLayer::Component* nl = networkLayer::NLStatic.load();
-        if (engine::ui::Slider* bar = nl ? nl->sliderResourceBare.get() : nullptr)
-            bar->setValue(value);
-    }
 };
 
 // The shell's windows reach the project manager through this while it lives.
@@ -122,63 +91,20 @@ private:
     engine::Handle<templateGlobalManager> manager;
 };
 
-// The resource progress bar: a slider that takes no touches across the top of the canvas,
-// its title above it on the same object, so that both show and hide with it. Hidden until a
-// download or a reload shows it.
-void buildProgressBar(engine::Scene& scene, networkLayer::Component& nl)
-{
-    engine::SceneObject* canvas = scene.find("Canvas");
-    if (!canvas || nl.sliderResourceBare)
-        return;
-    engine::ui::Slider* bar = shell::widgets::slider(scene, "ResourceProgressBar", canvas);
-    bar->object()->rectTransform()->setAnchors({ 0.25f, 0.90f }, { 0.75f, 0.93f });
-    bar->setInteractable(false);
-    engine::ui::Text* title
-        = shell::widgets::text(scene, "Title", bar->object(), "", 18, engine::ui::TextAnchor::MiddleCenter);
-    title->object()->rectTransform()->setAnchors({ 0, 1 }, { 1, 2 });
-    bar->object()->setActive(false);
-    nl.ressourcebareTitle = title;
-    nl.sliderResourceBare = bar;
-}
-
-void wireClipLibrary(engine::Scene& scene);
-
 } // namespace
 
-void wireResourceRegistry(engine::Scene& scene)
-{
-    wireClipLibrary(scene);
-    if (templateGlobalManager* manager = templateGlobalManager::TGMStatic.load()) {
-        static SharedInventorySprites inventorySprites;
-        static ProjectWindowLoadButton loadButton;
-        manager->inventorySprites = &inventorySprites;
-        manager->templateSelect = &loadButton;
-        shell::IProjectManager::instance.install(
-            std::make_shared<ShellProjectManager>(engine::Handle<templateGlobalManager>(manager)));
-    }
-    if (networkLayer::Component* nl = networkLayer::NLStatic.load()) {
-        scene.build([&] {
-            buildProgressBar(scene, *nl);
-            return 0;
-        });
-        networkLayer::IResourceProgressBar::instance.install(std::make_shared<ConnectionProgressBar>());
-    }
-}
-
-namespace {
-
-void wireClipLibrary(engine::Scene& scene)
+void wireResourceRegistry(engine::Scene& scene, SeamWiring& wiring)
 {
     templateGlobalManager* manager = templateGlobalManager::TGMStatic.load();
-    engine::SceneObject* holder = scene.find("VideoClipLibraryGO");
-    VideoClipLiraryQEV* library = holder ? holder->getComponent<VideoClipLiraryQEV>() : nullptr;
-    if (!manager || !library)
+    if (!manager)
         return;
-    // The manager keeps a plain pointer, so the adapter is never freed.
-    static auto* adapter = new SceneClipLibrary(engine::Handle<VideoClipLiraryQEV>(library));
-    manager->videoClipLibraryQEV = adapter;
+    engine::SceneObject* holder = scene.find("VideoClipLibraryGO");
+    if (VideoClipLiraryQEV* library = holder ? holder->getComponent<VideoClipLiraryQEV>() : nullptr)
+        wiring.assign(*manager, manager->videoClipLibraryQEV,
+            std::make_shared<SceneClipLibrary>(engine::Handle<VideoClipLiraryQEV>(library)));
+    wiring.assign(*manager, manager->inventorySprites, std::make_shared<SharedInventorySprites>());
+    wiring.install(shell::IProjectManager::instance,
+        std::make_shared<ShellProjectManager>(engine::Handle<templateGlobalManager>(manager)));
 }
-
-} // namespace
 
 } // namespace app

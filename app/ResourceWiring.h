@@ -7,11 +7,12 @@ class Scene;
 
 namespace app {
 
+class SeamWiring;
+
 // Gives the project manager the scene's built-in video clips (registered as VIDEO_CLIP
-// resources), the inventories' sprite pool and the project window's select button; gives
-// the shell's windows the project manager, and the registry the connection component's
-// progress bar, which it builds on the canvas. Call once the scene is built; the adapters
-// live as long as the process.
-void wireResourceRegistry(engine::Scene& scene);
+// resources) and the inventories' sprite pool, and gives the shell's windows the project
+// manager. Call once the scene is built; `wiring` owns the adapters and takes them out at
+// quit.
+void wireResourceRegistry(engine::Scene& scene, SeamWiring& wiring);
 
 } // namespace app

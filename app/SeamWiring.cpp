@@ -1,16 +1,59 @@
-// The adapters from the lower libraries' seams to the shell's components.
+// The app's seams in call order: what the components install themselves, then what the wiring installs.
+//
+// As buildAppScene runs, the seams are set in this order:
+//   scene build, the managers' awake, in creation order:
+//     SeamWiring                 itself, first, so that its quit runs before the others'
+//     multiThreadManager         MTMStatic
+//     networkLayer::Component    NLStatic; at start, IResourceProgressBar (ResourceProgressBar)
+//     controlManager             controlManagerStatic, ISetterQueue
+//     PrefabManager              PMStatic
+//     passwordManager, PcSelectManager (found by name on their objects)
+//     templateGlobalManager      TGMStatic, ILoadedProject, actionServices controls,
+//                                ISetterTargets, IActionBlockHolder, IResourceRegistry,
+//                                IJoystickAllocator, IControlPalette, and the plain statics
+//                                ProjectScreens, LiveControlProject, MultiSwitchProject,
+//                                IAssignmentPanel, ProjectAssets
+//     ResourcesManager           RMStatic
+//     ScreenManager              SCMStatic, IScreens; the project manager's SM
+//   wireServices:                the work queues' warning box, IEditFlags, IServerCommands
+//   GameSelectionManager         GSMStatic, IGameWindow
+//   templateSelectManager        templateSelectManagerStatic, IProjectWindow
+//   wireProjectManager:          the manager's clip library and inventory sprites,
+//                                IProjectManager, IImagePicker, ServerWarnings
+//   HardwareManager              hMStatic
+//   edit menu: menuButtonScript  menuButtonScriptPointer, IEditModeSwitch
+//   wireSettings:                IHardwareManager, the manager's MBS, grid, hardware and
+//                                templateSelect, shell::IScreenManager, the screens'
+//                                resetFPS, the top bar's buttons and progress bar
+// Later, by edit mode: IDragState, ISelectorDialog, IEditModeWindows and the manager's
+// editWindows and presetColors.
+//
+// A component takes its own seams out in its onDestroy; the scene destroys its roots in
+// reverse order of creation. The wiring's own go at quit, in reverse order, first of all.
 #include "app/SeamWiring.h"
 
+#include "app/ResourceWiring.h"
 #include "app/TopBarWiring.h"
+#include "connection/networkLayer.h"
+#include "connection/shellServerCommands.h"
+#include "controls/Edit.h"
+#include "controls/LiveControlProject.h"
 #include "controls/ScreenManager.h"
+#include "controls/ServerWarnings.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/Image.h"
 #include "project/ProjectSeams.h"
 #include "project/ResourceSeams.h"
+#include "project/ResourcesManager.h"
 #include "project/templateGlobalManager.h"
 #include "shell/HardwareManager.h"
+#include "shell/IEditModeServices.h"
 #include "shell/IHardwareManager.h"
+#include "shell/IScreenManager.h"
+#include "shell/IServerCommands.h"
+#include "shell/ShellSetup.h"
 #include "shell/menuButtonScript.h"
 #include "shell/templateSelectManager.h"
 
@@ -27,6 +70,17 @@ HardwareManager* settings()
 {
     return HardwareManager::hMStatic.get();
 }
+
+// The edit-mode switch writes the control bridge's flags through this.
+class liveEditFlags : public shell::IEditFlags {
+public:
+    void setEditMode(bool on) override { Edit::editMode = on; }
+    void clearPickRequest() override
+    {
+        Edit::pickMode = false;
+        Edit::setPickCallback(nullptr);
+    }
+};
 
 // The project manager's calls into the shell. Each finds its component through the
 // component's own static and skips the step once that component is gone.
@@ -113,27 +167,109 @@ public:
     bool GetLandscapeOrientation() override { return settings() && settings()->GetLandscapeOrientation(); }
 };
 
+// A skin's default background and particles, asked for from the device settings, on the
+// live controls' six screens.
+class sceneScreenDefaults : public shell::IScreenManager {
+public:
+    void loadDefaults(const std::string& backgroundSpriteName, bool enableParticles) override
+    {
+        if (ScreenManager* screens = ScreenManager::SCMStatic.get())
+            screens->loadDefaults(backgroundSpriteName, enableParticles);
+    }
+};
+
+// The screens window's Background button on the resource pickers' image window.
+class sceneImagePicker : public IImagePicker {
+public:
+    void activateWindow(std::shared_ptr<networkLayer::screenData> record,
+        engine::Handle<engine::ui::Image> preview, int sortingOrder, bool screenButton) override
+    {
+        if (ResourcesManager* pickers = ResourcesManager::RMStatic.load())
+            pickers->activateWindow(std::move(record), preview.get(), sortingOrder, screenButton);
+        else
+            engine::logWarning("No resource picker: the image window cannot open.");
+    }
+};
+
+// The live controls' warnings to other devices, sent by the connection component.
+class connectionWarnings : public ServerWarnings {
+public:
+    void sendWarning(const std::string& message,
+        const std::vector<networkLayer::TCPLayer::deviceType>& destination,
+        networkLayer::commands::warningType type) override
+    {
+        if (networkLayer::Component* nl = networkLayer::NLStatic.load())
+            nl->sendWarning(message, destination, type);
+        else
+            engine::logWarning(message);
+    }
+};
+
 } // namespace
 
-void wireShellSeams(engine::Scene& scene)
+SeamWiring* SeamWiring::create(engine::Scene& scene)
 {
-    shell::IHardwareManager::instance.install(std::make_shared<sceneHardwareManager>());
+    return scene.createObject("SeamWiringGO")->addComponent<SeamWiring>();
+}
+
+void SeamWiring::wireServices(engine::Scene& scene)
+{
+    shell::connectWarningBox(scene);
+    install(shell::IEditFlags::instance, std::make_shared<liveEditFlags>());
+    install(shell::IServerCommands::instance, std::make_shared<networkLayer::shellServerCommands>());
+}
+
+void SeamWiring::wireProjectManager(engine::Scene& scene)
+{
+    wireResourceRegistry(scene, *this);
+    assign(IImagePicker::instance, std::make_shared<sceneImagePicker>());
+    assign(ServerWarnings::instance, std::make_shared<connectionWarnings>());
+}
+
+void SeamWiring::wireSettings(engine::Scene& scene)
+{
+    install(shell::IHardwareManager::instance, std::make_shared<sceneHardwareManager>());
     if (templateGlobalManager* manager = templateGlobalManager::TGMStatic.load()) {
-        // The manager keeps plain pointers, so the adapter is never freed.
-        static auto* adapter = new shellForProjects();
-        manager->MBS = adapter;
-        manager->grid = adapter;
-        manager->hardware = adapter;
-        manager->templateSelect = adapter;
+        auto adapter = std::make_shared<shellForProjects>();
+        assign(*manager, manager->MBS, adapter);
+        assign(*manager, manager->grid, adapter);
+        assign(*manager, manager->hardware, adapter);
+        assign(*manager, manager->templateSelect, adapter);
     }
+    install(shell::IScreenManager::instance, std::make_shared<sceneScreenDefaults>());
     // Every screen change restarts the averaged frame counter.
     if (engine::SceneObject* holder = scene.find("ScreenManagerGO"))
-        if (auto* screens = holder->getComponent<ScreenManager>())
+        if (auto* screens = holder->getComponent<ScreenManager>()) {
             screens->resetFPS = [] {
                 if (HardwareManager* hm = settings())
                     hm->ResetFPS();
             };
+            atQuit([alive = engine::Handle<ScreenManager>(screens)] {
+                if (ScreenManager* s = alive.get())
+                    s->resetFPS = nullptr;
+            });
+        }
     wireTopBar(scene);
+}
+
+void SeamWiring::onApplicationQuit()
+{
+    uninstallAll();
+}
+
+void SeamWiring::onDestroy()
+{
+    uninstallAll();
+}
+
+void SeamWiring::uninstallAll()
+{
+    while (!undo.empty()) {
+        auto step = std::move(undo.back());
+        undo.pop_back();
+        step();
+    }
+    owned.clear();
 }
 
 } // namespace app

@@ -58,9 +58,15 @@ void wireTopBar(engine::Scene& scene)
     engine::ui::Button* projects = buttonAt(scene, "Canvas/TopBar/ProjectsButton");
     engine::ui::Button* save = buttonAt(scene, "Canvas/TopBar/SaveButton");
     if (game)
-        game->onClick.addListener([] { shell::IGameWindow::current()->activateWindow(); });
+        game->onClick.addListener([] {
+            if (auto window = shell::IGameWindow::instance.load())
+                window->activateWindow();
+        });
     if (projects)
-        projects->onClick.addListener([] { shell::IProjectWindow::current()->activateWindow(); });
+        projects->onClick.addListener([] {
+            if (auto window = shell::IProjectWindow::instance.load())
+                window->activateWindow();
+        });
     if (save) {
         auto* script = save->object()->addComponent<saveTemplateButtonScript>();
         script->networkLayerGO = engine::Handle<engine::SceneObject>(scene.find("netWorkLayerGO"));

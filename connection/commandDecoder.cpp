@@ -160,7 +160,7 @@ void gameNewContent(const pugi::xml_node& root)
     const Text gameName = attributeText(root, "gameName");
     const Text newGameName = attributeText(root, "newGameName");
     onMainThread([] {
-        if (shell::IGameWindow::current()->isOpen())
+        if (auto games = shell::IGameWindow::instance.load(); games && games->isOpen())
             if (Component* component = NLStatic.load())
                 component->sendGetGames();
     });
@@ -202,7 +202,7 @@ void projectNewContent(const pugi::xml_node& root)
     const Text gameName = attributeText(root, "gameName");
     const Text newName = attributeText(root, "newName");
     onMainThread([] {
-        if (shell::IProjectWindow::current()->isOpen())
+        if (auto projects = shell::IProjectWindow::instance.load(); projects && projects->isOpen())
             if (Component* component = NLStatic.load())
                 component->sendGetProjects(selectedGameName());
     });
@@ -247,7 +247,8 @@ void projectUpload(const pugi::xml_node& root)
         onMainThread([project] {
             if (auto current = loadedProject())
                 current->loadSpecifiedTemplate(project, false);
-            shell::IProjectWindow::current()->deactiveWindow();
+            if (auto projects = shell::IProjectWindow::instance.load())
+                projects->deactiveWindow();
         });
     }
 }
@@ -383,12 +384,15 @@ void warningOrError(const pugi::xml_node& root, bool isError)
     if (reopenProjects && gameSelected) {
         onMainThread([] {
             unloadProject();
-            shell::IProjectWindow::current()->activateWindow();
+            if (auto projects = shell::IProjectWindow::instance.load())
+                projects->activateWindow();
         });
     } else if (isError && type == static_cast<std::int32_t>(errorType::GAME_CREATE_FAIL)) {
         onMainThread([] {
-            shell::IProjectWindow::current()->deactiveWindow();
-            shell::IGameWindow::current()->activateWindow();
+            if (auto projects = shell::IProjectWindow::instance.load())
+                projects->deactiveWindow();
+            if (auto games = shell::IGameWindow::instance.load())
+                games->activateWindow();
         });
     }
 }
@@ -527,10 +531,12 @@ void commandDecoder::dispatch(
 {
     switch (static_cast<commandType>(number)) {
     case commandType::GAME_LIST:
-        shell::IGameWindow::current()->AddGames(nameBlocks(root));
+        if (auto games = shell::IGameWindow::instance.load())
+            games->AddGames(nameBlocks(root));
         break;
     case commandType::PROJECT_LIST:
-        shell::IProjectWindow::current()->AddProjectName(nameBlocks(root));
+        if (auto projects = shell::IProjectWindow::instance.load())
+            projects->AddProjectName(nameBlocks(root));
         break;
     case commandType::GAME_NEW_CONTENT:
         gameNewContent(root);
@@ -559,10 +565,12 @@ void commandDecoder::dispatch(
         settersPush(root, from);
         break;
     case commandType::ENTER_EDIT_MODE:
-        shell::IEditModeSwitch::current()->forceEditModeOn();
+        if (auto editSwitch = shell::IEditModeSwitch::instance.load())
+            editSwitch->forceEditModeOn();
         break;
     case commandType::EXIT_EDIT_MODE:
-        shell::IEditModeSwitch::current()->forceEditModeOff();
+        if (auto editSwitch = shell::IEditModeSwitch::instance.load())
+            editSwitch->forceEditModeOff();
         break;
     case commandType::GET_VERSION_INFOS:
         owner.answerVersionInfos();

@@ -6,7 +6,6 @@
 #include "connection/IResourceRegistry.h"
 #include "connection/IScreens.h"
 #include "connection/ResourceProgressBar.h"
-#include "connection/ServerWindowDefaults.h"
 #include "connection/commandDecoder.h"
 #include "connection/networkLayer.h"
 #include "connection/networkLayerStatics.h"
@@ -150,7 +149,6 @@ void Component::startUp()
 {
     if (!multiThreadManager::MTMStatic.load())
         engine::logError("No work queues: the connection's start-up steps after this frame cannot run.");
-    installServerWindowDefaults();
     progressBar = std::make_shared<ResourceProgressBar>();
     IResourceProgressBar::instance.install(progressBar);
 
@@ -218,12 +216,13 @@ void Component::firstFrameStep()
         return;
     engine::Engine* owner = engine();
     const bool android = owner && owner->platform().kind() == engine::PlatformKind::Android;
-    auto hardware = shell::IHardwareManager::current();
+    // Only a device has levels and a benchmark; without device settings it goes as a desktop.
+    auto hardware = android ? shell::IHardwareManager::instance.load() : nullptr;
     if (startConfig->resolution) {
-        if (android)
+        if (hardware)
             hardware->setProjectResolution(*startConfig->resolution);
         connectStep();
-    } else if (android) {
+    } else if (hardware) {
         // The benchmark takes seconds on a device: the settings stay until it reports, even
         // when the orientation step has run meanwhile.
         const engine::Handle<Component> self(this);
@@ -262,10 +261,11 @@ void Component::orientationStep()
 {
     if (!startConfig)
         return;
-    auto hardware = shell::IHardwareManager::current();
-    hardware->SetFreeOrientation(startConfig->freeOrientation);
-    hardware->SetPortraitOrientation(startConfig->portraitOrientation);
-    hardware->SetLandscapeOrientation(startConfig->landscapeOrientation);
+    if (auto hardware = shell::IHardwareManager::instance.load()) {
+        hardware->SetFreeOrientation(startConfig->freeOrientation);
+        hardware->SetPortraitOrientation(startConfig->portraitOrientation);
+        hardware->SetLandscapeOrientation(startConfig->landscapeOrientation);
+    }
     orientationDone = true;
     if (!benchmarkPending)
         startConfig.reset();
@@ -321,13 +321,15 @@ void Component::setDefaultClientPort()
 
 void Component::saveConfig(bool savePassword)
 {
-    auto hardware = shell::IHardwareManager::current();
     settingsInForce inForce;
     inForce.skinInternalName = shell::UISkin::lastLoadedSkinInternalName;
-    inForce.resolution = hardware->resSetting();
-    inForce.freeOrientation = hardware->GetFreeOrientation();
-    inForce.portraitOrientation = hardware->GetPortraitOrientation();
-    inForce.landscapeOrientation = hardware->GetLandscapeOrientation();
+    // Without device settings: the full level and no orientation chosen.
+    if (auto hardware = shell::IHardwareManager::instance.load()) {
+        inForce.resolution = hardware->resSetting();
+        inForce.freeOrientation = hardware->GetFreeOrientation();
+        inForce.portraitOrientation = hardware->GetPortraitOrientation();
+        inForce.landscapeOrientation = hardware->GetLandscapeOrientation();
+    }
     networkLayer::saveConfig(savePassword, place(), inForce, currentPassword_);
 }
 
@@ -356,7 +358,8 @@ void Component::onConnected(const TCPLayer::deviceList& list)
         sendGetVersionForChecking();
         if (IPasswordWindow* window = passwordWindow())
             window->deactivateWindow();
-        shell::IGameWindow::current()->activateWindow();
+        if (auto games = shell::IGameWindow::instance.load())
+            games->activateWindow();
         return;
     }
     // The first connection of each announced name stays; later ones of a name are the
@@ -391,7 +394,8 @@ void Component::onConnected(const TCPLayer::deviceList& list)
             adoptServer(dev);
     if (IPasswordWindow* window = passwordWindow())
         window->deactivateWindow();
-    shell::IGameWindow::current()->activateWindow();
+    if (auto games = shell::IGameWindow::instance.load())
+        games->activateWindow();
 }
 
 void Component::adoptServer(const devicePtr& server)
@@ -434,10 +438,12 @@ void Component::onDisconnected()
 {
     if (flags->applicationExiting)
         return;
-    shell::IGameWindow::current()->deactiveWindow();
+    if (auto games = shell::IGameWindow::instance.load())
+        games->deactiveWindow();
     if (IServerChoiceWindow* choice = serverChoiceWindow())
         choice->deactiveWindow();
-    shell::IProjectWindow::current()->deactiveWindow();
+    if (auto projects = shell::IProjectWindow::instance.load())
+        projects->deactiveWindow();
     if (IPasswordWindow* window = passwordWindow())
         window->activateWindow();
 }
@@ -493,7 +499,8 @@ void Component::selectComputer(const std::string& computerName)
         dev->Dispose();
     if (IServerChoiceWindow* choice = serverChoiceWindow())
         choice->deactiveWindow();
-    shell::IGameWindow::current()->activateWindow();
+    if (auto games = shell::IGameWindow::instance.load())
+        games->activateWindow();
 }
 
 std::vector<std::string> Component::getAllConnectedDevicesNames() const
@@ -517,8 +524,10 @@ void Component::setGame(const std::string& gameName)
         SetActiveResourcesBare(false, true, "Downloading");
     }
     setSelectedGameName(gameName);
-    shell::IGameWindow::current()->deactiveWindow();
-    shell::IProjectWindow::current()->activateWindow();
+    if (auto games = shell::IGameWindow::instance.load())
+        games->deactiveWindow();
+    if (auto projects = shell::IProjectWindow::instance.load())
+        projects->activateWindow();
     setTopBar(true, true, false);
 }
 
@@ -530,7 +539,8 @@ void Component::cancelSetGame()
         setTopBar(true, false, false);
         setSelectedGameName(std::string());
     }
-    shell::IGameWindow::current()->deactiveWindow();
+    if (auto games = shell::IGameWindow::instance.load())
+        games->deactiveWindow();
 }
 
 void Component::setTopBar(bool game, bool projects, bool save)
@@ -579,7 +589,8 @@ void Component::update()
     }
     if (!followed)
         return;
-    shell::IProjectWindow::current()->InteractableDuringDownLoadindAndPostProcess(false);
+    if (auto projects = shell::IProjectWindow::instance.load())
+        projects->InteractableDuringDownLoadindAndPostProcess(false);
     // The two counters are written apart by the receive thread: a ratio is taken only over
     // a positive total and kept inside the bar.
     const std::int32_t toReceive = followed->bytesToReceive.load();

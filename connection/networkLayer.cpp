@@ -5,7 +5,6 @@
 #include "actions/model/actionBlock.h"
 #include "connection/CommandEnvelope.h"
 #include "connection/IControlPalette.h"
-#include "connection/ServerWindowDefaults.h"
 #include "connection/commandDecoder.h"
 #include "documents/base/XmlHelpers.h"
 #include "documents/templateCtrl.h"
@@ -170,7 +169,6 @@ void Component::onDestroy()
 {
     if (startsConnection) {
         unsubscribeLinkEvents();
-        removeServerWindowDefaults();
         if (progressBar && IResourceProgressBar::instance.load() == progressBar)
             IResourceProgressBar::instance.install(nullptr);
     }

@@ -110,8 +110,10 @@ void shellServerCommands::setGame(const std::string& gameName)
             nl->sendGetResources(gameName);
     }
     setSelectedGameName(gameName);
-    shell::IGameWindow::current()->deactiveWindow();
-    shell::IProjectWindow::current()->activateWindow();
+    if (auto games = shell::IGameWindow::instance.load())
+        games->deactiveWindow();
+    if (auto projects = shell::IProjectWindow::instance.load())
+        projects->activateWindow();
 }
 
 void shellServerCommands::cancelSetGame()
@@ -128,7 +130,8 @@ void shellServerCommands::cancelSetGame()
             palette->clearControlTemplates();
         setSelectedGameName(std::string());
     }
-    shell::IGameWindow::current()->deactiveWindow();
+    if (auto games = shell::IGameWindow::instance.load())
+        games->deactiveWindow();
 }
 
 void shellServerCommands::setClientPort(std::int32_t port)

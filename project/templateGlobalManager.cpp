@@ -420,7 +420,7 @@ void templateGlobalManager::loadNow(
         SM->activateAllControls(std::move(step));
     else
         step();
-    if (auto editSwitch = shell::IEditModeSwitch::current())
+    if (auto editSwitch = shell::IEditModeSwitch::instance.load())
         editSwitch->forceEditModeOff();
 }
 

@@ -1,4 +1,4 @@
-// What the server commands need of the edit-mode switch, until the menu button is built.
+// What the server commands need of the edit-mode switch, which the menu button implements.
 #pragma once
 
 #include "link/installedInstance.h"
@@ -7,8 +7,8 @@
 
 namespace shell {
 
-// The menu button implements it and installs itself; tests install a double. Until then
-// current() gives a stand-in that logs each call.
+// The menu button implements it and installs itself; tests install a double. With none
+// installed, the caller skips the step.
 class IEditModeSwitch {
 public:
     virtual ~IEditModeSwitch() = default;
@@ -19,7 +19,6 @@ public:
     virtual void forceEditModeOff() = 0;
 
     static inline installedInstance<IEditModeSwitch> instance;
-    static std::shared_ptr<IEditModeSwitch> current();
 };
 
 } // namespace shell

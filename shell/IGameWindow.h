@@ -1,4 +1,4 @@
-// What the server commands need of the game selection window, until the window is built.
+// What the server commands need of the game selection window, which implements it.
 #pragma once
 
 #include "link/installedInstance.h"
@@ -9,8 +9,8 @@
 
 namespace shell {
 
-// The game window implements it and installs itself; tests install a double. Until then
-// current() gives a stand-in that logs each call.
+// The game window implements it and installs itself; tests install a double. With none
+// installed, the caller skips the step.
 class IGameWindow {
 public:
     virtual ~IGameWindow() = default;
@@ -26,8 +26,6 @@ public:
     virtual bool isOpen() = 0;
 
     static inline installedInstance<IGameWindow> instance;
-    // The installed window, or the logging stand-in.
-    static std::shared_ptr<IGameWindow> current();
 };
 
 } // namespace shell

@@ -10,8 +10,9 @@
 
 namespace shell {
 
-// The device settings implement it and install themselves; tests install a double. Until
-// then current() answers as the settings do off Android. Main thread only.
+// The app installs the device settings' adapter; tests install a double. With none
+// installed, the start-up skips the levels and orientations and saves the full level with no
+// orientation chosen. Main thread only.
 class IHardwareManager {
 public:
     using resolutionSetting = networkLayer::resolutionSetting;
@@ -33,8 +34,6 @@ public:
     virtual bool GetLandscapeOrientation() = 0;
 
     static inline installedInstance<IHardwareManager> instance;
-    // The installed settings, or the desktop stand-in.
-    static std::shared_ptr<IHardwareManager> current();
 };
 
 } // namespace shell

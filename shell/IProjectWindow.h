@@ -1,4 +1,4 @@
-// What the server commands need of the project selection window, until the window is built.
+// What the server commands need of the project selection window, which implements it.
 #pragma once
 
 #include "link/installedInstance.h"
@@ -9,8 +9,8 @@
 
 namespace shell {
 
-// The project window implements it and installs itself; tests install a double. Until then
-// current() gives a stand-in that logs each call.
+// The project window implements it and installs itself; tests install a double. With none
+// installed, the caller skips the step.
 class IProjectWindow {
 public:
     virtual ~IProjectWindow() = default;
@@ -29,7 +29,6 @@ public:
     virtual void InteractableDuringDownLoadindAndPostProcess(bool /*interactable*/) { }
 
     static inline installedInstance<IProjectWindow> instance;
-    static std::shared_ptr<IProjectWindow> current();
 };
 
 } // namespace shell

@@ -2,29 +2,62 @@
 // and a real probe answered on loopback.
 #include "app/AppScene.h"
 
+#include "actions/IActionBlockHolder.h"
+#include "actions/IJoystickAllocator.h"
+#include "actions/ISetterTargets.h"
+#include "actions/actionServices.h"
+#include "actions/controlManager.h"
+#include "connection/IControlPalette.h"
+#include "connection/ILoadedProject.h"
+#include "connection/IResourceProgressBar.h"
+#include "connection/IResourceRegistry.h"
+#include "connection/IScreens.h"
+#include "connection/ISetterQueue.h"
 #include "connection/networkLayer.h"
 #include "connection/windows/passwordManager.h"
 #include "controls/Edit.h"
+#include "controls/LiveControlProject.h"
+#include "controls/MultiSwitchProject.h"
+#include "controls/PanelExtendedFunc.h"
+#include "controls/ScreenManager.h"
+#include "controls/ServerWarnings.h"
+#include "controls/VideoLoopManager.h"
+#include "controls/WebpManager.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
 #include "link/TCPLayer.h"
 #include "link/discovery.h"
+#include "link/multiThreadManager.h"
 #include "linkTestSupport.h"
+#include "project/ResourcesManager.h"
 #include "project/templateGlobalManager.h"
+#include "shell/GameSelectionManager.h"
 #include "shell/HardwareManager.h"
 #include "shell/IEditModeServices.h"
+#include "shell/IEditModeSwitch.h"
 #include "shell/IGameWindow.h"
 #include "shell/IHardwareManager.h"
+#include "shell/IProjectManager.h"
+#include "shell/IProjectWindow.h"
+#include "shell/IScreenManager.h"
 #include "shell/IServerCommands.h"
+#include "shell/PrefabManager.h"
+#include "shell/ProjectAssets.h"
+#include "shell/ProjectScreens.h"
 #include "shell/UISkin.h"
 #include "shell/menuButtonScript.h"
+#include "shell/templateSelectManager.h"
 #include "tests/connection/ScriptedServer.h"
 #include "tests/support/ShellScene.h"
 
 #include <arpa/inet.h>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <netinet/in.h>
 #include <regex>
 #include <set>
@@ -257,6 +290,173 @@ TEST_F(AppScene, TheParamDialogsScreensButtonOpensTheScreenSettingsWithTheSixScr
     }
 }
 
+// Every seam and instance pointer the app's code reads, in the order the assembly sets them;
+// those that edit mode installs later are named and left out. A seam nothing installs turns
+// the button that reads it into one that silently does nothing.
+TEST_F(AppScene, EverySeamTheAppReadsIsSetOnceTheSceneHasStarted)
+{
+    AppStart app(folder);
+    templateGlobalManager* manager = templateGlobalManager::TGMStatic.load();
+    ASSERT_NE(manager, nullptr);
+    networkLayer::Component* nl = networkLayer::NLStatic.load();
+    ASSERT_NE(nl, nullptr);
+    ScreenManager* screens = ScreenManager::SCMStatic.get();
+    ASSERT_NE(screens, nullptr);
+    const std::vector<std::pair<const char*, bool>> seams {
+        { "multiThreadManager::MTMStatic", multiThreadManager::MTMStatic.load() != nullptr },
+        { "networkLayer::NLStatic", true },
+        { "IResourceProgressBar", networkLayer::IResourceProgressBar::instance.load() != nullptr },
+        { "controlManager::controlManagerStatic", controlManager::controlManagerStatic.load() != nullptr },
+        { "ISetterQueue", networkLayer::ISetterQueue::instance.load() != nullptr },
+        { "VideoLoopManager::VideoLoopManagerStatic", bool(VideoLoopManager::VideoLoopManagerStatic) },
+        { "WebpManager::WebpManagerScript", bool(WebpManager::WebpManagerScript) },
+        { "PrefabManager::PMStatic", bool(shell::PrefabManager::PMStatic) },
+        { "templateGlobalManager::TGMStatic", true },
+        { "ILoadedProject", networkLayer::ILoadedProject::instance.load() != nullptr },
+        { "actionServices::controls", networkLayer::actionServices::controls() != nullptr },
+        { "ISetterTargets", networkLayer::ISetterTargets::instance.load() != nullptr },
+        { "IActionBlockHolder", networkLayer::IActionBlockHolder::instance.load() != nullptr },
+        { "IResourceRegistry", networkLayer::IResourceRegistry::instance.load() != nullptr },
+        { "IJoystickAllocator", networkLayer::IJoystickAllocator::instance.load() != nullptr },
+        { "IControlPalette", networkLayer::IControlPalette::instance.load() != nullptr },
+        { "ProjectScreens", shell::ProjectScreens::instance != nullptr },
+        { "LiveControlProject", LiveControlProject::instance != nullptr },
+        { "MultiSwitchProject", MultiSwitchProject::instance != nullptr },
+        { "IAssignmentPanel", IAssignmentPanel::instance != nullptr },
+        { "ProjectAssets", shell::ProjectAssets::instance != nullptr },
+        { "ResourcesManager::RMStatic", ResourcesManager::RMStatic.load() != nullptr },
+        { "ScreenManager::SCMStatic", true },
+        { "IScreens", networkLayer::IScreens::instance.load() != nullptr },
+        { "PanelExtendedFunc::topBar", bool(PanelExtendedFunc::topBar) },
+        { "the project manager's SM", manager->SM != nullptr },
+        { "IEditFlags", shell::IEditFlags::instance.load() != nullptr },
+        { "IServerCommands", shell::IServerCommands::instance.load() != nullptr },
+        { "GameSelectionManager::GSMStatic", bool(shell::GameSelectionManager::GSMStatic) },
+        { "IGameWindow", shell::IGameWindow::instance.load() != nullptr },
+        { "templateSelectManager::templateSelectManagerStatic",
+            bool(shell::templateSelectManager::templateSelectManagerStatic) },
+        { "IProjectWindow", shell::IProjectWindow::instance.load() != nullptr },
+        { "the project manager's videoClipLibraryQEV", manager->videoClipLibraryQEV != nullptr },
+        { "the project manager's inventorySprites", manager->inventorySprites != nullptr },
+        { "IProjectManager", shell::IProjectManager::instance.load() != nullptr },
+        { "IImagePicker", IImagePicker::instance != nullptr },
+        { "ServerWarnings", ServerWarnings::instance != nullptr },
+        { "HardwareManager::hMStatic", bool(shell::HardwareManager::hMStatic) },
+        { "menuButtonScript::menuButtonScriptPointer",
+            bool(shell::menuButtonScript::menuButtonScriptPointer) },
+        { "IEditModeSwitch", shell::IEditModeSwitch::instance.load() != nullptr },
+        { "IHardwareManager", shell::IHardwareManager::instance.load() != nullptr },
+        { "the project manager's MBS", manager->MBS != nullptr },
+        { "the project manager's grid", manager->grid != nullptr },
+        { "the project manager's hardware", manager->hardware != nullptr },
+        { "the project manager's templateSelect", manager->templateSelect != nullptr },
+        { "IScreenManager", shell::IScreenManager::instance.load() != nullptr },
+        { "the screens' resetFPS", bool(screens->resetFPS) },
+        { "the connection's progress bar", bool(nl->sliderResourceBare) },
+        { "the connection's Game button", bool(nl->GameSelectionButton) },
+        { "the connection's Projects button", bool(nl->ProjectsButton) },
+        { "the connection's Save button", bool(nl->saveProjectButton) },
+    };
+    // Installed by edit mode when it comes: IDragState, ISelectorDialog, IEditModeWindows,
+    // the project manager's editWindows and presetColors, Edit::contextualMenuParent.
+    for (const auto& [name, set] : seams)
+        ASSERT_TRUE(set) << name << " is not set once the app's scene has started";
+}
+
+TEST_F(AppScene, TheDownloadProgressBarIsBuiltOnceAndTheConnectionsForwarderReachesIt)
+{
+    AppStart app(folder);
+    networkLayer::Component* nl = networkLayer::NLStatic.load();
+    ASSERT_NE(nl, nullptr);
+    engine::ui::Slider* bar = nl->sliderResourceBare.get();
+    ASSERT_NE(bar, nullptr);
+    int bars = 0;
+    for (engine::SceneObject* child : app.find("Canvas").children())
+        bars += child->getComponent<engine::ui::Slider>() ? 1 : 0;
+    EXPECT_EQ(bars, 1) << "a second bar would hide for ever once the connection takes the other";
+
+    auto forwarder = networkLayer::IResourceProgressBar::instance.load();
+    ASSERT_NE(forwarder, nullptr);
+    forwarder->setResourceBareValue(0.5f);
+    EXPECT_FLOAT_EQ(bar->value(), 0.5f);
+}
+
+// Made last, so destroyed first: it sees what the quit left before any object went.
+struct firstToGo : engine::Component {
+    std::function<void()> look;
+    void onDestroy() override
+    {
+        if (look)
+            look();
+    }
+};
+
+TEST_F(AppScene, QuittingTakesOutTheWiringsSeamsBeforeAnyObjectGoes)
+{
+    AppStart app(folder);
+    bool looked = false;
+    app.s.scene().build([&] {
+        app.s.scene().createObject("FirstToGoGO")->addComponent<firstToGo>()->look = [&] {
+            looked = true;
+            templateGlobalManager* manager = templateGlobalManager::TGMStatic.load();
+            ASSERT_NE(manager, nullptr) << "the project manager still stands";
+            EXPECT_EQ(manager->MBS, nullptr);
+            EXPECT_EQ(manager->grid, nullptr);
+            EXPECT_EQ(manager->hardware, nullptr);
+            EXPECT_EQ(manager->templateSelect, nullptr);
+            EXPECT_EQ(manager->inventorySprites, nullptr);
+            EXPECT_EQ(manager->videoClipLibraryQEV, nullptr);
+            ASSERT_NE(ScreenManager::SCMStatic.get(), nullptr);
+            EXPECT_FALSE(ScreenManager::SCMStatic->resetFPS);
+            EXPECT_EQ(shell::IEditFlags::instance.load(), nullptr);
+            EXPECT_EQ(shell::IServerCommands::instance.load(), nullptr);
+            EXPECT_EQ(shell::IProjectManager::instance.load(), nullptr);
+            EXPECT_EQ(shell::IHardwareManager::instance.load(), nullptr);
+            EXPECT_EQ(shell::IScreenManager::instance.load(), nullptr);
+            EXPECT_EQ(IImagePicker::instance, nullptr);
+            EXPECT_EQ(ServerWarnings::instance, nullptr);
+        };
+    });
+    app.s.engine().shutdown();
+    EXPECT_TRUE(looked);
+}
+
+TEST_F(AppScene, ASkinsDefaultsAnsweredYesReachTheSixScreens)
+{
+    AppStart app(folder);
+    shell::HardwareManager* settings = app.openParamDialog();
+    ASSERT_NE(settings, nullptr);
+    ScreenManager* screens = ScreenManager::SCMStatic.get();
+    ASSERT_NE(screens, nullptr);
+    ASSERT_EQ(
+        screens->enableParticuleSystemOnScreen, (std::array<bool, 6> { true, true, true, true, true, true }));
+    ASSERT_TRUE(app.s.click(*settings->ParamShadingPanel, "SkinButton"));
+    app.s.step();
+    // The gray flat skin's screens have no particles.
+    ASSERT_TRUE(app.s.click(*settings->SkinHiddenPanel, "Gray flatSkinButton"));
+    app.s.step();
+    ASSERT_TRUE(app.s.answer(Result::YES));
+    app.s.step();
+    EXPECT_EQ(screens->enableParticuleSystemOnScreen, (std::array<bool, 6> {}));
+}
+
+TEST_F(AppScene, TheScreenSettingsBackgroundButtonOpensTheImagePicker)
+{
+    AppStart app(folder);
+    shell::HardwareManager* settings = app.openParamDialog();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(app.s.click(*settings->ParamShadingPanel, "ScreensButton"));
+    app.s.step();
+    engine::SceneObject* window = app.s.scene().find("ScreenManagerShadingPanel");
+    ASSERT_NE(window, nullptr);
+    ResourcesManager* pickers = ResourcesManager::RMStatic.load();
+    ASSERT_NE(pickers, nullptr);
+    ASSERT_FALSE(pickers->imageSelectWindow->activeSelf());
+    ASSERT_TRUE(app.s.click(*window, "ButtonSelectBackground"));
+    app.s.step();
+    EXPECT_TRUE(pickers->imageSelectWindow->activeSelf());
+}
+
 // The entries of a category panel that are shown, each checked to lie, with a size of its
 // own, inside the edit menu.
 int entriesShownInside(engine::SceneObject& panel, engine::SceneObject& menu)
@@ -350,7 +550,7 @@ TEST_F(AppScene, AServerThatHearsTheProbeIsAskedItsVersionAndItsGames)
         EXPECT_TRUE(types.count("76")) << "version question";
         EXPECT_TRUE(types.count("4")) << "game list question";
         EXPECT_FALSE(app.password->isOpen());
-        EXPECT_TRUE(shell::IGameWindow::current()->isOpen());
+        EXPECT_TRUE(shell::IGameWindow::instance.load()->isOpen());
     }
     // The app's quit closed the link, so the peer ends.
     server.stop();

@@ -92,12 +92,12 @@ TEST(menuButtonScript, TwoTapsEnterAndLeaveEditModeAndTellTheServer)
 TEST(menuButtonScript, ForcedSwitchesFromAnotherThreadTellNobodyAndCloseTheEditors)
 {
     EditSwitch w;
-    std::thread decode([] { shell::IEditModeSwitch::current()->forceEditModeOn(); });
+    std::thread decode([] { shell::IEditModeSwitch::instance.load()->forceEditModeOn(); });
     decode.join();
     w.s.step(2);
     EXPECT_TRUE(w.editing());
     EXPECT_TRUE(w.services->editMode);
-    std::thread([] { shell::IEditModeSwitch::current()->forceEditModeOff(); }).join();
+    std::thread([] { shell::IEditModeSwitch::instance.load()->forceEditModeOff(); }).join();
     w.s.step(2);
     EXPECT_FALSE(w.editing());
     EXPECT_TRUE(w.seams.server->calls().empty());

@@ -8,6 +8,7 @@
 #include "link/multiThreadManager.h"
 #include "tests/connection/ScriptedServer.h"
 #include "tests/support/FakeHardwareManager.h"
+#include "tests/support/RequestingServerWindows.h"
 #include "tests/support/ServerSeamDoubles.h"
 
 #include <cstdlib>
@@ -37,9 +38,9 @@ protected:
         // A lost last connection restarts probing by itself: only inside the test namespace.
         if (!std::getenv("TARVIC_NETNS"))
             GTEST_SKIP() << "needs the test network namespace (run through scripts/test)";
-        // The real game and project windows' stand-ins send their requests.
-        shell::IGameWindow::instance.install(nullptr);
-        shell::IProjectWindow::instance.install(nullptr);
+        // Windows that send what opening the real ones asks of the server.
+        shell::IGameWindow::instance.install(std::make_shared<testsupport::RequestingGameWindow>());
+        shell::IProjectWindow::instance.install(std::make_shared<testsupport::RequestingProjectWindow>());
         shell::IHardwareManager::instance.install(
             std::make_shared<testsupport::FakeHardwareManager>(seams.log));
         setCommandLink(defaultCommandLink());
