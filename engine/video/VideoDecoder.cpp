@@ -389,6 +389,8 @@ double VideoDecoder::frameDuration() const
 
 VideoDecoder::Step VideoDecoder::next(std::vector<std::uint8_t>& rgba, double& pts, std::string& error)
 {
+    if (auto hook = beforeNextFrame.load(std::memory_order_acquire))
+        hook();
     return impl->next(rgba, pts, error);
 }
 

@@ -1,6 +1,7 @@
 // Demuxes and decodes a video held in memory into RGBA frames, one at a time.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,6 +49,10 @@ public:
     // Goes back to the key frame at or before the time; next() then skips frames that
     // start before it. False when the container cannot seek.
     bool seek(double seconds);
+
+    // Test seam: when set, runs on the decoding thread at the start of every next(), and
+    // what it throws leaves next() as anything thrown inside the decoder would.
+    static inline std::atomic<void (*)()> beforeNextFrame { nullptr };
 
     struct Impl;
 
