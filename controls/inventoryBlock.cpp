@@ -730,6 +730,26 @@ void inventoryBlock::resetAllEmptyButtonImage()
         }
 }
 
+namespace {
+
+// One line for all the pictures of an update skipped for one reason, naming the first few.
+void logSkipped(const std::vector<std::string>& names, const char* reason)
+{
+    if (names.empty())
+        return;
+    constexpr std::size_t named = 5;
+    std::string list;
+    for (std::size_t i = 0; i < names.size() && i < named; ++i)
+        list += (i ? ", " : "") + names[i];
+    if (names.size() > named)
+        list += ", ...";
+    engine::logWarning(std::to_string(names.size())
+        + (names.size() == 1 ? " inventory texture" : " inventory textures") + " skipped: " + reason + " ("
+        + list + ")");
+}
+
+} // namespace
+
 std::size_t inventoryBlock::poolBytes()
 {
     std::size_t bytes = 0;
@@ -742,29 +762,55 @@ std::size_t inventoryBlock::poolBytes()
 void inventoryBlock::appendUpdateSprites(const std::vector<networkLayer::inventoryTextureData>& textures)
 {
     std::vector<std::shared_ptr<engine::Sprite>> made;
+    std::vector<std::string> undecodable;
+    std::vector<std::string> overBudget;
+    std::size_t pooled = poolBytes();
+    auto bytesNamed = [](const std::string& name) {
+        std::size_t bytes = 0;
+        for (const auto& s : allsprites)
+            if (s && s->name() == name && s->texture())
+                bytes += s->texture()->byteSize();
+        return bytes;
+    };
+    auto leavePool = [&](const std::string& name, std::size_t sameNameBytes) {
+        pooled -= sameNameBytes;
+        std::erase_if(allsprites, [&](const auto& s) { return s && s->name() == name; });
+    };
     for (const auto& record : textures) {
         if (!record.data || record.data->empty())
             continue;
+        const std::string name = record.name.value_or("");
+        // One update may carry thousands of pictures: the header gives each one's decoded
+        // size, so a picture that cannot fit is skipped without being decoded.
+        int width = 0, height = 0;
+        if (!resources::readImageSize(*record.data, width, height)) {
+            undecodable.push_back(name);
+            continue;
+        }
+        const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
+        // Sprites of the same name leave the pool first, so they do not count against the budget.
+        const std::size_t sameName = bytesNamed(name);
+        if (pooled - sameName + bytes > spritePoolBudgetBytes) {
+            leavePool(name, sameName);
+            overBudget.push_back(name);
+            continue;
+        }
         auto texture = std::make_shared<engine::Texture2D>();
         if (!resources::loadImage(*record.data, *texture)) {
-            engine::logWarning(
-                "Inventory texture " + record.name.value_or("") + " could not be decoded; skipped");
+            undecodable.push_back(name);
             continue;
         }
-        const std::string name = record.name.value_or("");
-        // Sprites of the same name leave the pool first, so they do not count against the budget.
-        std::erase_if(allsprites, [&](const auto& s) { return s && s->name() == name; });
-        if (poolBytes() + texture->byteSize() > spritePoolBudgetBytes) {
-            engine::logWarning("Inventory texture " + name + " skipped: the item picture budget is used up");
-            continue;
-        }
+        leavePool(name, sameName);
         texture->setName(name);
         texture->compress(false);
+        pooled += texture->byteSize();
         auto sprite = engine::Sprite::create(texture);
         sprite->setName(name);
         allsprites.push_back(sprite);
         made.push_back(sprite);
     }
+    logSkipped(undecodable, "could not be decoded");
+    logSkipped(overBudget, "the item picture budget is used up");
     if (made.empty())
         return;
     for (inventoryBlock* inventory : allInventories)

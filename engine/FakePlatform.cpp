@@ -1,6 +1,8 @@
 // Recording fake of the platform services.
 #include "engine/FakePlatform.h"
 
+#include "engine/ThreadExceptions.h"
+
 #include <atomic>
 #include <exception>
 #include <string>
@@ -100,11 +102,7 @@ int FakePlatform::runQueuedWork()
             item = std::move(work.front());
             work.pop_front();
         }
-        try {
-            item();
-        } catch (const std::exception& e) {
-            logError(std::string("Exception in a work item: ") + e.what());
-        }
+        runCatchingAll("Exception in a work item: ", item);
         ++ran;
     }
 }

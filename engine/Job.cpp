@@ -1,8 +1,8 @@
 // Pool-run jobs and their completion state.
 #include "engine/Job.h"
 
-#include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/ThreadExceptions.h"
 #include "engine/ThreadPool.h"
 
 #include <algorithm>
@@ -24,12 +24,10 @@ std::function<void()> completing(Job job, std::function<void()> work)
         try {
             work();
             job.complete();
-        } catch (const std::exception& e) {
-            logError(std::string("Exception in a job: ") + e.what());
-            job.fail(e.what());
         } catch (...) {
-            logError("Exception in a job: unknown exception");
-            job.fail("unknown exception");
+            const std::exception_ptr error = std::current_exception();
+            logThreadException("Exception in a job: ", error);
+            job.fail(describeException(error));
         }
     };
 }

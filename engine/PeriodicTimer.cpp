@@ -1,7 +1,7 @@
 // The thread behind a periodic timer.
 #include "engine/PeriodicTimer.h"
 
-#include "engine/Log.h"
+#include "engine/ThreadExceptions.h"
 
 #include <exception>
 
@@ -62,12 +62,9 @@ void ThreadTimer::run(std::uint64_t generation)
         if (stopped)
             return;
         lock.unlock();
-        try {
-            if (handler_)
-                handler_();
-        } catch (const std::exception& e) {
-            logError(std::string("periodic timer handler failed: ") + e.what());
-        }
+        // Anything the handler throws would end the app from this thread.
+        if (handler_)
+            runCatchingAll("periodic timer handler failed: ", handler_);
         lock.lock();
         if (generation_ != generation)
             return;

@@ -1,7 +1,7 @@
 // Worker loop of the thread pool.
 #include "engine/ThreadPool.h"
 
-#include "engine/Log.h"
+#include "engine/ThreadExceptions.h"
 
 #include <algorithm>
 #include <exception>
@@ -51,13 +51,7 @@ void ThreadPool::run()
             work = std::move(items.front());
             items.pop_front();
         }
-        try {
-            work();
-        } catch (const std::exception& e) {
-            logError(std::string("Exception in a work item: ") + e.what());
-        } catch (...) {
-            logError("Exception in a work item: unknown exception");
-        }
+        runCatchingAll("Exception in a work item: ", work);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "link/discovery.h"
 
 #include "engine/Log.h"
+#include "link/WorkerException.h"
 #include "link/device.h"
 #include "link/linkInternal.h"
 #include "link/linkPool.h"
@@ -289,7 +290,10 @@ bool listener::startListening()
         return false;
     }
     auto self = shared_from_this();
-    std::thread([self] { self->acceptLoop(); }).detach();
+    std::thread([self] {
+        runLoggingThrows([&] { self->acceptLoop(); });
+        runLoggingThrows([&] { self->Dispose(); });
+    }).detach();
     return true;
 }
 
@@ -351,7 +355,10 @@ bool broadcastListener::startListening(const bytes& messageArg)
         return false;
     }
     auto self = shared_from_this();
-    std::thread([self] { self->receiveLoop(); }).detach();
+    std::thread([self] {
+        runLoggingThrows([&] { self->receiveLoop(); });
+        runLoggingThrows([&] { self->Dispose(); });
+    }).detach();
     return true;
 }
 
@@ -497,6 +504,8 @@ struct keepAliveThread {
                     keepAlivePass();
                 } catch (const std::exception& e) {
                     engine::logError(std::string("Link keep-alive pass failed: ") + e.what());
+                } catch (...) {
+                    logWorkerException(std::current_exception());
                 }
                 std::unique_lock guard(lock);
                 wake.wait_for(guard, timings().keepAlivePeriod);

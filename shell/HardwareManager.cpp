@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Rounding.h"
 #include "engine/Scene.h"
+#include "engine/ThreadExceptions.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -679,8 +680,11 @@ void HardwareManager::takeScreenshot()
         reservedShotNames_.insert(path.string());
         // The main thread only captures; encoding and writing go to a writer joined at quit.
         shotWriters_.emplace_back([image = std::move(*picture), path] {
-            if (!engine::render::writePng(image, path.string()))
-                engine::logWarning("Screenshot not written: " + path.string());
+            // Encoding a whole screen may run out of memory: that loses this file, not the app.
+            engine::runCatchingAll("Screenshot writer stopped: ", [&] {
+                if (!engine::render::writePng(image, path.string()))
+                    engine::logWarning("Screenshot not written: " + path.string());
+            });
         });
     }
     preventScreenShot = true;

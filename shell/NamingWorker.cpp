@@ -1,7 +1,7 @@
 // The naming thread: wait for one answer, then run or drop the work.
 #include "shell/NamingWorker.h"
 
-#include "engine/Log.h"
+#include "engine/ThreadExceptions.h"
 
 #include <exception>
 
@@ -26,11 +26,8 @@ void NamingWorker::start(Work work)
         }
         if (!name)
             return;
-        try {
-            work(*name);
-        } catch (const std::exception& e) {
-            engine::logError(std::string("Naming step failed: ") + e.what());
-        }
+        // Whatever the work throws would end the app from this thread.
+        engine::runCatchingAll("Naming step failed: ", [&] { work(*name); });
     });
 }
 

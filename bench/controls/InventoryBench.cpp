@@ -1,4 +1,5 @@
-// An inventory of 1,000 items: the first build, a redisplay with its layout pass, and one drag swap.
+// An inventory of 1,000 items: the first build, a redisplay with its layout pass, and one drag swap;
+// and an update of 24 pictures of which only two fit the item picture budget.
 #include "actions/controlManager.h"
 #include "controls/InventoryTemplates.h"
 #include "controls/inventoryBlock.h"
@@ -11,6 +12,7 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/UiPasses.h"
 #include "shell/PrefabManager.h"
+#include "tests/support/media/BlankPng.h"
 
 #include <benchmark/benchmark.h>
 
@@ -148,3 +150,27 @@ void OneDragSwap(benchmark::State& state)
 BENCHMARK(OneDragSwap)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// 24 blank 8192 x 4096 PNGs (130 KB each, 128 MiB each decoded): two fill the 256 MiB budget.
+// The goal is under 1.5 s for the whole update; decoding all 24 took about 6 s here.
+void AppendPicturesBeyondTheBudget(benchmark::State& state)
+{
+    InventoryStage stage;
+    networkLayer::UpdateInventory u;
+    u.inventoryName = "bag";
+    u.type = UpdateInventoryType::APPEND_ITEM_TEXTURES;
+    std::vector<networkLayer::inventoryTextureData> records(24);
+    const auto blank = mediatest::blankPng(8192, 4096);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i].name = "big" + std::to_string(i);
+        records[i].data = blank;
+    }
+    u.textures = std::move(records);
+    for (auto _ : state) {
+        stage.apply(u);
+        state.PauseTiming();
+        inventoryBlock::clearSprites();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(AppendPicturesBeyondTheBudget)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

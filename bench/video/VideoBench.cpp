@@ -1,5 +1,6 @@
 // Cost of a 720p clip: decoding and converting a frame on one thread, and the main thread's
-// share of showing it (swap into the texture, upload and draw under the offscreen driver).
+// share of showing it (swap into the texture, upload and draw under the offscreen driver);
+// and what clips claiming frames beyond the size caps cost before they are refused.
 #include "bench/support/MediaBench.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
@@ -8,6 +9,7 @@
 #include "engine/video/VideoDecoder.h"
 #include "engine/video/VideoPlayer.h"
 #include "tests/support/media/MediaFixtures.h"
+#include "tests/support/media/PeakResident.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -104,7 +106,39 @@ void mainThreadShare720p(benchmark::State& state)
         / static_cast<double>(std::max<std::size_t>(1, ms.size()));
 }
 
+// Opening and decoding a clip whose frames claim 8192 x 8192: the peak resident growth
+// (the goal is under 16 MiB; a decoder that sets up one such frame costs about 100 MiB).
+void oversizedClipPeakResident(benchmark::State& state, std::vector<std::uint8_t> (*make)())
+{
+    const VideoClip::Bytes bytes = std::make_shared<const std::vector<std::uint8_t>>(make());
+    std::int64_t peak = 0;
+    for (auto _ : state) {
+        const std::int64_t growth = mediatest::peakResidentGrowth([&] {
+            std::string error;
+            auto decoder = VideoDecoder::open(bytes, error);
+            std::vector<std::uint8_t> rgba;
+            double pts = 0.0;
+            for (int i = 0; decoder && i < 4; ++i)
+                if (decoder->next(rgba, pts, error) != VideoDecoder::Step::Frame)
+                    break;
+        });
+        if (growth < 0) {
+            state.SkipWithError("the peak resident size cannot be reset here");
+            return;
+        }
+        peak = std::max(peak, growth);
+    }
+    state.counters["peak_growth_MiB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
+    state.counters["file_KB"] = static_cast<double>(bytes->size()) / 1024.0;
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(oversizedClipPeakResident, keyFrame8192, &mediatest::oversizedKeyFrameWebm)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(oversizedClipPeakResident, after320x240, &mediatest::oversizedSecondFrameWebm)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(decodeAndConvert720p)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(mainThreadShare720p)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();

@@ -159,6 +159,31 @@ bool decodeJpegInto(std::span<const std::uint8_t> bytes, const ImageLimits& limi
     return true;
 }
 
+// Reads the header only; kept apart from C++ objects for the same reason as decodeJpegInto.
+bool readJpegSize(std::span<const std::uint8_t> bytes, unsigned& width, unsigned& height, std::string* error)
+{
+    jpeg_decompress_struct info;
+    JpegErrorManager manager;
+    std::memset(&info, 0, sizeof info);
+    info.err = jpeg_std_error(&manager.base);
+    manager.base.error_exit = jpegFail;
+    manager.base.emit_message = jpegQuiet;
+    manager.message[0] = '\0';
+    if (setjmp(manager.jump)) {
+        if (error)
+            *error = std::string("JPEG: ") + manager.message;
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    width = info.image_width;
+    height = info.image_height;
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
 bool decodeJpeg(std::span<const std::uint8_t> bytes, engine::Texture2D& texture, std::string* error,
     const ImageLimits& limits)
 {
@@ -179,6 +204,45 @@ ImageFormat sniffImageFormat(std::span<const std::uint8_t> bytes)
     if (bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff)
         return ImageFormat::Jpeg;
     return ImageFormat::Unknown;
+}
+
+bool readImageSize(std::span<const std::uint8_t> bytes, int& width, int& height, std::string* error,
+    const ImageLimits& limits)
+{
+    std::uint64_t w = 0, h = 0;
+    switch (sniffImageFormat(bytes)) {
+    case ImageFormat::Png: {
+        png_image image;
+        std::memset(&image, 0, sizeof image);
+        image.version = PNG_IMAGE_VERSION;
+        const bool read = png_image_begin_read_from_memory(&image, bytes.data(), bytes.size());
+        if (!read && error)
+            *error = std::string("PNG: ") + image.message;
+        w = image.width;
+        h = image.height;
+        png_image_free(&image);
+        if (!read)
+            return false;
+        break;
+    }
+    case ImageFormat::Jpeg: {
+        unsigned jw = 0, jh = 0;
+        if (!readJpegSize(bytes, jw, jh, error))
+            return false;
+        w = jw;
+        h = jh;
+        break;
+    }
+    case ImageFormat::Unknown:
+        if (error)
+            *error = "not a PNG or JPEG image";
+        return false;
+    }
+    if (!withinLimits(w, h, limits, error))
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }
 
 bool loadImage(std::span<const std::uint8_t> bytes, engine::Texture2D& texture, std::string* error,

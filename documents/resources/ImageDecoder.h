@@ -20,6 +20,12 @@ struct ImageLimits {
 // The format the bytes' signature names; the declared kind of a resource plays no part.
 ImageFormat sniffImageFormat(std::span<const std::uint8_t> bytes);
 
+// Reads the width and height from a PNG's or JPEG's header without decoding any pixel, so
+// a caller can charge a budget before it decodes. False (error set when given) for bytes
+// that are no such image or whose size is beyond the limits, as loadImage would refuse them.
+bool readImageSize(std::span<const std::uint8_t> bytes, int& width, int& height, std::string* error = nullptr,
+    const ImageLimits& limits = {});
+
 // Decodes a PNG or JPEG image into texture as RGBA8, bottom row first, giving it the
 // image's own size. On failure the texture is left as it was, false is returned and
 // error (when given) says why. Never throws for bad input.

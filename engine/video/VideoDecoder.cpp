@@ -27,6 +27,27 @@ std::string avError(int code)
     return text;
 }
 
+std::string beyondCaps(int width, int height)
+{
+    return "video size " + std::to_string(width) + " x " + std::to_string(height) + " is beyond "
+        + std::to_string(VideoDecoder::maxSide) + " a side or " + std::to_string(VideoDecoder::maxPixels)
+        + " pixels";
+}
+
+// What every decoder context is told: FFmpeg compares max_pixels with the frame's width
+// rounded up to its row alignment (64 at most), so the slack keeps frames within the caps
+// from being refused; frames within it but beyond the caps are refused by cappedBuffer.
+constexpr std::int64_t decoderMaxPixels = VideoDecoder::maxPixels + 64 * VideoDecoder::maxSide;
+
+// A decoder asks for a frame's buffers once it has taken the size from the frame's header:
+// refusing there keeps a frame beyond the caps from ever being allocated.
+int cappedBuffer(AVCodecContext* context, AVFrame* frame, int flags)
+{
+    if (!VideoDecoder::withinCaps(context->width, context->height))
+        return AVERROR(EINVAL);
+    return avcodec_default_get_buffer2(context, frame, flags);
+}
+
 } // namespace
 
 struct VideoDecoder::Impl {
@@ -141,10 +162,19 @@ struct VideoDecoder::Impl {
             error = "not a video container (" + avError(rc) + ")";
             return false;
         }
-        if (int rc = avformat_find_stream_info(format, nullptr); rc < 0) {
-            error = "unreadable stream information (" + avError(rc) + ")";
-            return false;
+        // The container's sizes come before any frame is decoded (stream probing decodes
+        // one): a size it declares beyond the caps is refused before then.
+        for (unsigned i = 0; i < format->nb_streams; ++i) {
+            const AVCodecParameters* declared = format->streams[i]->codecpar;
+            if (declared->codec_type != AVMEDIA_TYPE_VIDEO || (declared->width == 0 && declared->height == 0))
+                continue;
+            if (!VideoDecoder::withinCaps(declared->width, declared->height)) {
+                error = beyondCaps(declared->width, declared->height);
+                return false;
+            }
         }
+        if (!findStreamInfo(error))
+            return false;
         const AVCodec* decoder = nullptr;
         stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
         if (stream < 0 || !decoder) {
@@ -153,9 +183,7 @@ struct VideoDecoder::Impl {
         }
         AVStream* s = format->streams[stream];
         if (!VideoDecoder::withinCaps(s->codecpar->width, s->codecpar->height)) {
-            error = "video size " + std::to_string(s->codecpar->width) + " x "
-                + std::to_string(s->codecpar->height) + " is beyond " + std::to_string(maxSide)
-                + " a side or " + std::to_string(maxPixels) + " pixels";
+            error = beyondCaps(s->codecpar->width, s->codecpar->height);
             return false;
         }
         if (decoder->id != AV_CODEC_ID_VP8 && decoder->id != AV_CODEC_ID_VP9
@@ -170,6 +198,8 @@ struct VideoDecoder::Impl {
         }
         // One decoding thread per player: playing players each have their own worker.
         codec->thread_count = 1;
+        codec->max_pixels = decoderMaxPixels;
+        codec->get_buffer2 = &cappedBuffer;
         if (int rc = avcodec_open2(codec, decoder, nullptr); rc < 0) {
             error = "cannot open the decoder (" + avError(rc) + ")";
             return false;
@@ -193,6 +223,26 @@ struct VideoDecoder::Impl {
             const double d = av_q2d(av_inv_q(rate));
             if (d > 0.0 && d < 10.0)
                 frameDuration = d;
+        }
+        return true;
+    }
+
+    // Probing opens decoders of its own, which decode a frame or more: they get the same
+    // pixel cap as ours, so a frame header claiming more fails there before allocating.
+    bool findStreamInfo(std::string& error)
+    {
+        const unsigned count = format->nb_streams;
+        std::vector<AVDictionary*> options(count, nullptr);
+        bool ok = true;
+        for (AVDictionary*& o : options)
+            ok = ok && av_dict_set_int(&o, "max_pixels", decoderMaxPixels, 0) >= 0
+                && av_dict_set(&o, "threads", "1", 0) >= 0;
+        int rc = ok ? avformat_find_stream_info(format, count ? options.data() : nullptr) : AVERROR(ENOMEM);
+        for (AVDictionary*& o : options)
+            av_dict_free(&o);
+        if (rc < 0) {
+            error = "unreadable stream information (" + avError(rc) + ")";
+            return false;
         }
         return true;
     }
@@ -339,6 +389,8 @@ double VideoDecoder::frameDuration() const
 
 VideoDecoder::Step VideoDecoder::next(std::vector<std::uint8_t>& rgba, double& pts, std::string& error)
 {
+    if (auto hook = beforeNextFrame.load(std::memory_order_acquire))
+        hook();
     return impl->next(rgba, pts, error);
 }
 

@@ -1,6 +1,7 @@
 // Demuxes and decodes a video held in memory into RGBA frames, one at a time.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,7 +28,8 @@ public:
     }
 
     // Null, with error set, for bytes that do not open as a container, that lack a
-    // decodable video stream or whose frames are beyond the caps.
+    // decodable video stream or whose frames are beyond the caps. A size the container
+    // declares beyond them is refused before any frame is decoded.
     static std::unique_ptr<VideoDecoder> open(Bytes bytes, std::string& error);
     ~VideoDecoder();
     VideoDecoder(const VideoDecoder&) = delete;
@@ -43,11 +45,16 @@ public:
     enum class Step { Frame, End, Error };
     // The next frame: rgba is resized to width * height * 4 and filled, pts is its start
     // in seconds from the start of the clip. End after the last frame; Error (with error
-    // set) for a stream that stops decoding.
+    // set) for a stream that stops decoding, a frame whose header claims a size beyond the
+    // caps among them (refused inside the decoder, before its buffers are allocated).
     Step next(std::vector<std::uint8_t>& rgba, double& pts, std::string& error);
     // Goes back to the key frame at or before the time; next() then skips frames that
     // start before it. False when the container cannot seek.
     bool seek(double seconds);
+
+    // Test seam: when set, runs on the decoding thread at the start of every next(), and
+    // what it throws leaves next() as anything thrown inside the decoder would.
+    static inline std::atomic<void (*)()> beforeNextFrame { nullptr };
 
     struct Impl;
 

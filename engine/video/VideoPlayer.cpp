@@ -3,9 +3,11 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/ThreadExceptions.h"
 #include "engine/video/VideoDecoder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -53,6 +55,9 @@ struct VideoPlayer::Pipeline {
     std::uint64_t generation { 0 };
     std::optional<double> seekTo;
     std::string prepareError;
+    // The worker ended on an exception: set once, with workerError, just before it returns.
+    std::atomic<bool> workerFailed { false };
+    std::string workerError;
     int width { 0 };
     int height { 0 };
 
@@ -65,8 +70,28 @@ struct VideoPlayer::Pipeline {
         }
     }
 
-    static void run(std::shared_ptr<Pipeline> p)
+    // The worker's body. Whatever escapes the decoder (memory running out, most likely)
+    // ends this clip as a failed one, which the player takes up at its next update; the
+    // thread ends and the app goes on.
+    static void run(std::shared_ptr<Pipeline> p) noexcept
     {
+        try {
+            decodeAhead(*p);
+        } catch (...) {
+            const std::exception_ptr error = std::current_exception();
+            logThreadException("Video worker stopped: ", error);
+            try {
+                std::lock_guard lock(p->mutex);
+                p->workerError = describeException(error);
+                p->sleeping = true;
+            } catch (...) { }
+            p->workerFailed = true;
+        }
+    }
+
+    static void decodeAhead(Pipeline& pipeline)
+    {
+        Pipeline* p = &pipeline;
         std::unique_lock lock(p->mutex);
         bool framesThisPass = true;
         double passEnd = 0.0;
@@ -377,10 +402,31 @@ void VideoPlayer::update()
         requestFrames();
     if (preparing && preparation.isDone())
         finishPreparing();
+    if (prepared && pipeline->workerFailed) {
+        failAfterWorkerException();
+        return;
+    }
     if (playing) {
         Engine* e = engine();
         showNewFrames(e ? e->time().deltaTime() : 0.0);
     }
+}
+
+void VideoPlayer::failAfterWorkerException()
+{
+    std::string error;
+    {
+        std::lock_guard lock(pipeline->mutex);
+        error = pipeline->workerError.empty() ? "the decoder stopped" : pipeline->workerError;
+    }
+    const bool wasPlaying = playing;
+    release();
+    failed = true;
+    playWhenPrepared = false;
+    logError("Video clip \"" + (clip_ ? clip_->name() : std::string()) + "\" cannot be played: " + error);
+    errorReceived.emit(*this, error);
+    if (wasPlaying)
+        loopPointReached.emit(*this);
 }
 
 void VideoPlayer::showNewFrames(double dt)

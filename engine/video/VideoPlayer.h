@@ -24,7 +24,10 @@ namespace engine {
 // from the start again. A clip that fails to prepare raises errorReceived once and is not
 // tried again until another clip is set. A decode error mid-clip ends the clip there:
 // one log line, then loopPointReached as at its end. stop(), disabling and destroying
-// join the worker and wait for a preparation in flight. Main thread only.
+// join the worker and wait for a preparation in flight. An exception in the worker is
+// logged with its trace and fails the clip as a failed preparation does (errorReceived,
+// then nothing until another clip is set), raising loopPointReached when it was playing so
+// that whatever waits for the clip's end goes on. Main thread only.
 class VideoPlayer : public Component {
 public:
     VideoPlayer();
@@ -87,6 +90,7 @@ public:
 
 private:
     void finishPreparing();
+    void failAfterWorkerException();
     void startWorker();
     void joinWorker();
     void release();

@@ -6,6 +6,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 #include "tests/controls/InventoryFixture.h"
+#include "tests/support/media/BlankPng.h"
 
 #include <cmath>
 
@@ -355,6 +356,29 @@ TEST_F(inventoryBlock, PicturesPastThePoolBudgetAreSkipped)
     ASSERT_EQ(::inventoryBlock::allsprites.size(), 1u);
     EXPECT_EQ(::inventoryBlock::allsprites[0]->name(), "a");
     EXPECT_TRUE(ui.logged("budget"));
+}
+
+TEST_F(inventoryBlock, PicturesThatCannotFitAreSkippedUndecodedWithOneLineForTheUpdate)
+{
+    // 128 MiB each once decoded: two fill the 256 MiB budget, the other 22 are never decoded.
+    const auto blank = mediatest::blankPng(8192, 4096);
+    std::vector<networkLayer::inventoryTextureData> records(24);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i].name = "big" + std::to_string(i);
+        records[i].data = blank;
+    }
+    auto textures = InventoryScene::update(T::APPEND_ITEM_TEXTURES);
+    textures.textures = records;
+    ui.apply(textures);
+    ASSERT_EQ(::inventoryBlock::allsprites.size(), 2u);
+    EXPECT_EQ(::inventoryBlock::allsprites[0]->name(), "big0");
+    EXPECT_EQ(::inventoryBlock::allsprites[1]->name(), "big1");
+    std::vector<std::string> budgetLines;
+    for (const auto& line : ui.logLines())
+        if (line.find("budget") != std::string::npos)
+            budgetLines.push_back(line);
+    ASSERT_EQ(budgetLines.size(), 1u) << "one line for the whole update";
+    EXPECT_NE(budgetLines[0].find("22 inventory textures"), std::string::npos) << budgetLines[0];
 }
 
 TEST_F(inventoryBlock, OtherNamesAreIgnoredAndNoisyUpdatesOnlyShowTheBox)

@@ -1,6 +1,8 @@
 // The thread timer: it fires each period until stopped, and stop waits for a running handler.
 #include "engine/PeriodicTimer.h"
 
+#include "tests/support/log/LogCapture.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -67,6 +69,29 @@ TEST(PeriodicTimer, AHandlerMayStopItsOwnTimer)
     std::this_thread::sleep_for(20ms);
     lock.lock();
     EXPECT_EQ(fired, 1);
+}
+
+TEST(PeriodicTimer, AHandlerThatThrowsIsLoggedWithItsStackAndFiresAgain)
+{
+    testsupport::LogCapture log;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int fired = 0;
+    auto timer = engine::PeriodicTimer::create(1ms, [&] {
+        {
+            std::lock_guard lock(mutex);
+            ++fired;
+        }
+        changed.notify_all();
+        throw 7; // not a std::exception
+    });
+    timer->start();
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, 10s, [&] { return fired >= 2; }));
+    }
+    timer->stop();
+    EXPECT_TRUE(log.contains("periodic timer handler failed: intStack: "));
 }
 
 } // namespace

@@ -92,3 +92,36 @@ TEST(ImageDecoder, SizeCapsApplyBeforeDecoding)
     EXPECT_FALSE(loadImage(fixtures::png(8, 8), texture, nullptr, limits));
     EXPECT_TRUE(loadImage(fixtures::png(64, 2), texture, nullptr, resources::ImageLimits { 64, 128 }));
 }
+
+TEST(ImageDecoder, HeaderSizeIsReadWithoutDecodingAndRefusesWhatLoadingWould)
+{
+    struct Case {
+        const char* what;
+        fixtures::Bytes bytes;
+        int width; // 0: refused
+        int height;
+    };
+    const auto goodJpeg = fixtures::jpeg(24, 10, { 1, 2, 3, 255 });
+    const auto bigPng = fixtures::png(300, 200);
+    const Case cases[] = {
+        { "png", fixtures::png(7, 3), 7, 3 },
+        { "jpeg", goodJpeg, 24, 10 },
+        { "truncated png", fixtures::Bytes(bigPng.begin(), bigPng.begin() + bigPng.size() / 2), 300, 200 },
+        { "png header of 30000x30000", fixtures::pngHeaderOnly(30000, 30000), 0, 0 },
+        { "png header of 0x10", fixtures::pngHeaderOnly(0, 10), 0, 0 },
+        { "jpeg signature only", { 0xff, 0xd8, 0xff }, 0, 0 },
+        { "text", { 'h', 'e', 'l', 'l', 'o' }, 0, 0 },
+    };
+    for (const auto& c : cases) {
+        int width = -1, height = -1;
+        std::string error;
+        const bool read = resources::readImageSize(c.bytes, width, height, &error);
+        EXPECT_EQ(read, c.width > 0) << c.what << ": " << error;
+        if (c.width > 0) {
+            EXPECT_EQ(width, c.width) << c.what;
+            EXPECT_EQ(height, c.height) << c.what;
+        } else {
+            EXPECT_FALSE(error.empty()) << c.what;
+        }
+    }
+}

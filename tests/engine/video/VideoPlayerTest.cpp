@@ -8,6 +8,7 @@
 #include "tests/support/log/LogCapture.h"
 #include "tests/support/media/MediaFixtures.h"
 
+#include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
@@ -255,6 +256,40 @@ TEST_F(VideoPlayerTest, AClipCutShortEndsWhereItsDataEndsAndRaisesItsLoopPoint)
         stepPlaying(0.1);
     EXPECT_EQ(loopPoints, 1);
     EXPECT_FALSE(player->isPlaying());
+}
+
+TEST_F(VideoPlayerTest, AnExceptionInTheWorkerFailsTheClipAndTheAppGoesOn)
+{
+    static std::atomic<int> frames { 0 };
+    frames = 0;
+    // The preparation decodes the first frame; the worker's first frame runs out of memory.
+    VideoDecoder::beforeNextFrame = [] {
+        if (++frames > 1)
+            throw std::bad_alloc();
+    };
+    struct Unhook {
+        ~Unhook() { VideoDecoder::beforeNextFrame = nullptr; }
+    } unhook;
+    player->setClip(clipOf(std::vector<Color32>(10, red)));
+    player->play();
+    ASSERT_TRUE(stepUntil([&] { return player->hasFailed(); }));
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(loopPoints, 1) << "what waits for the clip's end goes on";
+    EXPECT_TRUE(log.contains("Stack: "));
+    EXPECT_TRUE(log.contains("Video clip \"clip\" cannot be played"));
+    player->play();
+    engine.step(0.1);
+    EXPECT_FALSE(player->isPlaying()) << "the failed clip is not tried again";
+
+    VideoDecoder::beforeNextFrame = nullptr;
+    player->setClip(clipOf({ green, blue }));
+    player->play();
+    ASSERT_TRUE(stepUntil([&] { return player->isPlaying(); }));
+    for (int i = 0; i < 5 && loopPoints == 1; ++i)
+        stepPlaying(0.1);
+    EXPECT_EQ(loopPoints, 2) << "another clip plays to its end";
+    EXPECT_EQ(errors.size(), 1u);
 }
 
 TEST_F(VideoPlayerTest, StopAndDestroyJoinTheWorkerAndThePreparation)

@@ -66,14 +66,58 @@ std::uint8_t clampByte(double v)
     return static_cast<std::uint8_t>(std::clamp(v + 0.5, 0.0, 255.0));
 }
 
-} // namespace
+// Rewrites the size a VP8 key frame's header gives (two 14-bit fields after the start code).
+void claimVp8FrameSize(AVPacket* packet, Size size)
+{
+    std::uint8_t* d = packet->data;
+    if (packet->size < 10 || (d[0] & 1) != 0 || d[3] != 0x9d || d[4] != 0x01 || d[5] != 0x2a)
+        throw std::runtime_error("encoding test video: a forged frame is not a VP8 key frame");
+    if (size.width < 1 || size.width > 0x3fff || size.height < 1 || size.height > 0x3fff)
+        throw std::runtime_error("encoding test video: VP8 cannot claim that size");
+    d[6] = static_cast<std::uint8_t>(size.width & 0xff);
+    d[7] = static_cast<std::uint8_t>(size.width >> 8);
+    d[8] = static_cast<std::uint8_t>(size.height & 0xff);
+    d[9] = static_cast<std::uint8_t>(size.height >> 8);
+}
 
-std::vector<std::uint8_t> encodeWebm(int width, int height, int frames, int fps, const PixelSource& pixel)
+// Rewrites the size a VP9 profile 0 key frame's header gives: after the frame marker and
+// flags (one byte), the sync code (three) and the colour space and range (four bits), the
+// width and height less one, 16 bits each, most significant bit first.
+void claimVp9FrameSize(AVPacket* packet, Size size)
+{
+    std::uint8_t* d = packet->data;
+    const bool profile0Key = packet->size >= 9 && (d[0] & 0xf4) == 0x80;
+    if (!profile0Key || d[1] != 0x49 || d[2] != 0x83 || d[3] != 0x42 || (d[4] >> 5) == 7)
+        throw std::runtime_error("encoding test video: a forged frame is not a VP9 profile 0 key frame");
+    if (size.width < 1 || size.width > 65536 || size.height < 1 || size.height > 65536)
+        throw std::runtime_error("encoding test video: VP9 cannot claim that size");
+    const std::uint32_t fields = (static_cast<std::uint32_t>(size.width - 1) << 16) | (size.height - 1);
+    for (int i = 0; i < 32; ++i) {
+        const int bit = 36 + i;
+        const auto mask = static_cast<std::uint8_t>(0x80 >> (bit % 8));
+        if ((fields >> (31 - i)) & 1)
+            d[bit / 8] |= mask;
+        else
+            d[bit / 8] &= static_cast<std::uint8_t>(~mask);
+    }
+}
+
+void claimFrameSize(AVCodecID codec, AVPacket* packet, Size size)
+{
+    check(av_packet_make_writable(packet), "packet writable");
+    if (codec == AV_CODEC_ID_VP9)
+        claimVp9FrameSize(packet, size);
+    else
+        claimVp8FrameSize(packet, size);
+}
+
+std::vector<std::uint8_t> encodeVpx(int width, int height, int frames, int fps, const PixelSource& pixel,
+    const SizeClaims* claims, const char* encoder = "libvpx")
 {
     av_log_set_level(AV_LOG_ERROR);
-    const AVCodec* codec = avcodec_find_encoder_by_name("libvpx");
+    const AVCodec* codec = avcodec_find_encoder_by_name(encoder);
     if (!codec)
-        throw std::runtime_error("encoding test video: no libvpx encoder");
+        throw std::runtime_error(std::string("encoding test video: no ") + encoder + " encoder");
     Sink sink;
     AVFormatContext* format = nullptr;
     check(avformat_alloc_output_context2(&format, nullptr, "webm", nullptr), "output context");
@@ -98,6 +142,10 @@ std::vector<std::uint8_t> encodeWebm(int width, int height, int frames, int fps,
         ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     check(avcodec_open2(ctx, codec, nullptr), "opening libvpx");
     check(avcodec_parameters_from_context(stream->codecpar, ctx), "stream parameters");
+    if (claims) {
+        stream->codecpar->width = claims->container.width;
+        stream->codecpar->height = claims->container.height;
+    }
     stream->time_base = ctx->time_base;
     check(avformat_write_header(format, nullptr), "header");
 
@@ -107,6 +155,7 @@ std::vector<std::uint8_t> encodeWebm(int width, int height, int frames, int fps,
     frame->height = height;
     check(av_frame_get_buffer(frame, 0), "frame buffer");
     AVPacket* packet = av_packet_alloc();
+    int packets = 0;
     auto drain = [&] {
         while (true) {
             int rc = avcodec_receive_packet(ctx, packet);
@@ -115,6 +164,10 @@ std::vector<std::uint8_t> encodeWebm(int width, int height, int frames, int fps,
             check(rc, "encoding");
             if (packet->duration <= 0)
                 packet->duration = 1;
+            if (claims && claims->frame)
+                if (const Size size = claims->frame(packets); size.width > 0)
+                    claimFrameSize(codec->id, packet, size);
+            ++packets;
             av_packet_rescale_ts(packet, ctx->time_base, stream->time_base);
             packet->stream_index = stream->index;
             check(av_interleaved_write_frame(format, packet), "writing");
@@ -136,6 +189,8 @@ std::vector<std::uint8_t> encodeWebm(int width, int height, int frames, int fps,
             }
         }
         frame->pts = n;
+        // A forged frame size is only read from key frames, so forged clips have no others.
+        frame->pict_type = claims ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
         check(avcodec_send_frame(ctx, frame), "sending a frame");
         drain();
     }
@@ -150,6 +205,42 @@ std::vector<std::uint8_t> encodeWebm(int width, int height, int frames, int fps,
     avio_context_free(&io);
     avformat_free_context(format);
     return std::move(sink.bytes);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> encodeWebm(int width, int height, int frames, int fps, const PixelSource& pixel)
+{
+    return encodeVpx(width, height, frames, fps, pixel, nullptr);
+}
+
+std::vector<std::uint8_t> encodeWebmClaimingSizes(
+    int width, int height, int frames, int fps, const PixelSource& pixel, const SizeClaims& claims)
+{
+    return encodeVpx(width, height, frames, fps, pixel, &claims, claims.vp9 ? "libvpx-vp9" : "libvpx");
+}
+
+std::vector<std::uint8_t> oversizedKeyFrameWebm()
+{
+    SizeClaims claims { { 8192, 8192 }, [](int) { return Size { 8192, 8192 }; }, true };
+    return encodeWebmClaimingSizes(
+        320, 240, 1, 30,
+        [](int, int x, int y) {
+            return engine::Color32 { static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 40, 255 };
+        },
+        claims);
+}
+
+std::vector<std::uint8_t> oversizedSecondFrameWebm()
+{
+    SizeClaims claims { { 320, 240 }, [](int n) { return n == 1 ? Size { 8192, 8192 } : Size {}; } };
+    return encodeWebmClaimingSizes(
+        320, 240, 2, 30,
+        [](int n, int x, int) {
+            return engine::Color32 { static_cast<std::uint8_t>(x), 90,
+                static_cast<std::uint8_t>(n ? 200 : 20), 255 };
+        },
+        claims);
 }
 
 std::vector<std::uint8_t> encodeSolidWebm(
