@@ -216,6 +216,7 @@ bool setter::gather(const setterBatch& SCList, std::size_t from, const actionBlo
                 break;
             }
             A.ui = std::move(update);
+            A.inventoryUpdates.push_back(A.ui);
             A.EMTag1 = EMTag1;
             // The silent flag is left alone: an inventory always shows its update silently.
             A.sendingCtrlIDs.push_back(C.sendingCtrlID);
@@ -395,9 +396,21 @@ void setter::execute(const setterControl& ctrl, const setterArgs& A) const
     multiThreadManager* queues = actionServices::workQueues();
     if (!queues)
         return;
-    const bool silent = type == setterType::INVENTORY_BLOCKS || A.silentUpdate;
+    if (type == setterType::INVENTORY_BLOCKS) {
+        // One step per update, queued in batch order, so the main thread applies them as
+        // they arrived. An inventory always shows its updates silently.
+        std::vector<std::shared_ptr<UpdateInventory>> updates = A.inventoryUpdates;
+        if (updates.empty())
+            updates.push_back(A.ui);
+        for (std::shared_ptr<UpdateInventory>& update : updates) {
+            U.updateInventory = std::move(update);
+            queues->enqueueActionOnMainThread(
+                applySetterOnMainThread { ctrl.GO, *component, U, true, false });
+        }
+        return;
+    }
     queues->enqueueActionOnMainThread(
-        applySetterOnMainThread { ctrl.GO, *component, std::move(U), silent, multiSwitch });
+        applySetterOnMainThread { ctrl.GO, *component, std::move(U), A.silentUpdate, multiSwitch });
 }
 
 void actionBlock::checkAndExecuteSetters(const setterBatch& SCList,
