@@ -142,20 +142,30 @@ bool prepareFolder(const std::filesystem::path& folder, std::string& error)
         error = "cannot create the data folder: " + std::string(std::strerror(errno));
         return false;
     }
+    // Judged and narrowed through one descriptor, so the folder whose mode changes is the
+    // one that was checked.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno == ENOTDIR ? "the data folder is not a folder"
+                                 : "cannot open the data folder: " + std::string(std::strerror(errno));
+        return false;
+    }
     struct stat info { };
-    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode)) {
+        ::close(fd);
         error = "the data folder is not a folder";
         return false;
     }
+    bool ok = true;
     if (info.st_uid != ::geteuid()) {
         error = "the data folder belongs to another user";
-        return false;
-    }
-    if ((info.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0) {
+        ok = false;
+    } else if ((info.st_mode & 077) != 0 && ::fchmod(fd, 0700) != 0) {
         error = "cannot restrict the data folder: " + std::string(std::strerror(errno));
-        return false;
+        ok = false;
     }
-    return true;
+    ::close(fd);
+    return ok;
 }
 
 } // namespace
