@@ -5,6 +5,7 @@
 #include "actions/model/actionBlock.h"
 #include "actions/model/setter.h"
 #include "actions/model/setterBatchIndex.h"
+#include "connection/MarkupCount.h"
 #include "documents/UpdatableArgs.h"
 #include "documents/UpdateInventory.h"
 #include "documents/base/ValueForms.h"
@@ -20,6 +21,9 @@
 namespace networkLayer {
 
 namespace {
+
+// Room for an update of 100,000 items in the short form, or some 40,000 written in full.
+constexpr std::size_t maxInventoryUpdateNodes = 1'000'000;
 
 std::optional<float> finiteFloat(std::string_view text)
 {
@@ -207,6 +211,13 @@ bool setter::gather(const setterBatch& SCList, std::size_t from, const actionBlo
         case setterType::INVENTORY_BLOCKS: {
             if (C.EMTag != EMTag1)
                 break;
+            // An attribute may carry a document of any length, so its tree is bounded before
+            // it is built, as a received block's is.
+            if (commands::countNodes(C.EMValue, maxInventoryUpdateNodes) > maxInventoryUpdateNodes) {
+                engine::logWarning("An inventory update was dropped: it holds more than "
+                    + std::to_string(maxInventoryUpdateNodes) + " XML nodes.");
+                break;
+            }
             pugi::xml_document document;
             if (!document.load_string(C.EMValue.c_str()))
                 break;

@@ -38,14 +38,16 @@ bool isSpace(char32_t c)
 
 template <class Units> class scanner {
 public:
-    explicit scanner(const Units& u)
+    // Without a fixed limit, the limit is the cap of the first element's command.
+    scanner(const Units& u, std::optional<std::size_t> fixedLimit)
         : u(u)
         , n(u.size())
+        , fixedLimit(fixedLimit)
     { }
 
     markupCount run()
     {
-        std::size_t limit = maxNodesFor(std::nullopt);
+        std::size_t limit = fixedLimit.value_or(maxNodesFor(std::nullopt));
         bool inText = false;
         while (i < n && out.nodes <= limit) {
             const char32_t c = u[i];
@@ -84,7 +86,7 @@ public:
                 const bool first = !rootSeen;
                 rootSeen = true;
                 startTag(first);
-                if (first)
+                if (first && !fixedLimit)
                     limit = maxNodesFor(out.commandNumber);
             }
         }
@@ -180,44 +182,57 @@ private:
 
     const Units& u;
     const std::size_t n;
+    const std::optional<std::size_t> fixedLimit;
     std::size_t i = 0;
     bool rootSeen = false;
     markupCount out;
 };
 
 template <std::size_t Width, bool BigEndian>
-markupCount scanAs(std::span<const uint8_t> bytes, std::size_t skip)
+markupCount scanAs(std::span<const uint8_t> bytes, std::size_t skip, std::optional<std::size_t> limit)
 {
     const unitView<Width, BigEndian> units { bytes.data() + skip, (bytes.size() - skip) / Width };
-    return scanner<unitView<Width, BigEndian>>(units).run();
+    return scanner<unitView<Width, BigEndian>>(units, limit).run();
+}
+
+markupCount scan(std::span<const uint8_t> bytes, std::optional<std::size_t> limit)
+{
+    // The parser's own guess, which a count must follow exactly, since the wrong unit width
+    // could hide a '<': a byte-order mark, else the pattern of zero bytes around the first
+    // '<'; anything else, and a block under four bytes, is read a byte at a time, which suits
+    // UTF-8 and every 8-bit encoding alike, since '<' is one byte in all of them.
+    if (bytes.size() < 4)
+        return scanAs<1, false>(bytes, 0, limit);
+    const uint8_t b0 = bytes[0], b1 = bytes[1], b2 = bytes[2], b3 = bytes[3];
+    if (b0 == 0 && b1 == 0 && b2 == 0xFE && b3 == 0xFF)
+        return scanAs<4, true>(bytes, 4, limit);
+    if (b0 == 0xFF && b1 == 0xFE && b2 == 0 && b3 == 0)
+        return scanAs<4, false>(bytes, 4, limit);
+    if (b0 == 0xFE && b1 == 0xFF)
+        return scanAs<2, true>(bytes, 2, limit);
+    if (b0 == 0xFF && b1 == 0xFE)
+        return scanAs<2, false>(bytes, 2, limit);
+    if (b0 == 0 && b1 == 0 && b2 == 0 && b3 == '<')
+        return scanAs<4, true>(bytes, 0, limit);
+    if (b0 == '<' && b1 == 0 && b2 == 0 && b3 == 0)
+        return scanAs<4, false>(bytes, 0, limit);
+    if (b0 == 0 && b1 == '<')
+        return scanAs<2, true>(bytes, 0, limit);
+    if (b0 == '<' && b1 == 0)
+        return scanAs<2, false>(bytes, 0, limit);
+    return scanAs<1, false>(bytes, 0, limit);
 }
 
 } // namespace
 
 markupCount countMarkup(std::span<const uint8_t> bytes)
 {
-    // The parser's guess: a byte-order mark, else the pattern of zero bytes around the
-    // first '<'; anything else is read a byte at a time, which suits UTF-8 and every 8-bit
-    // encoding alike, since '<' is one byte in all of them.
-    const auto at = [&](std::size_t k) { return k < bytes.size() ? bytes[k] : uint8_t(0xFF); };
-    const uint8_t b0 = at(0), b1 = at(1), b2 = at(2), b3 = at(3);
-    if (b0 == 0 && b1 == 0 && b2 == 0xFE && b3 == 0xFF)
-        return scanAs<4, true>(bytes, 4);
-    if (b0 == 0xFF && b1 == 0xFE && b2 == 0 && b3 == 0)
-        return scanAs<4, false>(bytes, 4);
-    if (b0 == 0xFE && b1 == 0xFF)
-        return scanAs<2, true>(bytes, 2);
-    if (b0 == 0xFF && b1 == 0xFE)
-        return scanAs<2, false>(bytes, 2);
-    if (b0 == 0 && b1 == 0 && b2 == 0 && b3 == '<')
-        return scanAs<4, true>(bytes, 0);
-    if (b0 == '<' && b1 == 0 && b2 == 0 && b3 == 0)
-        return scanAs<4, false>(bytes, 0);
-    if (b0 == 0 && b1 == '<')
-        return scanAs<2, true>(bytes, 0);
-    if (b0 == '<' && b1 == 0)
-        return scanAs<2, false>(bytes, 0);
-    return scanAs<1, false>(bytes, 0);
+    return scan(bytes, std::nullopt);
+}
+
+std::size_t countNodes(std::string_view text, std::size_t limit)
+{
+    return scanAs<1, false>({ reinterpret_cast<const uint8_t*>(text.data()), text.size() }, 0, limit).nodes;
 }
 
 std::size_t maxNodesFor(std::optional<int32_t> commandNumber)

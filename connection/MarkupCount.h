@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 namespace networkLayer::commands {
 
@@ -23,6 +24,10 @@ struct markupCount {
 // 8-bit and UTF-8 text otherwise). Stops counting once the count passes what the first
 // element's command may hold.
 markupCount countMarkup(std::span<const uint8_t> bytes);
+
+// The nodes of a document held as UTF-8 text, counted as above but only until `limit` is
+// passed.
+std::size_t countNodes(std::string_view text, std::size_t limit);
 
 // The most tree nodes a block of this command may hold. The documents that commands carry
 // keep well under these: the families that carry records (projects, control templates,

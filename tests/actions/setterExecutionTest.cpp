@@ -406,6 +406,30 @@ TEST_F(SetterTest, EveryInventoryUpdateOfABatchIsAppliedInOrder)
     }
 }
 
+// An update whose tree would be beyond any inventory's is dropped unparsed, with one log line;
+// the rest of the batch still applies.
+TEST_F(SetterTest, AnInventoryUpdateTooLargeToHoldIsDroppedBeforeParsing)
+{
+    live bag = add(5, ctrlType::INVENTORY_BLOCKS);
+    auto block
+        = blockWith({ enabled(setterType::INVENTORY_BLOCKS, [](setter& s) { s.EMTag1 = "Inventory"; }) });
+    std::string amplifying = R"(<UpdateInventory inventoryName="Bag" type="4">)";
+    for (int k = 0; k < 1'000'000; ++k)
+        amplifying += "<a/>";
+    amplifying += "</UpdateInventory>";
+    LogCapture log;
+    offer(*block,
+        { tag(setterType::INVENTORY_BLOCKS, "Inventory", amplifying),
+            tag(setterType::INVENTORY_BLOCKS, "Inventory",
+                R"(<UpdateInventory inventoryName="Bag" type="3"/>)") },
+        { bag.entry });
+    ASSERT_EQ(bag.fake->silent.size(), 1u);
+    EXPECT_EQ(bag.fake->silent[0].updateInventory->type, UpdateInventoryType::RESET_ITEMS);
+    const auto lines = log.snapshot();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("An inventory update was dropped"), std::string::npos);
+}
+
 // A control is not updated by the echo of its own input, and only by it: another device's
 // value in the same batch still reaches it, unless its own echo came later.
 TEST_F(SetterTest, OwnEchoesAreSkippedPerCommand)
