@@ -175,7 +175,8 @@ private:
             const char32_t c = u[k];
             if (c > 0x7F || c == '&')
                 return std::nullopt;
-            text.push_back(static_cast<char>(c));
+            // The parser turns white space in a value into spaces.
+            text.push_back(isSpace(c) ? ' ' : static_cast<char>(c));
         }
         return documents::parseInt(text);
     }

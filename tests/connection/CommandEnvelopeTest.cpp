@@ -203,7 +203,7 @@ TEST(CommandEnvelope, TheCapFollowsTheCommandOfTheRoot)
     const std::size_t smallest = maxNodesFor(std::nullopt);
     const std::string elements = repeated("<nameBlock name='n'/>", smallest);
     for (const auto& [text, refused] : std::initializer_list<std::pair<std::string, bool>> {
-             { "<command commandType=' 4 '>" + elements + "</command>", false },
+             { "<command commandType='\t4 '>" + elements + "</command>", false },
              { "<?xml version='1.0'?><command x='1' commandType=\"15\">" + elements + "</command>", false },
              { "<command commandType='82'>" + elements + "</command>", true },
              { "<command commandType='&#52;'>" + elements + "</command>", true },
