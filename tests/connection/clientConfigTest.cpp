@@ -39,6 +39,8 @@ protected:
     void writeRaw(const std::string& text, const char* name = networkLayer::configFileName) const
     {
         std::ofstream(file(name), std::ios::binary) << text;
+        // As the app writes it, whatever the umask: a file others may change is not read.
+        fs::permissions(file(name), fs::perms(0600));
     }
     std::string readRaw(const char* name = networkLayer::configFileName) const
     {
