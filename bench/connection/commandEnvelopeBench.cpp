@@ -75,6 +75,19 @@ void BM_AmplifyingSettersPush(benchmark::State& state)
 }
 BENCHMARK(BM_AmplifyingSettersPush)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// The same elements just under the setter batches' cap: read, at the cost a tree has, which the
+// cap bounds.
+void BM_SettersPushAtItsCap(benchmark::State& state)
+{
+    std::string block = "<command commandType=\"65\">";
+    const std::size_t elements = networkLayer::commands::maxNodesFor(65) - 2;
+    for (std::size_t k = 0; k < elements; ++k)
+        block += "<a/>";
+    block += "</command>";
+    measure(state, block);
+}
+BENCHMARK(BM_SettersPushAtItsCap)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 // The 1.6 MB project as PROJECT_UPLOAD, which is read whole.
 void BM_LargeProjectUpload(benchmark::State& state)
 {
