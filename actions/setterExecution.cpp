@@ -5,6 +5,7 @@
 #include "actions/model/actionBlock.h"
 #include "actions/model/setter.h"
 #include "actions/model/setterBatchIndex.h"
+#include "connection/MarkupCount.h"
 #include "documents/UpdatableArgs.h"
 #include "documents/UpdateInventory.h"
 #include "documents/base/ValueForms.h"
@@ -20,6 +21,9 @@
 namespace networkLayer {
 
 namespace {
+
+// Room for an update of 100,000 items in the short form, or some 40,000 written in full.
+constexpr std::size_t maxInventoryUpdateNodes = 1'000'000;
 
 std::optional<float> finiteFloat(std::string_view text)
 {
@@ -207,6 +211,13 @@ bool setter::gather(const setterBatch& SCList, std::size_t from, const actionBlo
         case setterType::INVENTORY_BLOCKS: {
             if (C.EMTag != EMTag1)
                 break;
+            // An attribute may carry a document of any length, so its tree is bounded before
+            // it is built, as a received block's is.
+            if (commands::countNodes(C.EMValue, maxInventoryUpdateNodes) > maxInventoryUpdateNodes) {
+                engine::logWarning("An inventory update was dropped: it holds more than "
+                    + std::to_string(maxInventoryUpdateNodes) + " XML nodes.");
+                break;
+            }
             pugi::xml_document document;
             if (!document.load_string(C.EMValue.c_str()))
                 break;
@@ -216,6 +227,7 @@ bool setter::gather(const setterBatch& SCList, std::size_t from, const actionBlo
                 break;
             }
             A.ui = std::move(update);
+            A.inventoryUpdates.push_back(A.ui);
             A.EMTag1 = EMTag1;
             // The silent flag is left alone: an inventory always shows its update silently.
             A.sendingCtrlIDs.push_back(C.sendingCtrlID);
@@ -395,9 +407,21 @@ void setter::execute(const setterControl& ctrl, const setterArgs& A) const
     multiThreadManager* queues = actionServices::workQueues();
     if (!queues)
         return;
-    const bool silent = type == setterType::INVENTORY_BLOCKS || A.silentUpdate;
+    if (type == setterType::INVENTORY_BLOCKS) {
+        // One step per update, queued in batch order, so the main thread applies them as
+        // they arrived. An inventory always shows its updates silently.
+        std::vector<std::shared_ptr<UpdateInventory>> updates = A.inventoryUpdates;
+        if (updates.empty())
+            updates.push_back(A.ui);
+        for (std::shared_ptr<UpdateInventory>& update : updates) {
+            U.updateInventory = std::move(update);
+            queues->enqueueActionOnMainThread(
+                applySetterOnMainThread { ctrl.GO, *component, U, true, false });
+        }
+        return;
+    }
     queues->enqueueActionOnMainThread(
-        applySetterOnMainThread { ctrl.GO, *component, std::move(U), silent, multiSwitch });
+        applySetterOnMainThread { ctrl.GO, *component, std::move(U), A.silentUpdate, multiSwitch });
 }
 
 void actionBlock::checkAndExecuteSetters(const setterBatch& SCList,

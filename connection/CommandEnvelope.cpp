@@ -1,6 +1,7 @@
 // Envelope writing through pugixml's raw UTF-8 writer, and the tolerant reading of received blocks.
 #include "connection/CommandEnvelope.h"
 
+#include "connection/MarkupCount.h"
 #include "documents/base/ValueForms.h"
 #include "engine/Log.h"
 
@@ -85,6 +86,18 @@ std::vector<uint8_t> documentBytes(const pugi::xml_document& document)
 
 std::optional<receivedCommand> recognizeCommand(std::span<const uint8_t> bytes)
 {
+    // A tree costs many times the bytes it is read from, so its size is bounded by what the
+    // command may hold before any of it is built.
+    const markupCount markup = countMarkup(bytes);
+    if (const std::size_t cap = maxNodesFor(markup.commandNumber); markup.nodes > cap) {
+        const std::string_view name = markup.commandNumber ? commandTypeName(*markup.commandNumber) : "";
+        const std::string command = !name.empty() ? std::string(name)
+            : markup.commandNumber                ? "command " + std::to_string(*markup.commandNumber)
+                                                  : "block without a command number";
+        engine::logWarning("A received " + command + " was dropped: it holds more than " + std::to_string(cap)
+            + " XML nodes, more than such a command carries.");
+        return std::nullopt;
+    }
     auto document = std::make_shared<pugi::xml_document>();
     pugi::xml_parse_result result
         = document->load_buffer(bytes.data(), bytes.size(), parseFlags, pugi::encoding_auto);

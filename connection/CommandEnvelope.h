@@ -37,7 +37,8 @@ struct receivedCommand {
 // without any element included) log "Incorrect data format. Error: " with the parser's
 // message; a root element that was complete before the fault
 // is still returned. A missing or foreign root, or a missing or unreadable `commandType`,
-// gives nothing, silently.
+// gives nothing, silently. A block that would make a larger tree than its command may hold
+// (see maxNodesFor) is dropped before it is parsed, with one log line naming the command.
 std::optional<receivedCommand> recognizeCommand(std::span<const uint8_t> bytes);
 
 } // namespace networkLayer::commands

@@ -36,66 +36,100 @@ bool inPortRange(std::int32_t port)
 
 enum class readOutcome { Missing, Read, Failed };
 
-// The file's bytes; a file that is not a regular file or is over the size limit fails.
-readOutcome readConfigFile(const std::filesystem::path& path, std::string& bytes, std::string& error)
+// The settings file as opened: its descriptor, and whether it is a regular file of ours (the
+// only kind whose mode the app may change).
+struct openedConfig {
+    int fd { -1 };
+    bool ours { false };
+
+    openedConfig() = default;
+    openedConfig(const openedConfig&) = delete;
+    openedConfig& operator=(const openedConfig&) = delete;
+    ~openedConfig()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Why the opened file is not read, or nothing when it may be.
+std::string refusal(const struct stat& info)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+    if (!S_ISREG(info.st_mode))
+        return "the file is not a regular file";
+    if (info.st_uid != ::geteuid())
+        return "the file belongs to another user";
+    // A file others may write could hold anything they chose, a password included.
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return "other users may change the file";
+    if (static_cast<std::uintmax_t>(info.st_size) > maxConfigFileBytes)
+        return "the file is larger than 1 MiB";
+    return {};
+}
+
+// The file's bytes. A link is not followed, and type, owner and size come from the open
+// descriptor, so what is judged is what is read.
+readOutcome readConfigFile(
+    const std::filesystem::path& path, openedConfig& file, std::string& bytes, std::string& error)
+{
+    file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (file.fd < 0) {
         if (errno == ENOENT)
             return readOutcome::Missing;
-        error = std::strerror(errno);
+        error = errno == ELOOP ? "the file is a link" : std::strerror(errno);
         return readOutcome::Failed;
     }
     struct stat info { };
-    readOutcome outcome = readOutcome::Read;
-    if (::fstat(fd, &info) != 0) {
+    if (::fstat(file.fd, &info) != 0) {
         error = std::strerror(errno);
-        outcome = readOutcome::Failed;
-    } else if (!S_ISREG(info.st_mode)) {
-        error = "the file is not a regular file";
-        outcome = readOutcome::Failed;
-    } else if (static_cast<std::uintmax_t>(info.st_size) > maxConfigFileBytes) {
-        error = "the file is larger than 1 MiB";
-        outcome = readOutcome::Failed;
+        return readOutcome::Failed;
     }
+    file.ours = S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
+    error = refusal(info);
+    if (!error.empty())
+        return readOutcome::Failed;
     // Read at most one byte past the limit, so a file that grows meanwhile is still caught.
     std::vector<char> buffer(maxConfigFileBytes + 1);
     std::size_t got = 0;
-    while (outcome == readOutcome::Read && got < buffer.size()) {
-        const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
+    while (got < buffer.size()) {
+        const ssize_t n = ::read(file.fd, buffer.data() + got, buffer.size() - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
             error = std::strerror(errno);
-            outcome = readOutcome::Failed;
+            return readOutcome::Failed;
         }
-        if (n <= 0)
+        if (n == 0)
             break;
         got += static_cast<std::size_t>(n);
     }
-    ::close(fd);
-    if (outcome == readOutcome::Read && got > maxConfigFileBytes) {
+    if (got > maxConfigFileBytes) {
         error = "the file is larger than 1 MiB";
-        outcome = readOutcome::Failed;
+        return readOutcome::Failed;
     }
-    if (outcome == readOutcome::Read)
-        bytes.assign(buffer.data(), got);
-    return outcome;
+    bytes.assign(buffer.data(), got);
+    return readOutcome::Read;
 }
 
-// Moves a file that could not be read beside config.xml, replacing an earlier copy, so the
-// rewrite that follows does not lose what the user may still want to recover.
-void keepAside(const std::filesystem::path& folder)
+// Moves a file that is not used beside config.xml, replacing an earlier copy, so the rewrite
+// that follows does not lose what the user may still want to recover; says where it went.
+// The rename moves a link itself, never its target. Only a regular file of ours has its mode
+// narrowed, through the descriptor that was judged, so nothing else is ever changed.
+std::string keepAside(const std::filesystem::path& folder, const openedConfig& file)
 {
+    if (file.fd >= 0 && file.ours)
+        (void)::fchmod(file.fd, 0600);
     const auto from = folder / configFileName;
     const auto to = folder / keptConfigFileName;
-    if (::rename(from.c_str(), to.c_str()) != 0) {
-        engine::logError(
-            "The unreadable settings file could not be kept aside: " + std::string(std::strerror(errno)));
-        return;
-    }
-    ::chmod(to.c_str(), 0600);
-    engine::logWarning("The unreadable settings file was kept as " + to.string());
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return "; it could not be kept aside: " + std::string(std::strerror(errno));
+    return "; it was kept as " + to.string();
+}
+
+// One log line for a file that is not used: why, and where it went.
+void refuseFile(const std::filesystem::path& folder, const openedConfig& file, const std::string& why)
+{
+    loadError(why + keepAside(folder, file));
 }
 
 // Makes the data folder when it is missing (0700), and keeps it the user's own.
@@ -108,20 +142,30 @@ bool prepareFolder(const std::filesystem::path& folder, std::string& error)
         error = "cannot create the data folder: " + std::string(std::strerror(errno));
         return false;
     }
+    // Judged and narrowed through one descriptor, so the folder whose mode changes is the
+    // one that was checked.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno == ENOTDIR ? "the data folder is not a folder"
+                                 : "cannot open the data folder: " + std::string(std::strerror(errno));
+        return false;
+    }
     struct stat info { };
-    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode)) {
+        ::close(fd);
         error = "the data folder is not a folder";
         return false;
     }
+    bool ok = true;
     if (info.st_uid != ::geteuid()) {
         error = "the data folder belongs to another user";
-        return false;
-    }
-    if ((info.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0) {
+        ok = false;
+    } else if ((info.st_mode & 077) != 0 && ::fchmod(fd, 0700) != 0) {
         error = "cannot restrict the data folder: " + std::string(std::strerror(errno));
-        return false;
+        ok = false;
     }
-    return true;
+    ::close(fd);
+    return ok;
 }
 
 } // namespace
@@ -167,14 +211,15 @@ void clientConfig::loadFromPersistentData(const configPlace& place)
 {
     std::string text;
     std::string error;
-    switch (readConfigFile(place.dataFolder / configFileName, text, error)) {
+    // Held open until the file is read through, so a file kept aside is the one judged.
+    openedConfig file;
+    switch (readConfigFile(place.dataFolder / configFileName, file, text, error)) {
     case readOutcome::Missing:
         useDefaultPorts();
         return;
     case readOutcome::Failed:
-        loadError(error);
         useDefaultPorts();
-        keepAside(place.dataFolder);
+        refuseFile(place.dataFolder, file, error);
         return;
     case readOutcome::Read:
         break;
@@ -183,16 +228,14 @@ void clientConfig::loadFromPersistentData(const configPlace& place)
     const pugi::xml_parse_result parsed = document.load_buffer(
         text.data(), text.size(), pugi::parse_default | pugi::parse_declaration, pugi::encoding_utf8);
     if (!parsed) {
-        loadError(parsed.description());
         useDefaultPorts();
-        keepAside(place.dataFolder);
+        refuseFile(place.dataFolder, file, parsed.description());
         return;
     }
     const pugi::xml_node root = documents::rootElement(document, "clientConfig");
     if (!root) {
-        loadError("XML File corrupted");
         useDefaultPorts();
-        keepAside(place.dataFolder);
+        refuseFile(place.dataFolder, file, "XML File corrupted");
         return;
     }
 

@@ -25,13 +25,16 @@ struct configPlace {
 };
 
 inline constexpr const char* configFileName = "config.xml";
-// Where a file that could not be read is kept (one copy, the latest) before it is replaced.
+// Where a file that is not used is kept (one copy, the latest) before it is replaced: one that
+// does not read as settings, a link (moved as it is; what it points to is never touched), or a
+// file that another user owns or others may change.
 inline constexpr const char* keptConfigFileName = "config.xml.unreadable";
 // Larger files are not read.
 inline constexpr std::uintmax_t maxConfigFileBytes = 1024 * 1024;
 
 // Reading and writing never fail towards the caller: every problem ends in a log line and
-// the defaults. Main thread only. The password is never logged.
+// the defaults. Main thread only. The password is never logged. A file that is not used gives
+// one log line and nothing of it is read: a password it holds is neither used nor rewritten.
 //
 // A stored password that cannot be opened (lost key file, another key) is carried over
 // unchanged by every save until replacePassword replaces or removes it; one that opens is

@@ -61,7 +61,9 @@ public:
     // Applying a batch (defined by the action engine, tarvic_actions; setter thread). When the
     // setter is enabled and a command of the batch concerns it, each control of
     // listOfControlUsingAC gets one main-thread step that updates its component, silently
-    // while every command counted was silent. A control is not updated by its own echo (a
+    // while every command counted was silent. For every other type the last matching command
+    // wins; an inventory setter instead gets one step per matching update, in batch order,
+    // since each update is a change rather than a state. A control is not updated by its own echo (a
     // command naming it as sender and coming from localAddress): it takes only the commands
     // counted after its last own echo, and none at all when no such command follows.
     // Reads no scene object: the steps look the component up when they run.

@@ -42,7 +42,11 @@ public:
     Keys modifier4 = Keys::None;
     std::string inputText;
     bool inputTextEOL = false;
+    // The last inventory update gathered.
     std::shared_ptr<UpdateInventory> ui;
+    // Every inventory update gathered, in batch order, `ui` last. Each one is a change (items
+    // added, a quantity changed, an order), not a state, so all of them are applied.
+    std::vector<std::shared_ptr<UpdateInventory>> inventoryUpdates;
     bool silentUpdate = false;
     bool status = false;
     float floatValue1 = std::numeric_limits<float>::quiet_NaN();

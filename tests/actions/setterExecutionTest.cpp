@@ -3,6 +3,7 @@
 #include "actions/model/actionBlock.h"
 #include "actions/model/invertAxisZoneValueModifier.h"
 #include "actions/model/setterBatchIndex.h"
+#include "documents/UpdateInventory.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "tests/actions/engineFixture.h"
@@ -376,6 +377,59 @@ TEST_F(SetterTest, InventoryTextThatIsNotAnUpdateIsSkippedAndOnlyXmlIsReported)
     EXPECT_EQ(updates(*bag.fake), 0u);
 }
 
+// Each inventory update is a change, so every one of a batch reaches the inventory, in the
+// order they arrived; other setters of the same batch still take only the last value.
+TEST_F(SetterTest, EveryInventoryUpdateOfABatchIsAppliedInOrder)
+{
+    live bag = add(5, ctrlType::INVENTORY_BLOCKS);
+    live other = add(6, ctrlType::INVENTORY_BLOCKS);
+    auto block
+        = blockWith({ enabled(setterType::INVENTORY_BLOCKS, [](setter& s) { s.EMTag1 = "Inventory"; }) });
+    auto update
+        = [](const char* document) { return tag(setterType::INVENTORY_BLOCKS, "Inventory", document); };
+    offer(*block,
+        { update(R"(<UpdateInventory inventoryName="Bag" type="1" itemEMTag="sword" quantity="1"/>)"),
+            tag(setterType::INVENTORY_BLOCKS, "Elsewhere",
+                R"(<UpdateInventory inventoryName="Bag" type="3"/>)"),
+            button(1, 3, true),
+            update(R"(<UpdateInventory inventoryName="Bag" type="5" itemEMTag="sword" quantity="4"/>)") },
+        { bag.entry, other.entry });
+    for (const live& control : { bag, other }) {
+        ASSERT_EQ(control.fake->silent.size(), 2u);
+        EXPECT_TRUE(control.fake->noisy.empty());
+        const auto& added = control.fake->silent[0].updateInventory;
+        const auto& changed = control.fake->silent[1].updateInventory;
+        ASSERT_TRUE(added && changed);
+        EXPECT_EQ(added->type, UpdateInventoryType::ADD_ITEM);
+        EXPECT_EQ(changed->type, UpdateInventoryType::CHANGE_ITEM_QUANTITY);
+        EXPECT_EQ(changed->quantity, 4);
+    }
+}
+
+// An update whose tree would be beyond any inventory's is dropped unparsed, with one log line;
+// the rest of the batch still applies.
+TEST_F(SetterTest, AnInventoryUpdateTooLargeToHoldIsDroppedBeforeParsing)
+{
+    live bag = add(5, ctrlType::INVENTORY_BLOCKS);
+    auto block
+        = blockWith({ enabled(setterType::INVENTORY_BLOCKS, [](setter& s) { s.EMTag1 = "Inventory"; }) });
+    std::string amplifying = R"(<UpdateInventory inventoryName="Bag" type="4">)";
+    for (int k = 0; k < 1'000'000; ++k)
+        amplifying += "<a/>";
+    amplifying += "</UpdateInventory>";
+    LogCapture log;
+    offer(*block,
+        { tag(setterType::INVENTORY_BLOCKS, "Inventory", amplifying),
+            tag(setterType::INVENTORY_BLOCKS, "Inventory",
+                R"(<UpdateInventory inventoryName="Bag" type="3"/>)") },
+        { bag.entry });
+    ASSERT_EQ(bag.fake->silent.size(), 1u);
+    EXPECT_EQ(bag.fake->silent[0].updateInventory->type, UpdateInventoryType::RESET_ITEMS);
+    const auto lines = log.snapshot();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("An inventory update was dropped"), std::string::npos);
+}
+
 // A control is not updated by the echo of its own input, and only by it: another device's
 // value in the same batch still reaches it, unless its own echo came later.
 TEST_F(SetterTest, OwnEchoesAreSkippedPerCommand)
@@ -512,7 +566,8 @@ TEST(SetterBatchIndex, IndexedGatheringMatchesTheWalk)
                     && same(walked.floatValue2, indexed.floatValue2)
                     && same(walked.floatValue3, indexed.floatValue3)
                     && walked.countedAt.size() == indexed.countedAt.size()
-                    && (walked.ui == nullptr) == (indexed.ui == nullptr))
+                    && (walked.ui == nullptr) == (indexed.ui == nullptr)
+                    && walked.inventoryUpdates.size() == indexed.inventoryUpdates.size())
                     << "round " << round << " type " << static_cast<int>(type);
             }
         }

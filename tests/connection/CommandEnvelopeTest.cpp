@@ -1,6 +1,8 @@
 // Tests of the command envelope: bytes written, and received bytes recognised or dropped.
 #include "connection/CommandEnvelope.h"
 
+#include "bench/documents/BenchProject.h"
+#include "connection/MarkupCount.h"
 #include "tests/support/log/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +122,129 @@ TEST(CommandEnvelope, EncodingComesFromTheByteOrderMark)
     auto command = recognizeCommand({ reinterpret_cast<const uint8_t*>(text.data()), text.size() * 2 });
     ASSERT_TRUE(command);
     EXPECT_STREQ(command->root.attribute("name").value(), "\xC3\xA9");
+}
+
+std::string repeated(std::string_view piece, std::size_t times)
+{
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (std::size_t k = 0; k < times; ++k)
+        out += piece;
+    return out;
+}
+
+std::ptrdiff_t children(const pugi::xml_node& node, const char* name)
+{
+    const auto range = node.children(name);
+    return std::distance(range.begin(), range.end());
+}
+
+std::string settersPush(std::string_view body)
+{
+    return "<command commandType=\"65\">" + std::string(body) + "</command>";
+}
+
+// Each kind of node the parser builds is counted, so no form of the block slips past the cap:
+// elements, attributes, text runs, CDATA sections, declarations, in every encoding. What the
+// parser keeps no node for (comments, markup inside values or CDATA) does not count.
+TEST(CommandEnvelope, ABlockIsCountedByTheNodesItsTreeWouldHold)
+{
+    const std::size_t cap = maxNodesFor(static_cast<int32_t>(commandType::SETTERS_PUSH));
+    const std::size_t over = cap + 1;
+    struct Case {
+        const char* name;
+        std::string text;
+        bool refused;
+        const char* logged = "A received SETTERS_PUSH was dropped";
+    };
+    const Case cases[] = {
+        { "elements", settersPush(repeated("<a/>", over)), true },
+        { "attributes", "<command commandType=\"65\"" + repeated(" a=''", over) + "/>", true },
+        { "text runs", settersPush(repeated("x<!---->", over)), true },
+        { "CDATA sections", settersPush(repeated("<![CDATA[]]>", over)), true },
+        { "declarations", repeated("<?xml a=''?>", over / 2) + settersPush(""), true,
+            "A received block without a command number was dropped" },
+        { "comments hold no node", settersPush("<!--" + repeated("<a/>", over) + "-->"), false },
+        { "nor markup in a value", "<command commandType=\"65\" v='" + repeated("<a/>", over) + "'/>",
+            false },
+        { "nor in CDATA", settersPush("<![CDATA[" + repeated("<a/>", over) + "]]>"), false },
+        { "nor blank text", settersPush(repeated(" <a/>\n", cap / 2)), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        const auto command = recognize(c.text);
+        EXPECT_EQ(!command, c.refused);
+        EXPECT_EQ(log.contains(c.logged), c.refused);
+        if (c.refused) {
+            EXPECT_EQ(log.snapshot().size(), 1u);
+        }
+    }
+
+    // The same elements in UTF-16, with and without a byte-order mark.
+    for (const bool mark : { true, false }) {
+        std::u16string text = u"<command commandType=\"65\">";
+        if (mark)
+            text.insert(text.begin(), u'\xFEFF');
+        for (std::size_t k = 0; k < over; ++k)
+            text += u"<a/>";
+        text += u"</command>";
+        LogCapture log;
+        EXPECT_FALSE(recognizeCommand({ reinterpret_cast<const uint8_t*>(text.data()), text.size() * 2 }))
+            << mark;
+        EXPECT_TRUE(log.contains("A received SETTERS_PUSH was dropped")) << mark;
+    }
+}
+
+// Each command family has its own cap; a block that names no command, or names it in a form
+// the scan does not read, gets the smallest.
+TEST(CommandEnvelope, TheCapFollowsTheCommandOfTheRoot)
+{
+    const std::size_t smallest = maxNodesFor(std::nullopt);
+    const std::string elements = repeated("<nameBlock name='n'/>", smallest);
+    for (const auto& [text, refused] : std::initializer_list<std::pair<std::string, bool>> {
+             { "<command commandType='\t4 '>" + elements + "</command>", false },
+             { "<?xml version='1.0'?><command x='1' commandType=\"15\">" + elements + "</command>", false },
+             { "<command commandType='82'>" + elements + "</command>", true },
+             { "<command commandType='&#52;'>" + elements + "</command>", true },
+             { "<list commandType='4'>" + elements + "</list>", true },
+         }) {
+        LogCapture log;
+        const auto command = recognize(text);
+        EXPECT_EQ(!command, refused) << text.substr(0, 60);
+        EXPECT_EQ(log.contains("was dropped"), refused) << text.substr(0, 60);
+    }
+    LogCapture log;
+    EXPECT_FALSE(recognize("<command commandType='82'>" + elements + "</command>"));
+    EXPECT_TRUE(log.contains("A received SEND_WARNING was dropped")) << log.snapshot()[0];
+}
+
+// The largest real documents keep well under their caps: the 1.6 MB benchmark project as
+// PROJECT_UPLOAD and a 20-record setter batch are read whole.
+TEST(CommandEnvelope, LargeRealDocumentsStillRead)
+{
+    const std::string project = benchProject::makeProject().ToXmlText();
+    const std::string upload
+        = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><command commandType=\"18\">"
+        + project.substr(project.find("<template")) + "</command>";
+    const auto bytes = std::span(reinterpret_cast<const uint8_t*>(upload.data()), upload.size());
+    const markupCount count = countMarkup(bytes);
+    EXPECT_EQ(count.commandNumber, 18);
+    EXPECT_LT(count.nodes * 4, maxNodesFor(18)) << "the benchmark project has " << count.nodes << " nodes";
+    LogCapture log;
+    const auto command = recognizeCommand(bytes);
+    ASSERT_TRUE(command);
+    EXPECT_EQ(children(command->root.child("template"), "templateCtrl"), 500);
+
+    std::string batch;
+    for (int k = 0; k < 20; ++k)
+        batch += "<setterCommand type=\"2\" joyid=\"1\" jaxis=\"" + std::to_string(k)
+            + "\" value=\"0.5\" originalValue=\"0.5\" silentUpdate=\"True\" sendingCtrlID=\"-1\" "
+              "updatedFrom=\"127.0.0.1\"/>";
+    const auto setters = recognize(settersPush(batch));
+    ASSERT_TRUE(setters);
+    EXPECT_EQ(children(setters->root, "setterCommand"), 20);
+    EXPECT_TRUE(log.snapshot().empty());
 }
 
 } // namespace

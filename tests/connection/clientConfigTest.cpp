@@ -39,6 +39,8 @@ protected:
     void writeRaw(const std::string& text, const char* name = networkLayer::configFileName) const
     {
         std::ofstream(file(name), std::ios::binary) << text;
+        // As the app writes it, whatever the umask: a file others may change is not read.
+        fs::permissions(file(name), fs::perms(0600));
     }
     std::string readRaw(const char* name = networkLayer::configFileName) const
     {
@@ -173,6 +175,72 @@ TEST_F(ClientConfigTest, UnreadableFilesGiveDefaultsAndAreKeptAside)
         EXPECT_EQ(modeOf(file(networkLayer::keptConfigFileName)), 0600u);
         EXPECT_FALSE(fs::exists(file()));
     }
+}
+
+// A planted link is kept aside as it is: neither what it points to nor its mode changes.
+TEST_F(ClientConfigTest, APlantedLinkIsKeptAsideWithoutTouchingItsTarget)
+{
+    const fs::path elsewhere = place.dataFolder / "elsewhere";
+    fs::create_directory(elsewhere);
+    fs::permissions(elsewhere, fs::perms(0755));
+    const fs::path text = place.dataFolder / "notes.txt";
+    std::ofstream(text) << "not settings";
+    fs::permissions(text, fs::perms(0644));
+
+    for (const fs::path& target : { elsewhere, text }) {
+        log.clear();
+        fs::create_symlink(target, file());
+        const clientConfig c = load();
+        EXPECT_EQ(c.serverPort, 45612);
+        EXPECT_EQ(c.clientPort, 45613);
+        const auto lines = log.snapshot();
+        ASSERT_EQ(lines.size(), 1u) << target;
+        EXPECT_NE(lines[0].find("Error while loading data. Error: the file is a link"), std::string::npos);
+        EXPECT_EQ(modeOf(target), target == text ? 0644u : 0755u) << target;
+        EXPECT_TRUE(fs::is_symlink(file(networkLayer::keptConfigFileName)));
+        EXPECT_EQ(fs::read_symlink(file(networkLayer::keptConfigFileName)), target);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file())));
+    }
+    EXPECT_EQ(readRaw("notes.txt"), "not settings");
+    // The start-up's rewrite makes a file of its own in the link's place.
+    clientConfig c = load();
+    ASSERT_TRUE(c.saveToPersistentData(place));
+    EXPECT_FALSE(fs::is_symlink(file()));
+    EXPECT_EQ(modeOf(text), 0644u);
+}
+
+// A file that another user owns, or that others may change, could carry a password they
+// planted in the earlier form: it is not read, so that password is neither used nor
+// rewritten under the user's own key.
+TEST_F(ClientConfigTest, AFileOthersOwnOrMayChangeIsNotTrusted)
+{
+    const std::string block = earlierForm("planted");
+    const std::string planted = "serverPort=\"2000\" password=\"" + block + "\"";
+    auto expectRefused = [&](const char* logged, mode_t keptMode) {
+        const clientConfig c = load();
+        EXPECT_EQ(c.serverPort, 45612) << logged;
+        EXPECT_FALSE(c.password) << logged;
+        const auto lines = log.snapshot();
+        ASSERT_EQ(lines.size(), 1u) << logged;
+        EXPECT_NE(lines[0].find(logged), std::string::npos) << lines[0];
+        EXPECT_FALSE(fs::exists(file())) << logged;
+        EXPECT_FALSE(fs::exists(file(sp::keyFileName))) << logged;
+        EXPECT_NE(readRaw(networkLayer::keptConfigFileName).find(block), std::string::npos) << logged;
+        EXPECT_EQ(modeOf(file(networkLayer::keptConfigFileName)), keptMode) << logged;
+    };
+    for (const mode_t mode : { 0666u, 0620u }) {
+        log.clear();
+        writeAttributes(planted);
+        fs::permissions(file(), fs::perms(mode));
+        expectRefused("other users may change the file", 0600u);
+    }
+
+    log.clear();
+    writeAttributes(planted);
+    fs::permissions(file(), fs::perms(0644));
+    if (::chown(file().c_str(), ::geteuid() + 1000, ::getegid() + 1000) != 0)
+        GTEST_SKIP() << "this test cannot give a file to another owner";
+    expectRefused("the file belongs to another user", 0644u);
 }
 
 TEST_F(ClientConfigTest, WritesEveryFieldInOrderWithOwnerOnlyModes)

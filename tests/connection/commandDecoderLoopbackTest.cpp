@@ -1,5 +1,6 @@
 // The dispatcher end to end on loopback: scripted servers send commands, the seams and the servers see the
 // results.
+#include "connection/MarkupCount.h"
 #include "connection/commandDecoder.h"
 #include "connection/networkLayer.h"
 #include "link/TCPLayer.h"
@@ -9,6 +10,7 @@
 #include "tests/connection/ScriptedServer.h"
 #include "tests/support/ServerSeamDoubles.h"
 #include "tests/support/ShellScene.h"
+#include "tests/support/log/LogCapture.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -115,6 +117,30 @@ TEST_F(ServerCommandsOnLoopback, CommandsReachTheirSeamsAndAnswersTheirServers)
         R"(<command commandType="97" deviceName="test-device" IDHash="test-device-id" gameName="G" projectName="P"/>)");
     EXPECT_EQ(bystander.nextFrame(shell), versionInfos);
     EXPECT_EQ(bystander.nextFrame(shell, std::chrono::milliseconds(200)), "");
+}
+
+// A block whose tree would be far larger than its command carries is dropped unparsed, with
+// one log line; the connection stays and the blocks behind it are read.
+TEST_F(ServerCommandsOnLoopback, AnAmplifyingBlockIsDroppedAndTheLinkReadsOn)
+{
+    testsupport::LogCapture log;
+    std::string amplifying = R"(<command commandType="65">)";
+    for (std::size_t k = 0; k <= networkLayer::commands::maxNodesFor(65); ++k)
+        amplifying += "<a/>";
+    amplifying += "</command>";
+    std::string batch = R"(<command commandType="65">)";
+    for (int k = 0; k < 20; ++k)
+        batch
+            += R"(<setterCommand type="1" joyid="1" jbutton=")" + std::to_string(k) + R"(" status="True"/>)";
+    batch += "</command>";
+    scriptedServer& server = connect({ amplifying, batch, R"(<command commandType="76"/>)" });
+    const std::vector<std::string> expected = { "setters.address 127.0.0.1", "setters.enqueue 20" };
+    EXPECT_EQ(seamCallsOnceThereAre(expected.size()), expected);
+    EXPECT_EQ(server.nextFrame(shell), R"(<command commandType="77" version="2.9.9.2"/>)");
+    int refused = 0;
+    for (const std::string& line : log.snapshot())
+        refused += line.find("A received SETTERS_PUSH was dropped") != std::string::npos;
+    EXPECT_EQ(refused, 1);
 }
 
 } // namespace
