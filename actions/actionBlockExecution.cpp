@@ -1,4 +1,5 @@
-// Running an action block for one event: curves, node matching, value gates and waits.
+// actionBlock and actionNode (actions/model/actionBlock.h), running a block for one event: curves, node
+// matching, value gates and waits.
 #include "actions/actionServices.h"
 #include "actions/model/actionBlock.h"
 #include "actions/triggerArgs.h"

@@ -1,4 +1,5 @@
-// The control factory: records to live controls and back, for buttons to texts (types 1 to 9).
+// templateGlobalManager, the control factory: records to live controls and back, for buttons to texts (types
+// 1 to 9), inventories and models, and the steps the factory's files share.
 #include "controls/Edit.h"
 #include "controls/MeshHolderScript.h"
 #include "controls/MeshRendererQEV.h"

@@ -1,4 +1,5 @@
-// Saving: the live scene back into a project record, and controls into control templates.
+// templateGlobalManager, saving: the live scene back into a project record, and controls into control
+// templates.
 #include "actions/model/action.h"
 #include "connection/networkLayer.h"
 #include "controls/Edit.h"

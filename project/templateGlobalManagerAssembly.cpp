@@ -1,4 +1,5 @@
-// Placing control templates and assemblies with fresh identifiers, the add operations and duplication.
+// templateGlobalManager, placing: control templates and assemblies with fresh identifiers, the add operations
+// and duplication.
 #include "actions/model/action.h"
 #include "controls/Edit.h"
 #include "controls/PanelExtendedFunc.h"

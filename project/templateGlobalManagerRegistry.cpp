@@ -1,4 +1,5 @@
-// The live-control registry, identifiers, the action-block list and the published view.
+// templateGlobalManager, the live-control registry: identifiers, the action-block list, the virtual
+// joysticks' use and the published view.
 #include "controls/Edit.h"
 #include "controls/PanelExtendedFunc.h"
 #include "controls/Slider2D.h"
