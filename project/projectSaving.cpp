@@ -2,9 +2,9 @@
 // templates.
 #include "actions/model/action.h"
 #include "connection/networkLayer.h"
+#include "controls/DragPanel.h"
 #include "controls/Edit.h"
-#include "editmode/DragPanel.h"
-#include "editmode/ScreenButtonParam.h"
+#include "controls/ScreenButtonParam.h"
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -1,10 +1,10 @@
 // templateGlobalManager, placing: control templates and assemblies with fresh identifiers, the add operations
 // and duplication.
 #include "actions/model/action.h"
+#include "controls/DragPanel.h"
+#include "controls/DragSetAsNewParent.h"
 #include "controls/Edit.h"
 #include "controls/PanelExtendedFunc.h"
-#include "editmode/DragPanel.h"
-#include "editmode/DragSetAsNewParent.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "project/controlTypeTable.h"
