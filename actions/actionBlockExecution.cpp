@@ -4,15 +4,16 @@
 #include "actions/model/actionBlock.h"
 #include "actions/triggerArgs.h"
 #include "connection/commandData.h"
-#include "controls/Edit.h"
 #include "engine/Log.h"
 #include "link/multiThreadManager.h"
+#include "shell/IEditModeServices.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -23,6 +24,13 @@ namespace {
 
 // Edit mode puts a run back by this many fixed ticks, again and again until it ends.
 constexpr std::int32_t editModeRecheckTicks = 10;
+
+// Read at every run: a run that finds edit mode on waits for play mode.
+bool inEditMode()
+{
+    const std::shared_ptr<shell::IEditFlags> flags = shell::IEditFlags::instance.load();
+    return flags && flags->inEditMode();
+}
 
 std::int32_t clampedWait(const actionNode& node)
 {
@@ -294,7 +302,7 @@ void actionBlock::run(actionTrigger trigger, const std::shared_ptr<triggerArgs>&
             ticks);
     };
     try {
-        if (Edit::editMode.load(std::memory_order_acquire)) {
+        if (inEditMode()) {
             schedule(editModeRecheckTicks, startTickCount, onlyRoot, plan);
             return;
         }

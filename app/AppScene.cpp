@@ -8,7 +8,7 @@
 #include "connection/networkLayer.h"
 #include "connection/shellServerCommands.h"
 #include "connection/windows/ConnectionSetup.h"
-#include "controls/Edit.h"
+#include "controls/LiveEditFlags.h"
 #include "controls/VideoClipLiraryQEV.h"
 #include "controls/VideoLoopManager.h"
 #include "controls/WebpManager.h"
@@ -26,21 +26,6 @@
 #include <memory>
 
 namespace app {
-
-namespace {
-
-// The edit-mode switch writes the control bridge's flags through this.
-class liveEditFlags : public shell::IEditFlags {
-public:
-    void setEditMode(bool on) override { Edit::editMode = on; }
-    void clearPickRequest() override
-    {
-        Edit::pickMode = false;
-        Edit::setPickCallback(nullptr);
-    }
-};
-
-} // namespace
 
 shell::HardwareManager* buildAppScene(engine::Scene& scene)
 {
@@ -60,7 +45,7 @@ shell::HardwareManager* buildAppScene(engine::Scene& scene)
         project::buildProjectObjects(scene);
     });
     shell::connectWarningBox(scene);
-    shell::IEditFlags::instance.install(std::make_shared<liveEditFlags>());
+    shell::IEditFlags::instance.install(std::make_shared<LiveEditFlags>());
     shell::IServerCommands::instance.install(std::make_shared<networkLayer::shellServerCommands>());
     shell::GameSelectionManager::create(scene);
     shell::templateSelectManager::create(scene);
