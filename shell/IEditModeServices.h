@@ -10,8 +10,8 @@ class SceneObject;
 namespace shell {
 
 // The global edit-mode flags; the live controls implement it (their Edit statics) and app/
-// installs it. Written on the main thread; inEditMode() is read from any thread (action blocks
-// run on the fixed-tick thread and wait for play mode). Unset, the panel is in play mode.
+// installs it. Written on the main thread; inEditMode() is read from any thread (a block run,
+// on the sequential thread as well, waits for play mode). Unset, the panel is in play mode.
 class IEditFlags {
 public:
     virtual ~IEditFlags() = default;
