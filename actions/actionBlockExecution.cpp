@@ -1,17 +1,19 @@
-// Running an action block for one event: curves, node matching, value gates and waits.
+// actionBlock and actionNode (actions/model/actionBlock.h), running a block for one event: curves, node
+// matching, value gates and waits.
 #include "actions/actionServices.h"
 #include "actions/model/actionBlock.h"
 #include "actions/triggerArgs.h"
 #include "connection/commandData.h"
-#include "controls/Edit.h"
 #include "engine/Log.h"
 #include "link/multiThreadManager.h"
+#include "shell/IEditModeServices.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -22,6 +24,13 @@ namespace {
 
 // Edit mode puts a run back by this many fixed ticks, again and again until it ends.
 constexpr std::int32_t editModeRecheckTicks = 10;
+
+// Read at every run: a run that finds edit mode on waits for play mode.
+bool inEditMode()
+{
+    const std::shared_ptr<shell::IEditFlags> flags = shell::IEditFlags::instance.load();
+    return flags && flags->inEditMode();
+}
 
 std::int32_t clampedWait(const actionNode& node)
 {
@@ -293,7 +302,7 @@ void actionBlock::run(actionTrigger trigger, const std::shared_ptr<triggerArgs>&
             ticks);
     };
     try {
-        if (Edit::editMode.load(std::memory_order_acquire)) {
+        if (inEditMode()) {
             schedule(editModeRecheckTicks, startTickCount, onlyRoot, plan);
             return;
         }

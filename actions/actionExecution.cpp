@@ -1,5 +1,5 @@
-// What one action does for an event: the input commands by type, mode and control kind, and
-// the set steps that change other controls on the main thread.
+// action (actions/model/action.h), what one action does for an event: the input commands by type, mode and
+// control kind, and the set steps that change other controls on the main thread.
 #include "actions/IUpdatable.h"
 #include "actions/actionServices.h"
 #include "actions/controlManager.h"

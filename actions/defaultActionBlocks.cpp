@@ -1,4 +1,5 @@
-// The ready-made action block of a new control, and rebuilding a project block's setters.
+// actionBlock (actions/model/actionBlock.h), the ready-made block of a new control, and rebuilding a project
+// block's setters.
 #include "actions/IActionBlockHolder.h"
 #include "actions/IJoystickAllocator.h"
 #include "actions/ISelectorDialog.h"

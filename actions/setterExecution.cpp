@@ -1,4 +1,5 @@
-// Applying server feedback: a setter gathers a batch and queues one main-thread step per control.
+// setter (actions/model/setter.h) and actionBlock, applying server feedback: a setter gathers a batch and
+// queues one main-thread step per control.
 #include "actions/IActionControls.h"
 #include "actions/IUpdatable.h"
 #include "actions/actionServices.h"

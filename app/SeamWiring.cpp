@@ -38,6 +38,7 @@
 #include "connection/shellServerCommands.h"
 #include "controls/Edit.h"
 #include "controls/LiveControlProject.h"
+#include "controls/LiveEditFlags.h"
 #include "controls/ScreenManager.h"
 #include "controls/ServerWarnings.h"
 #include "engine/Log.h"
@@ -70,17 +71,6 @@ HardwareManager* settings()
 {
     return HardwareManager::hMStatic.get();
 }
-
-// The edit-mode switch writes the control bridge's flags through this.
-class liveEditFlags : public shell::IEditFlags {
-public:
-    void setEditMode(bool on) override { Edit::editMode = on; }
-    void clearPickRequest() override
-    {
-        Edit::pickMode = false;
-        Edit::setPickCallback(nullptr);
-    }
-};
 
 // The project manager's calls into the shell. Each finds its component through the
 // component's own static and skips the step once that component is gone.
@@ -215,7 +205,7 @@ SeamWiring* SeamWiring::create(engine::Scene& scene)
 void SeamWiring::wireServices(engine::Scene& scene)
 {
     shell::connectWarningBox(scene);
-    install(shell::IEditFlags::instance, std::make_shared<liveEditFlags>());
+    install(shell::IEditFlags::instance, std::make_shared<LiveEditFlags>());
     install(shell::IServerCommands::instance, std::make_shared<networkLayer::shellServerCommands>());
 }
 

@@ -1,8 +1,8 @@
 // One input command for the PC: its record, XML form, bytes and the merge into pending commands.
 #pragma once
 
+#include "actions/model/inputTypes.h"
 #include "connection/commandType.h"
-#include "connection/inputTypes.h"
 #include "documents/base/DocumentEnums.h"
 #include "link/ISendQueue.h"
 

@@ -1,5 +1,5 @@
-// The connection's life on the connection component: start-up, connecting, the link's events, server and game
-// choice, the demo and quit.
+// networkLayer::Component (connection/networkLayer.h), the connection's life: start-up, connecting, the
+// link's events, server and game choice, the demo and quit.
 #include "connection/IConnectionWindows.h"
 #include "connection/IControlPalette.h"
 #include "connection/ILoadedProject.h"

@@ -1,7 +1,7 @@
 // The key-name table: display texts and kinds of keyboard keys and mouse buttons, and their conversions.
 #pragma once
 
-#include "connection/inputTypes.h"
+#include "actions/model/inputTypes.h"
 
 #include <array>
 #include <cstdint>

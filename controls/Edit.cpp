@@ -3,6 +3,7 @@
 
 #include "actions/actionBlockRunner.h"
 #include "controls/AcceleroAngle.h"
+#include "controls/DragPanel.h"
 #include "controls/LiveControlProject.h"
 #include "controls/MeshRendererQEV.h"
 #include "controls/MultiAxisSlider.h"
@@ -12,7 +13,6 @@
 #include "controls/Slider2D.h"
 #include "controls/sliderExtendedFunctions.h"
 #include "controls/toggleButtonExtendedFunctions.h"
-#include "editmode/DragPanel.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "actions/triggerArgs.h"
+#include "controls/ControlEditTarget.h"
 #include "documents/templateCtrl.h"
-#include "editmode/ControlEditTarget.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/PointerEvent.h"

@@ -2,8 +2,8 @@
 // through the control's action block.
 #pragma once
 
+#include "actions/model/inputTypes.h"
 #include "actions/triggerArgs.h"
-#include "connection/inputTypes.h"
 #include "documents/templateCtrl.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"

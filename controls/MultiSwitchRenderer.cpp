@@ -2,11 +2,11 @@
 #include "controls/MultiSwitchRenderer.h"
 
 #include "actions/actionBlockRunner.h"
+#include "controls/DragPanel.h"
 #include "controls/Edit.h"
 #include "controls/LiveControlProject.h"
 #include "controls/PointerHold.h"
 #include "controls/heldRepeat.h"
-#include "editmode/DragPanel.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"

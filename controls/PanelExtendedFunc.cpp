@@ -1,11 +1,11 @@
 // The panel control's link, load rule, layout queries and edit-mode drag bar.
 #include "controls/PanelExtendedFunc.h"
 
+#include "controls/DragPanel.h"
 #include "controls/Edit.h"
 #include "controls/LiveControlProject.h"
 #include "controls/MeshRendererQEV.h"
 #include "controls/toggleButtonExtendedFunctions.h"
-#include "editmode/DragPanel.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/Toggle.h"
 

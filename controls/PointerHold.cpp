@@ -1,7 +1,7 @@
 // The drag-handle questions the pointer-driven controls ask of their control.
 #include "controls/PointerHold.h"
 
-#include "editmode/DragPanel.h"
+#include "controls/DragPanel.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"

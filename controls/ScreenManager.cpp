@@ -2,9 +2,9 @@
 #include "controls/ScreenManager.h"
 
 #include "controls/LiveControlProject.h"
+#include "controls/ScreenButtonParam.h"
 #include "controls/Slider2D.h"
 #include "documents/resources/resource.h"
-#include "editmode/ScreenButtonParam.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"

@@ -7,6 +7,7 @@
 #include "link/ISendQueue.h"
 #include "link/TCPLayer.h"
 #include "link/linkTypes.h"
+#include "link/linkWire.h"
 
 #include <atomic>
 #include <chrono>
@@ -94,7 +95,8 @@ public:
     std::optional<Guid> remoteGuid() const;
     securityMode security() const { return security_; }
 
-    static constexpr std::int32_t maxDataLength = 524288000;
+    // The largest data-frame header a link accepts; the unit reader holds the value.
+    static constexpr std::int32_t maxDataLength = wire::maxDataLength;
 
     std::atomic<deviceType> type { deviceType::NULL_ };
     std::atomic<bool> isDisposed { false };

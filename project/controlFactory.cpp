@@ -1,4 +1,7 @@
-// The control factory: records to live controls and back, for buttons to texts (types 1 to 9).
+// templateGlobalManager, the control factory: records to live controls and back, for buttons to texts (types
+// 1 to 9), inventories and models, and the steps the factory's files share.
+#include "controls/DragPanel.h"
+#include "controls/DragSetAsNewParent.h"
 #include "controls/Edit.h"
 #include "controls/MeshHolderScript.h"
 #include "controls/MeshRendererQEV.h"
@@ -11,8 +14,6 @@
 #include "controls/inventoryBlock.h"
 #include "controls/sliderExtendedFunctions.h"
 #include "controls/toggleButtonExtendedFunctions.h"
-#include "editmode/DragPanel.h"
-#include "editmode/DragSetAsNewParent.h"
 #include "engine/Canvas.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"

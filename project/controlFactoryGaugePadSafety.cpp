@@ -1,4 +1,4 @@
-// The control factory for gauges, eight-way pads and safety buttons (types 11 to 13).
+// templateGlobalManager, the control factory for gauges, eight-way pads and safety buttons (types 11 to 13).
 #include "controls/Pad8.h"
 #include "controls/SafetyButton.h"
 #include "engine/RectTransform.h"

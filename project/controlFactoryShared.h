@@ -2,7 +2,7 @@
 // rule, labels, and the record fields every type fills. Included by the factory's sources only.
 #pragma once
 
-#include "editmode/DragSetAsNewParent.h"
+#include "controls/DragSetAsNewParent.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/Image.h"

@@ -1,4 +1,4 @@
-// The control factory's multi-position switch and its positions (types 18 and 19).
+// templateGlobalManager, the control factory's multi-position switch and its positions (types 18 and 19).
 #include "controls/MultiSwitchRenderer.h"
 #include "project/controlFactoryShared.h"
 

@@ -1,4 +1,4 @@
-// The control factory for the tilt control (type 10) and the mouse pad (type 15).
+// templateGlobalManager, the control factory for the tilt control (type 10) and the mouse pad (type 15).
 #include "controls/AcceleroAngle.h"
 #include "controls/MousePad.h"
 #include "engine/Log.h"

@@ -2,6 +2,8 @@
 #include "project/controlTemplates.h"
 
 #include "controls/AcceleroAngle.h"
+#include "controls/DragPanel.h"
+#include "controls/DragSetAsNewParent.h"
 #include "controls/Edit.h"
 #include "controls/GaugesExtendedFunc.h"
 #include "controls/InventoryTemplates.h"
@@ -23,8 +25,6 @@
 #include "controls/sliderExtendedFunctions.h"
 #include "controls/textExtendedFunctions.h"
 #include "controls/toggleButtonExtendedFunctions.h"
-#include "editmode/DragPanel.h"
-#include "editmode/DragSetAsNewParent.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"

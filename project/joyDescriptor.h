@@ -3,7 +3,7 @@
 
 #include "actions/IJoystickAllocator.h"
 #include "actions/model/actionBlock.h"
-#include "connection/inputTypes.h"
+#include "actions/model/inputTypes.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,5 @@
-// The video, animated-image and hit-test settings of controls: record to widgets and back.
+// templateGlobalManager, the media settings: the video, animated-image and hit-test settings of controls,
+// record to widgets and back.
 #include "controls/ClipWidgetRecords.h"
 #include "controls/IClipResources.h"
 #include "controls/alphaHitTest.h"

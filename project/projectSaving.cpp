@@ -1,9 +1,10 @@
-// Saving: the live scene back into a project record, and controls into control templates.
+// templateGlobalManager, saving: the live scene back into a project record, and controls into control
+// templates.
 #include "actions/model/action.h"
 #include "connection/networkLayer.h"
+#include "controls/DragPanel.h"
 #include "controls/Edit.h"
-#include "editmode/DragPanel.h"
-#include "editmode/ScreenButtonParam.h"
+#include "controls/ScreenButtonParam.h"
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -6,7 +6,7 @@
 #include "connection/networkLayer.h"
 #include "controls/Edit.h"
 #include "controls/PanelExtendedFunc.h"
-#include "editmode/ScreenButtonParam.h"
+#include "controls/ScreenButtonParam.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"

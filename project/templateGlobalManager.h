@@ -1,4 +1,28 @@
 // The project manager: the loaded project, its live controls, identifiers and the control factory.
+//
+// One class over several source files; each group of members below, by the file that defines it:
+//   templateGlobalManager.cpp           awake, start, onDestroy; loading and unloading; project queries;
+//                                       screens; the built-in asset lookups (sprite, font, material, XML,
+//                                       Canvas); the live controls' view (controlsOfType, loadedProjectKey);
+//                                       the private load steps (loadNow, setCurrentTemplate, messages, ...)
+//   templateGlobalManagerResources.cpp  the constructor and destructor, update; the resource registry and
+//                                       its reload; colours; render layers; the registry helpers
+//   templateGlobalManagerRegistry.cpp   the live-control registry and identifiers; action blocks; virtual
+//                                       joysticks; the published view
+//   templateGlobalManagerPalette.cpp    the palette of control templates and the blocks its entries hold
+//   templateGlobalManagerAssembly.cpp   placing templates and assemblies, the add operations, duplication,
+//                                       giveDefaultActionBlock
+//   templateGlobalManagerAssignment.cpp the assignment test panel
+//   projectSaving.cpp                   saving the scene as a project record and controls as templates
+//   controlFactory.cpp                  the control factory: createControl, loadControl, getDataOfControl
+//                                       and the type table; buttons to texts (types 1 to 9), inventories
+//                                       (14), models (16, 17); the shared steps (record fields, layout,
+//                                       images, colours, template form, handle canvas)
+//   controlFactoryTiltMouse.cpp         the tilt control (type 10) and the mouse pad (type 15)
+//   controlFactoryGaugePadSafety.cpp    gauges, eight-way pads and safety buttons (types 11 to 13)
+//   controlFactorySwitch.cpp            the multi-position switch and its positions (types 18 and 19)
+//   mediaSettings.cpp                   video, animated-image and hit-test settings of controls
+// controlFactoryShared.h holds what the factory's files share (FactoryShared).
 #pragma once
 
 #include "actions/model/actionBlock.h"

@@ -1,9 +1,10 @@
-// Placing control templates and assemblies with fresh identifiers, the add operations and duplication.
+// templateGlobalManager, placing: control templates and assemblies with fresh identifiers, the add operations
+// and duplication.
 #include "actions/model/action.h"
+#include "controls/DragPanel.h"
+#include "controls/DragSetAsNewParent.h"
 #include "controls/Edit.h"
 #include "controls/PanelExtendedFunc.h"
-#include "editmode/DragPanel.h"
-#include "editmode/DragSetAsNewParent.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "project/controlTypeTable.h"

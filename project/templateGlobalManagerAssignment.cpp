@@ -1,4 +1,5 @@
-// The assignment test panel: a test button per output a control drives, pressed on the PC for a second.
+// templateGlobalManager, the assignment test panel: a test button per output a control drives, pressed on the
+// PC for a second.
 #include "actions/controlManager.h"
 #include "actions/model/action.h"
 #include "actions/model/actionNode.h"

@@ -1,4 +1,5 @@
-// The palette of control templates: filing entries into their category panels, and the blocks they hold.
+// templateGlobalManager, the palette of control templates: filing entries into their category panels, and the
+// blocks they hold.
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "project/controlTypeTable.h"

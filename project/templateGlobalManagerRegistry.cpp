@@ -1,8 +1,9 @@
-// The live-control registry, identifiers, the action-block list and the published view.
+// templateGlobalManager, the live-control registry: identifiers, the action-block list, the virtual
+// joysticks' use and the published view.
+#include "controls/DragPanel.h"
 #include "controls/Edit.h"
 #include "controls/PanelExtendedFunc.h"
 #include "controls/Slider2D.h"
-#include "editmode/DragPanel.h"
 #include "engine/Log.h"
 #include "project/controlTypeTable.h"
 #include "project/templateGlobalManager.h"

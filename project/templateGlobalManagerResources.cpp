@@ -1,5 +1,5 @@
-// The project manager's resource registry: lookups, clearing, the reload over fixed ticks, colours and render
-// layers.
+// templateGlobalManager, the resource registry: construction, lookups, clearing, the reload over fixed ticks,
+// colours and render layers.
 #include "connection/IResourceProgressBar.h"
 #include "connection/networkLayer.h"
 #include "engine/Log.h"

@@ -10,11 +10,13 @@ class SceneObject;
 namespace shell {
 
 // The global edit-mode flags; the live controls implement it (their Edit statics) and app/
-// installs it. Main thread.
+// installs it. Written on the main thread; inEditMode() is read from any thread (a block run,
+// on the sequential thread as well, waits for play mode). Unset, the panel is in play mode.
 class IEditFlags {
 public:
     virtual ~IEditFlags() = default;
     virtual void setEditMode(bool on) = 0;
+    virtual bool inEditMode() const = 0;
     // Drops a pending request of the action editors to pick a control.
     virtual void clearPickRequest() = 0;
 

@@ -1,4 +1,4 @@
-// A block's sending actions and the setters rebuilt from them.
+// actionBlock (actions/model/actionBlock.h), a block's sending actions and the setters rebuilt from them.
 #include "actions/model/actionBlock.h"
 
 #include <deque>

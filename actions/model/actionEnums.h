@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // axis, mouseEventType, MouseButtons and Keys are the input commands' own enumerations.
-#include "connection/inputTypes.h"
+#include "actions/model/inputTypes.h"
 
 // Every enum keeps its wire value; values read from documents are kept as read, so a value
 // that names no member survives a read and a write unchanged.

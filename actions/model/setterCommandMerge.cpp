@@ -1,4 +1,5 @@
-// Merging a newer setter command into the pending ones of the same target.
+// setterCommand (actions/model/setterCommand.h), merging a newer setter command into the pending ones of the
+// same target.
 #include "actions/model/setterCommand.h"
 
 namespace networkLayer {

@@ -353,11 +353,11 @@ TEST_F(BlockRun, EditModePostponesTheRunInStepsOfTenTicks)
 {
     auto block = chain(actionTrigger::PRESSED, { 0 });
     block->children[0]->actions[0]->type = actionType::SEND_PRESSED;
-    Edit::editMode = true;
+    editFlags->on = true;
     block->execute(actionTrigger::PRESSED, triggerArgs::getButtonArgs(true, 1));
     advance(25);
     EXPECT_EQ(sink->count(), 0u);
-    Edit::editMode = false;
+    editFlags->on = false;
     const int endedAt = sink->tick;
     advance(11);
     ASSERT_EQ(sink->count(), 1u);
@@ -372,10 +372,10 @@ TEST_F(BlockRun, EditModePostponesTheRunInStepsOfTenTicks)
     delayed->children.push_back(node(actionTrigger::PRESSED, 0, 7));
     delayed->resetActionNodeParentHood();
     runAtTickZero(delayed, actionTrigger::PRESSED, triggerArgs::getButtonArgs(true, 1));
-    Edit::editMode = true;
+    editFlags->on = true;
     advance(25);
     EXPECT_EQ(buttonsByTick(*sink), (std::vector<std::pair<int, int>> { { 0, 1 }, { 0, 7 } }));
-    Edit::editMode = false;
+    editFlags->on = false;
     const int reRunEndedAt = sink->tick;
     advance(40);
     auto got = buttonsByTick(*sink);

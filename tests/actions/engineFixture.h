@@ -9,9 +9,9 @@
 #include "actions/model/actionBlock.h"
 #include "actions/triggerArgs.h"
 #include "connection/commandData.h"
-#include "controls/Edit.h"
 #include "engine/Log.h"
 #include "link/multiThreadManager.h"
+#include "tests/support/EditFlagsDouble.h"
 #include "tests/support/log/LogCapture.h"
 
 #include <array>
@@ -164,17 +164,17 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Edit::editMode = false;
+        shell::IEditFlags::instance.install(editFlags);
         queues.startThreads();
         actionServices::setCommandSink(sink);
         actionServices::setControls(controls);
     }
     void TearDown() override
     {
-        Edit::editMode = false;
         queues.stopThreads();
         actionServices::setCommandSink(nullptr);
         actionServices::setControls(nullptr);
+        shell::IEditFlags::instance.install(nullptr);
     }
     void tick()
     {
@@ -207,6 +207,9 @@ protected:
     multiThreadManager queues;
     std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
     std::shared_ptr<FakeControls> controls = std::make_shared<FakeControls>();
+    // Play mode unless a test turns edit mode on.
+    std::shared_ptr<testsupport::EditFlagsDouble> editFlags
+        = std::make_shared<testsupport::EditFlagsDouble>();
 };
 
 } // namespace engineTest

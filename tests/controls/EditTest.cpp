@@ -1,9 +1,9 @@
 // The control event bridge: the road of a press to the link, the checks, stuck input, edit mode.
 #include "actions/actionBlockRunner.h"
+#include "controls/DragPanel.h"
 #include "controls/LiveControlProject.h"
 #include "controls/Slider2D.h"
 #include "controls/toggleButtonExtendedFunctions.h"
-#include "editmode/DragPanel.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"

@@ -8,6 +8,7 @@
 #include "connection/networkLayer.h"
 #include "connection/sendCommands.h"
 #include "controls/Edit.h"
+#include "controls/LiveEditFlags.h"
 #include "controls/MainView.h"
 #include "controls/ScreenManager.h"
 #include "controls/screenManagerWindow.h"
@@ -75,6 +76,8 @@ class LiveScene : public uitest::ShellScene {
 public:
     LiveScene()
     {
+        // As the app installs them: block runs wait while Edit::editMode is on.
+        shell::IEditFlags::instance.install(std::make_shared<LiveEditFlags>());
         networkLayer::setCommandLink(link);
         project::installControlTemplates(prefabs());
         prefabs().ScreenManagerShadingPanel = screenManagerWindowTemplate();
@@ -94,6 +97,7 @@ public:
         Edit::editMode = false;
         engine().shutdown();
         networkLayer::setCommandLink(networkLayer::defaultCommandLink());
+        shell::IEditFlags::instance.install(nullptr);
     }
 
     templateGlobalManager& manager() { return *manager_; }

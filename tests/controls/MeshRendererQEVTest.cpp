@@ -1,11 +1,11 @@
 // The 3D model widget headless: taps and their releases, gestures, zoom, auto rotation, lights and hits.
 #include "controls/MeshRendererQEV.h"
 
+#include "controls/DragPanel.h"
 #include "controls/Edit.h"
 #include "controls/MainView.h"
 #include "controls/ScreenManager.h"
 #include "controls/SwapRenderingMode.h"
-#include "editmode/DragPanel.h"
 #include "tests/controls/ModelFixture.h"
 
 #include <glm/gtc/quaternion.hpp>

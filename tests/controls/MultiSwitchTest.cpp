@@ -1,6 +1,6 @@
 // The multi-position switch built from records: taps, both modes, edit mode, updates, removal.
+#include "controls/DragPanel.h"
 #include "controls/MultiSwitchRenderer.h"
-#include "editmode/DragPanel.h"
 #include "engine/RectTransform.h"
 #include "engine/Transform.h"
 #include "project/ProjectActionControls.h"

@@ -1,4 +1,6 @@
 // The control factory: records to live controls and back, texture slots, forms, templates.
+#include "controls/DragPanel.h"
+#include "controls/DragSetAsNewParent.h"
 #include "controls/LiveControlProject.h"
 #include "controls/MeshHolderScript.h"
 #include "controls/MeshRendererQEV.h"
@@ -10,8 +12,6 @@
 #include "controls/buttonExtFunctions.h"
 #include "controls/inventoryBlock.h"
 #include "controls/inventoryEmpty.h"
-#include "editmode/DragPanel.h"
-#include "editmode/DragSetAsNewParent.h"
 #include "engine/Canvas.h"
 #include "engine/gfx/Mesh.h"
 #include "engine/gfx/Sprite.h"

@@ -1,9 +1,9 @@
 // Placing assemblies and templates with fresh identifiers, the add operations and duplication.
 #include "actions/model/action.h"
 #include "actions/model/actionNode.h"
+#include "controls/DragPanel.h"
 #include "controls/Edit.h"
 #include "controls/PanelExtendedFunc.h"
-#include "editmode/DragPanel.h"
 #include "engine/Canvas.h"
 #include "engine/RectTransform.h"
 #include "project/templateGlobalManager.h"

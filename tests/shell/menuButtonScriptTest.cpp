@@ -20,6 +20,7 @@ public:
     Strings calls;
     bool editMode { false };
     void setEditMode(bool on) override { editMode = on; }
+    bool inEditMode() const override { return editMode; }
     void clearPickRequest() override { calls.push_back("clearPick"); }
     void forceCloseEditors() override { calls.push_back("forceClose"); }
     void enterEditMode(engine::SceneObject&) override { calls.push_back("slider2D.disable"); }

@@ -4,10 +4,10 @@
 
 #include "actions/IInputCommandSink.h"
 #include "actions/model/actionBlock.h"
+#include "controls/ControlEditTarget.h"
 #include "controls/LiveControlProject.h"
 #include "controls/ServerWarnings.h"
 #include "documents/templateCtrl.h"
-#include "editmode/ControlEditTarget.h"
 #include "engine/Component.h"
 #include "engine/PointerEvent.h"
 #include "engine/SceneObject.h"

@@ -1,7 +1,7 @@
 // The drag handle of a control object, in live or template form.
 #pragma once
 
-#include "editmode/ControlEditTarget.h"
+#include "controls/ControlEditTarget.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/PointerEvent.h"

@@ -1,5 +1,5 @@
 // The drag handle's hand-over of presses and releases to the control's bridge.
-#include "editmode/DragPanel.h"
+#include "controls/DragPanel.h"
 
 #include "engine/SceneObject.h"
 
