@@ -156,9 +156,9 @@ void GridLayoutGroup::onDisable()
     LayoutRebuilder::markParent(*object());
 }
 
-void GridLayoutGroup::update()
+void GridLayoutGroup::lateUpdate()
 {
-    LayoutRebuilder::markWhenChildCountChanges(*object(), lastChildCount_);
+    LayoutRebuilder::markWhenChildrenChange(*object(), lastChildren_);
 }
 
 void GridLayoutGroup::onRectTransformDimensionsChange()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Handle.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/LayoutController.h"
 #include "engine/ui/LayoutGroup.h"
@@ -55,7 +56,9 @@ public:
 
     void onEnable() override;
     void onDisable() override;
-    void update() override;
+    // After every component's update and the frame's routines, so children that queued
+    // work added or removed in this frame are laid out before it is drawn.
+    void lateUpdate() override;
     void onRectTransformDimensionsChange() override;
 
 private:
@@ -70,7 +73,8 @@ private:
     Constraint constraint_ { Constraint::Flexible };
     int32_t constraintCount_ { 2 };
     LayoutSizes sizes_[2];
-    int lastChildCount_ { -1 };
+    // Null at first, so the first update marks the group even with no children.
+    std::vector<engine::Handle<engine::SceneObject>> lastChildren_ { engine::Handle<engine::SceneObject>() };
 };
 
 } // namespace engine::ui
