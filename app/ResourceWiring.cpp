@@ -17,6 +17,7 @@
 #include "shell/IProjectManager.h"
 #include "shell/IProjectWindow.h"
 #include "shell/WidgetBuilders.h"
+#include "shell/WindowOrder.h"
 
 #include <memory>
 
@@ -133,6 +134,8 @@ void buildProgressBar(engine::Scene& scene, networkLayer::Component& nl)
     engine::ui::Slider* bar = shell::widgets::slider(scene, "ResourceProgressBar", canvas);
     bar->object()->rectTransform()->setAnchors({ 0.25f, 0.90f }, { 0.75f, 0.93f });
     bar->setInteractable(false);
+    // Over the windows that start a download; touches go through it to what lies below.
+    shell::widgets::windowLayer(*bar->object(), shell::windowOrder::progress, false);
     engine::ui::Text* title
         = shell::widgets::text(scene, "Title", bar->object(), "", 18, engine::ui::TextAnchor::MiddleCenter);
     title->object()->rectTransform()->setAnchors({ 0, 1 }, { 1, 2 });

@@ -17,6 +17,7 @@
 #include "shell/ToggleSelectorScript.h"
 #include "shell/UISkin.h"
 #include "shell/WidgetBuilders.h"
+#include "shell/WindowOrder.h"
 
 #include <charconv>
 #include <sstream>
@@ -227,6 +228,7 @@ shell::ObjectTemplate screenManagerWindowTemplate()
         engine::SceneObject* root = scene.createUiObject("ScreenManagerShadingPanel");
         root->rectTransform()->setAnchors(glm::vec2(0), glm::vec2(1));
         root->rectTransform()->setSizeDelta(glm::vec2(0));
+        shell::widgets::windowLayer(*root, shell::windowOrder::window);
         root->addComponent<engine::ui::Image>()->setColor({ 0, 0, 0, 0.6f });
         root->addComponent<screenManagerWindow>();
         engine::SceneObject* window = widgets::panel(scene, "Window", root, { 0.15f, 0.1f }, { 0.85f, 0.9f });
