@@ -528,3 +528,54 @@ TEST_F(AppScene, EveryWindowDrawsAndTakesTouchesAboveTheProjectsControls)
     EXPECT_GT(barAt, coverAt);
     EXPECT_GE(coverAt, 0);
 }
+
+namespace {
+
+// The object's rect on the screen, in pixels: lower-left and upper-right corners.
+std::pair<glm::vec2, glm::vec2> screenRectOf(const engine::SceneObject& o)
+{
+    const auto c = o.rectTransform()->worldCorners();
+    return { glm::vec2(c[0]), glm::vec2(c[2]) };
+}
+
+} // namespace
+
+TEST_F(AppScene, WindowsCoverTheScreenAtOnceAtEverySizeAndFitOnesSmallerThanTheirMinimum)
+{
+    AppStart app(folder);
+    ASSERT_TRUE(app.password->isOpen());
+    shell::MessageBoxScript::open(
+        app.s.scene(), nullptr, "A notice", shell::MessageBoxScript::MessageBoxButtons::OK);
+    shell::HardwareManager* settings = shell::HardwareManager::hMStatic.get();
+    settings->Init();
+    app.s.step();
+    engine::SceneObject* box = app.s.topMessageBox()->object();
+    struct Shown {
+        engine::SceneObject* window;
+        std::vector<const char*> parts;
+    };
+    const Shown windows[] = {
+        { app.password->passwordPanel.get(), { "OkButton", "CancelButton", "passwordField", "serverPort" } },
+        { box, { "OKButton", "TextMessage" } },
+        { settings->ParamShadingPanel.get(), { "CloseButton", "ResolutionButton", "SkinButton" } },
+    };
+    for (glm::ivec2 screen : { glm::ivec2(800, 1280), glm::ivec2(1920, 1080), glm::ivec2(320, 240) }) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        app.s.platform().setScreenSize(screen);
+        app.s.step();
+        for (const Shown& shown : windows) {
+            const auto [min, max] = screenRectOf(*shown.window);
+            EXPECT_NEAR(min.x, 0, 0.5f) << shown.window->name();
+            EXPECT_NEAR(min.y, 0, 0.5f) << shown.window->name();
+            EXPECT_NEAR(max.x, screen.x, 0.5f) << shown.window->name();
+            EXPECT_NEAR(max.y, screen.y, 0.5f) << shown.window->name();
+            for (const char* name : shown.parts) {
+                const auto [partMin, partMax] = screenRectOf(*uitest::UiScene::part(*shown.window, name));
+                EXPECT_TRUE(partMin.x >= -0.5f && partMin.y >= -0.5f && partMax.x <= screen.x + 0.5f
+                    && partMax.y <= screen.y + 0.5f && partMax.x > partMin.x && partMax.y > partMin.y)
+                    << name << " of " << shown.window->name() << " lies at " << partMin.x << "," << partMin.y
+                    << " to " << partMax.x << "," << partMax.y;
+            }
+        }
+    }
+}
