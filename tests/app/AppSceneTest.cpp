@@ -579,3 +579,32 @@ TEST_F(AppScene, WindowsCoverTheScreenAtOnceAtEverySizeAndFitOnesSmallerThanThei
         }
     }
 }
+
+TEST_F(AppScene, TheEditMenuKeepsEveryCategoryButtonInViewAtEveryWidthFrom600)
+{
+    AppStart app(folder);
+    app.enterDemo();
+    ASSERT_TRUE(app.s.clickObject(app.find("Canvas/TopBar/EditButton")));
+    app.s.step(2);
+    engine::SceneObject& menu = app.editMenu();
+    engine::SceneObject* categories = uitest::UiScene::part(menu, "ControlTypes");
+    ASSERT_NE(categories, nullptr);
+    for (glm::ivec2 screen : { glm::ivec2(600, 800), glm::ivec2(800, 1280), glm::ivec2(1024, 600),
+             glm::ivec2(1280, 800), glm::ivec2(1920, 1080), glm::ivec2(600, 400) }) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        app.s.platform().setScreenSize(screen);
+        app.s.step();
+        const auto [menuMin, menuMax] = screenRectOf(menu);
+        for (engine::SceneObject* button : categories->children()) {
+            const auto [min, max] = screenRectOf(*button);
+            EXPECT_TRUE(min.x >= std::max(menuMin.x, 0.0f) - 0.5f && min.y >= std::max(menuMin.y, 0.0f) - 0.5f
+                && max.x <= std::min<float>(menuMax.x, screen.x) + 0.5f
+                && max.y <= std::min<float>(menuMax.y, screen.y) + 0.5f && max.x - min.x > 10
+                && max.y - min.y > 10)
+                << button->name() << " lies at " << min.x << "," << min.y << " to " << max.x << "," << max.y
+                << " in a menu at " << menuMin.x << "," << menuMin.y << " to " << menuMax.x << ","
+                << menuMax.y;
+            EXPECT_TRUE(app.s.clickObject(*button)) << button->name();
+        }
+    }
+}

@@ -726,3 +726,24 @@ TEST(LayoutRebuilder, PendingRootsKeepTheirOrderAndRebuildOnce)
     LayoutRebuilder::runPass();
     EXPECT_EQ(seen, (std::vector<std::string> { "Inner" })) << "marked again after the pass";
 }
+
+// A screen of another size lays the groups under the canvas out in the frame it is seen.
+TEST(LayoutGroup, FollowsTheScreensSizeInTheFrameItChanges)
+{
+    uitest::UiScene s;
+    engine::SceneObject* row = nullptr;
+    built(s, [&] {
+        row = s.scene().createUiObject("Row", &s.canvas());
+        row->rectTransform()->setAnchors(glm::vec2(0), glm::vec2(1));
+        row->rectTransform()->setSizeDelta(glm::vec2(0));
+        row->addComponent<HorizontalLayoutGroup>();
+        box(s, "Left", row, { 10, 10 });
+        box(s, "Right", row, { 10, 10 });
+        return 0;
+    });
+    EXPECT_NEAR(row->findPart("Right")->rectTransform()->size().x, 640, 0.01f);
+    s.platform().setScreenSize({ 800, 1280 });
+    s.step();
+    EXPECT_NEAR(row->findPart("Right")->rectTransform()->size().x, 400, 0.01f);
+    EXPECT_NEAR(row->findPart("Right")->rectTransform()->worldCorners()[2].x, 800, 0.01f);
+}
