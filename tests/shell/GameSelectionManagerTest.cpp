@@ -260,3 +260,26 @@ TEST(GameSelectionManager, EveryOpeningLaysOutItsNewRows)
     EXPECT_EQ(rowTexts(*w.games), (Strings { "P", "Q" }));
     EXPECT_TRUE(rowsLaidOut(*w.games));
 }
+
+TEST(GameSelectionManager, ClosedAndOpenedAgainInOneFrameShowsOneLaidOutListWithNoStaleRow)
+{
+    GameWindow w(true);
+    engine::SceneObject* list = w.games->gameSelectPanel.get();
+    // Closing and opening twice over, with a list handed over between and after: the rows
+    // of the first list go in the frame the second arrives.
+    w.games->deactiveWindow();
+    w.games->activateWindow();
+    std::thread([&] { w.games->AddGames({ "Old1", "Old2" }); }).join();
+    w.games->deactiveWindow();
+    w.games->activateWindow();
+    std::thread([&] { w.games->AddGames({ "New1", "New2" }); }).join();
+    w.s.step();
+    EXPECT_EQ(rowTexts(*w.games), (Strings { "New1", "New2" }));
+    EXPECT_TRUE(rowsLaidOut(*w.games));
+    w.s.step();
+    EXPECT_EQ(list->childCount(), 2) << "the old rows are gone";
+    EXPECT_EQ(w.s.scene().find("Canvas")->findChild(w.window().name()), &w.window()) << "one window";
+    const auto corners = w.window().rectTransform()->worldCorners();
+    EXPECT_EQ(glm::vec2(corners[2]) - glm::vec2(corners[0]), glm::vec2(1280, 800));
+    EXPECT_TRUE(w.s.clickObject(*w.games->rows().front()->object()));
+}
