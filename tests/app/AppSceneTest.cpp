@@ -14,6 +14,7 @@
 #include "link/TCPLayer.h"
 #include "link/discovery.h"
 #include "linkTestSupport.h"
+#include "project/ResourcesManager.h"
 #include "project/templateGlobalManager.h"
 #include "shell/GameSelectionManager.h"
 #include "shell/HardwareManager.h"
@@ -491,6 +492,13 @@ TEST_F(AppScene, EveryWindowDrawsAndTakesTouchesAboveTheProjectsControls)
     app.s.step(2);
     expectEach(*picker->object(), { "SelectButton", "CancelButton" });
     ASSERT_TRUE(app.s.click(*picker->object(), "CancelButton"));
+    app.s.step();
+
+    auto* resources = app.find("ResourcesManagerGO").getComponent<ResourcesManager>();
+    resources->activateWindow(cover.object->getComponentInChildren<engine::ui::Image>(), 20);
+    app.s.step();
+    expectEach(*resources->imageSelectWindow, { "SelectButton", "CancelButton" });
+    ASSERT_TRUE(app.s.click(*resources->imageSelectWindow, "CancelButton"));
     app.s.step();
 
     ASSERT_TRUE(app.s.clickObject(app.find("Canvas/TopBar/EditButton")));
