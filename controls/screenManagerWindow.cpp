@@ -11,6 +11,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/ToggleGroup.h"
+#include "shell/MessageBoxScript.h"
 #include "shell/PrefabManager.h"
 #include "shell/ProjectAssets.h"
 #include "shell/ProjectScreens.h"
@@ -114,11 +115,7 @@ void screenManagerWindow::LoadWindow(const std::vector<networkLayer::screenData>
     bind("ButtonSelectBackground", &screenManagerWindow::changeBackground);
     bind("OKButton", &screenManagerWindow::OKClick);
     bind("CancelButton", &screenManagerWindow::cancelClick);
-    if (engine::SceneObject* canvas = scene().find("Canvas")) {
-        root->setParent(canvas, false);
-        root->setActive(true);
-        root->setAsLastSibling();
-    }
+    shell::raiseWindow(*root);
 }
 
 void screenManagerWindow::onScreenToggleChange(bool on, const std::string& text)

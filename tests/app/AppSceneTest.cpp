@@ -6,6 +6,7 @@
 #include "connection/windows/PcSelectManager.h"
 #include "connection/windows/passwordManager.h"
 #include "controls/Edit.h"
+#include "controls/screenManagerWindow.h"
 #include "engine/Canvas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasSet.h"
@@ -552,20 +553,27 @@ TEST_F(AppScene, WindowsCoverTheScreenAtOnceAtEverySizeAndFitOnesSmallerThanThei
 {
     AppStart app(folder);
     ASSERT_TRUE(app.password->isOpen());
-    shell::MessageBoxScript::open(
-        app.s.scene(), nullptr, "A notice", shell::MessageBoxScript::MessageBoxButtons::OK);
     shell::HardwareManager* settings = shell::HardwareManager::hMStatic.get();
     settings->Init();
+    // Under the password window: opened as its button would.
+    uitest::UiScene::part(*settings->ParamShadingPanel, "ScreensButton")
+        ->getComponent<screensButtonScript>()
+        ->editScreens();
+    shell::MessageBoxScript::open(
+        app.s.scene(), nullptr, "A notice", shell::MessageBoxScript::MessageBoxButtons::OK);
     app.s.step();
     engine::SceneObject* box = app.s.topMessageBox()->object();
     struct Shown {
         engine::SceneObject* window;
         std::vector<const char*> parts;
     };
+    engine::SceneObject* screens = app.s.scene().find("ScreenManagerShadingPanel");
+    ASSERT_NE(screens, nullptr);
     const Shown windows[] = {
         { app.password->passwordPanel.get(), { "OkButton", "CancelButton", "passwordField", "serverPort" } },
         { box, { "OKButton", "TextMessage" } },
         { settings->ParamShadingPanel.get(), { "CloseButton", "ResolutionButton", "SkinButton" } },
+        { screens, { "OKButton", "CancelButton", "ButtonSelectBackground" } },
     };
     for (glm::ivec2 screen : { glm::ivec2(800, 1280), glm::ivec2(1920, 1080), glm::ivec2(320, 240) }) {
         SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
