@@ -10,6 +10,7 @@
 #include "shell/HardwareManager.h"
 #include "shell/UISkin.h"
 #include "shell/WidgetBuilders.h"
+#include "shell/WindowOrder.h"
 #include "shell/menuButtonScript.h"
 
 namespace app {
@@ -64,6 +65,8 @@ void buildEditMenu(engine::Scene& scene)
         engine::SceneObject* area = widgets::panel(scene, "EditMenuArea", canvas, glm::vec2(0), glm::vec2(1),
             allView->rectTransform()->offsetMin(), allView->rectTransform()->offsetMax());
         engine::SceneObject* menu = widgets::panel(scene, "templatePanel", area, { 0.72f, 0 }, { 1, 1 });
+        // A control moved under the menu must not take the menu's touches.
+        widgets::windowLayer(*menu, shell::windowOrder::editMenu);
         menu->addComponent<engine::ui::Image>()->setColor({ 0.9f, 0.9f, 0.92f, 0.95f });
         menu->addComponent<shell::UISkin>()->type = shell::UISkin::skinType::TEMPLATE_PANEL;
         auto* title = widgets::text(scene, "Title", menu, "Edit", 24, engine::ui::TextAnchor::MiddleCenter);

@@ -149,6 +149,8 @@ void buildPaletteView(engine::Scene& scene, engine::SceneObject* menu, float top
     toggleGrid->setConstraint(engine::ui::GridLayoutGroup::Constraint::FixedColumnCount);
     toggleGrid->setConstraintCount(kToggleColumns);
     toggleGrid->setCellSize({ 106, kToggleHeight });
+    // A narrow window narrows the menu; its category buttons stay inside it.
+    toggleGrid->setShrinkCellsToWidth(true);
     toggleGrid->setSpacing(glm::vec2(kGap));
     auto* group = toggles->addComponent<engine::ui::ToggleGroup>();
 

@@ -11,6 +11,7 @@
 #include "shell/IGameWindow.h"
 #include "shell/IProjectWindow.h"
 #include "shell/WidgetBuilders.h"
+#include "shell/WindowOrder.h"
 
 namespace app {
 
@@ -38,6 +39,8 @@ void buildProgressBar(engine::Scene& scene, networkLayer::Component& nl)
     bar->setValueWithoutNotify(0);
     // It shows progress; a touch must not move it.
     bar->setInteractable(false);
+    // Over the windows that start a download; touches go through it to what lies below.
+    shell::widgets::windowLayer(*bar->object(), shell::windowOrder::progress, false);
     engine::ui::Text* title
         = shell::widgets::text(scene, "Title", bar->object(), "", 18, engine::ui::TextAnchor::MiddleCenter);
     auto* trt = title->object()->rectTransform();

@@ -11,12 +11,14 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/ToggleGroup.h"
+#include "shell/MessageBoxScript.h"
 #include "shell/PrefabManager.h"
 #include "shell/ProjectAssets.h"
 #include "shell/ProjectScreens.h"
 #include "shell/ToggleSelectorScript.h"
 #include "shell/UISkin.h"
 #include "shell/WidgetBuilders.h"
+#include "shell/WindowOrder.h"
 
 #include <charconv>
 #include <sstream>
@@ -113,11 +115,7 @@ void screenManagerWindow::LoadWindow(const std::vector<networkLayer::screenData>
     bind("ButtonSelectBackground", &screenManagerWindow::changeBackground);
     bind("OKButton", &screenManagerWindow::OKClick);
     bind("CancelButton", &screenManagerWindow::cancelClick);
-    if (engine::SceneObject* canvas = scene().find("Canvas")) {
-        root->setParent(canvas, false);
-        root->setActive(true);
-        root->setAsLastSibling();
-    }
+    shell::raiseWindow(*root);
 }
 
 void screenManagerWindow::onScreenToggleChange(bool on, const std::string& text)
@@ -227,6 +225,7 @@ shell::ObjectTemplate screenManagerWindowTemplate()
         engine::SceneObject* root = scene.createUiObject("ScreenManagerShadingPanel");
         root->rectTransform()->setAnchors(glm::vec2(0), glm::vec2(1));
         root->rectTransform()->setSizeDelta(glm::vec2(0));
+        shell::widgets::windowLayer(*root, shell::windowOrder::window);
         root->addComponent<engine::ui::Image>()->setColor({ 0, 0, 0, 0.6f });
         root->addComponent<screenManagerWindow>();
         engine::SceneObject* window = widgets::panel(scene, "Window", root, { 0.15f, 0.1f }, { 0.85f, 0.9f });

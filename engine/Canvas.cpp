@@ -6,18 +6,32 @@
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
 
 float Canvas::scaleFactor() const
 {
-    if (mode == ScaleMode::ConstantPixelSize || lastScreen.x <= 0.0f || lastScreen.y <= 0.0f
-        || reference.x <= 0.0f || reference.y <= 0.0f)
-        return constantScale;
-    float logWidth = std::log2(lastScreen.x / reference.x);
-    float logHeight = std::log2(lastScreen.y / reference.y);
-    return std::exp2(logWidth + (logHeight - logWidth) * match);
+    float scale = constantScale;
+    if (mode != ScaleMode::ConstantPixelSize && lastScreen.x > 0.0f && lastScreen.y > 0.0f
+        && reference.x > 0.0f && reference.y > 0.0f) {
+        float logWidth = std::log2(lastScreen.x / reference.x);
+        float logHeight = std::log2(lastScreen.y / reference.y);
+        scale = std::exp2(logWidth + (logHeight - logWidth) * match);
+    }
+    for (int axis = 0; axis < 2; ++axis)
+        if (minimum[axis] > 0.0f && lastScreen[axis] > 0.0f)
+            scale = std::min(scale, lastScreen[axis] / minimum[axis]);
+    return scale;
+}
+
+void Canvas::setMinimumSize(glm::vec2 units)
+{
+    for (int axis = 0; axis < 2; ++axis)
+        if (!std::isfinite(units[axis]) || units[axis] < 0.0f)
+            units[axis] = 0.0f;
+    assign(minimum, units);
 }
 
 bool Canvas::isRootCanvas() const

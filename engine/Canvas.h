@@ -31,6 +31,12 @@ public:
     // The factor set for ConstantPixelSize; scaleFactor() is the one in effect.
     void setScaleFactor(float s) { assign(constantScale, s > 0.0f ? s : 1.0f); }
     float scaleFactor() const;
+    // The least a root canvas covers, in layout units, whatever the mode: on a screen smaller
+    // than that the factor shrinks so that the interface is scaled down whole rather than
+    // cut off. Zero (the default) or a value that is not a positive number in an axis sets
+    // no floor in it.
+    glm::vec2 minimumSize() const { return minimum; }
+    void setMinimumSize(glm::vec2 units);
 
     int sortingOrder() const { return sorting; }
     void setSortingOrder(int order) { assign(sorting, order); }
@@ -61,6 +67,7 @@ private:
     glm::vec2 reference { 800.0f, 600.0f };
     float match { 0.0f };
     float constantScale { 1.0f };
+    glm::vec2 minimum { 0.0f };
     int sorting { 0 };
     bool overrideSorting_ { false };
     glm::vec2 lastScreen { 0.0f };

@@ -158,9 +158,10 @@ struct Built {
 Built buildWindow(engine::Scene& scene, const std::string& name, const std::string& title)
 {
     namespace w = shell::widgets;
-    engine::SceneObject* root = w::panel(scene, name, nullptr, glm::vec2(0), glm::vec2(1));
-    root->addComponent<engine::Canvas>()->setSortingOrder(kPickerSortingOrder);
-    root->addComponent<engine::ui::GraphicRaycaster>();
+    // Under the main canvas, stretched over it, so that it follows the screen's size and its
+    // scaling on a small one; it sorts on its own above the live controls.
+    engine::SceneObject* root = w::panel(scene, name, scene.find("Canvas"), glm::vec2(0), glm::vec2(1));
+    w::windowLayer(*root, kPickerSortingOrder);
     root->addComponent<engine::ui::Image>()->setColor({ 0, 0, 0, 0.6f });
     engine::SceneObject* frame = w::panel(scene, "Window", root, { 0.1f, 0.1f }, { 0.9f, 0.9f });
     frame->addComponent<engine::ui::Image>()->setColor({ 0.92f, 0.92f, 0.92f, 1 });

@@ -28,6 +28,7 @@
 #include "project/recordNumbers.h"
 #include "project/templateGlobalManager.h"
 #include "shell/PrefabManager.h"
+#include "shell/WindowOrder.h"
 
 #include <cmath>
 #include <string>
@@ -79,7 +80,7 @@ void templateGlobalManager::giveHandleCanvas(engine::SceneObject* GO, engine::Co
     engine::SceneObject* o = handle.object();
     if (!o->getComponent<engine::Canvas>()) {
         auto* canvas = o->addComponent<engine::Canvas>();
-        canvas->setSortingOrder(10);
+        canvas->setSortingOrder(shell::windowOrder::liveControls);
         // Override sorting is taken on under the main canvas, then the object leaves it
         // again; a control object that gains a canvas is thus always left unparented.
         GO->setParent(Canvas(), false);

@@ -26,6 +26,7 @@
 #include "shell/ProjectAssets.h"
 #include "shell/UISkin.h"
 #include "shell/WidgetBuilders.h"
+#include "shell/WindowOrder.h"
 
 #include <cmath>
 #include <ctime>
@@ -982,7 +983,7 @@ HardwareManager* HardwareManager::create(engine::Scene& scene)
 
         engine::SceneObject* root
             = widgets::panel(scene, "ParamShadingPanel", canvas, glm::vec2(0), glm::vec2(1));
-        root->addComponent<engine::Canvas>()->setSortingOrder(20);
+        widgets::windowLayer(*root, windowOrder::window);
         root->addComponent<engine::ui::Image>()->setColor({ 0, 0, 0, 0.6f });
         engine::SceneObject* window = widgets::panel(scene, "Window", root, { 0.1f, 0.05f }, { 0.9f, 0.95f });
         window->addComponent<engine::ui::Image>()->setColor({ 0.95f, 0.95f, 0.95f, 1 });

@@ -3,6 +3,7 @@
 
 #include "engine/Canvas.h"
 #include "engine/Log.h"
+#include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -19,6 +20,16 @@ bool raiseWindow(engine::SceneObject& window)
         return false;
     }
     window.setParent(canvas, false);
+    // Made as a root, the window was sized to the screen as it was then; under the canvas
+    // it stretches over it instead, so it follows every later change of the canvas's size.
+    if (auto* rt = window.rectTransform()) {
+        rt->setAnchors(glm::vec2(0), glm::vec2(1));
+        rt->setPivot(glm::vec2(0.5f));
+        rt->setOffsetMin(glm::vec2(0));
+        rt->setOffsetMax(glm::vec2(0));
+    }
+    window.transform().setLocalRotation(glm::quat(1, 0, 0, 0));
+    window.transform().setLocalScale(glm::vec3(1));
     window.setActive(true);
     window.setAsLastSibling();
     return true;

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/ToggleGroup.h"
 #include "link/multiThreadManager.h"
@@ -13,6 +14,7 @@
 #include "shell/ToggleSelectorScript.h"
 #include "shell/UISkin.h"
 #include "shell/WidgetBuilders.h"
+#include "shell/WindowOrder.h"
 
 namespace shell {
 
@@ -43,7 +45,7 @@ SelectionWindowParts buildSelectionWindow(engine::Scene& scene, const std::strin
     SelectionWindowParts parts;
     engine::SceneObject* canvas = scene.find("Canvas");
     engine::SceneObject* root = widgets::panel(scene, name, canvas, glm::vec2(0), glm::vec2(1));
-    root->addComponent<engine::Canvas>()->setSortingOrder(20);
+    widgets::windowLayer(*root, windowOrder::window);
     root->addComponent<engine::ui::Image>()->setColor({ 0, 0, 0, 0.6f });
     engine::SceneObject* window = widgets::panel(scene, "Window", root, { 0.15f, 0.1f }, { 0.85f, 0.9f });
     window->addComponent<engine::ui::Image>()->setColor({ 0.95f, 0.95f, 0.95f, 1 });
@@ -154,6 +156,8 @@ void appendRows(engine::SceneObject& list, const std::vector<std::string>& names
         rowObject->setParent(&list, false);
         rowObject->setAsLastSibling();
     }
+    // Laid out in the frame the rows arrive, not only once the group next looks at them.
+    engine::ui::LayoutRebuilder::markObject(&list);
 }
 
 void onMainThread(std::function<void()> step)

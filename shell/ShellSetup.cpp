@@ -14,12 +14,23 @@
 
 namespace shell {
 
+namespace {
+
+constexpr glm::vec2 kMinimumLayout { 600.0f, 400.0f };
+
+} // namespace
+
 void buildShellObjects(engine::Scene& scene)
 {
-    if (!scene.find("Canvas")) {
-        engine::SceneObject* canvas = scene.createUiObject("Canvas");
+    engine::SceneObject* canvas = scene.find("Canvas");
+    if (!canvas) {
+        canvas = scene.createUiObject("Canvas");
         canvas->addComponent<engine::Canvas>();
     }
+    // The windows and menus are laid out for at least this room; a smaller display shows
+    // them scaled down whole.
+    if (auto* c = canvas->getComponent<engine::Canvas>())
+        c->setMinimumSize(kMinimumLayout);
     scene.createObject("EventSystem")->addComponent<engine::ui::EventSystem>();
     scene.createObject("PrefabManagerGO")->addComponent<PrefabManager>();
     scene.createObject("SkinSpriteHolderGO")->addComponent<SkinSpriteHolder>();

@@ -13,6 +13,7 @@
 #include "shell/ToggleSelectorScript.h"
 #include "shell/UISkin.h"
 #include "shell/WidgetBuilders.h"
+#include "shell/WindowOrder.h"
 #include "shell/quantityWindowScript.h"
 
 namespace shell {
@@ -25,7 +26,6 @@ using SkinType = UISkin::skinType;
 
 constexpr glm::vec4 kShade { 0, 0, 0, 0.6f };
 constexpr glm::vec4 kWindow { 0.95f, 0.95f, 0.95f, 1 };
-constexpr int32_t kWindowSortingOrder = 100;
 
 // Gives the widget on `object` its look from the skin. The skin's sprites on buttons,
 // fields and rows are 9-sliced, so their corners keep their size at any widget size.
@@ -43,14 +43,13 @@ void skinned(engine::Component* widget, SkinType type)
 }
 
 // The root of a window: stretched over the canvas, with its own canvas and a shading
-// image that takes every press outside the window itself.
-engine::SceneObject* windowRoot(engine::Scene& scene, std::string name)
+// image that takes every press outside the window itself. The canvas sorts on its own
+// from the start: a window is raised under the main canvas, over the live controls.
+engine::SceneObject* windowRoot(
+    engine::Scene& scene, std::string name, int32_t sortingOrder = windowOrder::dialog)
 {
     engine::SceneObject* root = widgets::panel(scene, std::move(name), nullptr, glm::vec2(0), glm::vec2(1));
-    auto* canvas = root->addComponent<engine::Canvas>();
-    canvas->setSortingOrder(kWindowSortingOrder);
-    // The window's canvas overrides sorting once it starts; it takes touches through this.
-    root->addComponent<engine::ui::GraphicRaycaster>();
+    widgets::windowLayer(*root, sortingOrder);
     root->addComponent<engine::ui::Image>()->setColor(kShade);
     return root;
 }
@@ -260,7 +259,7 @@ ObjectTemplate passwordWindowTemplate()
     t.parts = { { "passwordField", Kind::InputField }, { "togglePasswordRemember", Kind::Toggle },
         { "serverPort", Kind::InputField }, { "OkButton", Kind::Button }, { "CancelButton", Kind::Button } };
     t.build = [](engine::Scene& scene) {
-        engine::SceneObject* root = windowRoot(scene, "passwordPanel");
+        engine::SceneObject* root = windowRoot(scene, "passwordPanel", windowOrder::connection);
         engine::SceneObject* window = tallWindowPanel(scene, root);
         auto* title
             = widgets::text(scene, "WindowTitle", window, "Server password", 30, TextAnchor::MiddleCenter);
@@ -299,7 +298,7 @@ ObjectTemplate pcSelectWindowTemplate()
     t.name = "pcSelectWindow";
     t.parts = { { "SelectButton", Kind::Button } };
     t.build = [](engine::Scene& scene) {
-        engine::SceneObject* root = windowRoot(scene, "pcSelectWindow");
+        engine::SceneObject* root = windowRoot(scene, "pcSelectWindow", windowOrder::connection);
         engine::SceneObject* window = tallWindowPanel(scene, root);
         auto* title = widgets::text(
             scene, "WindowTitle", window, "Choose your computer", 30, TextAnchor::MiddleCenter);

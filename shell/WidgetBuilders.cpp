@@ -1,7 +1,9 @@
 // Widget object builders.
 #include "shell/WidgetBuilders.h"
 
+#include "engine/Canvas.h"
 #include "engine/RectTransform.h"
+#include "engine/ui/GraphicRaycaster.h"
 
 namespace shell::widgets {
 
@@ -88,6 +90,18 @@ engine::ui::Slider* slider(engine::Scene& scene, std::string name, engine::Scene
     s->setFillRect(fill->rectTransform());
     s->setHandleRect(handle->rectTransform());
     return s;
+}
+
+engine::Canvas* windowLayer(engine::SceneObject& root, int32_t sortingOrder, bool takesTouches)
+{
+    auto* canvas = root.getComponent<engine::Canvas>();
+    if (!canvas)
+        canvas = root.addComponent<engine::Canvas>();
+    canvas->setSortingOrder(sortingOrder);
+    canvas->setOverrideSorting(true);
+    if (takesTouches && !root.getComponent<engine::ui::GraphicRaycaster>())
+        root.addComponent<engine::ui::GraphicRaycaster>();
+    return canvas;
 }
 
 } // namespace shell::widgets

@@ -13,6 +13,10 @@
 #include <glm/glm.hpp>
 #include <string>
 
+namespace engine {
+class Canvas;
+}
+
 namespace shell::widgets {
 
 // A UI object under `parent` placed by anchors and offsets.
@@ -31,5 +35,10 @@ engine::ui::Button* button(
 engine::ui::InputField* inputField(engine::Scene& scene, std::string name, engine::SceneObject* parent);
 // A horizontal slider with "Background", "Fill Area/Fill" and "Handle Slide Area/Handle".
 engine::ui::Slider* slider(engine::Scene& scene, std::string name, engine::SceneObject* parent);
+// Gives `root` a canvas that sorts at `sortingOrder` whatever the canvas it lies on, from
+// the frame it is made, so that it draws over everything of a lower order (the live
+// controls included). With `takesTouches` its graphics are hit there too, and nothing
+// under them is; without it touches pass through to what lies below.
+engine::Canvas* windowLayer(engine::SceneObject& root, int32_t sortingOrder, bool takesTouches = true);
 
 } // namespace shell::widgets

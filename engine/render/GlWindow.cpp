@@ -2,10 +2,12 @@
 #include "engine/render/GlWindow.h"
 
 #include "engine/Log.h"
+#include "engine/render/WindowPlacement.h"
 
 #include <SDL.h>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace engine::render {
@@ -71,10 +73,25 @@ std::unique_ptr<GlWindow> GlWindow::create(const WindowOptions& options)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
 
+    // Centred on the first display would put a window larger than it at a negative
+    // position, cut off on both sides; it opens inside the usable area instead.
+    WindowRect place { static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+        options.width, options.height };
+    SDL_Rect usable {};
+    if (!options.fullscreen
+        && (SDL_GetDisplayUsableBounds(0, &usable) == 0 || SDL_GetDisplayBounds(0, &usable) == 0)) {
+        place = placeWindow({ options.width, options.height }, { usable.x, usable.y, usable.w, usable.h },
+            { options.minimumWidth, options.minimumHeight });
+        if (place.width != options.width || place.height != options.height)
+            logInfo("the display's usable area is " + std::to_string(usable.w) + "x"
+                + std::to_string(usable.h) + "; the window opens at " + std::to_string(place.width) + "x"
+                + std::to_string(place.height));
+    }
+
     for (GlFlavor flavor : flavorsToTry(options)) {
         setAttributes(flavor);
-        SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-            SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+        SDL_Window* window
+            = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height, flags);
         if (!window) {
             logWarning(std::string("no window for ") + flavorName(flavor) + ": " + SDL_GetError());
             continue;

@@ -14,8 +14,12 @@ namespace engine::render {
 
 struct WindowOptions {
     std::string title = "Tarvic panel";
+    // The size asked for; the window opens inside the display's usable area (see placeWindow).
     int width = 1280;
     int height = 800;
+    // Below this a window that does not fit gives up its shape for the display's.
+    int minimumWidth = 600;
+    int minimumHeight = 400;
     bool resizable = true;
     bool fullscreen = false;
     bool highDpi = true;

@@ -57,6 +57,26 @@ void GridLayoutGroup::setConstraintCount(int32_t value)
     markDirty();
 }
 
+void GridLayoutGroup::setShrinkCellsToWidth(bool value)
+{
+    shrinkToWidth_ = value;
+    markDirty();
+}
+
+glm::vec2 GridLayoutGroup::placedCellSize(int n) const
+{
+    glm::vec2 cell = cellSize_;
+    if (!shrinkToWidth_ || n <= 0 || !object() || !object()->rectTransform())
+        return cell;
+    const int cols = gridSize(n).x;
+    if (cols <= 0)
+        return cell;
+    const float width = usable(object()->rectTransform()->rect().size.x);
+    const float room = width - padding_.left - padding_.right - (cols - 1) * spacing_.x;
+    cell.x = std::min(cell.x, usable(room / static_cast<float>(cols)));
+    return cell;
+}
+
 std::vector<engine::RectTransform*> GridLayoutGroup::layoutChildren() const
 {
     return LayoutRebuilder::layoutChildren(*object());
@@ -105,8 +125,8 @@ glm::vec2 GridLayoutGroup::cellOffset(int i, int n) const
             col = i / grid.y;
         }
     }
-    return { padding_.left + col * (cellSize_.x + spacing_.x),
-        padding_.top + row * (cellSize_.y + spacing_.y) };
+    const glm::vec2 cell = placedCellSize(n);
+    return { padding_.left + col * (cell.x + spacing_.x), padding_.top + row * (cell.y + spacing_.y) };
 }
 
 void GridLayoutGroup::calculate(int axis)
@@ -115,7 +135,7 @@ void GridLayoutGroup::calculate(int axis)
     const glm::ivec2 grid = gridSize(n);
     const int count = axis == 0 ? grid.x : grid.y;
     const float pad = axis == 0 ? padding_.left + padding_.right : padding_.top + padding_.bottom;
-    const float size = count > 0 ? pad + count * cellSize_[axis] + (count - 1) * spacing_[axis] : pad;
+    const float size = count > 0 ? pad + count * placedCellSize(n)[axis] + (count - 1) * spacing_[axis] : pad;
     sizes_[axis] = { size, size, -1 };
 }
 
@@ -124,8 +144,9 @@ void GridLayoutGroup::place(int axis)
     const auto children = layoutChildren();
     const int n = static_cast<int>(children.size());
     const auto edge = axis == 0 ? engine::RectTransform::Edge::Left : engine::RectTransform::Edge::Top;
+    const float cell = placedCellSize(n)[axis];
     for (int i = 0; i < n; ++i)
-        children[i]->setInsetAndSizeFromParentEdge(edge, cellOffset(i, n)[axis], cellSize_[axis]);
+        children[i]->setInsetAndSizeFromParentEdge(edge, cellOffset(i, n)[axis], cell);
 }
 
 void GridLayoutGroup::calculateLayoutInputHorizontal()
@@ -156,9 +177,9 @@ void GridLayoutGroup::onDisable()
     LayoutRebuilder::markParent(*object());
 }
 
-void GridLayoutGroup::update()
+void GridLayoutGroup::lateUpdate()
 {
-    LayoutRebuilder::markWhenChildCountChanges(*object(), lastChildCount_);
+    LayoutRebuilder::markWhenChildrenChange(*object(), lastChildren_);
 }
 
 void GridLayoutGroup::onRectTransformDimensionsChange()

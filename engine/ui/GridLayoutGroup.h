@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Handle.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/LayoutController.h"
 #include "engine/ui/LayoutGroup.h"
@@ -38,6 +39,12 @@ public:
     int32_t constraintCount() const { return constraintCount_; }
     // At least 1.
     void setConstraintCount(int32_t value);
+    // With it on, cells narrower than `cellSize` are used when the columns would not fit the
+    // group's width otherwise, so that no cell lies past the group's right edge.
+    bool shrinkCellsToWidth() const { return shrinkToWidth_; }
+    void setShrinkCellsToWidth(bool value);
+    // The cell size used for `n` children: `cellSize`, narrowed as said above.
+    glm::vec2 placedCellSize(int n) const;
 
     // Columns and rows the grid takes for `n` children under the current settings and
     // the group's current width or height.
@@ -55,7 +62,9 @@ public:
 
     void onEnable() override;
     void onDisable() override;
-    void update() override;
+    // After every component's update and the frame's routines, so children that queued
+    // work added or removed in this frame are laid out before it is drawn.
+    void lateUpdate() override;
     void onRectTransformDimensionsChange() override;
 
 private:
@@ -69,8 +78,10 @@ private:
     Axis startAxis_ { Axis::Horizontal };
     Constraint constraint_ { Constraint::Flexible };
     int32_t constraintCount_ { 2 };
+    bool shrinkToWidth_ { false };
     LayoutSizes sizes_[2];
-    int lastChildCount_ { -1 };
+    // Null at first, so the first update marks the group even with no children.
+    std::vector<engine::Handle<engine::SceneObject>> lastChildren_ { engine::Handle<engine::SceneObject>() };
 };
 
 } // namespace engine::ui

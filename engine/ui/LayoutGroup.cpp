@@ -136,9 +136,9 @@ void LayoutGroup::onDisable()
     LayoutRebuilder::markParent(*object());
 }
 
-void LayoutGroup::update()
+void LayoutGroup::lateUpdate()
 {
-    LayoutRebuilder::markWhenChildCountChanges(*object(), lastChildCount_);
+    LayoutRebuilder::markWhenChildrenChange(*object(), lastChildren_);
 }
 
 void LayoutGroup::onRectTransformDimensionsChange()

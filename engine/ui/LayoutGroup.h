@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Handle.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/LayoutController.h"
 #include "engine/ui/LayoutSource.h"
@@ -53,7 +54,9 @@ public:
 
     void onEnable() override;
     void onDisable() override;
-    void update() override;
+    // After every component's update and the frame's routines, so children that queued
+    // work added or removed in this frame are laid out before it is drawn.
+    void lateUpdate() override;
     void onRectTransformDimensionsChange() override;
 
 private:
@@ -69,7 +72,8 @@ private:
     bool control_[2] = { true, true };
     bool expand_[2] = { true, true };
     LayoutSizes sizes_[2];
-    int lastChildCount_ { -1 };
+    // Null at first, so the first update marks the group even with no children.
+    std::vector<engine::Handle<engine::SceneObject>> lastChildren_ { engine::Handle<engine::SceneObject>() };
 };
 
 class HorizontalLayoutGroup : public LayoutGroup {

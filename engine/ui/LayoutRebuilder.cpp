@@ -1,6 +1,7 @@
 // Dirty roots and the four sweeps of a rebuild.
 #include "engine/ui/LayoutRebuilder.h"
 
+#include "engine/SceneObject.h"
 #include "engine/ui/ComponentRoles.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/LayoutController.h"
@@ -250,16 +251,30 @@ void LayoutRebuilder::markParent(engine::SceneObject& object)
     markObject(object.parent());
 }
 
-void LayoutRebuilder::markWhenChildCountChanges(engine::SceneObject& group, int& lastCount)
+void LayoutRebuilder::markWhenChildrenChange(
+    engine::SceneObject& group, std::vector<engine::Handle<engine::SceneObject>>& lastChildren)
 {
-    int active = 0;
-    for (int i = 0; i < group.childCount(); ++i)
-        if (group.child(i)->activeSelf())
-            ++active;
-    if (active != lastCount) {
-        lastCount = active;
-        markObject(&group);
+    // The same test as layoutChildren() makes, so a row asked to go and its replacement
+    // added in one frame change the set at once, not only when the old row is freed.
+    auto placed = [](const engine::SceneObject* c) { return c->activeSelf() && !c->isDestroyPending(); };
+    std::size_t at = 0;
+    bool same = true;
+    for (int i = 0; i < group.childCount() && same; ++i) {
+        const engine::SceneObject* c = group.child(i);
+        if (!placed(c))
+            continue;
+        // A handle to a freed child reads empty, so a new child at the old one's address
+        // does not compare equal.
+        same = at < lastChildren.size() && lastChildren[at].get() == c;
+        ++at;
     }
+    if (same && at == lastChildren.size())
+        return;
+    lastChildren.clear();
+    for (int i = 0; i < group.childCount(); ++i)
+        if (engine::SceneObject* c = group.child(i); placed(c))
+            lastChildren.emplace_back(c);
+    markObject(&group);
 }
 
 } // namespace engine::ui

@@ -1,6 +1,7 @@
 // The layout pass: rebuilds the layout of rects marked dirty, once per frame.
 #pragma once
 
+#include "engine/Handle.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/LayoutMath.h"
 
@@ -28,13 +29,15 @@ public:
 
     // What every layout group shares: the children it places (active, not about to go,
     // with a rect, not ignoring layout) in sibling order; marking its own rect, or its
-    // parent's when it stops laying out; and a cheap stand-in for child-added and
-    // child-removed callbacks that marks the group when its number of active children
-    // differs from `lastCount` (updated).
+    // parent's when it stops laying out; and a cheap stand-in for child-added,
+    // child-removed and sibling-order callbacks that marks the group when the children it
+    // would place are no longer those in `lastChildren`, in that order (updated). A child
+    // replaced by a new one, even at the same address, counts as a change.
     static std::vector<engine::RectTransform*> layoutChildren(const engine::SceneObject& group);
     static void markObject(engine::SceneObject* object);
     static void markParent(engine::SceneObject& object);
-    static void markWhenChildCountChanges(engine::SceneObject& group, int& lastCount);
+    static void markWhenChildrenChange(
+        engine::SceneObject& group, std::vector<engine::Handle<engine::SceneObject>>& lastChildren);
 };
 
 } // namespace engine::ui

@@ -14,6 +14,7 @@
 #include "connection/IScreens.h"
 #include "connection/ISetterQueue.h"
 #include "connection/networkLayer.h"
+#include "connection/windows/PcSelectManager.h"
 #include "connection/windows/passwordManager.h"
 #include "controls/Edit.h"
 #include "controls/LiveControlProject.h"
@@ -23,6 +24,10 @@
 #include "controls/ServerWarnings.h"
 #include "controls/VideoLoopManager.h"
 #include "controls/WebpManager.h"
+#include "controls/screenManagerWindow.h"
+#include "engine/Canvas.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasSet.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "link/TCPLayer.h"
@@ -41,13 +46,17 @@
 #include "shell/IProjectWindow.h"
 #include "shell/IScreenManager.h"
 #include "shell/IServerCommands.h"
+#include "shell/InputWindowScript.h"
 #include "shell/PrefabManager.h"
 #include "shell/ProjectAssets.h"
 #include "shell/ProjectScreens.h"
+#include "shell/SelectorScript.h"
 #include "shell/UISkin.h"
 #include "shell/menuButtonScript.h"
+#include "shell/quantityWindowScript.h"
 #include "shell/templateSelectManager.h"
 #include "tests/connection/ScriptedServer.h"
+#include "tests/support/ProjectScene.h"
 #include "tests/support/ShellScene.h"
 
 #include <arpa/inet.h>
@@ -557,3 +566,257 @@ TEST_F(AppScene, AServerThatHearsTheProbeIsAskedItsVersionAndItsGames)
 }
 
 } // namespace
+
+namespace {
+
+// A live button control stretched over the whole active screen, as a project's controls lie
+// under the windows; it counts the presses that reach it.
+struct CoverControl {
+    engine::SceneObject* object { nullptr };
+    int presses { 0 };
+
+    explicit CoverControl(AppStart& app)
+    {
+        templateGlobalManager* manager = templateGlobalManager::TGMStatic.load();
+        auto record = uitest::record(900, networkLayer::ctrlType::BUTTON);
+        object = manager ? manager->createButton(record, false) : nullptr;
+        if (!object)
+            return;
+        object->setParent(app.find("Canvas/allView").findChild("Screen1Panel"), false);
+        auto* rt = object->rectTransform();
+        rt->setAnchors(glm::vec2(0), glm::vec2(1));
+        rt->setOffsetMin(glm::vec2(0));
+        rt->setOffsetMax(glm::vec2(0));
+        if (auto* button = object->getComponentInChildren<engine::ui::Button>())
+            button->onClick.addListener([this] { ++presses; });
+        app.s.step(2);
+    }
+};
+
+// The front-most thing at the centre of the named part of `root` is that part, and a tap
+// there reaches nothing of the control beneath.
+testing::AssertionResult takesItsTouch(AppStart& app, engine::SceneObject& root, const char* name)
+{
+    engine::SceneObject* part = uitest::UiScene::part(root, name);
+    if (!part || !part->activeInHierarchy())
+        return testing::AssertionFailure() << "no shown part " << name << " in " << root.name();
+    const auto hits = engine::ui::raycastAll(app.s.scene(), uitest::UiScene::centreOf(*part));
+    if (hits.empty() || !hits.front().object->isChildOf(part))
+        return testing::AssertionFailure()
+            << (hits.empty() ? std::string("nothing") : hits.front().object->name()) << " covers " << name
+            << " of " << root.name();
+    return testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST_F(AppScene, EveryWindowDrawsAndTakesTouchesAboveTheProjectsControls)
+{
+    AppStart app(folder);
+    app.enterDemo();
+    CoverControl cover(app);
+    ASSERT_NE(cover.object, nullptr);
+    ASSERT_TRUE(app.s.clickObject(*cover.object->getComponentInChildren<engine::ui::Button>()->object()))
+        << "the control is in front of the screens";
+    ASSERT_EQ(cover.presses, 1);
+    cover.presses = 0;
+    engine::Scene& scene = app.s.scene();
+    auto expectEach = [&](engine::SceneObject& root, std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            EXPECT_TRUE(takesItsTouch(app, root, name));
+    };
+
+    app.password->activateWindow();
+    app.s.step();
+    expectEach(*app.password->passwordPanel,
+        { "OkButton", "CancelButton", "passwordField", "serverPort", "togglePasswordRemember" });
+    ASSERT_TRUE(app.s.click(*app.password->passwordPanel, "togglePasswordRemember"));
+    app.password->deactivateWindow();
+
+    auto* servers = app.find("PcSelectManagerGO").getComponent<networkLayer::PcSelectManager>();
+    servers->activateWindow();
+    servers->AddPcList({ "Desk" });
+    app.s.step(2);
+    expectEach(*servers->pcSelectWindow, { "SelectButton" });
+    ASSERT_TRUE(app.s.clickObject(*servers->pcSelectPanel->child(0)));
+    servers->deactiveWindow();
+
+    shell::GameSelectionManager* games = shell::GameSelectionManager::GSMStatic.get();
+    games->activateWindow();
+    app.s.step();
+    expectEach(*games->gameSelectWindow,
+        { "NewButton", "CopyButton", "RenameButton", "DeleteButton", "CancelButton", "SelectButton" });
+    games->activeNaming();
+    app.s.step();
+    expectEach(*games->gameSelectWindow, { "NameInputField", "NameOKButton", "NameCancelButton" });
+    ASSERT_TRUE(app.s.click(*games->gameSelectWindow, "NameCancelButton"));
+    games->deactiveWindow();
+
+    shell::templateSelectManager* projects = shell::templateSelectManager::templateSelectManagerStatic.get();
+    projects->activateWindow();
+    app.s.step();
+    expectEach(*projects->templateSelectWindow,
+        { "NewButton", "CopyButton", "RenameButton", "SaveButton", "DeleteButton", "CancelButton",
+            "LoadButton" });
+    projects->activeNaming();
+    app.s.step();
+    expectEach(*projects->templateSelectWindow, { "NameInputField", "NameOKButton", "NameCancelButton" });
+    projects->deactiveWindow();
+
+    shell::PrefabManager& prefabs = *shell::PrefabManager::PMStatic.get();
+    auto* box = shell::MessageBoxScript::open(
+        scene, nullptr, "?", shell::MessageBoxScript::MessageBoxButtons::YesNo);
+    app.s.step();
+    expectEach(*box->object(), { "YesButton", "NoButton" });
+    ASSERT_TRUE(app.s.answer(Result::NO));
+
+    auto* input = prefabs.InputShadingPanel.instantiate(scene)->getComponent<shell::InputWindowScript>();
+    input->LoadWindow("Name", "Type", nullptr, engine::ui::ContentType::Standard);
+    app.s.step();
+    expectEach(*input->object(), { "InputField", "OKButton", "CancelButton" });
+    ASSERT_TRUE(app.s.click(*input->object(), "CancelButton"));
+
+    auto* quantity
+        = prefabs.quantityShadingPanel.instantiate(scene)->getComponent<shell::quantityWindowScript>();
+    quantity->LoadWindow("How many", nullptr, 5);
+    app.s.step();
+    expectEach(*quantity->object(), { "InputField", "SliderQuantity", "OKButton", "CancelButton" });
+    ASSERT_TRUE(app.s.click(*quantity->object(), "CancelButton"));
+
+    auto* picker = prefabs.SelectorShadingPanel.instantiate(scene)->getComponent<shell::SelectorScript>();
+    picker->loadSelector(
+        "Pick", { "One", "Two" }, nullptr, nullptr, shell::SelectorScript::selectionMode::SINGLE);
+    app.s.step(2);
+    expectEach(*picker->object(), { "SelectButton", "CancelButton" });
+    ASSERT_TRUE(app.s.click(*picker->object(), "CancelButton"));
+    app.s.step();
+
+    auto* resources = app.find("ResourcesManagerGO").getComponent<ResourcesManager>();
+    resources->activateWindow(cover.object->getComponentInChildren<engine::ui::Image>(), 20);
+    app.s.step();
+    expectEach(*resources->imageSelectWindow, { "SelectButton", "CancelButton" });
+    ASSERT_TRUE(app.s.click(*resources->imageSelectWindow, "CancelButton"));
+    app.s.step();
+
+    ASSERT_TRUE(app.s.clickObject(app.find("Canvas/TopBar/EditButton")));
+    app.s.step(2);
+    ASSERT_TRUE(app.s.click(app.editMenu(), "ParamButton"));
+    app.s.step();
+    shell::HardwareManager* settings = shell::HardwareManager::hMStatic.get();
+    engine::SceneObject& param = *settings->ParamShadingPanel;
+    expectEach(param, { "CloseButton", "SkinButton", "ResolutionButton", "ScreensButton" });
+    ASSERT_TRUE(app.s.click(param, "ScreensButton"));
+    app.s.step();
+    engine::SceneObject* screens = scene.find("ScreenManagerShadingPanel");
+    ASSERT_NE(screens, nullptr);
+    expectEach(*screens, { "ButtonSelectBackground", "OKButton", "CancelButton" });
+    ASSERT_TRUE(app.s.click(*screens, "CancelButton"));
+    app.s.step();
+
+    EXPECT_EQ(cover.presses, 0) << "no tap on a window reached the control";
+
+    // The progress bar draws over the controls too, and lets touches through to them.
+    auto* nl = app.find("netWorkLayerGO").getComponent<networkLayer::Component>();
+    ASSERT_TRUE(nl && nl->sliderResourceBare);
+    engine::SceneObject* bar = nl->sliderResourceBare->object();
+    bar->setActive(true);
+    app.s.step();
+    const auto& canvases = engine::ui::CanvasSet::of(scene).canvases();
+    int barAt = -1, coverAt = -1;
+    for (std::size_t i = 0; i < canvases.size(); ++i) {
+        engine::SceneObject* o = canvases[i].canvas->object();
+        if (o == bar)
+            barAt = static_cast<int>(i);
+        if (o->isChildOf(cover.object))
+            coverAt = static_cast<int>(i);
+    }
+    EXPECT_GT(barAt, coverAt);
+    EXPECT_GE(coverAt, 0);
+}
+
+namespace {
+
+// The object's rect on the screen, in pixels: lower-left and upper-right corners.
+std::pair<glm::vec2, glm::vec2> screenRectOf(const engine::SceneObject& o)
+{
+    const auto c = o.rectTransform()->worldCorners();
+    return { glm::vec2(c[0]), glm::vec2(c[2]) };
+}
+
+} // namespace
+
+TEST_F(AppScene, WindowsCoverTheScreenAtOnceAtEverySizeAndFitOnesSmallerThanTheirMinimum)
+{
+    AppStart app(folder);
+    ASSERT_TRUE(app.password->isOpen());
+    shell::HardwareManager* settings = shell::HardwareManager::hMStatic.get();
+    settings->Init();
+    // Under the password window: opened as its button would.
+    uitest::UiScene::part(*settings->ParamShadingPanel, "ScreensButton")
+        ->getComponent<screensButtonScript>()
+        ->editScreens();
+    shell::MessageBoxScript::open(
+        app.s.scene(), nullptr, "A notice", shell::MessageBoxScript::MessageBoxButtons::OK);
+    app.s.step();
+    engine::SceneObject* box = app.s.topMessageBox()->object();
+    struct Shown {
+        engine::SceneObject* window;
+        std::vector<const char*> parts;
+    };
+    engine::SceneObject* screens = app.s.scene().find("ScreenManagerShadingPanel");
+    ASSERT_NE(screens, nullptr);
+    const Shown windows[] = {
+        { app.password->passwordPanel.get(), { "OkButton", "CancelButton", "passwordField", "serverPort" } },
+        { box, { "OKButton", "TextMessage" } },
+        { settings->ParamShadingPanel.get(), { "CloseButton", "ResolutionButton", "SkinButton" } },
+        { screens, { "OKButton", "CancelButton", "ButtonSelectBackground" } },
+    };
+    for (glm::ivec2 screen : { glm::ivec2(800, 1280), glm::ivec2(1920, 1080), glm::ivec2(320, 240) }) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        app.s.platform().setScreenSize(screen);
+        app.s.step();
+        for (const Shown& shown : windows) {
+            const auto [min, max] = screenRectOf(*shown.window);
+            EXPECT_NEAR(min.x, 0, 0.5f) << shown.window->name();
+            EXPECT_NEAR(min.y, 0, 0.5f) << shown.window->name();
+            EXPECT_NEAR(max.x, screen.x, 0.5f) << shown.window->name();
+            EXPECT_NEAR(max.y, screen.y, 0.5f) << shown.window->name();
+            for (const char* name : shown.parts) {
+                const auto [partMin, partMax] = screenRectOf(*uitest::UiScene::part(*shown.window, name));
+                EXPECT_TRUE(partMin.x >= -0.5f && partMin.y >= -0.5f && partMax.x <= screen.x + 0.5f
+                    && partMax.y <= screen.y + 0.5f && partMax.x > partMin.x && partMax.y > partMin.y)
+                    << name << " of " << shown.window->name() << " lies at " << partMin.x << "," << partMin.y
+                    << " to " << partMax.x << "," << partMax.y;
+            }
+        }
+    }
+}
+
+TEST_F(AppScene, TheEditMenuKeepsEveryCategoryButtonInViewAtEveryWidthFrom600)
+{
+    AppStart app(folder);
+    app.enterDemo();
+    ASSERT_TRUE(app.s.clickObject(app.find("Canvas/TopBar/EditButton")));
+    app.s.step(2);
+    engine::SceneObject& menu = app.editMenu();
+    engine::SceneObject* categories = uitest::UiScene::part(menu, "ControlTypes");
+    ASSERT_NE(categories, nullptr);
+    for (glm::ivec2 screen : { glm::ivec2(600, 800), glm::ivec2(800, 1280), glm::ivec2(1024, 600),
+             glm::ivec2(1280, 800), glm::ivec2(1920, 1080), glm::ivec2(600, 400) }) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        app.s.platform().setScreenSize(screen);
+        app.s.step();
+        const auto [menuMin, menuMax] = screenRectOf(menu);
+        for (engine::SceneObject* button : categories->children()) {
+            const auto [min, max] = screenRectOf(*button);
+            EXPECT_TRUE(min.x >= std::max(menuMin.x, 0.0f) - 0.5f && min.y >= std::max(menuMin.y, 0.0f) - 0.5f
+                && max.x <= std::min<float>(menuMax.x, screen.x) + 0.5f
+                && max.y <= std::min<float>(menuMax.y, screen.y) + 0.5f && max.x - min.x > 10
+                && max.y - min.y > 10)
+                << button->name() << " lies at " << min.x << "," << min.y << " to " << max.x << "," << max.y
+                << " in a menu at " << menuMin.x << "," << menuMin.y << " to " << menuMax.x << ","
+                << menuMax.y;
+            EXPECT_TRUE(app.s.clickObject(*button)) << button->name();
+        }
+    }
+}

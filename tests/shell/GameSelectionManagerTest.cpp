@@ -8,7 +8,10 @@
 #include "tests/support/ShellScene.h"
 #include "tests/support/ShellSeamDoubles.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
+#include <thread>
 
 using shell::GameSelectionManager;
 using Strings = std::vector<std::string>;
@@ -20,13 +23,18 @@ struct GameWindow {
     uitest::InstalledShellSeams seams;
     GameSelectionManager* games { nullptr };
 
-    GameWindow()
+    // With `queuesLast`, the work queues run after the window's list in each frame, as they
+    // may in the app: rows then arrive after the list has looked at its children.
+    explicit GameWindow(bool queuesLast = false)
     {
+        if (queuesLast)
+            games = GameSelectionManager::create(s.scene());
         s.scene().build([&] {
             s.scene().createObject("multiThreadManagerGO")->addComponent<multiThreadManager>();
             return 0;
         });
-        games = GameSelectionManager::create(s.scene());
+        if (!queuesLast)
+            games = GameSelectionManager::create(s.scene());
         s.step();
         games->activateWindow();
         shell::IGameWindow::instance.load()->AddGames({ "Alpha", "base", "Beta" });
@@ -201,4 +209,77 @@ TEST(GameSelectionManager, CancelLeavesTheGameChoice)
     ASSERT_TRUE(w.s.click(w.window(), "CancelButton"));
     w.s.step();
     EXPECT_EQ(w.seams.server->calls(), Strings { "cancelSetGame" });
+}
+
+namespace {
+
+// Each row spans the list's width and sits below the one before it.
+testing::AssertionResult rowsLaidOut(GameSelectionManager& g)
+{
+    const auto rows = g.rows();
+    const float listWidth = rows.empty() ? 0 : rows.front()->object()->parent()->rectTransform()->size().x;
+    float above = std::numeric_limits<float>::infinity();
+    for (auto* row : rows) {
+        const auto corners = row->object()->rectTransform()->worldCorners();
+        const float width = corners[2].x - corners[0].x;
+        if (std::abs(width - listWidth) > 0.5f)
+            return testing::AssertionFailure()
+                << row->text << " is " << width << " wide in a list " << listWidth;
+        if (!(corners[1].y <= above + 0.5f))
+            return testing::AssertionFailure() << row->text << " overlaps the row above it";
+        above = corners[0].y;
+    }
+    return testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST(GameSelectionManager, EveryOpeningLaysOutItsNewRows)
+{
+    GameWindow w(true);
+    // As the command decoder does: from its own thread, so the rows come with the queues.
+    auto fromDecoder = [&](Strings names) { std::thread([&] { w.games->AddGames(names); }).join(); };
+    ASSERT_TRUE(rowsLaidOut(*w.games));
+    // The same number of other rows, then more, then fewer; each after closing the window.
+    for (const Strings& names :
+        { Strings { "Gamma", "Delta" }, Strings { "One", "Two", "Three" }, Strings { "Solo" } }) {
+        w.games->deactiveWindow();
+        w.s.step(2);
+        w.games->activateWindow();
+        fromDecoder(names);
+        w.s.step();
+        EXPECT_EQ(rowTexts(*w.games), names);
+        EXPECT_TRUE(rowsLaidOut(*w.games)) << names.front();
+        // The last row is reachable where it is drawn.
+        EXPECT_TRUE(w.s.clickObject(*w.games->rows().back()->object()));
+    }
+    // Lists handed over while open, in the frame the old rows go: one set of rows, laid out.
+    fromDecoder({ "X", "Y" });
+    fromDecoder({ "P", "Q" });
+    w.s.step();
+    EXPECT_EQ(rowTexts(*w.games), (Strings { "P", "Q" }));
+    EXPECT_TRUE(rowsLaidOut(*w.games));
+}
+
+TEST(GameSelectionManager, ClosedAndOpenedAgainInOneFrameShowsOneLaidOutListWithNoStaleRow)
+{
+    GameWindow w(true);
+    engine::SceneObject* list = w.games->gameSelectPanel.get();
+    // Closing and opening twice over, with a list handed over between and after: the rows
+    // of the first list go in the frame the second arrives.
+    w.games->deactiveWindow();
+    w.games->activateWindow();
+    std::thread([&] { w.games->AddGames({ "Old1", "Old2" }); }).join();
+    w.games->deactiveWindow();
+    w.games->activateWindow();
+    std::thread([&] { w.games->AddGames({ "New1", "New2" }); }).join();
+    w.s.step();
+    EXPECT_EQ(rowTexts(*w.games), (Strings { "New1", "New2" }));
+    EXPECT_TRUE(rowsLaidOut(*w.games));
+    w.s.step();
+    EXPECT_EQ(list->childCount(), 2) << "the old rows are gone";
+    EXPECT_EQ(w.s.scene().find("Canvas")->findChild(w.window().name()), &w.window()) << "one window";
+    const auto corners = w.window().rectTransform()->worldCorners();
+    EXPECT_EQ(glm::vec2(corners[2]) - glm::vec2(corners[0]), glm::vec2(1280, 800));
+    EXPECT_TRUE(w.s.clickObject(*w.games->rows().front()->object()));
 }

@@ -103,7 +103,8 @@ TEST(SelectorScript, AResizeComputesTheGridCellsAgainFromTheNewWidth)
     auto* grid = picker->ContentPanel->getComponent<engine::ui::GridLayoutGroup>();
     ASSERT_NE(grid, nullptr);
     const float before = grid->cellSize().x;
-    picker->object()->rectTransform()->setSizeDelta({ 980, 800 });
+    // The picker stretches over the canvas it is raised on, so it narrows with the screen.
+    s.platform().setScreenSize({ 980, 800 });
     s.step(3);
     ASSERT_TRUE(picker->initialized);
     const float width = picker->ContentPanel->rectTransform()->rect().size.x;

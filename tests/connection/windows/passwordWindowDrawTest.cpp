@@ -8,11 +8,13 @@
 #include "engine/RectTransform.h"
 #include "engine/ui/CanvasSet.h"
 #include "engine/ui/FontLibrary.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiPasses.h"
 #include "link/multiThreadManager.h"
 #include "shell/PrefabManager.h"
 #include "shell/UISkin.h"
+#include "shell/WindowOrder.h"
 #include "tests/engine/render/GlTestSupport.h"
 #include "tests/support/FakeConnectionStarter.h"
 
@@ -123,6 +125,37 @@ TEST_P(PasswordWindowDrawTest, CancelShowsTheDemoBoxAboveTheShadedScreen)
     // The box's face at its centre, lighter than the shading, with its text's ink.
     EXPECT_GT(box.at(width / 2, height / 2 - 40).r, 150);
     EXPECT_GT(dark(box, width / 4, height / 3, width * 3 / 4, height * 2 / 3), 0);
+}
+
+TEST_P(PasswordWindowDrawTest, TheWindowDrawsOverALiveControlUnderIt)
+{
+    engine::Scene& scene = engine.scene();
+    networkLayer::passwordManager* manager = nullptr;
+    scene.build([&] {
+        engine::SceneObject* canvas = scene.createUiObject("Canvas");
+        canvas->addComponent<engine::Canvas>();
+        scene.createObject("PrefabManagerGO")->addComponent<shell::PrefabManager>();
+        scene.createObject("netWorkLayerGO")->addComponent<testsupport::FakeConnectionStarter>();
+        manager = scene.createObject("passwordManagerGO")->addComponent<networkLayer::passwordManager>();
+        // A live control over the whole screen: red, on a canvas of its own as every live
+        // control's handle has.
+        engine::SceneObject* control = scene.createUiObject("control", canvas);
+        control->rectTransform()->setAnchors(glm::vec2(0), glm::vec2(1));
+        control->rectTransform()->setSizeDelta(glm::vec2(0));
+        auto* own = control->addComponent<engine::Canvas>();
+        own->setSortingOrder(shell::windowOrder::liveControls);
+        own->setOverrideSorting(true);
+        control->addComponent<engine::ui::Image>()->setColor({ 1, 0, 0, 1 });
+    });
+    engine.step(0.016);
+    manager->activateWindow();
+    // The window's first frame already: a window must not flash under the controls.
+    const engine::render::Image image = draw();
+    const auto face = static_cast<std::uint8_t>(shell::UISkin::windowBackColor.r * 255.0f + 0.5f);
+    EXPECT_TRUE(near(image.at(width * 15 / 100 + 8, height / 2), Rgba8 { face, face, face, 255 }, 4))
+        << "the window's face, not the control";
+    // Outside the window its shading darkens the control.
+    EXPECT_TRUE(near(image.at(10, 10), Rgba8 { 102, 0, 0, 255 }, 4));
 }
 
 TARVIC_GL_FLAVORS(PasswordWindowDrawTest);

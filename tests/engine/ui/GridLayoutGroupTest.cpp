@@ -100,3 +100,39 @@ TEST(GridLayoutGroup, LaysOutItsChildrenInTheLayoutPass)
     EXPECT_FLOAT_EQ(third->offsetMax().y, -6);
     EXPECT_FLOAT_EQ(grid->layoutSizes(0).preferred, 4 + 150 + 10 + 150);
 }
+
+TEST(GridLayoutGroup, ShrinkingCellsKeepsEveryColumnInsideANarrowGroupAndNeverWidensThem)
+{
+    uitest::UiScene s;
+    GridLayoutGroup* grid = nullptr;
+    engine::SceneObject* group = nullptr;
+    s.scene().build([&] {
+        group = s.scene().createUiObject("Grid", &s.canvas());
+        group->rectTransform()->setSizeDelta({ 150, 200 });
+        grid = group->addComponent<GridLayoutGroup>();
+        grid->setConstraint(GridLayoutGroup::Constraint::FixedColumnCount);
+        grid->setConstraintCount(2);
+        grid->setCellSize({ 106, 30 });
+        grid->setSpacing({ 4, 4 });
+        grid->setPadding({ 3, 3, 0, 0 });
+        for (int i = 0; i < 3; ++i)
+            s.scene().createUiObject("Cell", group);
+        return 0;
+    });
+    s.step();
+    auto widthOf = [&](int i) { return group->child(i)->rectTransform()->rect().size.x; };
+    EXPECT_FLOAT_EQ(widthOf(0), 106) << "off: the set size, past the edge";
+
+    grid->setShrinkCellsToWidth(true);
+    s.step();
+    // (150 - 3 - 3 - 4) / 2 = 70, the second column ending at the inner right edge.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(widthOf(i), 70) << i;
+    EXPECT_EQ(grid->cellOffset(1, 3), glm::vec2(77, 0));
+    EXPECT_EQ(grid->cellOffset(2, 3), glm::vec2(3, 34));
+
+    // A size set by a script reaches the group after that frame's pass.
+    group->rectTransform()->setSizeDelta({ 400, 200 });
+    s.step(2);
+    EXPECT_FLOAT_EQ(widthOf(1), 106) << "a wide group keeps the set size";
+}

@@ -496,6 +496,52 @@ TEST(LayoutGroup, PlacesChildrenAndFollowsAChangedText)
     EXPECT_NEAR(rectOf("Fixed").second.y, min2.y - 5, 0.01f);
 }
 
+// Children swapped for as many new ones, or put in another order, are placed again: the
+// group follows which children it has, not only how many.
+TEST(LayoutGroup, FollowsReplacedAndReorderedChildrenOfTheSameCount)
+{
+    uitest::UiScene s;
+    engine::SceneObject* column = nullptr;
+    built(s, [&] {
+        column = box(s, "Column", &s.canvas(), { 300, 400 });
+        auto* group = column->addComponent<VerticalLayoutGroup>();
+        group->setChildForceExpandHeight(false);
+        group->setChildControlHeight(false);
+        box(s, "A", column, { 50, 40 });
+        box(s, "B", column, { 50, 40 });
+        return 0;
+    });
+    const float top = column->rectTransform()->worldCorners()[1].y;
+    auto topOf = [](engine::SceneObject* o) { return o->rectTransform()->worldCorners()[1].y; };
+    auto widthOf = [](engine::SceneObject* o) { return o->rectTransform()->size().x; };
+
+    // Replaced in one frame, the old ones still there until its end.
+    column->findPart("A")->destroy();
+    column->findPart("B")->destroy();
+    engine::SceneObject* c = box(s, "C", column, { 50, 40 });
+    engine::SceneObject* d = box(s, "D", column, { 50, 40 });
+    s.step(2);
+    EXPECT_NEAR(topOf(c), top, 0.01f);
+    EXPECT_NEAR(topOf(d), top - 40, 0.01f);
+    EXPECT_NEAR(widthOf(d), 300, 0.01f);
+
+    d->setAsFirstSibling();
+    s.step();
+    EXPECT_NEAR(topOf(d), top, 0.01f);
+    EXPECT_NEAR(topOf(c), top - 40, 0.01f);
+
+    // One shown and another hidden in the same frame.
+    engine::SceneObject* e = box(s, "E", column, { 50, 40 });
+    s.step();
+    e->setActive(false);
+    c->setActive(false);
+    s.step();
+    e->setActive(true);
+    d->setActive(false);
+    s.step();
+    EXPECT_NEAR(topOf(e), top, 0.01f);
+}
+
 // A text changed while it is disabled lays its group out again once it is enabled.
 TEST(LayoutGroup, FollowsATextChangedWhileDisabled)
 {
@@ -679,4 +725,25 @@ TEST(LayoutRebuilder, PendingRootsKeepTheirOrderAndRebuildOnce)
     LayoutRebuilder::markLayoutForRebuild(*inner->rectTransform());
     LayoutRebuilder::runPass();
     EXPECT_EQ(seen, (std::vector<std::string> { "Inner" })) << "marked again after the pass";
+}
+
+// A screen of another size lays the groups under the canvas out in the frame it is seen.
+TEST(LayoutGroup, FollowsTheScreensSizeInTheFrameItChanges)
+{
+    uitest::UiScene s;
+    engine::SceneObject* row = nullptr;
+    built(s, [&] {
+        row = s.scene().createUiObject("Row", &s.canvas());
+        row->rectTransform()->setAnchors(glm::vec2(0), glm::vec2(1));
+        row->rectTransform()->setSizeDelta(glm::vec2(0));
+        row->addComponent<HorizontalLayoutGroup>();
+        box(s, "Left", row, { 10, 10 });
+        box(s, "Right", row, { 10, 10 });
+        return 0;
+    });
+    EXPECT_NEAR(row->findPart("Right")->rectTransform()->size().x, 640, 0.01f);
+    s.platform().setScreenSize({ 800, 1280 });
+    s.step();
+    EXPECT_NEAR(row->findPart("Right")->rectTransform()->size().x, 400, 0.01f);
+    EXPECT_NEAR(row->findPart("Right")->rectTransform()->worldCorners()[2].x, 800, 0.01f);
 }
