@@ -123,6 +123,9 @@ void Engine::step(double dt)
         bool& flag;
         ~Leave() { flag = false; }
     } leave { inStep };
+    // Drawn frames are paced from the start of one to the start of the next, so the time a
+    // frame takes to draw does not add to the interval.
+    const double started = clock_.now();
     advanceTime(dt);
     scene_.runStarts();
     runInputStage();
@@ -138,14 +141,14 @@ void Engine::step(double dt)
     const bool marked = redrawMarked() || time_.frameCount_ == 1;
     // A mark too soon after the last drawn frame waits, still set, for the frame at the end
     // of the interval, which then shows everything marked in between.
-    lastFrameDrew = marked && (!pacedStep || drawDue());
+    lastFrameDrew = marked && (!pacedStep || drawDue(started));
     if (lastFrameDrew) {
         if (renderPass) {
             guardedPass("render pass", [&] { renderPass(*this); });
             ++renderedFrames_;
         }
         haveDrawn = true;
-        lastDrawTime = clock_.now();
+        lastDrawTime = started;
         redrawMark.store(false, std::memory_order_relaxed);
     }
     if (fixedTickWanted != 0 && fixedTicks >= fixedTickWanted)
@@ -295,12 +298,12 @@ double Engine::drawInterval() const
     return fps > 0 ? 1.0 / fps : 0.0;
 }
 
-bool Engine::drawDue() const
+bool Engine::drawDue(double now) const
 {
     // The slack keeps a frame that the loop woke for exactly at the end of the interval
     // from missing it by rounding, without letting two frames through in one interval.
     constexpr double slack = 1e-4;
-    return !haveDrawn || clock_.now() >= lastDrawTime + drawInterval() - slack;
+    return !haveDrawn || now >= lastDrawTime + drawInterval() - slack;
 }
 
 double Engine::nextFrameDue() const

@@ -183,7 +183,8 @@ private:
     double frameInterval() const;
     // The shortest time between two drawn frames of the paced loop; 0 when uncapped.
     double drawInterval() const;
-    bool drawDue() const;
+    // Whether a frame starting at `now` may draw.
+    bool drawDue(double now) const;
 
     Platform& platform_;
     std::unique_ptr<Clock> ownedClock;
