@@ -1,5 +1,6 @@
 // The panel's executable: builds the scene and runs the engine loop until asked to quit.
 #include "app/AppScene.h"
+#include "app/SceneDump.h"
 #include "documents/resources/resource.h"
 #include "engine/Engine.h"
 #include "engine/HeadlessPlatform.h"
@@ -16,8 +17,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <thread>
 #include <unistd.h>
@@ -116,9 +119,14 @@ int main(int argc, char** argv)
         window->attach(engine);
         cameras = std::make_unique<engine::CameraPass>(window->renderer(), window->window().gl());
         // The model widgets' textures are drawn first, so the canvases show this frame's.
-        window->setPainter([&engine, &cameras](engine::render::DrawList& list, glm::ivec2) {
+        // TARVIC_SCENE_DUMP=file: where the widgets are, after each drawn frame (app/SceneDump.h).
+        const char* dumpSetting = std::getenv("TARVIC_SCENE_DUMP");
+        std::filesystem::path dump = dumpSetting && *dumpSetting ? dumpSetting : "";
+        window->setPainter([&engine, &cameras, dump](engine::render::DrawList& list, glm::ivec2 size) {
             cameras->render(engine.scene());
             engine::ui::collectDrawCommands(engine.scene(), list);
+            if (!dump.empty())
+                app::writeSceneDump(engine.scene(), size, engine.renderedFrames() + 1, dump);
         });
     }
 

@@ -4,7 +4,9 @@
 #include "controls/Edit.h"
 #include "engine/Engine.h"
 #include "engine/RectTransform.h"
+#include "engine/SceneObject.h"
 #include "engine/Transform.h"
+#include "engine/ui/LayoutElement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +62,9 @@ glm::vec2 Pad8::restingMiddle() const
 
 void Pad8::start()
 {
+    if (engine::SceneObject* parent = object()->parent())
+        if (engine::SceneObject* grandparent = parent->parent())
+            layoutElement = grandparent->getComponent<engine::ui::LayoutElement>();
     controls::blockRaysUnlessPaletteEntry(*this, canvasGroup.get());
 }
 
@@ -69,6 +74,13 @@ void Pad8::sizeChange()
     newpos = glm::vec2(0.0f);
     placeHandle(newpos);
     halfHandleHeight = handleRectTransform ? handleRectTransform->size().y * 0.5f : 0.0f;
+    // The template placed the middle for its own size; a pad loaded or resized to another
+    // would otherwise take its first press off-centre (a tap in the middle read as a
+    // diagonal). A held pad keeps the middle under the finger until it is let go.
+    if (!hold.held())
+        placeMiddle(restingMiddle());
+    controls::setPreferredSize(layoutElement.get(),
+        controls::isPaletteEntry(*this) ? rectTransform()->size() : glm::vec2(0.0f, 50.0f));
 }
 
 void Pad8::onRectTransformDimensionsChange()

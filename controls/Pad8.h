@@ -16,7 +16,8 @@ namespace engine {
 class RectTransform;
 namespace ui {
 class CanvasGroup;
-}
+class LayoutElement;
+} // namespace ui
 } // namespace engine
 
 // Sits below the control's object on a rectangle whose pivot is its top-left corner; the
@@ -43,6 +44,8 @@ public:
     engine::Handle<engine::RectTransform> middleRectrans;
     engine::Handle<engine::RectTransform> handleRectTransform;
     engine::Handle<engine::ui::CanvasGroup> canvasGroup;
+    // The control's own, on the grandparent object; taken on the first frame.
+    engine::Handle<engine::ui::LayoutElement> layoutElement;
 
     engine::Signal<int> OnPad8Change;
 
@@ -50,6 +53,9 @@ public:
     static int sectorOf(float angle);
     // Reports the change to a sector: releases, then presses.
     void KeyManagerPad8(int Activecase);
+    // Reads the geometry again: the handle back to the middle, the middle (unless held) to
+    // the control's centre, and the layout element's sizes: 0 x 50 on a placed control, the
+    // control's own size on a palette entry.
     void sizeChange();
 
     const std::vector<int>& held() const { return buttonDownList; }

@@ -1,4 +1,4 @@
-// The drag-handle questions the pointer-driven controls ask of their control.
+// The drag-handle questions the pointer-driven controls ask of their control, and their layout sizes.
 #include "controls/PointerHold.h"
 
 #include "controls/DragPanel.h"
@@ -6,6 +6,7 @@
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/LayoutElement.h"
 
 namespace controls {
 
@@ -37,6 +38,16 @@ void blockRaysUnlessPaletteEntry(const engine::Component& part, engine::ui::Canv
     const DragPanel* d = part.getComponentInParent<DragPanel>(true);
     if (d && group)
         group->blocksRaycasts = !d->isTemplate;
+}
+
+void setPreferredSize(engine::ui::LayoutElement* element, glm::vec2 size)
+{
+    if (!element)
+        return;
+    if (element->preferredWidth() != size.x)
+        element->setPreferredWidth(size.x);
+    if (element->preferredHeight() != size.y)
+        element->setPreferredHeight(size.y);
 }
 
 } // namespace controls

@@ -12,7 +12,8 @@ namespace engine {
 class RectTransform;
 namespace ui {
 class CanvasGroup;
-}
+class LayoutElement;
+} // namespace ui
 } // namespace engine
 
 namespace controls {
@@ -133,5 +134,8 @@ bool isPaletteEntry(const engine::Component& part);
 // A palette entry lets rays through its part so the drag handle picks it up; a placed
 // control's part takes them. Nothing changes without a drag handle or a group.
 void blockRaysUnlessPaletteEntry(const engine::Component& part, engine::ui::CanvasGroup* group);
+// Sets the preferred width and height of a layout element (null: nothing), leaving one that
+// already has them alone: a size read again after each layout pass must not ask for another.
+void setPreferredSize(engine::ui::LayoutElement* element, glm::vec2 size);
 
 } // namespace controls

@@ -6,6 +6,8 @@
 #include "engine/RectTransform.h"
 #include "engine/Transform.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,12 +133,20 @@ void Slider2D::ActualiseSliderDim()
     pad = rectTransform()->size();
     center = { pad.x * 0.5f, -pad.y * 0.5f };
     handleCenter = toPosition({ springCenterX_, springCenterY_ });
+    if (controls::isPaletteEntry(*this))
+        controls::setPreferredSize(layoutElement.get(), glm::vec2(panelSize().x));
+    else
+        controls::setPreferredSize(layoutElement.get(), { 0.0f, 50.0f });
 }
 
 void Slider2D::start()
 {
+    // Only the panel's image goes: whether the panel shows is the press's and the screens'
+    // business, and they may have shown it already.
     if (auto* panel = thirdAxisPanel.get())
-        panel->setActive(false);
+        editImage = panel->getComponent<engine::ui::Image>();
+    if (auto* image = editImage.get())
+        image->setEnabled(false);
     if (auto* sliding = slidingPanelRT.get())
         slidingPanelCenter = sliding->rect().center();
     controls::blockRaysUnlessPaletteEntry(*this, canvasGroup.get());

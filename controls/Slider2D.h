@@ -17,6 +17,7 @@ class RectTransform;
 namespace ui {
 class CanvasGroup;
 class Image;
+class LayoutElement;
 } // namespace ui
 } // namespace engine
 
@@ -49,6 +50,12 @@ public:
     engine::Handle<engine::SceneObject> thirdAxisPanel;
     engine::Handle<engine::RectTransform> slidingPanelRT;
     engine::Handle<engine::ui::CanvasGroup> canvasGroup;
+    // The control's preferred size inside layout groups: 0 x 50 on a placed control, the
+    // panel's width both ways on a palette entry.
+    engine::Handle<engine::ui::LayoutElement> layoutElement;
+    // The third-axis panel's own image, switched off on the first frame: the panel only
+    // carries the controls placed on the pad.
+    engine::Handle<engine::ui::Image> editImage;
 
     // X and Y, raised from the frame after they changed.
     engine::Signal<float, float> OnValueChanged;

@@ -8,6 +8,11 @@ WebpPlayerGO::WebpPlayerGO() = default;
 
 void WebpPlayerGO::awake()
 {
+    findParts();
+}
+
+void WebpPlayerGO::findParts()
+{
     // The template may name its parts; the widget's own object holds them otherwise.
     if (!rawImage)
         rawImage = getComponent<engine::ui::RawImage>();
@@ -42,26 +47,31 @@ bool WebpPlayerGO::isShared(const engine::Handle<WepPlayer>& player) const
 
 void WebpPlayerGO::setLeftWebpPos(bool value)
 {
+    findParts();
     setClipAnchor(anchors, ClipAnchor::Left, value, aspectRatioFitter.get(), rectTransform.get());
 }
 
 void WebpPlayerGO::setCentreWebpPos(bool value)
 {
+    findParts();
     setClipAnchor(anchors, ClipAnchor::Centre, value, aspectRatioFitter.get(), rectTransform.get());
 }
 
 void WebpPlayerGO::setRightWebpPos(bool value)
 {
+    findParts();
     setClipAnchor(anchors, ClipAnchor::Right, value, aspectRatioFitter.get(), rectTransform.get());
 }
 
 void WebpPlayerGO::setStrechWebpPos(bool value)
 {
+    findParts();
     setClipAnchor(anchors, ClipAnchor::Stretch, value, aspectRatioFitter.get(), rectTransform.get());
 }
 
 void WebpPlayerGO::SetVideoAnchor(glm::vec2 max, glm::vec2 min, bool enableAspectRatioFiter)
 {
+    findParts();
     anchorClipRect(anchors, max, min, enableAspectRatioFiter, aspectRatioFitter.get(), rectTransform.get());
 }
 

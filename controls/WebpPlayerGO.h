@@ -23,6 +23,7 @@
 // while an intro plays only record the state asked for; the intro finishes first. Main
 // thread only.
 //
+// The position flags place the picture whenever they are set, active or not.
 // Buttons call: InitWebp after filling the slots, StartActiveWebpSequence on press and
 // StartInactiveWebpSequence on release and whenever the button is shown. The four clip
 // slots (activeIntroWebpClip, inactiveIntroWebpClip, activeLoopWebpClip,
@@ -100,6 +101,9 @@ public:
     void onDestroy() override;
 
 private:
+    // Fills the part handles the template left empty. The position setters call it too: a
+    // load fills the widget while its object is still inactive, before awake() has run.
+    void findParts();
     void findManager();
     void setShown(bool shown);
     bool isShared(const engine::Handle<WepPlayer>& player) const;

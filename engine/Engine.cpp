@@ -123,6 +123,9 @@ void Engine::step(double dt)
         bool& flag;
         ~Leave() { flag = false; }
     } leave { inStep };
+    // Drawn frames are paced from the start of one to the start of the next, so the time a
+    // frame takes to draw does not add to the interval.
+    const double started = clock_.now();
     advanceTime(dt);
     scene_.runStarts();
     runInputStage();
@@ -135,12 +138,19 @@ void Engine::step(double dt)
     // Destroys asked for by layout callbacks go before drawing too, or the frame would
     // show an object its own code already closed.
     scene_.runDeferredDestroys();
-    lastFrameDrew = redrawMarked() || time_.frameCount_ == 1;
-    if (lastFrameDrew && renderPass) {
-        guardedPass("render pass", [&] { renderPass(*this); });
-        ++renderedFrames_;
+    const bool marked = redrawMarked() || time_.frameCount_ == 1;
+    // A mark too soon after the last drawn frame waits, still set, for the frame at the end
+    // of the interval, which then shows everything marked in between.
+    lastFrameDrew = marked && (!pacedStep || drawDue(started));
+    if (lastFrameDrew) {
+        if (renderPass) {
+            guardedPass("render pass", [&] { renderPass(*this); });
+            ++renderedFrames_;
+        }
+        haveDrawn = true;
+        lastDrawTime = started;
+        redrawMark.store(false, std::memory_order_relaxed);
     }
-    redrawMark.store(false, std::memory_order_relaxed);
     if (fixedTickWanted != 0 && fixedTicks >= fixedTickWanted)
         fixedTickWanted = 0;
     // A couple of frames after a change, for components that follow it an update later
@@ -214,6 +224,11 @@ void Engine::frame()
     double dt = haveLastFrame ? now - lastFrameTime : 0.0;
     lastFrameTime = now;
     haveLastFrame = true;
+    pacedStep = true;
+    struct Leave {
+        bool& flag;
+        ~Leave() { flag = false; }
+    } leave { pacedStep };
     step(dt);
 }
 
@@ -277,12 +292,30 @@ double Engine::frameInterval() const
     return 1.0 / (refresh > 0 ? refresh : 60);
 }
 
+double Engine::drawInterval() const
+{
+    const int fps = platform_.targetFrameRate();
+    return fps > 0 ? 1.0 / fps : 0.0;
+}
+
+bool Engine::drawDue(double now) const
+{
+    // The slack keeps a frame that the loop woke for exactly at the end of the interval
+    // from missing it by rounding, without letting two frames through in one interval.
+    constexpr double slack = 1e-4;
+    return !haveDrawn || now >= lastDrawTime + drawInterval() - slack;
+}
+
 double Engine::nextFrameDue() const
 {
     if (!haveLastFrame)
         return clock_.now();
     const double base = lastFrameTime;
     double due = base + (wantsFrames() ? frameInterval() : std::min(idleWaitCap, time_.maximumDeltaTime_));
+    // A mark that the last frame held back (it came too soon after the frame before that
+    // drew) is drawn as soon as the interval is up, not a whole interval after that frame.
+    if (haveDrawn && redrawMarked() && lastDrawTime + drawInterval() > base)
+        due = std::min(due, lastDrawTime + drawInterval());
     // Game time runs at timeScale against real time; stopped, nothing in it falls due.
     const double scale = time_.timeScale_;
     auto realTimeFor = [&](double gameTime) { return base + (gameTime - time_.time_) / scale; };

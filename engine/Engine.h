@@ -57,6 +57,13 @@ class Platform;
 //   fixedUpdate must run on time while nothing else happens calls requestFixedTick().
 //   After a frame that drew, two more frames run, for components that follow a change
 //   an update later.
+// - Drawing at most at the display rate. A frame runs whenever something wakes the loop,
+//   so queued work and input are handled on arrival, but in the loop that run() drives
+//   (frame()) a frame draws at most once per interval of the platform's target frame
+//   rate: a mark made sooner after the last drawn frame stays set, and everything marked
+//   meanwhile is drawn together by the frame the loop runs when the interval is up. A
+//   server pushing values faster than the display shows them therefore costs one drawn
+//   frame per interval, not one per batch. step() called on its own draws whenever marked.
 // Game time, fixed ticks and frame counts stay exact across the sleeps: fixed ticks are
 // counted from real time when the loop wakes, and frames count the frames that ran.
 class Engine {
@@ -88,7 +95,8 @@ public:
 
     // Runs one frame that advances real time by dt seconds (negative or NaN counts as 0).
     void step(double dt);
-    // Runs one frame with dt measured on the clock since the previous frame.
+    // Runs one frame with dt measured on the clock since the previous frame, drawing only
+    // when the display interval since the last drawn frame is up (see the class comment).
     void frame();
     // Frames until a quit is requested, then shutdown(). Between frames it waits for
     // what the next frame is due for (waitForNextFrame), at most the platform's target
@@ -173,6 +181,10 @@ private:
     void runFixedTicks();
     void runLayoutStage();
     double frameInterval() const;
+    // The shortest time between two drawn frames of the paced loop; 0 when uncapped.
+    double drawInterval() const;
+    // Whether a frame starting at `now` may draw.
+    bool drawDue(double now) const;
 
     Platform& platform_;
     std::unique_ptr<Clock> ownedClock;
@@ -195,6 +207,10 @@ private:
     std::atomic<bool> redrawMark { true };
     long long renderedFrames_ { 0 };
     bool lastFrameDrew { false };
+    // Set while frame() runs its step: only that loop holds marks back to the display rate.
+    bool pacedStep { false };
+    bool haveDrawn { false };
+    double lastDrawTime { 0.0 };
     // Frames still run after a drawn one, for components that follow a change an update later.
     int settleFrames { 0 };
     // Asked for during the last frame (or since): a next frame at the display rate, and

@@ -29,6 +29,7 @@
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
@@ -217,6 +218,7 @@ shell::ObjectTemplate slider2DTemplate()
     t.build = [](engine::Scene& scene) {
         engine::SceneObject* root = controlRoot(scene, "slider2DPrefab", { 300, 300 });
         image(root);
+        auto* layout = root->addComponent<engine::ui::LayoutElement>();
         root->addComponent<Edit>();
         root->addComponent<DragSetAsNewParent>();
         engine::SceneObject* pad
@@ -235,9 +237,12 @@ shell::ObjectTemplate slider2DTemplate()
             = widgets::panel(scene, "SlidingPanel", handle, glm::vec2(0.5f), glm::vec2(0.5f));
         sliding->rectTransform()->setSizeDelta({ 300, 300 });
         sliding->rectTransform()->setPivot({ 0, 1 });
-        engine::SceneObject* third = imagePart(scene, "ThirdAxisPanel", sliding, glm::vec2(0), glm::vec2(1));
+        // Clear: it only carries the controls placed on the pad, and shows under the finger.
+        engine::SceneObject* third
+            = imagePart(scene, "ThirdAxisPanel", sliding, glm::vec2(0), glm::vec2(1), glm::vec4(0));
         third->setActive(false);
         slider->thirdAxisPanel = third;
+        slider->layoutElement = layout;
         slider->slidingPanelRT = sliding->rectTransform();
         return root;
     };
@@ -422,6 +427,8 @@ shell::ObjectTemplate pad8Template()
     t.name = "pad8Prefab";
     t.build = [](engine::Scene& scene) {
         engine::SceneObject* root = controlRoot(scene, "pad8Prefab", { 240, 240 });
+        // The pad finds it on its grandparent on its first frame.
+        root->addComponent<engine::ui::LayoutElement>();
         engine::SceneObject* outer = imagePart(scene, "Pad8", root, glm::vec2(0), glm::vec2(1));
         engine::SceneObject* area = widgets::panel(scene, "PadArea", outer, glm::vec2(0), glm::vec2(1));
         // Directions and the middle's resting place are counted from the top-left corner.

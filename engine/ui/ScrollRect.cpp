@@ -71,6 +71,13 @@ void ScrollRect::clampContent()
         offset.x = 0;
     if (!vertical)
         offset.y = 0;
+    // The corners come through the view's world transform, so content already at its edge
+    // can read a rounding error off it; moving by that would move it back the next frame,
+    // and draw every frame, without anything visible changing.
+    constexpr float atRest = 0.01f;
+    for (int a = 0; a < 2; ++a)
+        if (std::fabs(offset[a]) < atRest)
+            offset[a] = 0;
     if (offset != glm::vec2(0))
         c->setAnchoredPosition(c->anchoredPosition() + offset);
 }

@@ -228,6 +228,24 @@ TEST_F(FramePacing, RequestFramesDrawsEachFrameWhileAsked)
     EXPECT_DOUBLE_EQ(sleepAhead(), Engine::idleWaitCap);
 }
 
+TEST_F(FramePacing, AnAnimationDrawsAtTheDisplayRateWhateverTheDrawingTakes)
+{
+    // Each drawn frame takes 6 ms of the 16.7 ms interval.
+    engine.setRenderPass([this](Engine&) {
+        ++draws;
+        clock.advance(0.006);
+    });
+    engine.frame();
+    settle();
+    const double from = clock.now();
+    while (clock.now() < from + 1) {
+        panel->getComponent<Plain>()->requestFrames();
+        turn();
+    }
+    EXPECT_GE(draws, 59);
+    EXPECT_LE(draws, 61);
+}
+
 TEST_F(FramePacing, SleepsEndWhenGameTimeDelaysAndFixedTicksFallDue)
 {
     engine.frame();

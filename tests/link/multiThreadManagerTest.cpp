@@ -7,6 +7,7 @@
 #include "engine/SceneObject.h"
 #include "tests/support/log/LogCapture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <gtest/gtest.h>
@@ -446,6 +447,57 @@ TEST(WorkQueuesInScene, FrameCountedEntryKeepsFramesComingThenDrawsAndStops)
         t.turn();
     EXPECT_EQ(t.draws, 1);
     EXPECT_DOUBLE_EQ(t.sleepAhead(), engine::Engine::idleWaitCap);
+}
+
+TEST(WorkQueuesInScene, BatchesFasterThanTheDisplayAreHandledOnArrivalAndDrawnAtTheDisplayRate)
+{
+    // A server pushing 250 batches a second for 2 s, each queued from its reader thread.
+    SleepingLoop t;
+    int applied = -1, shown = -1;
+    std::vector<double> drawnAt;
+    t.loop.setRenderPass([&](engine::Engine& e) {
+        shown = applied;
+        drawnAt.push_back(e.clock().now());
+    });
+    constexpr int batches = 500;
+    constexpr double gap = 1.0 / 250;
+    const double start = t.clock.now() + 1;
+    std::vector<double> handledAt(batches, -1);
+    for (int k = 0; k < batches; ++k) {
+        const double arrives = start + k * gap;
+        // The loop's own frames due before the batch arrives.
+        while (t.loop.nextFrameDue() <= arrives)
+            t.turn();
+        t.clock.set(arrives);
+        const size_t drawsBefore = drawnAt.size();
+        std::thread([&, k] {
+            t.manager->enqueueActionOnMainThread([&, k] {
+                applied = k;
+                handledAt[k] = t.clock.now();
+            });
+        }).join();
+        t.turn();
+        EXPECT_DOUBLE_EQ(handledAt[k], arrives) << "batch " << k << " waits for nothing";
+        if (drawnAt.size() > drawsBefore) {
+            EXPECT_EQ(shown, k);
+        }
+    }
+    for (int i = 0; i < 6; ++i)
+        t.turn();
+    EXPECT_EQ(shown, batches - 1) << "the last batch reaches the screen";
+
+    for (double from = start; from < start + 2; from += 0.25) {
+        const auto n = std::count_if(
+            drawnAt.begin(), drawnAt.end(), [&](double d) { return d >= from && d < from + 1; });
+        EXPECT_LE(n, 61) << "drawn frames in the second from " << from - start;
+    }
+    EXPECT_GE(drawnAt.size(), 110u) << "still the display rate, not fewer";
+    // Each batch is on screen within one display interval of its arrival.
+    for (int k = 0; k < batches; ++k) {
+        auto next = std::lower_bound(drawnAt.begin(), drawnAt.end(), handledAt[k]);
+        ASSERT_NE(next, drawnAt.end()) << "batch " << k;
+        EXPECT_LE(*next - handledAt[k], 1.0 / 60 + 1e-6) << "batch " << k;
+    }
 }
 
 TEST(WorkQueuesInScene, ActionThatThrowsLeavesTheRestOfThePassNoLaterThanTheNextFrame)

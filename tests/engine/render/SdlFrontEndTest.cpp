@@ -138,8 +138,12 @@ TEST_F(SdlFrontEndTest, WindowEventsDrawOneFrameAndIdleFramesNone)
         event.window.event = kind;
         event.window.windowID = SDL_GetWindowID(front->window().sdlWindow());
         push(event);
-        for (int i = 0; i < 4; ++i)
+        // Stepped as run() steps it: an event too soon after the last drawn frame draws
+        // when the display interval is up.
+        for (int i = 0; i < 4; ++i) {
+            engine->waitForNextFrame();
             engine->frame();
+        }
         EXPECT_EQ(engine->renderedFrames(), before + 1);
     }
 }
