@@ -32,34 +32,72 @@ void Edit::start()
     canvas = scene().find("Canvas");
 }
 
+namespace {
+
+template <class T> void keepFirst(T*& slot, engine::Component& c)
+{
+    if (!slot)
+        slot = dynamic_cast<T*>(&c);
+}
+
+// The components of the control's own parts, inactive ones included, depth first. A control
+// placed on this one (an object with an Edit of its own) is its own business, and the walk
+// does not go into it: a panel's bridge costs its own parts, not every control nested in it.
+template <class Visit> void forOwnParts(engine::SceneObject& object, engine::SceneObject& root, Visit& visit)
+{
+    if (&object != &root && object.getComponent<Edit>())
+        return;
+    for (auto* c : object.getComponents<engine::Component>())
+        visit(*c);
+    for (auto* child : object.children())
+        forOwnParts(*child, root, visit);
+}
+
+} // namespace
+
 void Edit::subscribe()
 {
-    // The first part of each kind in the own tree, inactive ones included.
-    if (auto* slider = getComponentInChildren<sliderExtendedFunctions>(true))
+    // The first part of each kind in the own tree.
+    sliderExtendedFunctions* slider = nullptr;
+    toggleButtonExtendedFunctions* toggle = nullptr;
+    POV* hat = nullptr;
+    AcceleroAngle* tilt = nullptr;
+    Pad8* pad8 = nullptr;
+    MultiAxisSlider* axes = nullptr;
+    auto visit = [&](engine::Component& c) {
+        keepFirst(slider, c);
+        keepFirst(toggle, c);
+        keepFirst(hat, c);
+        keepFirst(tilt, c);
+        keepFirst(pad8, c);
+        keepFirst(axes, c);
+    };
+    forOwnParts(*object(), *object(), visit);
+    if (slider)
         connections.emplace_back(
             slider->OnValueChanged.connect(this, [this](float v) { OnValueChanged(v); }));
-    if (auto* toggle = getComponentInChildren<toggleButtonExtendedFunctions>(true))
+    if (toggle)
         connections.emplace_back(
             toggle->OnValueChanged.connect(this, [this](bool v) { OnValueChangedOnToggle(v); }));
     // The 2D pad only as a direct child: pads of controls placed on this one are theirs.
-    for (auto* pad : object()->getComponentsInChildren<Slider2D>(true))
-        if (pad->object()->parent() == object()) {
+    for (auto* child : object()->children())
+        if (auto* pad = child->getComponent<Slider2D>()) {
             connections.emplace_back(pad->OnValueChanged.connect(
                 this, [this](float x, float y) { OnValueChangedOn2DSlider(x, y); }));
             break;
         }
-    if (auto* hat = getComponentInChildren<POV>(true)) {
+    if (hat) {
         connections.emplace_back(
             hat->OnAnglechange.connect(this, [this](int a, bool fast) { OnValueChangedOnPOV(a, fast); }));
         connections.emplace_back(hat->OnPOVToCenter.connect(this, [this] { OnPOVCenter(); }));
     }
-    if (auto* tilt = getComponentInChildren<AcceleroAngle>(true))
+    if (tilt)
         connections.emplace_back(
             tilt->OnValueChanged.connect(this, [this](float x, float z) { OnValueChangedOnAccelero(x, z); }));
-    if (auto* pad8 = getComponentInChildren<Pad8>(true))
+    if (pad8)
         connections.emplace_back(
             pad8->OnPad8Change.connect(this, [this](int code) { OnValueChangedPad8(code); }));
-    if (auto* axes = getComponentInChildren<MultiAxisSlider>(true))
+    if (axes)
         connections.emplace_back(axes->OnValuechange.connect(
             this, [this](float a, float b, float c) { OnValueChangedOnMultiAxis(a, b, c); }));
 }
