@@ -21,6 +21,8 @@
 #include "shell/PrefabManager.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
 
 using networkLayer::actionTrigger;
 using networkLayer::ctrlType;
@@ -34,9 +36,41 @@ void Edit::start()
 
 namespace {
 
-template <class T> void keepFirst(T*& slot, engine::Component& c)
+// The parts a bridge binds, and the bridge itself, as bits.
+enum PartKind : unsigned {
+    kSlider = 1u << 0,
+    kToggle = 1u << 1,
+    kHat = 1u << 2,
+    kTilt = 1u << 3,
+    kPad8 = 1u << 4,
+    kAxes = 1u << 5,
+    kBridge = 1u << 6,
+};
+
+// Which kinds a component's type is, cast out once per type: a control has many parts, and
+// seven failed casts on each of them add up over thousands of controls.
+unsigned kindsOf(engine::Component& c)
 {
-    if (!slot)
+    static std::unordered_map<const std::type_info*, unsigned> known;
+    const std::type_info* type = &typeid(c);
+    auto it = known.find(type);
+    if (it != known.end())
+        return it->second;
+    unsigned kinds = 0;
+    kinds |= dynamic_cast<sliderExtendedFunctions*>(&c) ? kSlider : 0u;
+    kinds |= dynamic_cast<toggleButtonExtendedFunctions*>(&c) ? kToggle : 0u;
+    kinds |= dynamic_cast<POV*>(&c) ? kHat : 0u;
+    kinds |= dynamic_cast<AcceleroAngle*>(&c) ? kTilt : 0u;
+    kinds |= dynamic_cast<Pad8*>(&c) ? kPad8 : 0u;
+    kinds |= dynamic_cast<MultiAxisSlider*>(&c) ? kAxes : 0u;
+    kinds |= dynamic_cast<Edit*>(&c) ? kBridge : 0u;
+    known.emplace(type, kinds);
+    return kinds;
+}
+
+template <class T> void keepFirst(T*& slot, engine::Component& c, unsigned kinds, unsigned kind)
+{
+    if (!slot && (kinds & kind))
         slot = dynamic_cast<T*>(&c);
 }
 
@@ -45,12 +79,14 @@ template <class T> void keepFirst(T*& slot, engine::Component& c)
 // does not go into it: a panel's bridge costs its own parts, not every control nested in it.
 template <class Visit> void forOwnParts(engine::SceneObject& object, engine::SceneObject& root, Visit& visit)
 {
-    if (&object != &root && object.getComponent<Edit>())
-        return;
-    for (auto* c : object.getComponents<engine::Component>())
-        visit(*c);
-    for (auto* child : object.children())
-        forOwnParts(*child, root, visit);
+    if (&object != &root)
+        for (int i = 0; i < object.componentCount(); ++i)
+            if (kindsOf(*object.component(i)) & kBridge)
+                return;
+    for (int i = 0; i < object.componentCount(); ++i)
+        visit(*object.component(i));
+    for (int i = 0; i < object.childCount(); ++i)
+        forOwnParts(*object.child(i), root, visit);
 }
 
 } // namespace
@@ -65,12 +101,15 @@ void Edit::subscribe()
     Pad8* pad8 = nullptr;
     MultiAxisSlider* axes = nullptr;
     auto visit = [&](engine::Component& c) {
-        keepFirst(slider, c);
-        keepFirst(toggle, c);
-        keepFirst(hat, c);
-        keepFirst(tilt, c);
-        keepFirst(pad8, c);
-        keepFirst(axes, c);
+        const unsigned kinds = kindsOf(c);
+        if (!kinds)
+            return;
+        keepFirst(slider, c, kinds, kSlider);
+        keepFirst(toggle, c, kinds, kToggle);
+        keepFirst(hat, c, kinds, kHat);
+        keepFirst(tilt, c, kinds, kTilt);
+        keepFirst(pad8, c, kinds, kPad8);
+        keepFirst(axes, c, kinds, kAxes);
     };
     forOwnParts(*object(), *object(), visit);
     if (slider)
@@ -80,8 +119,8 @@ void Edit::subscribe()
         connections.emplace_back(
             toggle->OnValueChanged.connect(this, [this](bool v) { OnValueChangedOnToggle(v); }));
     // The 2D pad only as a direct child: pads of controls placed on this one are theirs.
-    for (auto* child : object()->children())
-        if (auto* pad = child->getComponent<Slider2D>()) {
+    for (int i = 0; i < object()->childCount(); ++i)
+        if (auto* pad = object()->child(i)->getComponent<Slider2D>()) {
             connections.emplace_back(pad->OnValueChanged.connect(
                 this, [this](float x, float y) { OnValueChangedOn2DSlider(x, y); }));
             break;
