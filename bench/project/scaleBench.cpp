@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <map>
 
 namespace {
@@ -15,6 +16,15 @@ using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The main thread's own CPU time: on a busy machine the wall clock also counts the time the
+// thread waited for a core.
+double threadCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 // N buttons on screen 1, each in a cell of its own.
@@ -56,6 +66,8 @@ struct Figures {
     double load { 0 };
     double first { 0 };
     double later { 0 };
+    double loadCpu { 0 };
+    double firstCpu { 0 };
     std::size_t built { 0 };
 };
 
@@ -68,11 +80,15 @@ Figures measure(
     livetest::LiveScene scene;
     Figures f;
     auto start = Clock::now();
+    double cpu = threadCpuMs();
     scene.manager().loadSpecifiedTemplate(project, true);
     f.load = msSince(start);
+    f.loadCpu = threadCpuMs() - cpu;
     start = Clock::now();
+    cpu = threadCpuMs();
     scene.step();
     f.first = msSince(start);
+    f.firstCpu = threadCpuMs() - cpu;
     scene.step(4);
     for (int i = 0; i < 10; ++i) {
         start = Clock::now();
@@ -97,12 +113,16 @@ void report(benchmark::State& state, const Figures& f, std::int64_t smallest)
     state.counters["load_ms"] = f.load;
     state.counters["first_frame_ms"] = f.first;
     state.counters["later_frame_ms"] = f.later;
+    state.counters["load_cpu_ms"] = f.loadCpu;
+    state.counters["first_frame_cpu_ms"] = f.firstCpu;
     seen()[state.range(0)] = f;
     auto base = seen().find(smallest);
     if (state.range(0) != smallest && base != seen().end() && base->second.load > 0
         && base->second.first > 0) {
         state.counters["load_ratio"] = f.load / base->second.load;
         state.counters["first_frame_ratio"] = f.first / base->second.first;
+        state.counters["load_cpu_ratio"] = f.loadCpu / base->second.loadCpu;
+        state.counters["first_frame_cpu_ratio"] = f.firstCpu / base->second.firstCpu;
     }
 }
 
@@ -116,6 +136,8 @@ Figures bestOf(
         best.load = std::min(best.load, f.load);
         best.first = std::min(best.first, f.first);
         best.later = std::min(best.later, f.later);
+        best.loadCpu = std::min(best.loadCpu, f.loadCpu);
+        best.firstCpu = std::min(best.firstCpu, f.firstCpu);
     }
     return best;
 }

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -281,6 +282,9 @@ TEST_F(RoutineTest, StoppingOneOwnerTakesItsRoutinesOnlyAndTheirFramesAtOnce)
     EXPECT_FALSE(engine.routines().isRunning(late));
     EXPECT_EQ(alive[2], 0);
     EXPECT_EQ(engine.routines().count(), running - 2);
+    // The frames still running count into this test's locals: they go before the locals do.
+    engine.routines().stopEverything();
+    EXPECT_EQ(std::count(alive.begin(), alive.end(), 0), kHosts);
 }
 
 // A routine that stops its own owner's routines while it runs goes once it suspends.
