@@ -21,6 +21,8 @@
 #include "shell/PrefabManager.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
 
 using networkLayer::actionTrigger;
 using networkLayer::ctrlType;
@@ -32,34 +34,109 @@ void Edit::start()
     canvas = scene().find("Canvas");
 }
 
+namespace {
+
+// The parts a bridge binds, and the bridge itself, as bits.
+enum PartKind : unsigned {
+    kSlider = 1u << 0,
+    kToggle = 1u << 1,
+    kHat = 1u << 2,
+    kTilt = 1u << 3,
+    kPad8 = 1u << 4,
+    kAxes = 1u << 5,
+    kBridge = 1u << 6,
+};
+
+// Which kinds a component's type is, cast out once per type: a control has many parts, and
+// seven failed casts on each of them add up over thousands of controls.
+unsigned kindsOf(engine::Component& c)
+{
+    static std::unordered_map<const std::type_info*, unsigned> known;
+    const std::type_info* type = &typeid(c);
+    auto it = known.find(type);
+    if (it != known.end())
+        return it->second;
+    unsigned kinds = 0;
+    kinds |= dynamic_cast<sliderExtendedFunctions*>(&c) ? kSlider : 0u;
+    kinds |= dynamic_cast<toggleButtonExtendedFunctions*>(&c) ? kToggle : 0u;
+    kinds |= dynamic_cast<POV*>(&c) ? kHat : 0u;
+    kinds |= dynamic_cast<AcceleroAngle*>(&c) ? kTilt : 0u;
+    kinds |= dynamic_cast<Pad8*>(&c) ? kPad8 : 0u;
+    kinds |= dynamic_cast<MultiAxisSlider*>(&c) ? kAxes : 0u;
+    kinds |= dynamic_cast<Edit*>(&c) ? kBridge : 0u;
+    known.emplace(type, kinds);
+    return kinds;
+}
+
+template <class T> void keepFirst(T*& slot, engine::Component& c, unsigned kinds, unsigned kind)
+{
+    if (!slot && (kinds & kind))
+        slot = dynamic_cast<T*>(&c);
+}
+
+// The components of the control's own parts, inactive ones included, depth first. A control
+// placed on this one (an object with an Edit of its own) is its own business, and the walk
+// does not go into it: a panel's bridge costs its own parts, not every control nested in it.
+template <class Visit> void forOwnParts(engine::SceneObject& object, engine::SceneObject& root, Visit& visit)
+{
+    if (&object != &root)
+        for (int i = 0; i < object.componentCount(); ++i)
+            if (kindsOf(*object.component(i)) & kBridge)
+                return;
+    for (int i = 0; i < object.componentCount(); ++i)
+        visit(*object.component(i));
+    for (int i = 0; i < object.childCount(); ++i)
+        forOwnParts(*object.child(i), root, visit);
+}
+
+} // namespace
+
 void Edit::subscribe()
 {
-    // The first part of each kind in the own tree, inactive ones included.
-    if (auto* slider = getComponentInChildren<sliderExtendedFunctions>(true))
+    // The first part of each kind in the own tree.
+    sliderExtendedFunctions* slider = nullptr;
+    toggleButtonExtendedFunctions* toggle = nullptr;
+    POV* hat = nullptr;
+    AcceleroAngle* tilt = nullptr;
+    Pad8* pad8 = nullptr;
+    MultiAxisSlider* axes = nullptr;
+    auto visit = [&](engine::Component& c) {
+        const unsigned kinds = kindsOf(c);
+        if (!kinds)
+            return;
+        keepFirst(slider, c, kinds, kSlider);
+        keepFirst(toggle, c, kinds, kToggle);
+        keepFirst(hat, c, kinds, kHat);
+        keepFirst(tilt, c, kinds, kTilt);
+        keepFirst(pad8, c, kinds, kPad8);
+        keepFirst(axes, c, kinds, kAxes);
+    };
+    forOwnParts(*object(), *object(), visit);
+    if (slider)
         connections.emplace_back(
             slider->OnValueChanged.connect(this, [this](float v) { OnValueChanged(v); }));
-    if (auto* toggle = getComponentInChildren<toggleButtonExtendedFunctions>(true))
+    if (toggle)
         connections.emplace_back(
             toggle->OnValueChanged.connect(this, [this](bool v) { OnValueChangedOnToggle(v); }));
     // The 2D pad only as a direct child: pads of controls placed on this one are theirs.
-    for (auto* pad : object()->getComponentsInChildren<Slider2D>(true))
-        if (pad->object()->parent() == object()) {
+    for (int i = 0; i < object()->childCount(); ++i)
+        if (auto* pad = object()->child(i)->getComponent<Slider2D>()) {
             connections.emplace_back(pad->OnValueChanged.connect(
                 this, [this](float x, float y) { OnValueChangedOn2DSlider(x, y); }));
             break;
         }
-    if (auto* hat = getComponentInChildren<POV>(true)) {
+    if (hat) {
         connections.emplace_back(
             hat->OnAnglechange.connect(this, [this](int a, bool fast) { OnValueChangedOnPOV(a, fast); }));
         connections.emplace_back(hat->OnPOVToCenter.connect(this, [this] { OnPOVCenter(); }));
     }
-    if (auto* tilt = getComponentInChildren<AcceleroAngle>(true))
+    if (tilt)
         connections.emplace_back(
             tilt->OnValueChanged.connect(this, [this](float x, float z) { OnValueChangedOnAccelero(x, z); }));
-    if (auto* pad8 = getComponentInChildren<Pad8>(true))
+    if (pad8)
         connections.emplace_back(
             pad8->OnPad8Change.connect(this, [this](int code) { OnValueChangedPad8(code); }));
-    if (auto* axes = getComponentInChildren<MultiAxisSlider>(true))
+    if (axes)
         connections.emplace_back(axes->OnValuechange.connect(
             this, [this](float a, float b, float c) { OnValueChangedOnMultiAxis(a, b, c); }));
 }

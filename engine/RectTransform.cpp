@@ -2,6 +2,7 @@
 #include "engine/RectTransform.h"
 
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/SceneObject.h"
 
 #include <cmath>
@@ -16,8 +17,19 @@ RectTransform* RectTransform::parentRect() const
 
 Rect RectTransform::rect() const
 {
+    const std::uint64_t version = object()->scene().geometryVersion();
+    if (cachedVersion == version)
+        return cachedRect;
     auto* p = parentRect();
-    return rectIn(p ? p->rect() : Rect {});
+    cachedRect = rectIn(p ? p->rect() : Rect {});
+    cachedVersion = version;
+    return cachedRect;
+}
+
+void RectTransform::shapeChanged() const
+{
+    if (auto* o = object())
+        o->scene().geometryChanged();
 }
 
 glm::vec2 RectTransform::anchorReference() const
@@ -152,6 +164,7 @@ void RectTransform::onAttached()
     // Keep the object where it was: its current local x/y becomes the anchored position.
     glm::vec3 p = t.position_;
     t.rect_ = this;
+    shapeChanged();
     anchoredPosition_ = glm::vec2(p) - anchorReference();
 }
 
@@ -161,6 +174,7 @@ void RectTransform::onDetached()
     if (t.rect_ == this) {
         t.position_ = t.localPosition();
         t.rect_ = nullptr;
+        shapeChanged();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/Signal.h"
 
 #include <array>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
 
@@ -37,16 +38,19 @@ public:
     enum class Edge { Left, Right, Top, Bottom };
 
     glm::vec2 anchorMin() const { return anchorMin_; }
-    void setAnchorMin(glm::vec2 v) { assign(anchorMin_, v); }
+    void setAnchorMin(glm::vec2 v) { assignShape(anchorMin_, v); }
     glm::vec2 anchorMax() const { return anchorMax_; }
-    void setAnchorMax(glm::vec2 v) { assign(anchorMax_, v); }
-    void setAnchors(glm::vec2 min, glm::vec2 max) { assign(anchorMin_, min), assign(anchorMax_, max); }
+    void setAnchorMax(glm::vec2 v) { assignShape(anchorMax_, v); }
+    void setAnchors(glm::vec2 min, glm::vec2 max)
+    {
+        assignShape(anchorMin_, min), assignShape(anchorMax_, max);
+    }
     glm::vec2 pivot() const { return pivot_; }
-    void setPivot(glm::vec2 v) { assign(pivot_, v); }
+    void setPivot(glm::vec2 v) { assignShape(pivot_, v); }
     glm::vec2 anchoredPosition() const { return anchoredPosition_; }
     void setAnchoredPosition(glm::vec2 v) { assign(anchoredPosition_, v); }
     glm::vec2 sizeDelta() const { return sizeDelta_; }
-    void setSizeDelta(glm::vec2 v) { assign(sizeDelta_, v); }
+    void setSizeDelta(glm::vec2 v) { assignShape(sizeDelta_, v); }
 
     // Distances of the lower-left and upper-right corners from their anchors.
     glm::vec2 offsetMin() const;
@@ -54,7 +58,9 @@ public:
     glm::vec2 offsetMax() const;
     void setOffsetMax(glm::vec2 v);
 
-    // The rectangle in this object's own space (the pivot at the origin).
+    // The rectangle in this object's own space (the pivot at the origin). Kept from the last
+    // call until the scene's geometry changes, so reading every rect of a deep tree costs
+    // one computation per rect rather than one walk to the root for each.
     Rect rect() const;
     glm::vec2 size() const { return rect().size; }
     // Where the pivot sits in the parent's space when the anchored position is zero.
@@ -110,11 +116,23 @@ private:
         friend bool operator==(const State&, const State&) = default;
     };
     State state() const { return { anchorMin_, anchorMax_, anchoredPosition_, sizeDelta_ }; }
+    // The same for the fields a rect's size follows from.
+    void assignShape(glm::vec2& field, glm::vec2 value)
+    {
+        if (field != value) {
+            field = value;
+            shapeChanged();
+            markForRedraw();
+        }
+    }
     void markIfChanged(const State& before)
     {
-        if (!(state() == before))
+        if (!(state() == before)) {
+            shapeChanged();
             markForRedraw();
+        }
     }
+    void shapeChanged() const;
 
     glm::vec2 anchorMin_ { 0.5f };
     glm::vec2 anchorMax_ { 0.5f };
@@ -122,6 +140,9 @@ private:
     glm::vec2 anchoredPosition_ { 0.0f };
     glm::vec2 sizeDelta_ { 100.0f };
     std::optional<glm::vec2> lastSize;
+    mutable Rect cachedRect;
+    // The scene's geometry version the cached rect was computed at; 0 is never current.
+    mutable std::uint64_t cachedVersion { 0 };
 };
 
 // Screen-point conversion as a free function, under the name the panel code uses.

@@ -9,6 +9,23 @@
 
 namespace engine {
 
+namespace {
+
+// Fewer retired entries than this are never worth a compaction.
+constexpr std::size_t kCompactFloor = 16;
+
+struct BusyScope {
+    int& busy;
+    explicit BusyScope(int& b)
+        : busy(b)
+    {
+        ++busy;
+    }
+    ~BusyScope() { --busy; }
+};
+
+} // namespace
+
 RoutineScheduler::RoutineScheduler() = default;
 
 RoutineScheduler::~RoutineScheduler()
@@ -23,16 +40,21 @@ RoutineId RoutineScheduler::start(Component* owner, Routine routine)
     auto entry = std::make_unique<Entry>();
     entry->id = ++lastId;
     entry->owner = Handle<Component>(owner);
+    entry->ownerKey = owner;
     entry->root = routine.release();
     entry->chain = std::make_shared<RoutineChain>();
     entry->chain->clocks = &clocks;
     entry->chain->leaf = entry->root;
     entry->root.promise().chain = entry->chain;
+    // Entries live on the heap: raw stays valid while compactions move the list around it,
+    // and a running entry is never compacted away.
     Entry* raw = entry.get();
     entries.push_back(std::move(entry));
+    byOwner[owner].push_back(raw->id);
     RoutineId id = raw->id;
     resume(*raw);
-    sweep();
+    settle(*raw);
+    flush();
     return isRunning(id) ? id : 0;
 }
 
@@ -45,23 +67,36 @@ RoutineScheduler::Entry* RoutineScheduler::find(RoutineId id) const
 
 void RoutineScheduler::stop(RoutineId id)
 {
-    if (Entry* e = find(id))
+    if (Entry* e = find(id); e && !e->retired) {
         e->stopped = true;
-    sweep();
+        settle(*e);
+    }
+    flush();
 }
 
 void RoutineScheduler::stopAll(const Component* owner)
 {
-    for (auto& e : entries)
-        if (e->owner.get() == owner || !e->owner)
-            e->stopped = true;
-    sweep();
+    auto it = byOwner.find(owner);
+    if (it == byOwner.end())
+        return;
+    const std::vector<RoutineId> ids = std::move(it->second);
+    byOwner.erase(it);
+    for (RoutineId id : ids) {
+        Entry* e = find(id);
+        // The address may have been a component before this one: its routines are ownerless
+        // by now and end as well.
+        if (!e || e->retired || (e->owner && e->owner.get() != owner))
+            continue;
+        e->stopped = true;
+        settle(*e);
+    }
+    flush();
 }
 
 bool RoutineScheduler::isRunning(RoutineId id) const
 {
     const Entry* e = find(id);
-    return e && !e->stopped && !e->chain->finished;
+    return e && live(*e);
 }
 
 bool RoutineScheduler::due(const Entry& entry, bool fixedPass) const
@@ -78,6 +113,7 @@ bool RoutineScheduler::due(const Entry& entry, bool fixedPass) const
         if (fixedPass || clocks.frame <= wait.after)
             return false;
         try {
+            BusyScope scope(busy);
             return !wait.condition || wait.condition();
         } catch (...) {
             // A throwing condition ends its routine like a throwing body.
@@ -101,7 +137,10 @@ void RoutineScheduler::resume(Entry& entry)
     entry.running = true;
     entry.chain->wait = RoutineWait {};
     auto leaf = entry.chain->leaf;
-    Scene::guarded(owner, "routine", [&] { leaf.resume(); });
+    {
+        BusyScope scope(busy);
+        Scene::guarded(owner, "routine", [&] { leaf.resume(); });
+    }
     entry.running = false;
     if (entry.chain->finished && entry.root.promise().error) {
         try {
@@ -114,19 +153,42 @@ void RoutineScheduler::resume(Entry& entry)
     }
 }
 
-void RoutineScheduler::sweep()
+void RoutineScheduler::settle(Entry& entry)
 {
-    // Frames go after the loop: destroying one runs destructors of its locals, which may
-    // stop other routines.
-    std::vector<Routine::Handle> dead;
-    std::erase_if(entries, [&](std::unique_ptr<Entry>& e) {
-        if (e->running || (!e->stopped && !e->chain->finished && e->owner))
-            return false;
-        dead.push_back(e->root);
-        return true;
-    });
-    for (auto h : dead)
-        h.destroy();
+    if (entry.retired || entry.running)
+        return;
+    if (!entry.stopped && !entry.chain->finished && entry.owner)
+        return;
+    entry.retired = true;
+    ++retiredCount;
+    dying.push_back(std::exchange(entry.root, nullptr));
+}
+
+void RoutineScheduler::flush()
+{
+    // Destroying a frame runs destructors of its locals, which may stop (and so retire)
+    // other routines: those join the queue of this same call.
+    if (flushing)
+        return;
+    flushing = true;
+    while (!dying.empty()) {
+        std::vector<Routine::Handle> now;
+        now.swap(dying);
+        for (auto h : now)
+            h.destroy();
+    }
+    flushing = false;
+    if (busy == 0 && retiredCount >= kCompactFloor && retiredCount * 2 >= entries.size())
+        compact();
+}
+
+void RoutineScheduler::compact()
+{
+    std::erase_if(entries, [](const std::unique_ptr<Entry>& e) { return e->retired; });
+    retiredCount = 0;
+    byOwner.clear();
+    for (const auto& e : entries)
+        byOwner[e->ownerKey].push_back(e->id);
 }
 
 void RoutineScheduler::setFrame(double gameTime, long long frame)
@@ -148,26 +210,33 @@ void RoutineScheduler::runFixedTick()
 void RoutineScheduler::resumeDue(bool fixedPass)
 {
     std::vector<RoutineId> ids;
+    ids.reserve(entries.size() - retiredCount);
     for (auto& e : entries)
-        if (!fixedPass || e->chain->wait.kind == RoutineWait::Kind::FixedTick)
+        if (!e->retired && (!fixedPass || e->chain->wait.kind == RoutineWait::Kind::FixedTick))
             ids.push_back(e->id);
     for (RoutineId id : ids) {
         // A resume may have started or dropped others; look each up afresh.
-        Entry* found = find(id);
-        if (!found)
+        Entry* e = find(id);
+        if (!e || e->retired)
             continue;
-        Entry& e = *found;
-        if (!e.stopped && !e.chain->finished && due(e, fixedPass))
-            resume(e);
+        if (live(*e) && e->owner && due(*e, fixedPass))
+            resume(*e);
+        // An entry found here is on the heap and not retired, so no compaction took it.
+        settle(*e);
     }
-    sweep();
+    flush();
 }
 
 void RoutineScheduler::stopEverything()
 {
-    for (auto& e : entries)
-        e->stopped = true;
-    sweep();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        Entry& e = *entries[i];
+        if (e.retired)
+            continue;
+        e.stopped = true;
+        settle(e);
+    }
+    flush();
 }
 
 } // namespace engine
@@ -177,7 +246,7 @@ namespace engine {
 bool RoutineScheduler::wantsNextFrame() const
 {
     for (auto& e : entries) {
-        if (e->stopped || e->chain->finished)
+        if (!live(*e))
             continue;
         auto kind = e->chain->wait.kind;
         if (kind == RoutineWait::Kind::NextFrame || kind == RoutineWait::Kind::Condition
@@ -190,7 +259,7 @@ bool RoutineScheduler::wantsNextFrame() const
 bool RoutineScheduler::wantsFixedTick() const
 {
     for (auto& e : entries)
-        if (!e->stopped && !e->chain->finished && e->chain->wait.kind == RoutineWait::Kind::FixedTick)
+        if (live(*e) && e->chain->wait.kind == RoutineWait::Kind::FixedTick)
             return true;
     return false;
 }
@@ -199,7 +268,7 @@ std::optional<double> RoutineScheduler::earliestGameTimeWait() const
 {
     std::optional<double> earliest;
     for (auto& e : entries)
-        if (!e->stopped && !e->chain->finished && e->chain->wait.kind == RoutineWait::Kind::GameTime
+        if (live(*e) && e->chain->wait.kind == RoutineWait::Kind::GameTime
             && (!earliest || e->chain->wait.until < *earliest))
             earliest = e->chain->wait.until;
     return earliest;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -32,7 +33,7 @@ public:
     void stop(RoutineId id);
     void stopAll(const Component* owner);
     bool isRunning(RoutineId id) const;
-    std::size_t count() const { return entries.size(); }
+    std::size_t count() const { return entries.size() - retiredCount; }
 
     // Engine side: the clocks at the start of each frame and fixed tick, the routines
     // stage of a frame, and the pass after each fixed tick.
@@ -52,23 +53,42 @@ private:
     struct Entry {
         RoutineId id;
         Handle<Component> owner;
+        // The owner's address when it started, the key of its entry in byOwner.
+        const Component* ownerKey { nullptr };
         Routine::Handle root;
         std::shared_ptr<RoutineChain> chain;
         bool stopped { false };
         bool running { false };
+        // Its frame is gone (or queued to go); the entry waits for the next compaction.
+        bool retired { false };
     };
 
-    // The live entry with that id, or null. Entries stay in id order (ids only grow and
-    // removal keeps the order), so this is a binary search.
+    // The entry with that id, or null; retired entries are found too. Entries stay in id
+    // order (ids only grow and compaction keeps the order), so this is a binary search.
     Entry* find(RoutineId id) const;
+    bool live(const Entry& entry) const { return !entry.retired && !entry.stopped && !entry.chain->finished; }
     bool due(const Entry& entry, bool fixedPass) const;
-    // Resumes every due routine of the frame pass or the fixed-tick pass, then sweeps.
+    // Resumes every due routine of the frame pass or the fixed-tick pass.
     void resumeDue(bool fixedPass);
     void resume(Entry& entry);
-    void sweep();
+    // Retires the entry when it has ended (stopped, finished, or its owner gone) and is not
+    // the one running.
+    void settle(Entry& entry);
+    // Destroys the frames of retired entries, then compacts once retired entries are half
+    // the list, so that a stop costs the same in a list of ten or of ten thousand.
+    void flush();
+    void compact();
 
     RoutineClocks clocks;
     std::vector<std::unique_ptr<Entry>> entries;
+    // Ids started by each owner, so that stopping one component's routines does not scan
+    // everyone's. Ids of retired entries linger until the next compaction rebuilds it.
+    std::unordered_map<const Component*, std::vector<RoutineId>> byOwner;
+    std::vector<Routine::Handle> dying;
+    std::size_t retiredCount { 0 };
+    bool flushing { false };
+    // Routine bodies or conditions on the stack: an entry must not go from under them.
+    mutable int busy { 0 };
     RoutineId lastId { 0 };
 };
 

@@ -70,6 +70,7 @@ void Scene::adopt(std::unique_ptr<SceneObject> object, SceneObject* parent, int 
     // A new object, or one moved to another parent, changes what is drawn and in what order.
     markForRedraw();
     structureChanged();
+    geometryChanged();
     SceneObject* raw = object.get();
     raw->parent_ = parent;
     // Made under an object that is going (from its onDisable or onDestroy): it goes too,
@@ -96,6 +97,7 @@ std::unique_ptr<SceneObject> Scene::detach(SceneObject& object)
     auto owned = std::move(*it);
     list.erase(it);
     structureChanged();
+    geometryChanged();
     owned->parent_ = nullptr;
     return owned;
 }
@@ -343,6 +345,24 @@ void Scene::forEachObject(const std::function<void(SceneObject&)>& visit) const
     }
 }
 
+SceneObject* Scene::findFirst(const std::function<bool(const SceneObject&)>& match) const
+{
+    // The walk of forEachObject, stopping at the first match: a lookup near the top of a
+    // large scene costs what lies before it, not the whole scene.
+    std::vector<SceneObject*> stack;
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        stack.push_back(it->get());
+    while (!stack.empty()) {
+        auto* o = stack.back();
+        stack.pop_back();
+        if (match(*o))
+            return o;
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            stack.push_back(it->get());
+    }
+    return nullptr;
+}
+
 template <class Call> void Scene::runStage(const char* name, Call call)
 {
     // Taken out while it runs, so that a stage started from inside one gathers its own.
@@ -552,25 +572,15 @@ bool matchesPath(const SceneObject& object, std::string_view path)
 
 SceneObject* Scene::find(std::string_view nameOrPath) const
 {
-    SceneObject* found = nullptr;
     bool isPath = nameOrPath.find('/') != std::string_view::npos;
-    forEachObject([&](SceneObject& o) {
-        if (found || !o.activeInHierarchy())
-            return;
-        if (isPath ? matchesPath(o, nameOrPath) : o.name() == nameOrPath)
-            found = &o;
+    return findFirst([&](const SceneObject& o) {
+        return o.activeInHierarchy() && (isPath ? matchesPath(o, nameOrPath) : o.name() == nameOrPath);
     });
-    return found;
 }
 
 SceneObject* Scene::findWithTag(std::string_view tag) const
 {
-    SceneObject* found = nullptr;
-    forEachObject([&](SceneObject& o) {
-        if (!found && o.activeInHierarchy() && o.tag() == tag)
-            found = &o;
-    });
-    return found;
+    return findFirst([&](const SceneObject& o) { return o.activeInHierarchy() && o.tag() == tag; });
 }
 
 std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const

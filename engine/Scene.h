@@ -69,6 +69,12 @@ public:
     // Every object in pre-order (roots in order), inactive ones included.
     void forEachObject(const std::function<void(SceneObject&)>& visit) const;
 
+    // Grows whenever something a rect's size depends on changes: a rect's anchors, pivot
+    // or size delta, a parent link, a RectTransform coming or going. A rect computed at the
+    // current value is still right.
+    std::uint64_t geometryVersion() const { return geometryVersion_; }
+    void geometryChanged() { ++geometryVersion_; }
+
     // Frame stages, run by the engine in this order.
     void runStarts();
     // Components enabled since the last starts stage wait for their start.
@@ -121,6 +127,8 @@ private:
     friend class Component;
 
     std::unique_ptr<SceneObject> makeObject(std::string name);
+    // The first object in pre-order that match accepts.
+    SceneObject* findFirst(const std::function<bool(const SceneObject&)>& match) const;
     void adopt(std::unique_ptr<SceneObject> object, SceneObject* parent, int index);
     std::unique_ptr<SceneObject> detach(SceneObject& object);
     std::vector<std::unique_ptr<SceneObject>>& siblingsOf(SceneObject& object);
@@ -181,6 +189,7 @@ private:
     std::vector<Handle<Component>> liveComponents;
     std::uint64_t liveVersion { 0 };
     std::uint64_t structureVersion { 1 };
+    std::uint64_t geometryVersion_ { 1 };
     bool quitting { false };
 };
 

@@ -168,7 +168,11 @@ bool SceneObject::reorderChildren(const std::vector<SceneObject*>& order)
 
 void SceneObject::setAsLastSibling()
 {
-    setSiblingIndex(static_cast<int>(scene_.siblingsOf(*this).size()) - 1);
+    // Most often it is the last already (just added or moved): no search of a long list.
+    auto& list = scene_.siblingsOf(*this);
+    if (!list.empty() && list.back().get() == this)
+        return;
+    setSiblingIndex(static_cast<int>(list.size()) - 1);
 }
 
 SceneObject* SceneObject::findPart(std::string_view name)

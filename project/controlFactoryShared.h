@@ -120,8 +120,15 @@ struct templateGlobalManager::FactoryShared {
 
     void layout(engine::SceneObject* GO, const templateCtrl& ctrl)
     {
-        if (auto* rt = GO->rectTransform())
-            rt->setAnchors({ ctrl.anchMin.x, ctrl.anchMin.y }, { ctrl.anchMax.x, ctrl.anchMax.y });
+        if (auto* rt = GO->rectTransform()) {
+            glm::vec2 min = rt->anchorMin();
+            glm::vec2 max = rt->anchorMax();
+            if (project::finiteSetting(ctrl.anchMin.x, ctrl.anchMin.y, ctrl, "anchMin"))
+                min = { ctrl.anchMin.x, ctrl.anchMin.y };
+            if (project::finiteSetting(ctrl.anchMax.x, ctrl.anchMax.y, ctrl, "anchMax"))
+                max = { ctrl.anchMax.x, ctrl.anchMax.y };
+            rt->setAnchors(min, max);
+        }
         GO->transform().setRotation(
             glm::quat(ctrl.rotation.w, ctrl.rotation.x, ctrl.rotation.y, ctrl.rotation.z));
     }

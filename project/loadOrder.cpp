@@ -69,13 +69,30 @@ std::unique_ptr<loadOrderPerScreen> getLoadOrder(
     std::unordered_map<std::int32_t, loadOrderBlock*> placedByID;
     std::unordered_set<const networkLayer::templateCtrl*> placedRecords;
     std::unordered_set<std::int32_t> reportedDuplicates;
+    // Controls above each placed node; the screen roots have none.
+    std::unordered_map<const loadOrderBlock*, std::int32_t> ancestors;
+    // IDs left out for depth: what links to them is left out as well.
+    std::unordered_set<std::int32_t> refusedIDs;
 
+    auto refuse = [&](const std::shared_ptr<networkLayer::templateCtrl>& ctrl) {
+        refusedIDs.insert(ctrl->ID);
+        placedRecords.insert(ctrl.get());
+        ++report.tooDeep;
+    };
     auto add = [&](loadOrderBlock& parent, const std::shared_ptr<networkLayer::templateCtrl>& ctrl,
                    std::size_t index) {
+        auto above = ancestors.find(&parent);
+        const std::int32_t depth = above == ancestors.end() ? 0 : above->second + 1;
+        const bool isPanel = ctrl->type == networkLayer::ctrlType::PANEL;
+        if (depth + (isPanel ? 1 : 0) > kMaxPanelDepth) {
+            refuse(ctrl);
+            return;
+        }
         if (ctrl->childPos == -1)
             ctrl->childPos = firstFreeKey(parent);
         auto node = std::make_unique<loadOrderBlock>();
         node->ctrl = ctrl;
+        ancestors.emplace(node.get(), depth);
         placedByID.emplace(ctrl->ID, node.get());
         placedRecords.insert(ctrl.get());
         parent.children.emplace(loadOrderBlock::Key { ctrl->childPos, index }, std::move(node));
@@ -90,6 +107,12 @@ std::unique_ptr<loadOrderPerScreen> getLoadOrder(
             const auto& ctrl = project.controlList[i];
             if (!ctrl || placedRecords.count(ctrl.get()))
                 continue;
+            if (refusedIDs.count(ctrl->ID)) {
+                // Another record with a refused ID: neither is built.
+                refuse(ctrl);
+                placed = true;
+                continue;
+            }
             if (placedByID.count(ctrl->ID)) {
                 if (reportedDuplicates.insert(ctrl->ID).second)
                     report.duplicateIDs.push_back(ctrl->ID);
@@ -108,6 +131,11 @@ std::unique_ptr<loadOrderPerScreen> getLoadOrder(
                 add(*root, ctrl, i);
                 placed = true;
                 again = true;
+                continue;
+            }
+            if (refusedIDs.count(link)) {
+                refuse(ctrl);
+                placed = true;
                 continue;
             }
             auto parent = placedByID.find(link);

@@ -29,6 +29,10 @@ struct loadOrderPerScreen {
     loadOrderBlock* getScreen(std::int32_t n);
 };
 
+// How many panels a chain may nest: real panels nest a few levels, and every level costs
+// each frame and each load of everything inside it.
+constexpr std::int32_t kMaxPanelDepth = 32;
+
 // What building the tree found wrong, for the loader to tell the user once.
 struct loadOrderReport {
     // Controls whose parent never came into the tree (missing, or a cycle).
@@ -37,6 +41,8 @@ struct loadOrderReport {
     std::vector<std::int32_t> duplicateIDs;
     // IDs of screen-level records whose screen was outside 1 to 6 (placed on screen 1).
     std::vector<std::int32_t> offScreenIDs;
+    // Records left out because they sat deeper than kMaxPanelDepth panels, with everything in them.
+    std::size_t tooDeep { 0 };
 };
 
 // Fills the tree in passes over the control list in document order. A screen-level record
@@ -44,6 +50,8 @@ struct loadOrderReport {
 // multi-switch, in that order) once that parent is in the tree. A childPos of -1 becomes
 // the smallest free key from -2147483648 up among its siblings, written into the record.
 // A screen-level record with a screen outside 1 to 6 is placed, and rewritten, on screen 1.
+// A panel with kMaxPanelDepth controls above it, or any record with more, is left out with
+// everything placed in it.
 // Null for a project without controls.
 std::unique_ptr<loadOrderPerScreen> getLoadOrder(
     const networkLayer::template_& project, loadOrderReport& report);

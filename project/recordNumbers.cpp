@@ -17,6 +17,11 @@ bool finiteSetting(float value, const networkLayer::templateCtrl& c, const char*
     return false;
 }
 
+bool finiteSetting(float x, float y, const networkLayer::templateCtrl& c, const char* field)
+{
+    return finiteSetting(std::isfinite(x) ? y : x, c, field);
+}
+
 void setIfFinite(float& target, float value, const networkLayer::templateCtrl& c, const char* field)
 {
     if (finiteSetting(value, c, field))

@@ -9,5 +9,7 @@ namespace project {
 // per-frame arithmetic: the live value stays, with one log line naming the field.
 bool finiteSetting(float value, const networkLayer::templateCtrl& c, const char* field);
 void setIfFinite(float& target, float value, const networkLayer::templateCtrl& c, const char* field);
+// The same for a pair read as one field (an anchor's x and y): both or neither, one log line.
+bool finiteSetting(float x, float y, const networkLayer::templateCtrl& c, const char* field);
 
 } // namespace project

@@ -346,6 +346,10 @@ void templateGlobalManager::loadNow(
     if (!report.offScreenIDs.empty())
         engine::logWarning("Controls naming a screen outside 1 to 6 were placed on screen 1, IDs: "
             + joinIDs(report.offScreenIDs));
+    if (report.tooDeep > 0)
+        engine::logWarning("Project \"" + project->name.value_or("") + "\": " + std::to_string(report.tooDeep)
+            + " controls nested deeper than " + std::to_string(project::kMaxPanelDepth)
+            + " panels were left out");
 
     holdViews = true;
     if (tree) {

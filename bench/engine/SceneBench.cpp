@@ -1,8 +1,10 @@
-// Cost of a headless frame, of routing a tap, of the routines pass and of the named-part search.
+// Cost of a headless frame, of routing a tap, of the routines pass and of the named-part search;
+// of frames over a deep chain of rects, and of stopping one component's routines among many.
 #include "engine/Engine.h"
 #include "engine/FakePlatform.h"
 #include "engine/HitTester.h"
 #include "engine/InputInjector.h"
+#include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
 
 #include <benchmark/benchmark.h>
@@ -78,6 +80,49 @@ void RoutineFrame(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(RoutineFrame)->Arg(100)->Arg(1000)->Arg(5000);
+
+// An idle frame over a chain of rects, each stretched inside the one before: every rect is
+// read each frame, so the frame grows with the depth times the cost of one rect.
+void DeepRectChainFrame(benchmark::State& state)
+{
+    FakePlatform platform;
+    ManualClock clock;
+    Engine engine(platform, clock);
+    engine.scene().build([&] {
+        SceneObject* at = engine.scene().createUiObject("Canvas");
+        at->rectTransform()->setSizeDelta({ 1280, 800 });
+        for (int i = 0; i < state.range(0); ++i) {
+            at = engine.scene().createUiObject("Panel", at);
+            at->rectTransform()->setAnchors(glm::vec2(0.01f), glm::vec2(0.99f));
+            at->rectTransform()->setSizeDelta(glm::vec2(0));
+        }
+        return 0;
+    });
+    engine.step(1.0 / 60.0);
+    for (auto _ : state)
+        engine.step(1.0 / 60.0);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(DeepRectChainFrame)->Arg(100)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// Stopping the routines of one component while N others each run one: the cost of a stop
+// should not follow N.
+void StopOneOwnerAmongMany(benchmark::State& state)
+{
+    FakePlatform platform;
+    ManualClock clock;
+    Engine engine(platform, clock);
+    int ticks = 0;
+    for (int i = 0; i < state.range(0); ++i)
+        engine.scene().createObject("host")->addComponent<Ticker>()->startRoutine(everyFrame(&ticks));
+    auto* mine = engine.scene().createObject("mine")->addComponent<Ticker>();
+    for (auto _ : state) {
+        mine->startRoutine(everyFrame(&ticks));
+        mine->stopAllRoutines();
+    }
+    benchmark::DoNotOptimize(ticks);
+}
+BENCHMARK(StopOneOwnerAmongMany)->Arg(1000)->Arg(10000);
 
 class DeepestHit : public HitTester {
 public:

@@ -3,6 +3,7 @@
 #include "controls/DragPanel.h"
 #include "controls/LiveControlProject.h"
 #include "controls/Slider2D.h"
+#include "controls/sliderExtendedFunctions.h"
 #include "controls/toggleButtonExtendedFunctions.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/Image.h"
@@ -207,6 +208,35 @@ TEST_F(Bridge, OnlyA2DPadOnADirectChildIsBound)
         root->destroy();
         s.step();
     }
+}
+
+// Each bridge binds its own parts only: a slider and a toggle placed in nested panels are
+// listened to by their own bridges alone, not by every panel around them, and drive their own
+// blocks.
+TEST_F(Bridge, APanelDoesNotBindThePartsOfControlsPlacedOnIt)
+{
+    auto outer = control(1, ctrlType::PANEL, 20);
+    auto inner = control(4, ctrlType::PANEL, 20, -1);
+    inner->onPanelID = 1;
+    auto slider = control(2, ctrlType::SLIDER_1D, 10, -1);
+    slider->onPanelID = 4;
+    auto toggle = control(3, ctrlType::TOGGLE_BUTTON, 30, -1);
+    toggle->onPanelID = 4;
+    s.load(projectOf({ outer, inner, slider, toggle }, { axisBlock(20), axisBlock(10), buttonBlock(30, 4) }));
+    ASSERT_TRUE(s.control(2) && s.control(3));
+    ASSERT_TRUE(s.control(2)->isChildOf(s.control(1)));
+    auto* sliderPart = s.control(2)->getComponent<sliderExtendedFunctions>();
+    auto* togglePart = s.control(3)->getComponentInChildren<toggleButtonExtendedFunctions>(true);
+    EXPECT_EQ(sliderPart->OnValueChanged.slotCount(), 1u);
+    EXPECT_EQ(togglePart->OnValueChanged.slotCount(), 1u);
+    sliderPart->OnValueChanged.emit(0.75f);
+    togglePart->OnValueChanged.emit(true);
+    drain();
+    std::vector<std::int32_t> senders;
+    for (const auto& c : s.link->snapshot())
+        senders.push_back(c.sendingCtrlID);
+    std::ranges::sort(senders);
+    EXPECT_EQ(senders, (std::vector<std::int32_t> { 2, 3 }));
 }
 
 TEST_F(Bridge, EditModePickHandsTheIDAndOpensNoMenu)

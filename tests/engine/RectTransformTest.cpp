@@ -6,8 +6,12 @@
 #include "engine/Rounding.h"
 #include "engine/SceneObject.h"
 
+#include <algorithm>
 #include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -293,6 +297,102 @@ TEST_F(CanvasTest, SizeChangesAreReportedOncePerChange)
     engine.step(0.01);
     EXPECT_EQ(watcher->changes, 1);
     EXPECT_EQ(signals, 1);
+}
+
+// The rect worked out from the stored fields alone, climbing to the root every time.
+Rect uncachedRect(const SceneObject& o)
+{
+    const RectTransform* rt = o.rectTransform();
+    if (!rt)
+        return {};
+    Rect parent;
+    if (const SceneObject* p = o.parent(); p && p->rectTransform())
+        parent = uncachedRect(*p);
+    const glm::vec2 size = parent.size * (rt->anchorMax() - rt->anchorMin()) + rt->sizeDelta();
+    return { -rt->pivot() * size, size };
+}
+
+// Random edits of every kind a rect's size follows from, each followed by reads of every rect
+// in a random order (so that the cache fills from the leaves as well as from the root),
+// checked against the uncached computation: a cached rect that misses a change shows here.
+TEST(RectCacheTest, EveryRectMatchesTheUncachedComputationThroughRandomEdits)
+{
+    Scene scene;
+    std::mt19937 random(42);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    auto value = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    auto vec = [&](float lo, float hi) { return glm::vec2(value(lo, hi), value(lo, hi)); };
+
+    std::vector<SceneObject*> objects { scene.createUiObject("root") };
+    objects[0]->rectTransform()->setSizeDelta({ 800, 600 });
+    for (int i = 1; i < 40; ++i) {
+        SceneObject* parent = objects[static_cast<std::size_t>(pick(i))];
+        // Every fifth object has no rect: its children lay out in an empty one.
+        objects.push_back(i % 5 == 0 ? scene.createObject("plain" + std::to_string(i), parent)
+                                     : scene.createUiObject("rect" + std::to_string(i), parent));
+    }
+    auto anyRect = [&]() -> RectTransform* {
+        for (int tries = 0; tries < 100; ++tries)
+            if (auto* rt = objects[static_cast<std::size_t>(pick(40))]->rectTransform())
+                return rt;
+        return objects[0]->rectTransform();
+    };
+
+    // Every rect is read after every edit, in a new order each time, so that each edit meets
+    // caches filled just before it.
+    std::vector<SceneObject*> order = objects;
+    for (int step = 0; step < 2000; ++step) {
+        RectTransform* rt = anyRect();
+        switch (pick(9)) {
+        case 0:
+            rt->setAnchors(vec(0, 0.5f), vec(0.5f, 1));
+            break;
+        case 1:
+            rt->setPivot(vec(0, 1));
+            break;
+        case 2:
+            rt->setSizeDelta(vec(-50, 200));
+            break;
+        case 3:
+            rt->setOffsetMin(vec(-20, 20));
+            break;
+        case 4:
+            rt->setOffsetMax(vec(-20, 20));
+            break;
+        case 5:
+            rt->setSizeWithCurrentAnchors(
+                pick(2) ? RectTransform::Axis::Vertical : RectTransform::Axis::Horizontal, value(0, 300));
+            break;
+        case 6:
+            rt->setInsetAndSizeFromParentEdge(
+                static_cast<RectTransform::Edge>(pick(4)), value(0, 30), value(0, 200));
+            break;
+        case 7: {
+            // A move under another parent (refused, and harmless, when it would make a cycle).
+            SceneObject* moved = objects[static_cast<std::size_t>(1 + pick(39))];
+            moved->setParent(objects[static_cast<std::size_t>(pick(40))], pick(2) == 0);
+            break;
+        }
+        case 8: {
+            // A rect coming to a plain object, or going from one.
+            SceneObject* o = objects[static_cast<std::size_t>(1 + pick(39))];
+            if (auto* own = o->rectTransform()) {
+                own->destroy();
+                scene.runDeferredDestroys();
+            } else {
+                o->addComponent<RectTransform>();
+            }
+            break;
+        }
+        }
+        std::shuffle(order.begin(), order.end(), random);
+        for (SceneObject* o : order)
+            if (auto* r = o->rectTransform()) {
+                const Rect expected = uncachedRect(*o);
+                ASSERT_TRUE(near(r->rect().min, expected.min)) << "step " << step << ", " << o->name();
+                ASSERT_TRUE(near(r->rect().size, expected.size)) << "step " << step << ", " << o->name();
+            }
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -195,6 +197,117 @@ TEST_F(RoutineTest, ConditionWaitChecksOncePerFrame)
     engine.step(0.01);
     EXPECT_TRUE(through);
     EXPECT_EQ(checks, 3);
+}
+
+// Counts the frames of a routine that are still alive: its destructor runs when the frame goes.
+struct FrameGuard {
+    int* alive;
+    std::function<void()> onDestroy;
+    explicit FrameGuard(int* a, std::function<void()> d = {})
+        : alive(a)
+        , onDestroy(std::move(d))
+    {
+        ++*alive;
+    }
+    FrameGuard(const FrameGuard&) = delete;
+    FrameGuard& operator=(const FrameGuard&) = delete;
+    ~FrameGuard()
+    {
+        --*alive;
+        if (onDestroy)
+            onDestroy();
+    }
+};
+
+// Many owners, each stopped in turn (enough to make the scheduler compact its list several
+// times): each stop takes exactly that owner's routines, their frames at once, and leaves
+// every other owner's running; a frame whose destruction stops another owner's takes those too.
+TEST_F(RoutineTest, StoppingOneOwnerTakesItsRoutinesOnlyAndTheirFramesAtOnce)
+{
+    constexpr int kHosts = 60;
+    std::vector<Host*> hosts;
+    std::vector<int> alive(kHosts, 0);
+    std::vector<int> ticks(kHosts, 0);
+    auto forever = [](int* a, int* t, std::function<void()> onDestroy) -> Routine {
+        FrameGuard guard(a, std::move(onDestroy));
+        while (true) {
+            co_await nextFrame();
+            ++*t;
+        }
+    };
+    for (int i = 0; i < kHosts; ++i) {
+        hosts.push_back(engine.scene().createObject("h" + std::to_string(i))->addComponent<Host>());
+        hosts.back()->journal = &journal;
+    }
+    for (int i = 0; i < kHosts; ++i) {
+        // The last host's first frame, when it goes, stops host 0 as well.
+        std::function<void()> chained;
+        if (i == kHosts - 1)
+            chained = [h = hosts[0]] { h->stopAllRoutines(); };
+        hosts[static_cast<std::size_t>(i)]->startRoutine(forever(&alive[i], &ticks[i], chained));
+        hosts[static_cast<std::size_t>(i)]->startRoutine(forever(&alive[i], &ticks[i], {}));
+    }
+    ASSERT_EQ(engine.routines().count(), 2u * kHosts);
+
+    std::vector<bool> stopped(kHosts, false);
+    auto stop = [&](int i) {
+        hosts[static_cast<std::size_t>(i)]->stopAllRoutines();
+        stopped[static_cast<std::size_t>(i)] = true;
+        if (i == kHosts - 1)
+            stopped[0] = true;
+    };
+    // Stop every other host from the end (the chained one first), then step and check.
+    std::size_t running = 2u * kHosts;
+    for (int i = kHosts - 1; i >= 0; i -= 2) {
+        stop(i);
+        running = 0;
+        for (int k = 0; k < kHosts; ++k) {
+            EXPECT_EQ(alive[static_cast<std::size_t>(k)], stopped[static_cast<std::size_t>(k)] ? 0 : 2)
+                << "host " << k << " after stopping host " << i;
+            running += stopped[static_cast<std::size_t>(k)] ? 0 : 2;
+        }
+        EXPECT_EQ(engine.routines().count(), running);
+        const std::vector<int> before = ticks;
+        engine.step(0.01);
+        for (int k = 0; k < kHosts; ++k)
+            EXPECT_EQ(ticks[static_cast<std::size_t>(k)] - before[static_cast<std::size_t>(k)],
+                stopped[static_cast<std::size_t>(k)] ? 0 : 2)
+                << "host " << k;
+    }
+    // Routines started after the compactions run and stop like the first ones.
+    RoutineId late = hosts[2]->startRoutine(forever(&alive[2], &ticks[2], {}));
+    EXPECT_TRUE(engine.routines().isRunning(late));
+    hosts[2]->object()->destroy();
+    engine.step(0.01);
+    EXPECT_FALSE(engine.routines().isRunning(late));
+    EXPECT_EQ(alive[2], 0);
+    EXPECT_EQ(engine.routines().count(), running - 2);
+    // The frames still running count into this test's locals: they go before the locals do.
+    engine.routines().stopEverything();
+    EXPECT_EQ(std::count(alive.begin(), alive.end(), 0), kHosts);
+}
+
+// A routine that stops its own owner's routines while it runs goes once it suspends.
+TEST_F(RoutineTest, RoutineStoppingItsOwnerEndsAtItsNextWait)
+{
+    int alive = 0;
+    int steps = 0;
+    auto selfStop = [&](Host* h) -> Routine {
+        FrameGuard guard(&alive);
+        co_await nextFrame();
+        ++steps;
+        h->stopAllRoutines();
+        EXPECT_EQ(alive, 1) << "the running frame stays until it suspends";
+        co_await nextFrame();
+        ++steps;
+    };
+    RoutineId id = host->startRoutine(selfStop(host));
+    engine.step(0.01);
+    engine.step(0.01);
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(alive, 0);
+    EXPECT_FALSE(engine.routines().isRunning(id));
+    EXPECT_EQ(engine.routines().count(), 0u);
 }
 
 } // namespace

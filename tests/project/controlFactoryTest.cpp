@@ -24,6 +24,7 @@
 #include "project/templateGlobalManager.h"
 #include "tests/support/ProjectScene.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -426,6 +427,45 @@ TEST(ControlFactory, ASafetyButtonsHitTestAndUnknownFont)
         EXPECT_FLOAT_EQ(back->safetyButtonLockDelay, on ? 1.5f : 3.0f);
         EXPECT_EQ(s.logged("safetyButtonLockDelay is not a finite number"), !on);
     }
+}
+
+// Anchors that are not finite numbers keep the template's, each pair with one log line, and
+// the control's corners stay finite; a finite pair beside it is taken.
+TEST(ControlFactory, ANonFiniteAnchorKeepsTheTemplates)
+{
+    uitest::ProjectScene s;
+    auto nan = record(1, ctrlType::BUTTON);
+    nan->anchMin = { 0.1f, 0.2f };
+    nan->anchMax = { NAN, NAN };
+    auto inf = record(2, ctrlType::BUTTON);
+    inf->anchMin = { INFINITY, 0.2f };
+    inf->anchMax = { 0.6f, 0.7f };
+    s.load(projectOf({ nan, inf }));
+    s.step();
+    // What the anchors are before a load writes them: the template's, in the live form.
+    engine::RectTransform* shape
+        = s.manager().createButton(record(3, ctrlType::BUTTON), false)->rectTransform();
+    ASSERT_NE(shape, nullptr);
+    const glm::vec2 templateMin = shape->anchorMin();
+    const glm::vec2 templateMax = shape->anchorMax();
+
+    engine::RectTransform* first = s.control(1)->rectTransform();
+    EXPECT_EQ(first->anchorMin(), glm::vec2(0.1f, 0.2f));
+    EXPECT_EQ(first->anchorMax(), templateMax);
+    engine::RectTransform* second = s.control(2)->rectTransform();
+    EXPECT_EQ(second->anchorMin(), templateMin);
+    EXPECT_EQ(second->anchorMax(), glm::vec2(0.6f, 0.7f));
+    for (auto* rt : { first, second })
+        for (const glm::vec3& corner : rt->worldCorners())
+            EXPECT_TRUE(std::isfinite(corner.x) && std::isfinite(corner.y)) << rt->object()->name();
+
+    std::size_t lines = 0;
+    for (const auto& line : s.logLines())
+        if (line.find("is not a finite number") != std::string::npos)
+            ++lines;
+    EXPECT_EQ(lines, 2u);
+    EXPECT_TRUE(s.logged("Control 1: anchMax is not a finite number"));
+    EXPECT_TRUE(s.logged("Control 2: anchMin is not a finite number"));
 }
 
 TEST(ControlFactory, LiveAndTemplateForms)

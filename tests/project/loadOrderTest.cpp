@@ -99,4 +99,30 @@ TEST(LoadOrder, AProjectWithoutControlsHasNoTree)
     EXPECT_EQ(project::getLoadOrder(*uitest::projectOf({}), report), nullptr);
 }
 
+// Panels nest up to the limit; a deeper panel, everything linked into it, and a second record
+// with a left-out ID are left out and counted; a button in the deepest allowed panel is built.
+TEST(LoadOrder, PanelsDeeperThanTheLimitAreLeftOutWithWhatTheyHold)
+{
+    constexpr std::int32_t kChain = project::kMaxPanelDepth + 3;
+    std::vector<std::shared_ptr<networkLayer::templateCtrl>> controls;
+    for (std::int32_t id = 1; id <= kChain; ++id)
+        controls.push_back(record(id, ctrlType::PANEL, id == 1 ? 1 : -1, 0, id == 1 ? -1 : id - 1));
+    controls.push_back(record(100, ctrlType::BUTTON, -1, 0, project::kMaxPanelDepth));
+    controls.push_back(record(101, ctrlType::SLIDER_2D, -1, 1, kChain));
+    controls.push_back(record(102, ctrlType::BUTTON, -1, 0, -1, 101));
+    controls.push_back(record(kChain, ctrlType::BUTTON, 2, 0));
+    auto p = uitest::projectOf(controls);
+    project::loadOrderReport report;
+    auto tree = project::getLoadOrder(*p, report);
+    ASSERT_NE(tree, nullptr);
+    std::vector<std::int32_t> built;
+    for (std::int32_t id = 1; id <= project::kMaxPanelDepth; ++id)
+        built.push_back(id);
+    built.push_back(100);
+    EXPECT_EQ(order(*tree), built);
+    EXPECT_EQ(report.tooDeep, 6u) << "three panels, the pad and the button on it, and the second record";
+    EXPECT_EQ(report.unplaced, 0u);
+    EXPECT_TRUE(report.duplicateIDs.empty());
+}
+
 } // namespace

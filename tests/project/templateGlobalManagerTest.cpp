@@ -8,6 +8,7 @@
 #include "controls/ScreenButtonParam.h"
 #include "controls/Slider2D.h"
 #include "engine/ui/Text.h"
+#include "project/loadOrder.h"
 #include "tests/connection/FakeCommandLink.h"
 #include "tests/support/ProjectScene.h"
 
@@ -145,6 +146,46 @@ TEST(ProjectLoading, TellsTheUserOnceOfControlsLeftOutAndOfUnreadElements)
     EXPECT_EQ(built, (std::vector<std::int32_t> { 1, 5 }))
         << "an unknown type builds nothing; its children do";
     EXPECT_TRUE(s.logged("cannot be built"));
+    EXPECT_TRUE(s.manager().isTemplateLoaded());
+}
+
+// A chain of panels deeper than the loader allows, beside an ordinary button: the panels up to
+// the limit and what they hold are built and live, the deeper ones and their contents are left
+// out with one log line naming the project, and the user is not told of missing parents.
+TEST(ProjectLoading, APanelChainPastTheLimitLosesOnlyItsDeeperPanels)
+{
+    uitest::ProjectScene s;
+    constexpr std::int32_t kChain = project::kMaxPanelDepth + 8;
+    std::vector<std::shared_ptr<networkLayer::templateCtrl>> controls { record(1000, ctrlType::BUTTON) };
+    for (std::int32_t id = 1; id <= kChain; ++id)
+        controls.push_back(record(id, ctrlType::PANEL, id == 1 ? 1 : -1, 0, id == 1 ? -1 : id - 1));
+    // A button in the deepest panel kept, and one in the first panel left out.
+    controls.push_back(record(2000, ctrlType::BUTTON, -1, 0, project::kMaxPanelDepth));
+    controls.push_back(record(3000, ctrlType::BUTTON, -1, 0, project::kMaxPanelDepth + 1));
+    auto p = projectOf(controls, "Deep chain");
+    s.load(p);
+    s.step();
+
+    for (std::int32_t id : { 1, project::kMaxPanelDepth, 1000, 2000 }) {
+        engine::SceneObject* GO = s.control(id);
+        ASSERT_NE(GO, nullptr) << id;
+        EXPECT_TRUE(GO->activeInHierarchy()) << id;
+    }
+    EXPECT_TRUE(s.control(2000)->isChildOf(s.control(project::kMaxPanelDepth)));
+    EXPECT_NE(s.control(2000)->getComponent<Edit>()->ctrlData, nullptr);
+    for (std::int32_t id : { project::kMaxPanelDepth + 1, kChain, 3000 })
+        EXPECT_EQ(s.control(id), nullptr) << id;
+    EXPECT_EQ(s.manager().allGOList.size(), static_cast<std::size_t>(project::kMaxPanelDepth + 2));
+
+    std::size_t lines = 0;
+    for (const auto& line : s.logLines())
+        if (line.find("deeper than") != std::string::npos) {
+            ++lines;
+            EXPECT_NE(line.find("Deep chain"), std::string::npos) << line;
+            EXPECT_NE(line.find("9 controls"), std::string::npos) << line;
+        }
+    EXPECT_EQ(lines, 1u);
+    EXPECT_TRUE(s.messageBoxes().empty()) << "no parent is missing";
     EXPECT_TRUE(s.manager().isTemplateLoaded());
 }
 
