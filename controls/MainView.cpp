@@ -10,9 +10,11 @@
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "shell/UISkin.h"
 #include "shell/WidgetBuilders.h"
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <tuple>
@@ -100,6 +102,8 @@ public:
     }
 };
 
+constexpr float labelInset = 5;
+
 engine::SceneObject* stretched(engine::Scene& scene, const std::string& name, engine::SceneObject* parent)
 {
     return widgets::panel(scene, name, parent, glm::vec2(0), glm::vec2(1));
@@ -116,6 +120,20 @@ void skinned(engine::SceneObject* object, shell::UISkin::skinType type)
         image->setType(engine::ui::Image::Type::Sliced);
 }
 
+// A bar label stays on one line inside its button's frame at any window width: it shrinks
+// from the size it was built with down to one that still reads.
+void fitLabel(engine::ui::Text& text)
+{
+    text.setHorizontalOverflow(engine::ui::HorizontalWrapMode::Overflow);
+    text.setResizeTextForBestFit(true);
+    text.setResizeTextMinSize(std::min(ScreenManager::legibleLabelSize, text.fontSize()));
+    text.setResizeTextMaxSize(text.fontSize());
+    // Clear of the sprite's frame; the skin's margins may widen this, never narrow it.
+    auto* rt = text.object()->rectTransform();
+    rt->setOffsetMin({ labelInset, 2 });
+    rt->setOffsetMax({ -labelInset, -2 });
+}
+
 engine::ui::Button* barButton(engine::Scene& scene, const std::string& name, engine::SceneObject* bar,
     float x0, float x1, const std::string& label)
 {
@@ -124,6 +142,9 @@ engine::ui::Button* barButton(engine::Scene& scene, const std::string& name, eng
     rt->setAnchors({ x0, 0.1f }, { x1, 0.9f });
     rt->setOffsetMin(glm::vec2(0));
     rt->setOffsetMax(glm::vec2(0));
+    if (engine::SceneObject* o = b->object()->findChild("Text"))
+        if (auto* text = o->getComponent<engine::ui::Text>())
+            fitLabel(*text);
     return b;
 }
 

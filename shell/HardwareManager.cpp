@@ -1025,6 +1025,10 @@ HardwareManager* HardwareManager::create(engine::Scene& scene)
         engine::SceneObject* resoList
             = placed(scene.createUiObject("ResoHiddenPanel", window), { 0, 0.38f }, { 0.5f, 0.78f });
         hm->ResoHiddenPanel = engine::Handle<engine::SceneObject>(resoList);
+        // Both lists lie over the dialog's rows and take the dialog's own ground, so that no
+        // skin shows the rows through them or pale text on a white list.
+        resoList->addComponent<engine::ui::Image>();
+        resoList->addComponent<UISkin>()->type = UISkin::skinType::WINDOW_BACKGROUND;
         const char* levels[] = { "High", "Medium", "Low", "Very low" };
         void (HardwareManager::*levelOps[])()
             = { &HardwareManager::SetResolutionHigh, &HardwareManager::SetResolutionMedium,
@@ -1054,6 +1058,7 @@ HardwareManager* HardwareManager::create(engine::Scene& scene)
         skinRect->setPivot({ 0.5f, 1 });
         skinRect->setSizeDelta({ 0, 2 });
         skinList->addComponent<engine::ui::Image>()->setColor({ 1, 1, 1, 1 });
+        skinList->addComponent<UISkin>()->type = UISkin::skinType::WINDOW_BACKGROUND;
         auto* skinColumn = skinList->addComponent<engine::ui::VerticalLayoutGroup>();
         skinColumn->setPadding({ 2, 2, 2, 0 });
         // The list grows 30 for each skin: the buttons share that height, a new object's

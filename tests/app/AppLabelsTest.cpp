@@ -3,6 +3,8 @@
 #include "app/AppScene.h"
 #include "connection/windows/passwordManager.h"
 #include "controls/Edit.h"
+#include "engine/RectTransform.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "link/TCPLayer.h"
 #include "link/discovery.h"
@@ -38,17 +40,38 @@ std::string withoutSpaces(std::string_view text)
     return out;
 }
 
-// The text shows all of its words on one line that lies inside its rectangle, at a legible size.
+// Room a label keeps from the sides of the box it is drawn on, so it never touches its frame.
+constexpr float clearance = 3;
+
+// The nearest box drawn under the text: an ancestor's image.
+const engine::SceneObject* boxOf(const engine::ui::Text& text)
+{
+    for (const engine::SceneObject* o = text.object()->parent(); o; o = o->parent())
+        if (o->getComponent<engine::ui::Image>())
+            return o;
+    return text.object();
+}
+
+// The text shows all of its words on one line that lies inside its rectangle and clear of the
+// sides of its box, at a legible size.
 testing::AssertionResult laidOutWhole(engine::ui::Text& text)
 {
-    const glm::vec2 size = text.object()->rectTransform()->rect().size;
+    const engine::RectTransform* rt = text.object()->rectTransform();
+    const glm::vec2 size = rt->rect().size;
+    const auto corners = rt->worldCorners();
+    const auto box = boxOf(text)->rectTransform()->worldCorners();
+    const float scale = size.x > 0 ? (corners[2].x - corners[0].x) / size.x : 1;
     const engine::ui::TextLayoutResult& layout = text.layout();
     std::string shown;
     for (const auto& line : layout.lines) {
         shown += line.text;
-        if (line.x < -0.5f || line.x + line.width > size.x + 0.5f)
+        const float left = corners[0].x + line.x * scale;
+        const float right = left + line.width * scale;
+        if (line.x < -0.5f || line.x + line.width > size.x + 0.5f
+            || left < box[0].x + clearance * scale - 0.5f || right > box[2].x - clearance * scale + 0.5f)
             return testing::AssertionFailure()
-                << "\"" << text.text() << "\" is " << line.width << " wide in a rectangle of " << size.x;
+                << "\"" << text.text() << "\" is " << line.width << " wide in a rectangle of " << size.x
+                << " on a box of " << (box[2].x - box[0].x) / scale;
     }
     if (withoutSpaces(shown) != withoutSpaces(engine::ui::displayText(text.text(), text.supportRichText())))
         return testing::AssertionFailure()

@@ -243,6 +243,18 @@ Image sfFrame(float cut, float fillAlpha, float rim, bool titleBar)
     });
 }
 
+// The HUD button: a bright chamfered rim with a glow that fades out well inside the 9-slice
+// border, so a button drawn without its centre shows an even frame and no box within it.
+Image sfButton()
+{
+    return paint(64, 64, [](float x, float y) {
+        const float d = chamferBox(x, y, 32, 32, 31, 31, 10);
+        const float rim = coverage(d) * (1 - coverage(d + 2));
+        const float glow = coverage(d + 2) * clamp01(1 - (-d - 2) / 7) * 0.45f;
+        return over(grey(0.75f, glow), kWhite, rim);
+    });
+}
+
 Image sfBackground()
 {
     return paint(64, 64, [](float x, float y) {
@@ -324,7 +336,7 @@ std::vector<SpriteArt> drawAll()
     add("gamepadInverse", gamepad(true));
     add("lockSprite", padlock(true));
     add("unlockSprite", padlock(false));
-    add("SFButton", sfFrame(10, 0.55f, 2, false), glm::ivec4(14));
+    add("SFButton", sfButton(), glm::ivec4(14));
     add("SFGeneric", sfFrame(6, 0.35f, 1.5f, false), glm::ivec4(10));
     add("SFTitle", sfFrame(12, 0.7f, 2, true), glm::ivec4(16));
     add("SFWindow", sfFrame(16, 0.8f, 3, false), glm::ivec4(20));

@@ -1,0 +1,154 @@
+// The app's scene drawn offscreen in each built-in skin: the top bar and the Param dialog's lists.
+#include "app/AppScene.h"
+#include "connection/windows/passwordManager.h"
+#include "controls/Edit.h"
+#include "engine/ui/CanvasSet.h"
+#include "engine/ui/FontLibrary.h"
+#include "link/TCPLayer.h"
+#include "link/discovery.h"
+#include "shell/HardwareManager.h"
+#include "shell/IEditModeServices.h"
+#include "shell/IHardwareManager.h"
+#include "shell/IServerCommands.h"
+#include "shell/ProjectAssets.h"
+#include "shell/SkinSpriteHolder.h"
+#include "shell/UISkin.h"
+#include "tests/engine/render/GlTestSupport.h"
+#include "tests/support/ShellScene.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Result = shell::MessageBoxScript::MessageBoxResult;
+using engine::render::testing::GlTest;
+
+class AppLook : public GlTest {
+protected:
+    void SetUp() override
+    {
+        GlTest::SetUp();
+        renderer = std::make_unique<engine::render::GlRenderer>(
+            window->gl(), [](std::string_view name, engine::render::FontStyle style, int size) {
+                return engine::ui::FontLibrary::instance().font(
+                    name, static_cast<engine::ui::FontStyle>(static_cast<int>(style)), size);
+            });
+        folder = fs::temp_directory_path() / ("tarvic-applook-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        out = fs::path(TARVIC_TEST_OUTPUT_DIR) / "app-look";
+        fs::create_directories(out);
+    }
+    void TearDown() override
+    {
+        networkLayer::TCPLayer::autoReconnect = false;
+        networkLayer::TCPLayer::shutdownAll();
+        networkLayer::TCPLayer::waitForLinkThreads(std::chrono::milliseconds(5000));
+        shell::IHardwareManager::instance.install(nullptr);
+        shell::IEditFlags::instance.install(nullptr);
+        shell::IServerCommands::instance.install(nullptr);
+        Edit::editMode = false;
+        fs::remove_all(folder);
+        GlTest::TearDown();
+    }
+
+    void start(uitest::ShellScene& s)
+    {
+        s.platform().setDataFolder(folder);
+        s.scene().find("PrefabManagerGO")->destroyImmediate();
+        app::buildAppScene(s.scene());
+        s.step(6);
+        auto* password = s.scene().find("passwordManagerGO")->getComponent<networkLayer::passwordManager>();
+        ASSERT_TRUE(s.click(*password->passwordPanel, "CancelButton"));
+        s.step();
+        ASSERT_TRUE(s.answer(Result::OK));
+        s.step(3);
+    }
+
+    engine::render::Image shot(uitest::ShellScene& s, const std::string& name)
+    {
+        s.step(2);
+        const glm::ivec2 size = s.platform().screenSize();
+        engine::render::DrawList list;
+        engine::ui::collectDrawCommands(s.scene(), list);
+        engine::render::Image image = capture(list, size.x, size.y);
+        EXPECT_TRUE(engine::render::writePng(image, (out / (name + ".png")).string()));
+        return image;
+    }
+
+    fs::path folder;
+    fs::path out;
+};
+
+// Luminance spread of a row of pixels, 0 to 255.
+int spread(const engine::render::Image& image, int x0, int x1, int y)
+{
+    int lo = 255, hi = 0;
+    for (int x = x0; x <= x1; ++x) {
+        const auto p = image.at(x, y);
+        const int l = (p.r * 30 + p.g * 59 + p.b * 11) / 100;
+        lo = std::min(lo, l);
+        hi = std::max(hi, l);
+    }
+    return hi - lo;
+}
+
+TEST_P(AppLook, TopBarButtonsShowTheirSpriteWithNoBoxInside)
+{
+    uitest::ShellScene s({ 1280, 800 });
+    ASSERT_NO_FATAL_FAILURE(start(s));
+    engine::SceneObject* edit = s.scene().find("Canvas/TopBar/EditButton");
+    ASSERT_NE(edit, nullptr);
+    for (const std::string& skin : shell::SkinSpriteHolder::skinNames()) {
+        SCOPED_TRACE(skin);
+        shell::UISkin::loadXml(shell::ProjectAssets::current().getResourceXml(skin).get());
+        const engine::render::Image image
+            = shot(s, "top-bar-" + skin + "-" + engine::render::testing::flavorName({ GetParam(), 0 }));
+        // Where the sprite's 9-slice border meets its centre, between the frame and the
+        // label: an even face (or an even open frame), never the edge of a box.
+        const auto corners = edit->rectTransform()->worldCorners();
+        const int left = static_cast<int>(corners[0].x);
+        const int y = static_cast<int>((corners[0].y + corners[2].y) / 2);
+        EXPECT_LT(spread(image, left + 11, left + 20, y), 40) << "at x " << left << ", y " << y;
+    }
+}
+
+TEST_P(AppLook, TheParamDialogsListsTakeTheDialogsGround)
+{
+    uitest::ShellScene s({ 1280, 800 });
+    ASSERT_NO_FATAL_FAILURE(start(s));
+    ASSERT_TRUE(s.clickObject(*s.scene().find("Canvas/TopBar/EditButton")));
+    s.step(2);
+    engine::SceneObject* menu = s.scene().find("Canvas/EditMenuArea")->findChild("templatePanel");
+    ASSERT_TRUE(s.click(*menu, "ParamButton"));
+    s.step(2);
+    auto* hm = shell::HardwareManager::hMStatic.get();
+    ASSERT_NE(hm, nullptr);
+    for (const std::string& skin : shell::SkinSpriteHolder::skinNames()) {
+        SCOPED_TRACE(skin);
+        shell::UISkin::loadXml(shell::ProjectAssets::current().getResourceXml(skin).get());
+        hm->Init();
+        s.step(2);
+        ASSERT_TRUE(s.click(*hm->ParamShadingPanel, "SkinButton"));
+        const auto image
+            = shot(s, "param-skins-" + skin + "-" + engine::render::testing::flavorName({ GetParam(), 0 }));
+        // The list's ground is the dialog's, not a white panel.
+        const auto corners = hm->SkinHiddenPanel->rectTransform()->worldCorners();
+        const auto ground = image.at(static_cast<int>(corners[0].x) + 1, static_cast<int>(corners[0].y) + 1);
+        const glm::vec4 back = shell::UISkin::windowBackColor;
+        if (back.r + back.g + back.b < 1.5f) {
+            EXPECT_LT(ground.r + ground.g + ground.b, 3 * 160) << "a dark skin's list is dark";
+        }
+        ASSERT_TRUE(s.click(*hm->ParamShadingPanel, "SkinButton"));
+        ASSERT_TRUE(s.click(*hm->ParamShadingPanel, "ResolutionButton"));
+        shot(s, "param-levels-" + skin + "-" + engine::render::testing::flavorName({ GetParam(), 0 }));
+        ASSERT_TRUE(s.click(*hm->ParamShadingPanel, "ResolutionButton"));
+    }
+}
+
+TARVIC_GL_FLAVORS(AppLook);
+
+} // namespace
