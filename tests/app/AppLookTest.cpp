@@ -149,6 +149,39 @@ TEST_P(AppLook, TheParamDialogsListsTakeTheDialogsGround)
     }
 }
 
+// One picture per palette category and skin in the test output, to look at; each category
+// shows its entries inside the menu.
+TEST_P(AppLook, EachPaletteCategoryInEachSkin)
+{
+    uitest::ShellScene s({ 1280, 800 });
+    ASSERT_NO_FATAL_FAILURE(start(s));
+    ASSERT_TRUE(s.clickObject(*s.scene().find("Canvas/TopBar/EditButton")));
+    s.step(2);
+    engine::SceneObject* menu = s.scene().find("Canvas/EditMenuArea")->findChild("templatePanel");
+    ASSERT_NE(menu, nullptr);
+    const std::pair<const char*, const char*> categories[] = { { "Buttons", "templatePanelButtons" },
+        { "Sliders", "templatePanelSliders" }, { "Panels", "templatePanelPanels" },
+        { "Hats", "templatePanelPOVs" }, { "Images", "templatePanelImages" },
+        { "Texts", "templatePanelTexts" }, { "Tilt", "templatePanelAccelero" },
+        { "Gauges", "templatePanelGauges" }, { "Pads", "templatePanelPad" } };
+    for (const std::string& skin : shell::SkinSpriteHolder::skinNames()) {
+        shell::UISkin::loadXml(shell::ProjectAssets::current().getResourceXml(skin).get());
+        for (const auto& [label, panelName] : categories) {
+            SCOPED_TRACE(skin + " " + label);
+            ASSERT_TRUE(s.click(*menu, std::string(label) + "Category"));
+            shot(s,
+                std::string("palette-") + label + "-" + skin + "-"
+                    + engine::render::testing::flavorName({ GetParam(), 0 }));
+            engine::SceneObject* panel = uitest::UiScene::part(*menu, panelName);
+            ASSERT_NE(panel, nullptr);
+            int shown = 0;
+            for (engine::SceneObject* entry : panel->children())
+                shown += entry->activeInHierarchy();
+            EXPECT_GT(shown, 0);
+        }
+    }
+}
+
 TARVIC_GL_FLAVORS(AppLook);
 
 } // namespace

@@ -255,6 +255,67 @@ Image sfButton()
     });
 }
 
+// The base templates' pictures: each says at palette size what control it is, on a light or
+// a dark ground alike, because it carries its own dark rim.
+
+// A control's face: a light face inside a dark rim, sliced.
+Image templateFace()
+{
+    return paint(32, 32, [](float x, float y) {
+        const float d = roundedBox(x, y, 16, 16, 15.5f, 15.5f, 6);
+        const float light = 0.97f - (1 - y / 32.0f) * 0.12f;
+        return outlined(d, grey(light), grey(0.25f), 2.5f);
+    });
+}
+
+// A panel: a rim, a darker title band along the top and a light body, sliced so that the band
+// keeps its height.
+Image templatePanel()
+{
+    return paint(64, 64, [](float x, float y) {
+        const float d = roundedBox(x, y, 32, 32, 31.5f, 31.5f, 6);
+        const Colour body = y > 46 ? grey(0.55f) : grey(0.92f);
+        return outlined(d, body, grey(0.2f), 2.5f);
+    });
+}
+
+// A framed picture: sky, a sun and two hills inside a dark frame.
+Image templatePicture()
+{
+    return paint(64, 48, [](float x, float y) {
+        const float frame = roundedBox(x, y, 32, 24, 31.5f, 23.5f, 3);
+        Colour c { 0.55f, 0.75f, 0.95f, 1 };
+        c = over(c, { 1, 0.85f, 0.3f, 1 }, coverage(circle(x, y, 46, 34, 6)));
+        c = over(c, { 0.3f, 0.6f, 0.3f, 1 }, coverage(circle(x, y, 20, -8, 26)));
+        c = over(c, { 0.2f, 0.5f, 0.25f, 1 }, coverage(circle(x, y, 50, -14, 26)));
+        const Colour rim = grey(0.2f);
+        return over(over({ 0, 0, 0, 0 }, rim, coverage(frame)), c, coverage(frame + 3));
+    });
+}
+
+// A hat: a ring with an arrow for each of the eight directions.
+Image templateHatRing()
+{
+    return paint(64, 64, [](float x, float y) {
+        Colour c = outlined(circle(x, y, 32, 32, 31), grey(0.9f), grey(0.25f), 2.5f);
+        c = over(c, grey(0.6f), coverage(std::abs(circle(x, y, 32, 32, 12)) - 1.5f));
+        for (int i = 0; i < 8; ++i) {
+            const float a = static_cast<float>(i) * 0.78539816f;
+            const float dx = std::cos(a), dy = std::sin(a);
+            const float tipX = 32 + dx * 28, tipY = 32 + dy * 28;
+            const float baseX = 32 + dx * 19, baseY = 32 + dy * 19;
+            const float side = i % 2 == 0 ? 5.0f : 4.0f;
+            const float ax = baseX - dy * side, ay = baseY + dx * side;
+            const float bx = baseX + dy * side, by = baseY - dx * side;
+            // Either winding: the arrow covers what lies inside one of the two.
+            const float k = std::max(coverage(-triangle(x, y, tipX, tipY, ax, ay, bx, by)),
+                coverage(-triangle(x, y, tipX, tipY, bx, by, ax, ay)));
+            c = over(c, grey(0.25f), k);
+        }
+        return c;
+    });
+}
+
 Image sfBackground()
 {
     return paint(64, 64, [](float x, float y) {
@@ -351,6 +412,10 @@ std::vector<SpriteArt> drawAll()
     add("Checkmark", checkmark());
     add("InputFieldBackground", inputFieldBackground(), glm::ivec4(10));
     add("Knob", knob());
+    add("templateFace", templateFace(), glm::ivec4(10));
+    add("templatePanel", templatePanel(), { 12, 12, 12, 22 });
+    add("templatePicture", templatePicture());
+    add("templateHatRing", templateHatRing());
     return out;
 }
 
