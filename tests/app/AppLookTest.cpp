@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <unistd.h>
 
 namespace {
@@ -68,14 +69,28 @@ protected:
         s.step(3);
     }
 
-    engine::render::Image shot(uitest::ShellScene& s, const std::string& name)
+    // Draws the frame and writes it, or only the part under `only`, into the test output.
+    engine::render::Image shot(
+        uitest::ShellScene& s, const std::string& name, const engine::SceneObject* only = nullptr)
     {
         s.step(2);
         const glm::ivec2 size = s.platform().screenSize();
         engine::render::DrawList list;
         engine::ui::collectDrawCommands(s.scene(), list);
         engine::render::Image image = capture(list, size.x, size.y);
-        EXPECT_TRUE(engine::render::writePng(image, (out / (name + ".png")).string()));
+        engine::render::Image written = image;
+        if (only) {
+            const auto c = only->rectTransform()->worldCorners();
+            const int x0 = std::clamp(static_cast<int>(c[0].x), 0, size.x - 1);
+            const int y0 = std::clamp(static_cast<int>(c[0].y), 0, size.y - 1);
+            const int x1 = std::clamp(static_cast<int>(c[2].x), x0 + 1, size.x);
+            const int y1 = std::clamp(static_cast<int>(c[2].y), y0 + 1, size.y);
+            written = engine::render::Image(x1 - x0, y1 - y0);
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    written.set(x - x0, y - y0, image.at(x, y));
+        }
+        EXPECT_TRUE(engine::render::writePng(written, (out / (name + ".png")).string()));
         return image;
     }
 
@@ -149,8 +164,27 @@ TEST_P(AppLook, TheParamDialogsListsTakeTheDialogsGround)
     }
 }
 
-// One picture per palette category and skin in the test output, to look at; each category
-// shows its entries inside the menu.
+// Shares of dark and of light pixels inside a world rectangle of the picture.
+std::pair<float, float> darkAndLight(const engine::render::Image& image, glm::vec3 min, glm::vec3 max)
+{
+    int dark = 0, light = 0, all = 0;
+    for (int y = std::max(0, static_cast<int>(min.y)); y < std::min(image.height(), static_cast<int>(max.y));
+         ++y)
+        for (int x = std::max(0, static_cast<int>(min.x));
+             x < std::min(image.width(), static_cast<int>(max.x)); ++x) {
+            const auto p = image.at(x, y);
+            const int l = (p.r * 30 + p.g * 59 + p.b * 11) / 100;
+            dark += l < 70;
+            light += l > 100;
+            ++all;
+        }
+    return { all ? static_cast<float>(dark) / static_cast<float>(all) : 0.0f,
+        all ? static_cast<float>(light) / static_cast<float>(all) : 0.0f };
+}
+
+// One picture of the palette per category and skin in the test output. The entries drawn from
+// the base templates' own pictures show a dark rim or mark and a light face, so that none is
+// white on a white palette or a bare word on a dark one.
 TEST_P(AppLook, EachPaletteCategoryInEachSkin)
 {
     uitest::ShellScene s({ 1280, 800 });
@@ -164,19 +198,34 @@ TEST_P(AppLook, EachPaletteCategoryInEachSkin)
         { "Hats", "templatePanelPOVs" }, { "Images", "templatePanelImages" },
         { "Texts", "templatePanelTexts" }, { "Tilt", "templatePanelAccelero" },
         { "Gauges", "templatePanelGauges" }, { "Pads", "templatePanelPad" } };
+    // Entries whose look comes from their own picture (the sliders and pads draw theirs from
+    // their parts' colours).
+    const std::set<std::string> pictured { "buttonPrefab", "togglePrefab", "safetyButton", "panelPrefab",
+        "POVPrefab", "imagePrefab", "textPrefab", "gaugePrefab", "slider2DPrefab" };
     for (const std::string& skin : shell::SkinSpriteHolder::skinNames()) {
         shell::UISkin::loadXml(shell::ProjectAssets::current().getResourceXml(skin).get());
         for (const auto& [label, panelName] : categories) {
             SCOPED_TRACE(skin + " " + label);
             ASSERT_TRUE(s.click(*menu, std::string(label) + "Category"));
-            shot(s,
-                std::string("palette-") + label + "-" + skin + "-"
-                    + engine::render::testing::flavorName({ GetParam(), 0 }));
             engine::SceneObject* panel = uitest::UiScene::part(*menu, panelName);
             ASSERT_NE(panel, nullptr);
+            engine::SceneObject* view = panel->parent() ? panel->parent() : panel;
+            const auto image = shot(s,
+                std::string("palette-") + label + "-" + skin + "-"
+                    + engine::render::testing::flavorName({ GetParam(), 0 }),
+                view);
             int shown = 0;
-            for (engine::SceneObject* entry : panel->children())
-                shown += entry->activeInHierarchy();
+            for (engine::SceneObject* entry : panel->children()) {
+                if (!entry->activeInHierarchy())
+                    continue;
+                ++shown;
+                if (!pictured.count(entry->name()))
+                    continue;
+                const auto c = entry->rectTransform()->worldCorners();
+                const auto [dark, light] = darkAndLight(image, c[0], c[2]);
+                EXPECT_GT(dark, 0.03f) << entry->name() << ": a dark rim or mark";
+                EXPECT_GT(light, 0.2f) << entry->name() << ": a light face";
+            }
             EXPECT_GT(shown, 0);
         }
     }

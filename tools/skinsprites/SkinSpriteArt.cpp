@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace skinsprites {
 
@@ -255,41 +256,76 @@ Image sfButton()
     });
 }
 
-// The base templates' pictures: each says at palette size what control it is, on a light or
-// a dark ground alike, because it carries its own dark rim.
+// The base templates' pictures. The controls draw them stretched over their whole part, so
+// each is drawn at about the size of a palette entry; each carries its own dark rim, so it
+// reads on a light palette and on a dark one alike, and the control's colour tints it.
 
-// A control's face: a light face inside a dark rim, sliced.
+constexpr Colour kRim { 0.22f, 0.22f, 0.24f, 1 };
+
+// A control's face: a light face, a shade lighter at the top, inside a dark rounded rim.
+Colour faceAt(float x, float y, float w, float h)
+{
+    const float d = roundedBox(x, y, w / 2, h / 2, w / 2 - 0.5f, h / 2 - 0.5f, 8);
+    const float light = 0.86f + 0.14f * (y / h);
+    return outlined(d, grey(light), kRim, 3);
+}
+
 Image templateFace()
 {
-    return paint(32, 32, [](float x, float y) {
-        const float d = roundedBox(x, y, 16, 16, 15.5f, 15.5f, 6);
-        const float light = 0.97f - (1 - y / 32.0f) * 0.12f;
-        return outlined(d, grey(light), grey(0.25f), 2.5f);
+    return paint(96, 64, [](float x, float y) { return faceAt(x, y, 96, 64); });
+}
+
+// A toggle: the face with the lit bar of its on state along the foot.
+Image templateToggle()
+{
+    return paint(96, 64, [](float x, float y) {
+        const Colour c = faceAt(x, y, 96, 64);
+        return over(c, { 0.25f, 0.6f, 1, 1 }, coverage(roundedBox(x, y, 48, 10, 36, 3.5f, 3.5f)));
     });
 }
 
-// A panel: a rim, a darker title band along the top and a light body, sliced so that the band
-// keeps its height.
+// A padlock of the given size with its body's lower-left corner at (x0, y0).
+float padlockShape(float x, float y, float x0, float y0, float size)
+{
+    const float u = (x - x0) / size * 32, v = (y - y0) / size * 32;
+    const float body = roundedBox(u, v, 16, 10, 11, 9, 2);
+    const float ring = std::abs(circle(u, v, 16, 20, 7)) - 2.5f;
+    const float shackle = std::max(ring, 19 - v);
+    const float legs = std::max(std::abs(std::abs(u - 16) - 7) - 2.5f, std::max(v - 20, 18 - v));
+    return std::min({ body, shackle, legs }) * size / 32;
+}
+
+// A safety button: the face with its padlock in the upper-left corner.
+Image templateSafety()
+{
+    return paint(96, 64, [](float x, float y) {
+        const Colour c = faceAt(x, y, 96, 64);
+        return over(c, kRim, coverage(padlockShape(x, y, 7, 30, 28)));
+    });
+}
+
+// A panel: a rim, a darker title band along the top and a light body.
 Image templatePanel()
 {
-    return paint(64, 64, [](float x, float y) {
-        const float d = roundedBox(x, y, 32, 32, 31.5f, 31.5f, 6);
-        const Colour body = y > 46 ? grey(0.55f) : grey(0.92f);
-        return outlined(d, body, grey(0.2f), 2.5f);
+    return paint(96, 64, [](float x, float y) {
+        const float d = roundedBox(x, y, 48, 32, 47.5f, 31.5f, 5);
+        const Colour body = y > 48 ? grey(0.6f) : grey(0.94f);
+        Colour c = outlined(d, body, kRim, 3);
+        // The seam under the title band.
+        return over(c, kRim, coverage(std::abs(y - 48) - 0.75f) * coverage(d + 3));
     });
 }
 
 // A framed picture: sky, a sun and two hills inside a dark frame.
 Image templatePicture()
 {
-    return paint(64, 48, [](float x, float y) {
-        const float frame = roundedBox(x, y, 32, 24, 31.5f, 23.5f, 3);
+    return paint(96, 64, [](float x, float y) {
+        const float frame = roundedBox(x, y, 48, 32, 47.5f, 31.5f, 3);
         Colour c { 0.55f, 0.75f, 0.95f, 1 };
-        c = over(c, { 1, 0.85f, 0.3f, 1 }, coverage(circle(x, y, 46, 34, 6)));
-        c = over(c, { 0.3f, 0.6f, 0.3f, 1 }, coverage(circle(x, y, 20, -8, 26)));
-        c = over(c, { 0.2f, 0.5f, 0.25f, 1 }, coverage(circle(x, y, 50, -14, 26)));
-        const Colour rim = grey(0.2f);
-        return over(over({ 0, 0, 0, 0 }, rim, coverage(frame)), c, coverage(frame + 3));
+        c = over(c, { 1, 0.85f, 0.3f, 1 }, coverage(circle(x, y, 70, 44, 8)));
+        c = over(c, { 0.32f, 0.62f, 0.3f, 1 }, coverage(circle(x, y, 28, -14, 38)));
+        c = over(c, { 0.2f, 0.5f, 0.25f, 1 }, coverage(circle(x, y, 78, -24, 40)));
+        return over(over({ 0, 0, 0, 0 }, kRim, coverage(frame)), c, coverage(frame + 4));
     });
 }
 
@@ -297,22 +333,72 @@ Image templatePicture()
 Image templateHatRing()
 {
     return paint(64, 64, [](float x, float y) {
-        Colour c = outlined(circle(x, y, 32, 32, 31), grey(0.9f), grey(0.25f), 2.5f);
-        c = over(c, grey(0.6f), coverage(std::abs(circle(x, y, 32, 32, 12)) - 1.5f));
+        Colour c = outlined(circle(x, y, 32, 32, 31), grey(0.95f), kRim, 3);
+        c = over(c, grey(0.55f), coverage(std::abs(circle(x, y, 32, 32, 12)) - 1.5f));
         for (int i = 0; i < 8; ++i) {
             const float a = static_cast<float>(i) * 0.78539816f;
             const float dx = std::cos(a), dy = std::sin(a);
-            const float tipX = 32 + dx * 28, tipY = 32 + dy * 28;
-            const float baseX = 32 + dx * 19, baseY = 32 + dy * 19;
-            const float side = i % 2 == 0 ? 5.0f : 4.0f;
-            const float ax = baseX - dy * side, ay = baseY + dx * side;
-            const float bx = baseX + dy * side, by = baseY - dx * side;
-            // Either winding: the arrow covers what lies inside one of the two.
-            const float k = std::max(coverage(-triangle(x, y, tipX, tipY, ax, ay, bx, by)),
-                coverage(-triangle(x, y, tipX, tipY, bx, by, ax, ay)));
-            c = over(c, grey(0.25f), k);
+            const float tipX = 32 + dx * 27, tipY = 32 + dy * 27;
+            const float baseX = 32 + dx * 18, baseY = 32 + dy * 18;
+            const float side = i % 2 == 0 ? 5.5f : 4.0f;
+            float ax = baseX - dy * side, ay = baseY + dx * side;
+            float bx = baseX + dy * side, by = baseY - dx * side;
+            // Counter-clockwise, so that the distance is negative inside.
+            if ((ax - tipX) * (by - tipY) - (ay - tipY) * (bx - tipX) < 0) {
+                std::swap(ax, bx);
+                std::swap(ay, by);
+            }
+            const float k = coverage(triangle(x, y, tipX, tipY, ax, ay, bx, by));
+            c = over(c, kRim, k);
         }
         return c;
+    });
+}
+
+// A hat's middle: a disc well inside its square, so that the ring's arrows show round it.
+Image templateHatMiddle()
+{
+    return paint(
+        64, 64, [](float x, float y) { return outlined(circle(x, y, 32, 32, 19), kWhite, grey(0.6f), 2); });
+}
+
+// A 2D pad's field: a framed square with a grid and its centre cross.
+Image templateField()
+{
+    return paint(64, 64, [](float x, float y) {
+        const float d = roundedBox(x, y, 32, 32, 31.5f, 31.5f, 4);
+        Colour c = outlined(d, grey(0.93f), kRim, 3);
+        const float gx = std::abs(std::fmod(x + 16, 16.0f) - 8.0f);
+        const float gy = std::abs(std::fmod(y + 16, 16.0f) - 8.0f);
+        const float grid = coverage(std::min(8.0f - gx, 8.0f - gy) - 0.5f) * coverage(d + 3);
+        c = over(c, grey(0.7f), grid);
+        const float cross = std::min(std::abs(x - 32), std::abs(y - 32)) - 0.9f;
+        return over(c, grey(0.4f), coverage(cross) * coverage(d + 3));
+    });
+}
+
+// A gauge's scale: a framed face with ticks along its foot, every fifth one long.
+Image templateGauge()
+{
+    return paint(96, 64, [](float x, float y) {
+        Colour c = faceAt(x, y, 96, 64);
+        for (int i = 0; i <= 10; ++i) {
+            const float tx = 12 + static_cast<float>(i) * 7.2f;
+            const float top = i % 5 == 0 ? 22.0f : 15.0f;
+            const float tick = std::max(std::abs(x - tx) - 1.0f, std::max(6 - y, y - top));
+            c = over(c, kRim, coverage(tick));
+        }
+        return c;
+    });
+}
+
+// A text's ground: a pale sheet in a thin square frame, with a rule under the line.
+Image templateTextGround()
+{
+    return paint(96, 64, [](float x, float y) {
+        const float d = roundedBox(x, y, 48, 32, 47.5f, 31.5f, 2);
+        Colour c = outlined(d, { 0.99f, 0.97f, 0.88f, 1 }, kRim, 3);
+        return over(c, grey(0.45f), coverage(std::abs(y - 14) - 1) * coverage(d + 10));
     });
 }
 
@@ -412,10 +498,16 @@ std::vector<SpriteArt> drawAll()
     add("Checkmark", checkmark());
     add("InputFieldBackground", inputFieldBackground(), glm::ivec4(10));
     add("Knob", knob());
-    add("templateFace", templateFace(), glm::ivec4(10));
-    add("templatePanel", templatePanel(), { 12, 12, 12, 22 });
+    add("templateFace", templateFace());
+    add("templateToggle", templateToggle());
+    add("templateSafety", templateSafety());
+    add("templatePanel", templatePanel());
     add("templatePicture", templatePicture());
     add("templateHatRing", templateHatRing());
+    add("templateHatMiddle", templateHatMiddle());
+    add("templateField", templateField());
+    add("templateGauge", templateGauge());
+    add("templateTextGround", templateTextGround());
     return out;
 }
 
