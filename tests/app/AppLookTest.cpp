@@ -6,6 +6,7 @@
 #include "engine/ui/FontLibrary.h"
 #include "link/TCPLayer.h"
 #include "link/discovery.h"
+#include "project/templateGlobalManager.h"
 #include "shell/HardwareManager.h"
 #include "shell/IEditModeServices.h"
 #include "shell/IHardwareManager.h"
@@ -227,6 +228,57 @@ TEST_P(AppLook, EachPaletteCategoryInEachSkin)
                 EXPECT_GT(light, 0.2f) << entry->name() << ": a light face";
             }
             EXPECT_GT(shown, 0);
+        }
+    }
+}
+
+// The demo's base templates placed on a screen, one picture per skin in the test output: each
+// keeps its rim and face at screen size.
+TEST_P(AppLook, TheBaseTemplatesOnAScreenInEachSkin)
+{
+    uitest::ShellScene s({ 1280, 800 });
+    ASSERT_NO_FATAL_FAILURE(start(s));
+    templateGlobalManager* manager = templateGlobalManager::TGMStatic.load();
+    ASSERT_NE(manager, nullptr);
+    std::vector<std::shared_ptr<networkLayer::templateCtrl>> controls;
+    const auto& names = shell::SkinSpriteHolder::baseTemplateNames();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::shared_ptr<networkLayer::templateCtrl> c = networkLayer::templateCtrl::FromXml(
+            shell::ProjectAssets::current().getResourceXml(names[i]).get());
+        ASSERT_NE(c, nullptr) << names[i];
+        c->ID = static_cast<std::int32_t>(i + 1);
+        const float x = 0.02f + 0.19f * static_cast<float>(i % 5);
+        const float y = 0.68f - 0.32f * static_cast<float>(i / 5);
+        c->anchMin = { x, y };
+        c->anchMax = { x + 0.16f, y + 0.26f };
+        controls.push_back(std::move(c));
+    }
+    auto project = std::make_shared<networkLayer::template_>();
+    project->ID = 1;
+    project->name = "Base templates";
+    project->gameName = "Demo";
+    project->controlList = controls;
+    manager->loadSpecifiedTemplate(project, true);
+    s.step(6);
+    const std::set<std::string> pictured { "buttonBase", "toggleButtonBase", "safetyButtonBase", "panelBase",
+        "POVBase", "imageBase", "textBase", "gaugeBase", "slider2DBase", "Pad8Base", "sliderBase",
+        "multiAxisBase" };
+    for (const std::string& skin : shell::SkinSpriteHolder::skinNames()) {
+        SCOPED_TRACE(skin);
+        shell::UISkin::loadXml(shell::ProjectAssets::current().getResourceXml(skin).get());
+        const auto image = shot(s,
+            "screen-base-templates-" + skin + "-" + engine::render::testing::flavorName({ GetParam(), 0 }));
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (!pictured.count(names[i]))
+                continue;
+            engine::SceneObject* live = nullptr;
+            templateGlobalManager::CtrlPtr record;
+            ASSERT_TRUE(manager->getControlData(static_cast<std::int32_t>(i + 1), live, record)) << names[i];
+            ASSERT_NE(live, nullptr) << names[i];
+            const auto c = live->rectTransform()->worldCorners();
+            const auto [dark, light] = darkAndLight(image, c[0], c[2]);
+            EXPECT_GT(dark, 0.03f) << names[i] << ": a dark rim or mark";
+            EXPECT_GT(light, 0.2f) << names[i] << ": a light face";
         }
     }
 }

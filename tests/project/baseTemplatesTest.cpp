@@ -109,6 +109,16 @@ networkLayer::templateCtrl baseRecord(const Base& b)
         picture(texturetype::FOREGROUND, "templateField");
         r.foregroundColor = { 0.8f, 0.88f, 1, 1 };
         break;
+    case ctrlType::SLIDER_1D:
+        picture(texturetype::BACKGROUND, "templateTrack");
+        break;
+    case ctrlType::MULTI_AXIS_SLIDER:
+        picture(texturetype::BACKGROUND, "templateFace");
+        break;
+    case ctrlType::PAD8:
+        picture(texturetype::BACKGROUND, "templatePad8");
+        picture(texturetype::MIDDLEGROUND, "templateHatMiddle");
+        break;
     case ctrlType::GAUGE:
         picture(texturetype::BACKGROUND, "templateGauge");
         break;

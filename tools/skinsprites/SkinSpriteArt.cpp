@@ -362,6 +362,36 @@ Image templateHatMiddle()
         64, 64, [](float x, float y) { return outlined(circle(x, y, 32, 32, 19), kWhite, grey(0.6f), 2); });
 }
 
+// An 8-way pad: a framed plate with a cross for the four main directions and a notch for
+// each diagonal.
+Image templatePad8()
+{
+    return paint(64, 64, [](float x, float y) {
+        const float plate = roundedBox(x, y, 32, 32, 31.5f, 31.5f, 10);
+        Colour c = outlined(plate, grey(0.93f), kRim, 3);
+        const float cross = std::min(roundedBox(x, y, 32, 32, 24, 7, 2), roundedBox(x, y, 32, 32, 7, 24, 2));
+        c = over(c, kRim, coverage(cross));
+        for (float dx : { -1.0f, 1.0f })
+            for (float dy : { -1.0f, 1.0f })
+                c = over(c, grey(0.55f), coverage(circle(x, y, 32 + dx * 18, 32 + dy * 18, 3.5f)));
+        return c;
+    });
+}
+
+// A slider's track: a framed plate with a groove along its length and marks at the ends and
+// the middle.
+Image templateTrack()
+{
+    return paint(96, 48, [](float x, float y) {
+        const float plate = roundedBox(x, y, 48, 24, 47.5f, 23.5f, 6);
+        Colour c = outlined(plate, grey(0.93f), kRim, 3);
+        c = over(c, grey(0.55f), coverage(roundedBox(x, y, 48, 24, 38, 2, 2)));
+        for (float mx : { 10.0f, 48.0f, 86.0f })
+            c = over(c, grey(0.45f), coverage(roundedBox(x, y, mx, 24, 1, 9, 1)));
+        return c;
+    });
+}
+
 // A 2D pad's field: a framed square with a grid and its centre cross.
 Image templateField()
 {
@@ -506,6 +536,8 @@ std::vector<SpriteArt> drawAll()
     add("templateHatRing", templateHatRing());
     add("templateHatMiddle", templateHatMiddle());
     add("templateField", templateField());
+    add("templatePad8", templatePad8());
+    add("templateTrack", templateTrack());
     add("templateGauge", templateGauge());
     add("templateTextGround", templateTextGround());
     return out;
