@@ -128,7 +128,7 @@ TEST_P(AppLook, TopBarButtonsShowTheirSpriteWithNoBoxInside)
         const auto corners = edit->rectTransform()->worldCorners();
         const int left = static_cast<int>(corners[0].x);
         const int y = static_cast<int>((corners[0].y + corners[2].y) / 2);
-        EXPECT_LT(spread(image, left + 11, left + 20, y), 40) << "at x " << left << ", y " << y;
+        EXPECT_LT(spread(image, left + 7, left + 17, y), 40) << "at x " << left << ", y " << y;
     }
 }
 
