@@ -15,6 +15,7 @@
 #include "shell/WidgetBuilders.h"
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <string>
 #include <tuple>
@@ -120,6 +121,43 @@ void skinned(engine::SceneObject* object, shell::UISkin::skinType type)
         image->setType(engine::ui::Image::Type::Sliced);
 }
 
+// Keeps the bar's fitted labels at one size, the largest at which every one of them fits its
+// button, so that no label stands out larger than its neighbours. It works out the sizes again
+// only when a label's text, rectangle or size settings changed since it last looked.
+class barLabelSizes : public engine::Component {
+public:
+    std::vector<engine::Handle<engine::ui::Text>> labels;
+
+    void lateUpdate() override
+    {
+        std::string seen;
+        for (auto& h : labels)
+            if (engine::ui::Text* t = h.get()) {
+                const glm::vec2 size = t->object()->rectTransform()->rect().size;
+                seen += t->text() + '\n' + std::to_string(size.x) + ' ' + std::to_string(size.y) + ' '
+                    + std::to_string(t->fontSize()) + ' ' + std::to_string(t->resizeTextMinSize())
+                    + (t->resizeTextForBestFit() ? " fit\n" : "\n");
+            }
+        if (seen == last)
+            return;
+        last = seen;
+        int32_t shared = std::numeric_limits<int32_t>::max();
+        for (auto& h : labels)
+            if (engine::ui::Text* t = h.get(); t && t->resizeTextForBestFit()) {
+                engine::ui::TextSettings own = t->settings();
+                own.bestFitMax = t->fontSize();
+                const glm::vec2 size = t->object()->rectTransform()->rect().size;
+                shared = std::min(shared, engine::ui::layoutText(t->text(), own, size.x, size.y).fontSize);
+            }
+        for (auto& h : labels)
+            if (engine::ui::Text* t = h.get(); t && t->resizeTextForBestFit())
+                t->setResizeTextMaxSize(std::max(t->resizeTextMinSize(), std::min(t->fontSize(), shared)));
+    }
+
+private:
+    std::string last;
+};
+
 // A bar label stays on one line inside its button's frame at any window width: it shrinks
 // from the size it was built with down to one that still reads.
 void fitLabel(engine::ui::Text& text)
@@ -143,8 +181,11 @@ engine::ui::Button* barButton(engine::Scene& scene, const std::string& name, eng
     rt->setOffsetMin(glm::vec2(0));
     rt->setOffsetMax(glm::vec2(0));
     if (engine::SceneObject* o = b->object()->findChild("Text"))
-        if (auto* text = o->getComponent<engine::ui::Text>())
+        if (auto* text = o->getComponent<engine::ui::Text>()) {
             fitLabel(*text);
+            if (auto* sizes = bar->getComponent<barLabelSizes>())
+                sizes->labels.emplace_back(text);
+        }
     return b;
 }
 
@@ -175,6 +216,7 @@ ScreenManager* buildMainView(engine::Scene& scene)
         = widgets::panel(scene, "TopBar", canvas, { 0, 1 }, { 1, 1 }, { 0, -barHeight }, glm::vec2(0));
     bar->addComponent<engine::ui::Image>()->setColor({ 0.12f, 0.12f, 0.14f, 0.9f });
     bar->addComponent<topBarSelection>();
+    bar->addComponent<barLabelSizes>();
     skinned(bar, shell::UISkin::skinType::TOP_PANEL);
 
     engine::SceneObject* managerObject = scene.createObject("ScreenManagerGO");

@@ -20,6 +20,7 @@
 #include <cctype>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 #include <unistd.h>
 
 namespace {
@@ -96,6 +97,16 @@ void expectLabelsWhole(engine::SceneObject& root, const std::string& where)
         EXPECT_TRUE(laidOutWhole(*text)) << where << ": " << text->object()->name();
     }
     EXPECT_GT(checked, 0) << where;
+}
+
+// The bar's labels share one size, so none stands out larger than its neighbours.
+void expectOneLabelSize(engine::SceneObject& bar, const std::string& where)
+{
+    std::set<int32_t> sizes;
+    for (auto* text : bar.getComponentsInChildren<engine::ui::Text>(false))
+        if (text->object()->activeInHierarchy() && !text->text().empty())
+            sizes.insert(text->layout().fontSize);
+    EXPECT_EQ(sizes.size(), 1u) << where << ": sizes from " << *sizes.begin() << " to " << *sizes.rbegin();
 }
 
 // One start of the app in a data folder of its own, past the password window into the demo.
@@ -185,9 +196,10 @@ TEST_F(AppLabels, TopBarLabelsFitInEverySkinLevelAndWidth)
             for (Level level : { Level::HIGH, Level::LOW, Level::VERY_LOW }) {
                 settings->setProjectResolution(level);
                 s.step(2);
-                expectLabelsWhole(bar,
-                    std::to_string(window.x) + "x" + std::to_string(window.y) + " " + skin + " level "
-                        + std::to_string(static_cast<int>(level)));
+                const std::string where = std::to_string(window.x) + "x" + std::to_string(window.y) + " "
+                    + skin + " level " + std::to_string(static_cast<int>(level));
+                expectLabelsWhole(bar, where);
+                expectOneLabelSize(bar, where);
             }
         }
         settings->setProjectResolution(Level::HIGH);

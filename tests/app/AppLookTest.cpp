@@ -60,6 +60,10 @@ protected:
     void start(uitest::ShellScene& s)
     {
         s.platform().setDataFolder(folder);
+        // As a desktop window does, the platform reports the window's shape.
+        const glm::ivec2 size = s.platform().screenSize();
+        s.platform().setOrientation(
+            size.y > size.x ? engine::ScreenOrientation::Portrait : engine::ScreenOrientation::LandscapeLeft);
         s.scene().find("PrefabManagerGO")->destroyImmediate();
         app::buildAppScene(s.scene());
         s.step(6);
@@ -114,21 +118,32 @@ int spread(const engine::render::Image& image, int x0, int x1, int y)
 
 TEST_P(AppLook, TopBarButtonsShowTheirSpriteWithNoBoxInside)
 {
-    uitest::ShellScene s({ 1280, 800 });
-    ASSERT_NO_FATAL_FAILURE(start(s));
-    engine::SceneObject* edit = s.scene().find("Canvas/TopBar/EditButton");
-    ASSERT_NE(edit, nullptr);
-    for (const std::string& skin : shell::SkinSpriteHolder::skinNames()) {
-        SCOPED_TRACE(skin);
-        shell::UISkin::loadXml(shell::ProjectAssets::current().getResourceXml(skin).get());
-        const engine::render::Image image
-            = shot(s, "top-bar-" + skin + "-" + engine::render::testing::flavorName({ GetParam(), 0 }));
-        // Where the sprite's 9-slice border meets its centre, between the frame and the
-        // label: an even face (or an even open frame), never the edge of a box.
-        const auto corners = edit->rectTransform()->worldCorners();
-        const int left = static_cast<int>(corners[0].x);
-        const int y = static_cast<int>((corners[0].y + corners[2].y) / 2);
-        EXPECT_LT(spread(image, left + 7, left + 17, y), 40) << "at x " << left << ", y " << y;
+    for (glm::ivec2 window : { glm::ivec2(1280, 800), glm::ivec2(600, 800) }) {
+        uitest::ShellScene s(window);
+        ASSERT_NO_FATAL_FAILURE(start(s));
+        engine::SceneObject* bar = s.scene().find("Canvas/TopBar");
+        engine::SceneObject* edit = s.scene().find("Canvas/TopBar/EditButton");
+        ASSERT_TRUE(bar && edit);
+        for (const std::string& skin : shell::SkinSpriteHolder::skinNames()) {
+            SCOPED_TRACE(skin + " at " + std::to_string(window.x));
+            shell::UISkin::loadXml(shell::ProjectAssets::current().getResourceXml(skin).get());
+            const engine::render::Image image = shot(s,
+                "top-bar-" + std::to_string(window.x) + "-" + skin + "-"
+                    + engine::render::testing::flavorName({ GetParam(), 0 }),
+                bar);
+            // Where the sprite's 9-slice border meets its centre, between the frame and the
+            // label: an even face (or an even open frame), never the edge of a box. Narrow
+            // windows leave too little room beside the label to look there.
+            if (window.x < 1280)
+                continue;
+            const auto corners = edit->rectTransform()->worldCorners();
+            const int left = static_cast<int>(corners[0].x);
+            const int y = static_cast<int>((corners[0].y + corners[2].y) / 2);
+            EXPECT_LT(spread(image, left + 7, left + 17, y), 40) << "at x " << left << ", y " << y;
+        }
+        networkLayer::TCPLayer::autoReconnect = false;
+        networkLayer::TCPLayer::shutdownAll();
+        networkLayer::TCPLayer::waitForLinkThreads(std::chrono::milliseconds(5000));
     }
 }
 
