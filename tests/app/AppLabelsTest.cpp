@@ -193,7 +193,7 @@ TEST_F(AppLabels, TopBarLabelsFitInEverySkinLevelAndWidth)
         engine::SceneObject& bar = *s.scene().find("Canvas/TopBar");
         for (const std::string& skin : shell::SkinSpriteHolder::skinNames()) {
             shell::UISkin::loadXml(shell::ProjectAssets::current().getResourceXml(skin).get());
-            for (Level level : { Level::HIGH, Level::LOW, Level::VERY_LOW }) {
+            for (Level level : { Level::HIGH, Level::MEDIUM, Level::LOW, Level::VERY_LOW }) {
                 settings->setProjectResolution(level);
                 s.step(2);
                 const std::string where = std::to_string(window.x) + "x" + std::to_string(window.y) + " "

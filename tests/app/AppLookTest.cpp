@@ -213,7 +213,11 @@ TEST_P(AppLook, EachPaletteCategoryInEachSkin)
         { "Sliders", "templatePanelSliders" }, { "Panels", "templatePanelPanels" },
         { "Hats", "templatePanelPOVs" }, { "Images", "templatePanelImages" },
         { "Texts", "templatePanelTexts" }, { "Tilt", "templatePanelAccelero" },
-        { "Gauges", "templatePanelGauges" }, { "Pads", "templatePanelPad" } };
+        { "Gauges", "templatePanelGauges" }, { "Pads", "templatePanelPad" },
+        { "Inventories", "templatePanelInventories" }, { "Mouse", "templatePanelMousePads" },
+        { "3D", "templatePanel3DRenderer" }, { "Assemblies", "templatePanelAssembly" } };
+    // The demo offers nothing in these; their pictures show the empty palette.
+    const std::set<std::string> empty { "Inventories", "Mouse", "3D", "Assemblies" };
     // Entries whose look comes from their own picture (the sliders and pads draw theirs from
     // their parts' colours).
     const std::set<std::string> pictured { "buttonPrefab", "togglePrefab", "safetyButton", "panelPrefab",
@@ -242,7 +246,9 @@ TEST_P(AppLook, EachPaletteCategoryInEachSkin)
                 EXPECT_GT(dark, 0.03f) << entry->name() << ": a dark rim or mark";
                 EXPECT_GT(light, 0.2f) << entry->name() << ": a light face";
             }
-            EXPECT_GT(shown, 0);
+            if (!empty.count(label)) {
+                EXPECT_GT(shown, 0);
+            }
         }
     }
 }
