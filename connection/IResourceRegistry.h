@@ -18,8 +18,8 @@ public:
     // Any thread (the dispatcher calls it on its decode thread): replaces every registered
     // resource by `list`, possibly empty; the decoding continues on the main thread.
     virtual void clearAndAppendResources(std::vector<std::shared_ptr<resource>> list) = 0;
-    // Main thread: drops every registered resource (a new server or the demo). Until the
-    // registry overrides it there is nothing registered to drop.
+    // Main thread: drops every registered resource (a new server or the demo); the built-in
+    // sprites are registered again under their own names.
     virtual void clearAllResources() { }
 
     static inline installedInstance<IResourceRegistry> instance;

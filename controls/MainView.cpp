@@ -10,9 +10,12 @@
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "shell/UISkin.h"
 #include "shell/WidgetBuilders.h"
 
+#include <algorithm>
+#include <limits>
 #include <random>
 #include <string>
 #include <tuple>
@@ -100,6 +103,8 @@ public:
     }
 };
 
+constexpr float labelInset = 5;
+
 engine::SceneObject* stretched(engine::Scene& scene, const std::string& name, engine::SceneObject* parent)
 {
     return widgets::panel(scene, name, parent, glm::vec2(0), glm::vec2(1));
@@ -116,6 +121,57 @@ void skinned(engine::SceneObject* object, shell::UISkin::skinType type)
         image->setType(engine::ui::Image::Type::Sliced);
 }
 
+// Keeps the bar's fitted labels at one size, the largest at which every one of them fits its
+// button, so that no label stands out larger than its neighbours. It works out the sizes again
+// only when a label's text, rectangle or size settings changed since it last looked.
+class barLabelSizes : public engine::Component {
+public:
+    std::vector<engine::Handle<engine::ui::Text>> labels;
+
+    void lateUpdate() override
+    {
+        std::string seen;
+        for (auto& h : labels)
+            if (engine::ui::Text* t = h.get()) {
+                const glm::vec2 size = t->object()->rectTransform()->rect().size;
+                seen += t->text() + '\n' + std::to_string(size.x) + ' ' + std::to_string(size.y) + ' '
+                    + std::to_string(t->fontSize()) + ' ' + std::to_string(t->resizeTextMinSize())
+                    + (t->resizeTextForBestFit() ? " fit\n" : "\n");
+            }
+        if (seen == last)
+            return;
+        last = seen;
+        int32_t shared = std::numeric_limits<int32_t>::max();
+        for (auto& h : labels)
+            if (engine::ui::Text* t = h.get(); t && t->resizeTextForBestFit()) {
+                engine::ui::TextSettings own = t->settings();
+                own.bestFitMax = t->fontSize();
+                const glm::vec2 size = t->object()->rectTransform()->rect().size;
+                shared = std::min(shared, engine::ui::layoutText(t->text(), own, size.x, size.y).fontSize);
+            }
+        for (auto& h : labels)
+            if (engine::ui::Text* t = h.get(); t && t->resizeTextForBestFit())
+                t->setResizeTextMaxSize(std::max(t->resizeTextMinSize(), std::min(t->fontSize(), shared)));
+    }
+
+private:
+    std::string last;
+};
+
+// A bar label stays on one line inside its button's frame at any window width: it shrinks
+// from the size it was built with down to one that still reads.
+void fitLabel(engine::ui::Text& text)
+{
+    text.setHorizontalOverflow(engine::ui::HorizontalWrapMode::Overflow);
+    text.setResizeTextForBestFit(true);
+    text.setResizeTextMinSize(std::min(ScreenManager::legibleLabelSize, text.fontSize()));
+    text.setResizeTextMaxSize(text.fontSize());
+    // Clear of the sprite's frame; the skin's margins may widen this, never narrow it.
+    auto* rt = text.object()->rectTransform();
+    rt->setOffsetMin({ labelInset, 2 });
+    rt->setOffsetMax({ -labelInset, -2 });
+}
+
 engine::ui::Button* barButton(engine::Scene& scene, const std::string& name, engine::SceneObject* bar,
     float x0, float x1, const std::string& label)
 {
@@ -124,6 +180,12 @@ engine::ui::Button* barButton(engine::Scene& scene, const std::string& name, eng
     rt->setAnchors({ x0, 0.1f }, { x1, 0.9f });
     rt->setOffsetMin(glm::vec2(0));
     rt->setOffsetMax(glm::vec2(0));
+    if (engine::SceneObject* o = b->object()->findChild("Text"))
+        if (auto* text = o->getComponent<engine::ui::Text>()) {
+            fitLabel(*text);
+            if (auto* sizes = bar->getComponent<barLabelSizes>())
+                sizes->labels.emplace_back(text);
+        }
     return b;
 }
 
@@ -154,6 +216,7 @@ ScreenManager* buildMainView(engine::Scene& scene)
         = widgets::panel(scene, "TopBar", canvas, { 0, 1 }, { 1, 1 }, { 0, -barHeight }, glm::vec2(0));
     bar->addComponent<engine::ui::Image>()->setColor({ 0.12f, 0.12f, 0.14f, 0.9f });
     bar->addComponent<topBarSelection>();
+    bar->addComponent<barLabelSizes>();
     skinned(bar, shell::UISkin::skinType::TOP_PANEL);
 
     engine::SceneObject* managerObject = scene.createObject("ScreenManagerGO");

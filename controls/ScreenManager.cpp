@@ -15,6 +15,8 @@
 #include "shell/ProjectScreens.h"
 #include "shell/UISkin.h"
 
+#include <algorithm>
+
 namespace {
 
 // What the server commands ask of the screens.
@@ -192,6 +194,10 @@ std::shared_ptr<engine::Sprite> ScreenManager::SetScreenData(
             text->setFontSize(data.buttonFontSize);
             text->setFontStyle(static_cast<engine::ui::FontStyle>(static_cast<int>(data.buttonFontStyle)));
             text->setResizeTextForBestFit(data.buttonFontAutoresize);
+            // A fitted label grows no larger than the record's size and shrinks no further
+            // than a size that reads.
+            text->setResizeTextMaxSize(data.buttonFontSize);
+            text->setResizeTextMinSize(std::min(legibleLabelSize, data.buttonFontSize));
         }
         fontName = data.fontName.value_or(std::string());
     } else {

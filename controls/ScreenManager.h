@@ -34,6 +34,8 @@ public:
     static inline std::int32_t loadOnScreenNextLoad { 1 };
     // The built-in background every screen starts on.
     static constexpr const char* defaultBackgroundName = "SF Background";
+    // The smallest size a fitted navigation label shrinks to.
+    static constexpr std::int32_t legibleLabelSize = 10;
 
     // Scene parts, set when the main view is built.
     engine::Handle<engine::SceneObject> allView;

@@ -60,6 +60,8 @@ void Canvas::applyScreen(glm::vec2 screenPixels)
         rect = object()->addComponent<RectTransform>();
     lastScreen = screenPixels;
     float scale = scaleFactor();
+    if (const Engine* e = engine())
+        scale *= e->canvasShare();
     rect->setAnchors(glm::vec2(0.0f), glm::vec2(0.0f));
     rect->setPivot(glm::vec2(0.5f));
     rect->setSizeDelta(screenPixels / scale);

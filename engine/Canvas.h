@@ -8,10 +8,10 @@
 namespace engine {
 
 // A root canvas (one with no canvas above it) covers the whole screen: each layout stage
-// sizes its RectTransform to screen / scaleFactor and scales it by scaleFactor, so world
-// space under it is backbuffer pixels and layouts do not change with the resolution or
-// the screen's density. A nested canvas only groups drawing (sorting order) and is laid
-// out like any rect.
+// sizes its RectTransform to screen / scale and scales it by scale, where scale is
+// scaleFactor times the engine's canvas share, so world space under it is backbuffer
+// pixels and layouts do not change with the resolution level or the screen's density. A
+// nested canvas only groups drawing (sorting order) and is laid out like any rect.
 class Canvas : public Component {
 public:
     enum class ScaleMode {

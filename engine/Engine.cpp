@@ -360,6 +360,15 @@ void Engine::setEventWait(EventWait hooks)
     eventWait = std::move(hooks);
 }
 
+void Engine::setCanvasShare(float share)
+{
+    const float checked = std::isfinite(share) ? std::clamp(share, 0.01f, 1.0f) : 1.0f;
+    if (checked == canvasShare_)
+        return;
+    canvasShare_ = checked;
+    markForRedraw();
+}
+
 void Engine::wake()
 {
     wakeEvent.set();

@@ -123,6 +123,12 @@ public:
     // Render passes run so far (for tests and figures).
     long long renderedFrames() const { return renderedFrames_; }
 
+    // The share of its full size that the screen is drawn at (a reduced resolution level,
+    // 0 < share <= 1): root canvases keep the layout of the full size and draw it at this
+    // scale, so every text keeps its room and draws at a size in step with the screen.
+    void setCanvasShare(float share);
+    float canvasShare() const { return canvasShare_; }
+
     // Ends the wait between frames at once, so a frame starts right away. Any thread; not
     // from a signal handler (there only requestQuit is safe).
     void wake();
@@ -206,6 +212,7 @@ private:
 
     std::atomic<bool> redrawMark { true };
     long long renderedFrames_ { 0 };
+    float canvasShare_ { 1.0f };
     bool lastFrameDrew { false };
     // Set while frame() runs its step: only that loop holds marks back to the display rate.
     bool pacedStep { false };

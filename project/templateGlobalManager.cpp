@@ -114,7 +114,8 @@ void templateGlobalManager::awake()
     networkLayer::ISetterTargets::instance.install(setterSeam);
     blockSeam = std::make_shared<project::ProjectBlockHolder>(engine::Handle<templateGlobalManager>(this));
     networkLayer::IActionBlockHolder::instance.install(blockSeam);
-    registrySeam = std::make_shared<project::ResourceRegistrySeam>(resourceMailbox);
+    registrySeam = std::make_shared<project::ResourceRegistrySeam>(
+        resourceMailbox, engine::Handle<templateGlobalManager>(this));
     networkLayer::IResourceRegistry::instance.install(registrySeam);
     gatherVideoClips();
     joystickSeam

@@ -51,6 +51,17 @@ bool isLandscape(Orientation o)
     return o == Orientation::LandscapeLeft || o == Orientation::LandscapeRight;
 }
 
+// A platform that reports no orientation (a desktop window) is laid out the way its window
+// is shaped, so a landscape window never gets a portrait-shaped resolution.
+bool portraitNow(const engine::Platform& p)
+{
+    const Orientation o = p.orientation();
+    if (isPortrait(o) || isLandscape(o))
+        return isPortrait(o);
+    const glm::ivec2 size = p.screenSize();
+    return size.y > size.x;
+}
+
 std::shared_ptr<IServerCommands> server()
 {
     return IServerCommands::instance.load();
@@ -107,7 +118,7 @@ void HardwareManager::awake()
     p->setScreenSleep(false);
     const glm::ivec2 reported = p->screenSize();
     // Kept in landscape terms: on a phone screenWidth is the long side.
-    if (isPortrait(p->orientation())) {
+    if (portraitNow(*p)) {
         screenHeight = reported.x;
         screenWidth = reported.y;
     } else {
@@ -173,10 +184,11 @@ void HardwareManager::SetMenuSize(Orientation AO)
     const int32_t longSide = std::max(screenWidth, screenHeight);
     const int32_t shortSide = std::min(screenWidth, screenHeight);
     const bool landscape = isLandscape(AO);
-    const int32_t W = landscape ? longSide : shortSide;
-    const int32_t H = landscape ? shortSide : longSide;
-    if (engine::Platform* p = platform(); p && W > 0 && H > 0)
-        p->setResolution({ W, H, preferredRefreshRate, p->resolution().fullScreen });
+    engine::Platform* p = platform();
+    const bool landscapeShape = landscape || (!isPortrait(AO) && p && !portraitNow(*p));
+    const int32_t W = landscapeShape ? longSide : shortSide;
+    const int32_t H = landscapeShape ? shortSide : longSide;
+    setScreenResolution(W, H);
     bool landscapeLayout;
     if (!forceOrientationChange) {
         if (landscape)
@@ -216,24 +228,21 @@ void HardwareManager::applyLevel(Level level)
     engine::Platform* p = platform();
     if (!p)
         return;
-    const Orientation o = p->orientation();
+    const bool portrait = portraitNow(*p);
     int32_t width = 0;
     int32_t height = 0;
     if (level == Level::HIGH) {
-        const bool portrait = isPortrait(o);
         width = portrait ? screenHeight : screenWidth;
         height = portrait ? screenWidth : screenHeight;
     } else {
         const double d = level == Level::MEDIUM ? 1.5 : level == Level::LOW ? 2.25 : 4.5;
         const int32_t a = engine::roundHalfEvenToInt(screenWidth / d);
         const int32_t b = engine::roundHalfEvenToInt(static_cast<double>(ratio) * a);
-        // An undetermined orientation counts as portrait for the reduced levels.
-        const bool portrait = isPortrait(o) || o == Orientation::Unknown;
         width = portrait ? b : a;
         height = portrait ? a : b;
     }
     if (width > 0 && height > 0)
-        p->setResolution({ width, height, preferredRefreshRate, p->resolution().fullScreen });
+        setScreenResolution(width, height);
     else
         engine::logWarning("The screen size is not known; the resolution stays.");
     resSetting = level;
@@ -241,6 +250,26 @@ void HardwareManager::applyLevel(Level level)
     if (ResoHiddenPanel)
         ResoHiddenPanel->setActive(false);
     saveSettings();
+}
+
+void HardwareManager::setScreenResolution(int32_t width, int32_t height)
+{
+    engine::Platform* p = platform();
+    if (!p || width <= 0 || height <= 0)
+        return;
+    p->setResolution({ width, height, preferredRefreshRate, p->resolution().fullScreen });
+    // The UI keeps the layout of the full size in the same shape and is drawn at the share
+    // the level asks for, so no label loses its room at a reduced level.
+    const int32_t longSide = std::max(screenWidth, screenHeight);
+    const int32_t shortSide = std::min(screenWidth, screenHeight);
+    const int32_t fullWidth = width >= height ? longSide : shortSide;
+    const int32_t fullHeight = width >= height ? shortSide : longSide;
+    float share = 1;
+    if (fullWidth > 0 && fullHeight > 0)
+        share = std::min(1.0f,
+            std::max(static_cast<float>(width) / static_cast<float>(fullWidth),
+                static_cast<float>(height) / static_cast<float>(fullHeight)));
+    engine()->setCanvasShare(share);
 }
 
 void HardwareManager::setProjectResolution(resolutionSetting resSettingArg)
@@ -1001,6 +1030,10 @@ HardwareManager* HardwareManager::create(engine::Scene& scene)
         engine::SceneObject* resoList
             = placed(scene.createUiObject("ResoHiddenPanel", window), { 0, 0.38f }, { 0.5f, 0.78f });
         hm->ResoHiddenPanel = engine::Handle<engine::SceneObject>(resoList);
+        // Both lists lie over the dialog's rows and take the dialog's own ground, so that no
+        // skin shows the rows through them or pale text on a white list.
+        resoList->addComponent<engine::ui::Image>();
+        resoList->addComponent<UISkin>()->type = UISkin::skinType::WINDOW_BACKGROUND;
         const char* levels[] = { "High", "Medium", "Low", "Very low" };
         void (HardwareManager::*levelOps[])()
             = { &HardwareManager::SetResolutionHigh, &HardwareManager::SetResolutionMedium,
@@ -1012,9 +1045,13 @@ HardwareManager* HardwareManager::create(engine::Scene& scene)
             onClick(b, self, [op](HardwareManager& h) { (h.*op)(); });
         }
         resoList->setActive(false);
+        // The list opens over the skin button and the grid row below it, so it is drawn
+        // and hit above them, as the skin list is.
         onClick(reso, self, [](HardwareManager& h) {
-            if (auto* list = h.ResoHiddenPanel.get())
+            if (auto* list = h.ResoHiddenPanel.get()) {
                 list->setActive(!list->activeSelf());
+                list->setAsLastSibling();
+            }
         });
 
         auto* skin = dialogButton(scene, "SkinButton", window, "", { 0, 0.66f }, { 0.5f, 0.76f });
@@ -1026,6 +1063,7 @@ HardwareManager* HardwareManager::create(engine::Scene& scene)
         skinRect->setPivot({ 0.5f, 1 });
         skinRect->setSizeDelta({ 0, 2 });
         skinList->addComponent<engine::ui::Image>()->setColor({ 1, 1, 1, 1 });
+        skinList->addComponent<UISkin>()->type = UISkin::skinType::WINDOW_BACKGROUND;
         auto* skinColumn = skinList->addComponent<engine::ui::VerticalLayoutGroup>();
         skinColumn->setPadding({ 2, 2, 2, 0 });
         // The list grows 30 for each skin: the buttons share that height, a new object's

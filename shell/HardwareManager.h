@@ -166,6 +166,8 @@ public:
 
 private:
     void applyLevel(resolutionSetting level);
+    // Sets the screen resolution and the share of the full size the UI is drawn at.
+    void setScreenResolution(int32_t width, int32_t height);
     void applyPort(bool client);
     void rebuildSkinList();
     void addSkinButton(const std::string& displayName, const std::string& assetName);

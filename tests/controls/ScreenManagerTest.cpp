@@ -230,4 +230,30 @@ TEST(Screens, TopBarButtonsWearTheSkinUnlessTheirScreenHasACustomLook)
     shell::UISkin::topPanelScreenButtonBackColor = saved;
 }
 
+TEST(Screens, ACustomButtonsLabelFitsItsButtonUpToTheRecordsSize)
+{
+    LiveScene s;
+    struct Case {
+        std::int32_t size;
+        bool fits;
+    };
+    for (const Case c : { Case { 12, true }, Case { 200, true }, Case { 18, false } }) {
+        auto custom = screenRecord(2, "Custom");
+        custom->customButton = true;
+        custom->buttonFontSize = c.size;
+        custom->buttonFontAutoresize = c.fits;
+        s.screens().loadScreenData({ custom });
+        s.step();
+        auto* label = s.canvas().findChild("TopBar/ScreenButton2/Text")->getComponent<engine::ui::Text>();
+        const auto& layout = label->layout();
+        ASSERT_EQ(layout.lines.size(), 1u) << c.size;
+        if (!c.fits) {
+            EXPECT_EQ(layout.fontSize, c.size) << "a label that is not fitted keeps the record's size";
+            continue;
+        }
+        EXPECT_LE(layout.fontSize, c.size);
+        EXPECT_LE(layout.lines[0].width, label->object()->rectTransform()->rect().size.x) << c.size;
+    }
+}
+
 } // namespace

@@ -46,8 +46,9 @@ networkLayer::templateCtrl baseRecord(const Base& b)
     r.anchMax = { 0.55f, 0.55f };
     r.fontName = "Arial";
     r.toggleActiveFontName = "Arial";
-    r.fontSize = 14;
-    r.autoresize = true;
+    // A fixed size keeps the label inside the picture's frame, clear of its marks.
+    r.fontSize = 16;
+    r.autoresize = false;
     r.fontColor = Color::black();
     r.backgroundColor = Color::white();
     r.foregroundColor = { 0.3f, 0.5f, 0.8f, 1 };
@@ -67,7 +68,7 @@ networkLayer::templateCtrl baseRecord(const Base& b)
     r.multiAxis1Fill = r.multiAxis2Fill = r.multiAxis3Fill = fill;
     r.multiAxisZero1 = r.multiAxisZero2 = r.multiAxisZero3 = handle;
     r.safetyButtonHandleColor = handle;
-    r.safetyButtonLockedColor = { 0.8f, 0.2f, 0.2f, 1 };
+    r.safetyButtonLockedColor = { 0.9f, 0.3f, 0.25f, 1 };
     r.safetyButtonUnlockedColor = { 0.2f, 0.7f, 0.3f, 1 };
     r.mouseScrollBarColor = track;
     r.mouseLeftButtonColor = r.mouseMiddleButtonColor = r.mouseRightButtonColor = r.mouseX1ButtonColor
@@ -80,6 +81,59 @@ networkLayer::templateCtrl baseRecord(const Base& b)
     r.mouseButtonX1Text = "X1";
     r.mouseButtonX2Text = "X2";
     r.screen = 1;
+    // Each control's own picture from the sprite generator, so that it reads as that control
+    // in the palette and on a screen.
+    using networkLayer::texturetype;
+    auto picture = [&r](texturetype part, const char* sprite) {
+        r.textures[part] = networkLayer::textureData(std::string(sprite), false);
+    };
+    switch (b.type) {
+    case ctrlType::BUTTON:
+        picture(texturetype::BACKGROUND, "templateFace");
+        break;
+    case ctrlType::TOGGLE_BUTTON:
+        picture(texturetype::BACKGROUND, "templateToggle");
+        break;
+    case ctrlType::SAFETY_BUTTON:
+        picture(texturetype::BACKGROUND, "templateFace");
+        picture(texturetype::FOREGROUND, "templateSafety");
+        break;
+    case ctrlType::POV:
+        picture(texturetype::BACKGROUND, "templateHatRing");
+        picture(texturetype::MIDDLEGROUND, "templateHatMiddle");
+        picture(texturetype::FOREGROUND, "circle");
+        break;
+    case ctrlType::SLIDER_2D:
+        // The field is the pad itself; the handle moves over it.
+        picture(texturetype::BACKGROUND, "templateField");
+        picture(texturetype::FOREGROUND, "templateField");
+        r.foregroundColor = { 0.8f, 0.88f, 1, 1 };
+        break;
+    case ctrlType::SLIDER_1D:
+        picture(texturetype::BACKGROUND, "templateTrack");
+        break;
+    case ctrlType::MULTI_AXIS_SLIDER:
+        picture(texturetype::BACKGROUND, "templateFace");
+        break;
+    case ctrlType::PAD8:
+        picture(texturetype::BACKGROUND, "templatePad8");
+        picture(texturetype::MIDDLEGROUND, "templateHatMiddle");
+        break;
+    case ctrlType::GAUGE:
+        picture(texturetype::BACKGROUND, "templateGauge");
+        break;
+    case ctrlType::IMAGE:
+        picture(texturetype::BACKGROUND, "templatePicture");
+        break;
+    case ctrlType::PANEL:
+        picture(texturetype::BACKGROUND, "templatePanel");
+        break;
+    case ctrlType::TEXT:
+        picture(texturetype::BACKGROUND, "templateTextGround");
+        break;
+    default:
+        break;
+    }
     return r;
 }
 

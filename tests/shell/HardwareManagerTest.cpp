@@ -86,9 +86,6 @@ TEST(HardwareManager, LevelsFollowTheScreenAndTheOrientation)
         { Orientation::Portrait, Level::MEDIUM, { 720, 1560 }, "Medium" },
         { Orientation::LandscapeLeft, Level::LOW, { 1040, 480 }, "Low" },
         { Orientation::LandscapeLeft, Level::VERY_LOW, { 520, 240 }, "Very low" },
-        // Undetermined: portrait for the reduced levels, landscape for HIGH.
-        { Orientation::Unknown, Level::LOW, { 480, 1040 }, "Low" },
-        { Orientation::Unknown, Level::HIGH, { 2340, 1080 }, "High" },
     };
     for (const Case& c : cases) {
         Device d;
@@ -99,6 +96,39 @@ TEST(HardwareManager, LevelsFollowTheScreenAndTheOrientation)
         EXPECT_EQ(d.caption(), c.caption);
         EXPECT_EQ(d.hm->resSetting, c.level);
         EXPECT_EQ(d.seams.server->calls(), Strings { "saveConfig(false)" });
+    }
+}
+
+TEST(HardwareManager, WithNoOrientationReportedTheWindowsShapeDecides)
+{
+    struct Case {
+        glm::ivec2 window;
+        Level level;
+        glm::ivec2 expected;
+    };
+    const Case cases[] = {
+        { { 2340, 1080 }, Level::LOW, { 1040, 480 } },
+        { { 2340, 1080 }, Level::HIGH, { 2340, 1080 } },
+        { { 1080, 2340 }, Level::LOW, { 480, 1040 } },
+        { { 1080, 2340 }, Level::MEDIUM, { 720, 1560 } },
+        { { 1080, 2340 }, Level::HIGH, { 1080, 2340 } },
+    };
+    for (const Case& c : cases) {
+        Device d(c.window, Orientation::Unknown);
+        d.hm->setProjectResolution(c.level);
+        EXPECT_EQ(d.resolution(), c.expected) << c.window.x << " " << static_cast<int>(c.level);
+    }
+}
+
+TEST(HardwareManager, AReducedLevelKeepsTheLayoutOfTheFullSize)
+{
+    Device d({ 1280, 800 });
+    for (Level level : { Level::MEDIUM, Level::LOW, Level::VERY_LOW, Level::HIGH }) {
+        d.hm->setProjectResolution(level);
+        d.s.step();
+        const glm::vec2 size = d.s.canvas().rectTransform()->rect().size;
+        EXPECT_NEAR(size.x, 1280, 6) << static_cast<int>(level);
+        EXPECT_NEAR(size.y, 800, 6) << static_cast<int>(level);
     }
 }
 

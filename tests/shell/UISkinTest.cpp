@@ -766,9 +766,18 @@ TEST_F(SkinTest, WhiteFlatSkinIsTheDefaultsWrittenOut)
     auto after = snapshot();
     EXPECT_EQ(UISkin::lastLoadedSkinInternalName, "whiteFlatSkin");
     EXPECT_NE(UISkin::lastLoadedSkinName, "None");
-    // Everything but the four identity values stays.
+    // Everything but the four identity values stays, and the top bar's buttons, whose
+    // sprite the skin shows whole rather than as a frame round an empty box.
     after.resize(after.size() - 4);
     std::vector<Value> values(before.begin(), before.end() - 4);
+    const auto& rows = skinValueRows();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string_view name = rows[i].name;
+        if (name == "topPanelScreenButtonFillCenter" || name == "topPanelEditButtonFillCenter") {
+            EXPECT_EQ(after[i], Value(true)) << name;
+            after[i] = values[i];
+        }
+    }
     EXPECT_EQ(after, values);
 }
 

@@ -23,7 +23,7 @@ TEST(SkinSpriteArt, RedrawingGivesTheCommittedPixelsAndBorders)
                 differing += !(committed->at(x, y) == s.image.at(x, y));
         EXPECT_EQ(differing, 0) << s.name;
     }
-    EXPECT_EQ(names.size(), 27u);
+    EXPECT_EQ(names.size(), 39u);
     for (const char* name : { "UISprite", "Checkmark", "InputFieldBackground", "Knob", "background_shadow" })
         EXPECT_TRUE(names.count(name)) << name;
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace skinsprites {
 
@@ -243,6 +244,194 @@ Image sfFrame(float cut, float fillAlpha, float rim, bool titleBar)
     });
 }
 
+// The HUD button: a bright chamfered rim with a glow that fades out well inside the 9-slice
+// border, so a button drawn without its centre shows an even frame and no box within it.
+Image sfButton()
+{
+    return paint(64, 64, [](float x, float y) {
+        const float d = chamferBox(x, y, 32, 32, 31, 31, 10);
+        const float rim = coverage(d) * (1 - coverage(d + 2));
+        const float glow = coverage(d + 2) * clamp01(1 - (-d - 2) / 7) * 0.45f;
+        return over(grey(0.75f, glow), kWhite, rim);
+    });
+}
+
+// The base templates' pictures. The controls draw them stretched over their whole part, so
+// each is drawn at about the size of a palette entry; each carries its own dark rim, so it
+// reads on a light palette and on a dark one alike, and the control's colour tints it.
+
+constexpr Colour kRim { 0.22f, 0.22f, 0.24f, 1 };
+
+// A control's face: a light face, a shade lighter at the top, inside a dark rounded rim.
+Colour faceAt(float x, float y, float w, float h)
+{
+    const float d = roundedBox(x, y, w / 2, h / 2, w / 2 - 0.5f, h / 2 - 0.5f, 8);
+    const float light = 0.86f + 0.14f * (y / h);
+    return outlined(d, grey(light), kRim, 3);
+}
+
+Image templateFace()
+{
+    return paint(96, 64, [](float x, float y) { return faceAt(x, y, 96, 64); });
+}
+
+// A toggle: the face with the lit bar of its on state along the foot.
+Image templateToggle()
+{
+    return paint(96, 64, [](float x, float y) {
+        const Colour c = faceAt(x, y, 96, 64);
+        return over(c, { 0.25f, 0.6f, 1, 1 }, coverage(roundedBox(x, y, 48, 10, 36, 3.5f, 3.5f)));
+    });
+}
+
+// A padlock of the given size with its body's lower-left corner at (x0, y0).
+float padlockShape(float x, float y, float x0, float y0, float size)
+{
+    const float u = (x - x0) / size * 32, v = (y - y0) / size * 32;
+    const float body = roundedBox(u, v, 16, 10, 11, 9, 2);
+    const float ring = std::abs(circle(u, v, 16, 20, 7)) - 2.5f;
+    const float shackle = std::max(ring, 19 - v);
+    const float legs = std::max(std::abs(std::abs(u - 16) - 7) - 2.5f, std::max(v - 20, 18 - v));
+    return std::min({ body, shackle, legs }) * size / 32;
+}
+
+// A safety button: the face with its padlock in the upper-left corner.
+Image templateSafety()
+{
+    return paint(96, 64, [](float x, float y) {
+        const Colour c = faceAt(x, y, 96, 64);
+        return over(c, kRim, coverage(padlockShape(x, y, 7, 30, 28)));
+    });
+}
+
+// A panel: a rim, a darker title band along the top and a light body.
+Image templatePanel()
+{
+    return paint(96, 64, [](float x, float y) {
+        const float d = roundedBox(x, y, 48, 32, 47.5f, 31.5f, 5);
+        const Colour body = y > 48 ? grey(0.6f) : grey(0.94f);
+        Colour c = outlined(d, body, kRim, 3);
+        // The seam under the title band.
+        return over(c, kRim, coverage(std::abs(y - 48) - 0.75f) * coverage(d + 3));
+    });
+}
+
+// A framed picture: sky, a sun and two hills inside a dark frame.
+Image templatePicture()
+{
+    return paint(96, 64, [](float x, float y) {
+        const float frame = roundedBox(x, y, 48, 32, 47.5f, 31.5f, 3);
+        Colour c { 0.55f, 0.75f, 0.95f, 1 };
+        c = over(c, { 1, 0.85f, 0.3f, 1 }, coverage(circle(x, y, 70, 44, 8)));
+        c = over(c, { 0.32f, 0.62f, 0.3f, 1 }, coverage(circle(x, y, 28, -14, 38)));
+        c = over(c, { 0.2f, 0.5f, 0.25f, 1 }, coverage(circle(x, y, 78, -24, 40)));
+        return over(over({ 0, 0, 0, 0 }, kRim, coverage(frame)), c, coverage(frame + 4));
+    });
+}
+
+// A hat: a ring with an arrow for each of the eight directions.
+Image templateHatRing()
+{
+    return paint(64, 64, [](float x, float y) {
+        Colour c = outlined(circle(x, y, 32, 32, 31), grey(0.95f), kRim, 3);
+        c = over(c, grey(0.55f), coverage(std::abs(circle(x, y, 32, 32, 12)) - 1.5f));
+        for (int i = 0; i < 8; ++i) {
+            const float a = static_cast<float>(i) * 0.78539816f;
+            const float dx = std::cos(a), dy = std::sin(a);
+            const float tipX = 32 + dx * 27, tipY = 32 + dy * 27;
+            const float baseX = 32 + dx * 18, baseY = 32 + dy * 18;
+            const float side = i % 2 == 0 ? 5.5f : 4.0f;
+            float ax = baseX - dy * side, ay = baseY + dx * side;
+            float bx = baseX + dy * side, by = baseY - dx * side;
+            // Counter-clockwise, so that the distance is negative inside.
+            if ((ax - tipX) * (by - tipY) - (ay - tipY) * (bx - tipX) < 0) {
+                std::swap(ax, bx);
+                std::swap(ay, by);
+            }
+            const float k = coverage(triangle(x, y, tipX, tipY, ax, ay, bx, by));
+            c = over(c, kRim, k);
+        }
+        return c;
+    });
+}
+
+// A hat's middle: a disc well inside its square, so that the ring's arrows show round it.
+Image templateHatMiddle()
+{
+    return paint(
+        64, 64, [](float x, float y) { return outlined(circle(x, y, 32, 32, 19), kWhite, grey(0.6f), 2); });
+}
+
+// An 8-way pad: a framed plate with a cross for the four main directions and a notch for
+// each diagonal.
+Image templatePad8()
+{
+    return paint(64, 64, [](float x, float y) {
+        const float plate = roundedBox(x, y, 32, 32, 31.5f, 31.5f, 10);
+        Colour c = outlined(plate, grey(0.93f), kRim, 3);
+        const float cross = std::min(roundedBox(x, y, 32, 32, 24, 7, 2), roundedBox(x, y, 32, 32, 7, 24, 2));
+        c = over(c, kRim, coverage(cross));
+        for (float dx : { -1.0f, 1.0f })
+            for (float dy : { -1.0f, 1.0f })
+                c = over(c, grey(0.55f), coverage(circle(x, y, 32 + dx * 18, 32 + dy * 18, 3.5f)));
+        return c;
+    });
+}
+
+// A slider's track: a framed plate with a groove along its length and marks at the ends and
+// the middle.
+Image templateTrack()
+{
+    return paint(96, 48, [](float x, float y) {
+        const float plate = roundedBox(x, y, 48, 24, 47.5f, 23.5f, 6);
+        Colour c = outlined(plate, grey(0.93f), kRim, 3);
+        c = over(c, grey(0.55f), coverage(roundedBox(x, y, 48, 24, 38, 2, 2)));
+        for (float mx : { 10.0f, 48.0f, 86.0f })
+            c = over(c, grey(0.45f), coverage(roundedBox(x, y, mx, 24, 1, 9, 1)));
+        return c;
+    });
+}
+
+// A 2D pad's field: a framed square with a grid and its centre cross.
+Image templateField()
+{
+    return paint(64, 64, [](float x, float y) {
+        const float d = roundedBox(x, y, 32, 32, 31.5f, 31.5f, 4);
+        Colour c = outlined(d, grey(0.93f), kRim, 3);
+        const float gx = std::abs(std::fmod(x + 16, 16.0f) - 8.0f);
+        const float gy = std::abs(std::fmod(y + 16, 16.0f) - 8.0f);
+        const float grid = coverage(std::min(8.0f - gx, 8.0f - gy) - 0.5f) * coverage(d + 3);
+        c = over(c, grey(0.7f), grid);
+        const float cross = std::min(std::abs(x - 32), std::abs(y - 32)) - 0.9f;
+        return over(c, grey(0.4f), coverage(cross) * coverage(d + 3));
+    });
+}
+
+// A gauge's scale: a framed face with ticks along its foot, every fifth one long.
+Image templateGauge()
+{
+    return paint(96, 64, [](float x, float y) {
+        Colour c = faceAt(x, y, 96, 64);
+        for (int i = 0; i <= 10; ++i) {
+            const float tx = 12 + static_cast<float>(i) * 7.2f;
+            const float top = i % 5 == 0 ? 22.0f : 15.0f;
+            const float tick = std::max(std::abs(x - tx) - 1.0f, std::max(6 - y, y - top));
+            c = over(c, kRim, coverage(tick));
+        }
+        return c;
+    });
+}
+
+// A text's ground: a pale sheet in a thin square frame, with a rule under the line.
+Image templateTextGround()
+{
+    return paint(96, 64, [](float x, float y) {
+        const float d = roundedBox(x, y, 48, 32, 47.5f, 31.5f, 2);
+        Colour c = outlined(d, { 0.99f, 0.97f, 0.88f, 1 }, kRim, 3);
+        return over(c, grey(0.45f), coverage(std::abs(y - 14) - 1) * coverage(d + 10));
+    });
+}
+
 Image sfBackground()
 {
     return paint(64, 64, [](float x, float y) {
@@ -324,7 +513,7 @@ std::vector<SpriteArt> drawAll()
     add("gamepadInverse", gamepad(true));
     add("lockSprite", padlock(true));
     add("unlockSprite", padlock(false));
-    add("SFButton", sfFrame(10, 0.55f, 2, false), glm::ivec4(14));
+    add("SFButton", sfButton(), glm::ivec4(14));
     add("SFGeneric", sfFrame(6, 0.35f, 1.5f, false), glm::ivec4(10));
     add("SFTitle", sfFrame(12, 0.7f, 2, true), glm::ivec4(16));
     add("SFWindow", sfFrame(16, 0.8f, 3, false), glm::ivec4(20));
@@ -339,6 +528,18 @@ std::vector<SpriteArt> drawAll()
     add("Checkmark", checkmark());
     add("InputFieldBackground", inputFieldBackground(), glm::ivec4(10));
     add("Knob", knob());
+    add("templateFace", templateFace());
+    add("templateToggle", templateToggle());
+    add("templateSafety", templateSafety());
+    add("templatePanel", templatePanel());
+    add("templatePicture", templatePicture());
+    add("templateHatRing", templateHatRing());
+    add("templateHatMiddle", templateHatMiddle());
+    add("templateField", templateField());
+    add("templatePad8", templatePad8());
+    add("templateTrack", templateTrack());
+    add("templateGauge", templateGauge());
+    add("templateTextGround", templateTextGround());
     return out;
 }
 
