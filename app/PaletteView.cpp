@@ -123,6 +123,12 @@ engine::ui::Toggle* categoryToggle(engine::Scene& scene, engine::SceneObject* pa
     toggle->setGraphic(mark);
     auto* text = widgets::text(scene, "Text", o, label, 14, engine::ui::TextAnchor::MiddleCenter);
     text->setRaycastTarget(false);
+    // Narrow menus shrink the cells; the longer names shrink with them instead of being cut.
+    text->setResizeTextForBestFit(true);
+    text->setResizeTextMinSize(10);
+    text->setResizeTextMaxSize(14);
+    text->object()->rectTransform()->setOffsetMin({ 4, 0 });
+    text->object()->rectTransform()->setOffsetMax({ -4, 0 });
     o->addComponent<shell::UISkin>()->type = shell::UISkin::skinType::TEMPLATE_PANEL_BUTTON_CONTROL_TYPE;
     return toggle;
 }

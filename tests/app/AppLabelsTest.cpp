@@ -209,4 +209,22 @@ TEST_F(AppLabels, TopBarLabelsFitInEverySkinLevelAndWidth)
     }
 }
 
+TEST_F(AppLabels, EditMenuCategoryNamesFitTheirTogglesAtEveryWidth)
+{
+    for (glm::ivec2 window : { glm::ivec2(600, 800), glm::ivec2(800, 1280), glm::ivec2(1280, 800) }) {
+        uitest::ShellScene s(window);
+        ASSERT_NO_FATAL_FAILURE(startDemo(s));
+        ASSERT_TRUE(s.clickObject(*s.scene().find("Canvas/TopBar/EditButton")));
+        s.step(2);
+        engine::SceneObject* menu = s.scene().find("Canvas/EditMenuArea")->findChild("templatePanel");
+        ASSERT_NE(menu, nullptr);
+        engine::SceneObject* categories = menu->findChild("ControlTypes");
+        ASSERT_NE(categories, nullptr);
+        expectLabelsWhole(*categories, std::to_string(window.x) + "x" + std::to_string(window.y));
+        networkLayer::TCPLayer::autoReconnect = false;
+        networkLayer::TCPLayer::shutdownAll();
+        EXPECT_TRUE(networkLayer::TCPLayer::waitForLinkThreads(std::chrono::milliseconds(5000)));
+    }
+}
+
 } // namespace
