@@ -6,6 +6,7 @@
 #include "engine/RoutineScheduler.h"
 #include "engine/Trackable.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -74,12 +75,15 @@ public:
     // The class name used in log lines; defaults to the demangled C++ type.
     virtual std::string typeName() const;
 
+    // The base versions of update, lateUpdate and fixedUpdate tell the scene that the type
+    // has none of its own: after its first such call the component is left out of that
+    // stage. An override therefore never calls them.
     virtual void awake() { }
     virtual void onEnable() { }
     virtual void start() { }
-    virtual void update() { }
-    virtual void lateUpdate() { }
-    virtual void fixedUpdate() { }
+    virtual void update() { withoutHook(updateHook); }
+    virtual void lateUpdate() { withoutHook(lateUpdateHook); }
+    virtual void fixedUpdate() { withoutHook(fixedUpdateHook); }
     virtual void onDisable() { }
     virtual void onDestroy() { }
     virtual void onApplicationQuit() { }
@@ -97,7 +101,15 @@ private:
     friend class Scene;
     friend class SceneObject;
 
+    // The per-frame hooks, as bits of hooksWithout.
+    static constexpr std::uint8_t fixedUpdateHook = 1;
+    static constexpr std::uint8_t updateHook = 2;
+    static constexpr std::uint8_t lateUpdateHook = 4;
+    void withoutHook(std::uint8_t hook) { hooksWithout |= hook; }
+
     SceneObject* owner { nullptr };
+    // The hooks this component's type leaves to the base class (seen on their first call).
+    std::uint8_t hooksWithout { 0 };
     bool enabled_ { true };
     bool awoken { false };
     bool enableDelivered { false };
