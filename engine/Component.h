@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -76,8 +77,9 @@ public:
     virtual std::string typeName() const;
 
     // The base versions of update, lateUpdate and fixedUpdate tell the scene that the type
-    // has none of its own: after its first such call the component is left out of that
-    // stage. An override therefore never calls them.
+    // has none of its own: after the first such call the component, and every component of
+    // that type added later, is left out of that stage. An override therefore never calls
+    // them.
     virtual void awake() { }
     virtual void onEnable() { }
     virtual void start() { }
@@ -105,7 +107,10 @@ private:
     static constexpr std::uint8_t fixedUpdateHook = 1;
     static constexpr std::uint8_t updateHook = 2;
     static constexpr std::uint8_t lateUpdateHook = 4;
-    void withoutHook(std::uint8_t hook) { hooksWithout |= hook; }
+    // Notes the hook as the base class's, for this component and for its type: components
+    // of a type seen before start out knowing it.
+    void withoutHook(std::uint8_t hook);
+    static std::uint8_t typeHooksWithout(const std::type_info& type);
 
     SceneObject* owner { nullptr };
     // The hooks this component's type leaves to the base class (seen on their first call).

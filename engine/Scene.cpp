@@ -171,6 +171,7 @@ void Scene::markForRedraw() const
 void Scene::componentAdded(Component& component)
 {
     markForRedraw();
+    component.hooksWithout = Component::typeHooksWithout(typeid(component));
     if (building()) {
         Handle<SceneObject> owner(component.owner);
         if (builtPending.empty() || !(builtPending.back() == owner))

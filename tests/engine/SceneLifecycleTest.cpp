@@ -224,6 +224,14 @@ struct OnlyLate : Component {
     std::string label;
 };
 struct NoHooks : Component { };
+// Of a type that leaves update to the base, with an update of its own.
+struct UpdatingNoHooks : NoHooks {
+    explicit UpdatingNoHooks(Journal& journal)
+        : journal(journal)
+    { }
+    void update() override { journal.push_back("e.update"); }
+    Journal& journal;
+};
 
 TEST_F(LifecycleTest, StagesCallOnlyWhatATypeOverridesInTreeOrder)
 {
@@ -249,10 +257,11 @@ TEST_F(LifecycleTest, StagesCallOnlyWhatATypeOverridesInTreeOrder)
     b->object()->setActive(true);
     scene.createObject("d", root)->addComponent<OnlyUpdate>(journal, "d");
     root->addComponent<NoHooks>();
+    scene.createObject("e", root)->addComponent<UpdatingNoHooks>(journal);
     for (int i = 0; i < 2; ++i) {
         journal.clear();
         engine.step(0.02);
-        EXPECT_EQ(journal, (Journal { "a.update", "d.update", "b.lateUpdate" })) << "frame " << i;
+        EXPECT_EQ(journal, (Journal { "a.update", "d.update", "e.update", "b.lateUpdate" })) << "frame " << i;
     }
 }
 
