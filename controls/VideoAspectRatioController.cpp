@@ -19,14 +19,34 @@ engine::VideoPlayer* VideoAspectRatioController::makeOwnPlayer(const char* name)
     return child->addComponent<engine::VideoPlayer>();
 }
 
+void VideoAspectRatioController::listenTo(engine::VideoPlayer& player, bool pressed)
+{
+    connections.emplace_back(
+        player.started.connect(this, [this](engine::VideoPlayer& vp) { UpdateAspectRatio(vp); }));
+    connections.emplace_back(player.prepareCompleted.connect(this, [this, pressed](engine::VideoPlayer& vp) {
+        pressed ? videoPlayerPressedPrepareCompleted(vp) : videoPlayerResleasedPrepareCompleted(vp);
+    }));
+    connections.emplace_back(
+        player.loopPointReached.connect(this, [this](engine::VideoPlayer& vp) { OnloopPointReached(vp); }));
+    connections.emplace_back(player.errorReceived.connect(
+        this, [this](engine::VideoPlayer& vp, const std::string&) { ownPlayerFailed(vp); }));
+}
+
+void VideoAspectRatioController::makeOwnPlayerFor(engine::Handle<engine::VideoPlayer>& player)
+{
+    const bool pressed = &player == &videoPlayerPressed;
+    player = makeOwnPlayer(pressed ? "videoPlayerPressed" : "videoPlayerResleased");
+    // Made before start, start listens to it; made after, it is listened to here.
+    if (hasStarted())
+        listenTo(*player, pressed);
+}
+
 void VideoAspectRatioController::awake()
 {
     // The template may name its parts; missing ones are made here. The picture sits on a
-    // child of its own, so hiding it leaves the players (and their positions) alone.
-    if (!videoPlayerPressed)
-        videoPlayerPressed = makeOwnPlayer("videoPlayerPressed");
-    if (!videoPlayerResleased)
-        videoPlayerResleased = makeOwnPlayer("videoPlayerResleased");
+    // child of its own, so hiding it leaves the players (and their positions) alone. The own
+    // players wait for their first clip: most buttons never get one, and a player with no
+    // clip shows nothing.
     if (!rawImage)
         rawImage = getComponentInChildren<engine::ui::RawImage>(true);
     if (!rawImage) {
@@ -47,21 +67,9 @@ void VideoAspectRatioController::awake()
 void VideoAspectRatioController::start()
 {
     videoLoopManagerScript = VideoLoopManager::VideoLoopManagerStatic;
-    for (engine::VideoPlayer* player : { videoPlayerPressed.get(), videoPlayerResleased.get() }) {
-        if (!player)
-            continue;
-        const bool pressed = player == videoPlayerPressed.get();
-        connections.emplace_back(
-            player->started.connect(this, [this](engine::VideoPlayer& vp) { UpdateAspectRatio(vp); }));
-        connections.emplace_back(
-            player->prepareCompleted.connect(this, [this, pressed](engine::VideoPlayer& vp) {
-                pressed ? videoPlayerPressedPrepareCompleted(vp) : videoPlayerResleasedPrepareCompleted(vp);
-            }));
-        connections.emplace_back(player->loopPointReached.connect(
-            this, [this](engine::VideoPlayer& vp) { OnloopPointReached(vp); }));
-        connections.emplace_back(player->errorReceived.connect(
-            this, [this](engine::VideoPlayer& vp, const std::string&) { ownPlayerFailed(vp); }));
-    }
+    for (engine::VideoPlayer* player : { videoPlayerPressed.get(), videoPlayerResleased.get() })
+        if (player)
+            listenTo(*player, player == videoPlayerPressed.get());
     renderTextureFormat = RenderTextureFormat::ARGB32;
     CreatNewRendererTexture();
 }
@@ -70,6 +78,8 @@ void VideoAspectRatioController::setOwnClip(engine::Handle<engine::VideoPlayer>&
     std::shared_ptr<engine::VideoClip>& slot, std::shared_ptr<engine::VideoClip> clip)
 {
     slot = clip;
+    if (!player && clip)
+        makeOwnPlayerFor(player);
     engine::VideoPlayer* p = player.get();
     if (!p)
         return;

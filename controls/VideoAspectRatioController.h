@@ -20,7 +20,8 @@
 // A held button plays pressed clip -> active loop; a release plays released clip ->
 // inactive loop; a release during the pressed clip lets it finish first. The pressed and
 // released clips play on the widget's own players (children of its object, each drawing
-// into a texture of the clip's size); the loops on VideoLoopManager's shared players.
+// into a texture of the clip's size, made with the slot's first clip); the loops on VideoLoopManager's shared
+// players.
 //
 // The latest of press and release decides where the widget ends: a press drops the
 // release's pending requests (released clip, inactive loop) and a release drops the
@@ -120,6 +121,9 @@ private:
     void prepareWhileNeeded(
         engine::VideoPlayer* player, bool& flag, const std::shared_ptr<engine::VideoClip>& clip);
     engine::VideoPlayer* makeOwnPlayer(const char* name);
+    // Makes the missing own player of that slot when its first clip comes.
+    void makeOwnPlayerFor(engine::Handle<engine::VideoPlayer>& player);
+    void listenTo(engine::VideoPlayer& player, bool pressed);
 
     std::shared_ptr<engine::VideoClip> pressedClip;
     std::shared_ptr<engine::VideoClip> releasedClip;

@@ -9,11 +9,45 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
+#include <mutex>
 #include <typeinfo>
+#include <unordered_map>
 
 namespace engine {
 
 Component::~Component() = default;
+
+namespace {
+
+// What each type is known to leave to the base class. Scenes may live on several threads.
+struct TypeHooks {
+    std::mutex mutex;
+    std::unordered_map<const std::type_info*, std::uint8_t> without;
+};
+
+TypeHooks& typeHooks()
+{
+    static TypeHooks hooks;
+    return hooks;
+}
+
+} // namespace
+
+void Component::withoutHook(std::uint8_t hook)
+{
+    hooksWithout |= hook;
+    auto& hooks = typeHooks();
+    std::lock_guard lock(hooks.mutex);
+    hooks.without[&typeid(*this)] |= hook;
+}
+
+std::uint8_t Component::typeHooksWithout(const std::type_info& type)
+{
+    auto& hooks = typeHooks();
+    std::lock_guard lock(hooks.mutex);
+    auto it = hooks.without.find(&type);
+    return it == hooks.without.end() ? 0 : it->second;
+}
 
 Transform& Component::transform() const
 {

@@ -6,7 +6,9 @@
 #include "engine/RoutineScheduler.h"
 #include "engine/Trackable.h"
 
+#include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -74,12 +76,16 @@ public:
     // The class name used in log lines; defaults to the demangled C++ type.
     virtual std::string typeName() const;
 
+    // The base versions of update, lateUpdate and fixedUpdate tell the scene that the type
+    // has none of its own: after the first such call the component, and every component of
+    // that type added later, is left out of that stage. An override therefore never calls
+    // them.
     virtual void awake() { }
     virtual void onEnable() { }
     virtual void start() { }
-    virtual void update() { }
-    virtual void lateUpdate() { }
-    virtual void fixedUpdate() { }
+    virtual void update() { withoutHook(updateHook); }
+    virtual void lateUpdate() { withoutHook(lateUpdateHook); }
+    virtual void fixedUpdate() { withoutHook(fixedUpdateHook); }
     virtual void onDisable() { }
     virtual void onDestroy() { }
     virtual void onApplicationQuit() { }
@@ -97,7 +103,18 @@ private:
     friend class Scene;
     friend class SceneObject;
 
+    // The per-frame hooks, as bits of hooksWithout.
+    static constexpr std::uint8_t fixedUpdateHook = 1;
+    static constexpr std::uint8_t updateHook = 2;
+    static constexpr std::uint8_t lateUpdateHook = 4;
+    // Notes the hook as the base class's, for this component and for its type: components
+    // of a type seen before start out knowing it.
+    void withoutHook(std::uint8_t hook);
+    static std::uint8_t typeHooksWithout(const std::type_info& type);
+
     SceneObject* owner { nullptr };
+    // The hooks this component's type leaves to the base class (seen on their first call).
+    std::uint8_t hooksWithout { 0 };
     bool enabled_ { true };
     bool awoken { false };
     bool enableDelivered { false };

@@ -15,7 +15,11 @@ namespace engine {
 
 Scene::Scene(Engine* engine)
     : engine_(engine)
-{ }
+{
+    fixedStage.hook = Component::fixedUpdateHook;
+    updateStage.hook = Component::updateHook;
+    lateStage.hook = Component::lateUpdateHook;
+}
 
 Scene::~Scene()
 {
@@ -167,6 +171,7 @@ void Scene::markForRedraw() const
 void Scene::componentAdded(Component& component)
 {
     markForRedraw();
+    component.hooksWithout = Component::typeHooksWithout(typeid(component));
     if (building()) {
         Handle<SceneObject> owner(component.owner);
         if (builtPending.empty() || !(builtPending.back() == owner))
@@ -179,6 +184,8 @@ void Scene::componentAdded(Component& component)
 void Scene::activeChanged(SceneObject& object)
 {
     markForRedraw();
+    // A rect that reappears may come back at another size.
+    rectsVersion = 0;
     bool parentActive = object.parent_ ? object.parent_->activeInHierarchy_ : true;
     refreshHierarchyState(object, parentActive);
     if (object.activeInHierarchy_) {
@@ -321,12 +328,34 @@ void Scene::runStarts()
     startQueue.clear();
 }
 
-void Scene::collectLive(std::vector<Handle<Component>>& out) const
+void Scene::collectStages()
+{
+    StageList* const stages[] = { &fixedStage, &updateStage, &lateStage };
+    std::uint8_t open = 0;
+    for (auto* stage : stages)
+        if (!stage->running) {
+            stage->items.clear();
+            stage->version = structureVersion;
+            open |= stage->hook;
+        }
+    forEachObject([&](SceneObject& o) {
+        for (auto& c : o.components_) {
+            if (!c->enableDelivered || !c->started)
+                continue;
+            const std::uint8_t wanted = open & static_cast<std::uint8_t>(~c->hooksWithout);
+            for (auto* stage : stages)
+                if (wanted & stage->hook)
+                    stage->items.emplace_back(c.get());
+        }
+    });
+}
+
+void Scene::collectStage(std::uint8_t hook, std::vector<Handle<Component>>& out) const
 {
     out.clear();
     forEachObject([&](SceneObject& o) {
         for (auto& c : o.components_)
-            if (c->enableDelivered && c->started)
+            if (c->enableDelivered && c->started && !(c->hooksWithout & hook))
                 out.emplace_back(c.get());
     });
 }
@@ -363,39 +392,59 @@ SceneObject* Scene::findFirst(const std::function<bool(const SceneObject&)>& mat
     return nullptr;
 }
 
-template <class Call> void Scene::runStage(const char* name, Call call)
+template <class Call> void Scene::runStage(StageList& stage, const char* name, Call call)
 {
-    // Taken out while it runs, so that a stage started from inside one gathers its own.
-    auto list = std::move(liveComponents);
-    std::uint64_t version = liveVersion;
-    if (version != structureVersion || list.empty()) {
-        version = structureVersion;
-        collectLive(list);
-    }
+    // A stage started from inside itself gathers its own list.
+    std::vector<Handle<Component>> own;
+    const bool nested = stage.running;
+    if (nested)
+        collectStage(stage.hook, own);
+    else if (stage.version != structureVersion)
+        collectStages();
+    auto list = nested ? std::move(own) : std::move(stage.items);
+    stage.running = true;
+    bool dropped = false;
     for (auto& h : list)
-        if (auto* c = h.get(); c && c->isActiveAndEnabled())
+        if (auto* c = h.get(); c && c->isActiveAndEnabled()) {
             guarded(c, name, [&] { call(*c); });
-    liveComponents = std::move(list);
-    liveVersion = version;
+            // The call may have destroyed it.
+            if (auto* live = h.get(); live && (live->hooksWithout & stage.hook))
+                dropped = true;
+        }
+    if (nested)
+        return;
+    stage.running = false;
+    if (dropped)
+        std::erase_if(list, [&](const Handle<Component>& h) {
+            auto* c = h.get();
+            return c && (c->hooksWithout & stage.hook);
+        });
+    stage.items = std::move(list);
 }
 
 void Scene::runFixedUpdate()
 {
-    runStage("fixedUpdate", [](Component& c) { c.fixedUpdate(); });
+    runStage(fixedStage, "fixedUpdate", [](Component& c) { c.fixedUpdate(); });
 }
 
 void Scene::runUpdate()
 {
-    runStage("update", [](Component& c) { c.update(); });
+    runStage(updateStage, "update", [](Component& c) { c.update(); });
 }
 
 void Scene::runLateUpdate()
 {
-    runStage("lateUpdate", [](Component& c) { c.lateUpdate(); });
+    runStage(lateStage, "lateUpdate", [](Component& c) { c.lateUpdate(); });
 }
 
 void Scene::runRectChanges()
 {
+    // A rect's size moves only with the geometry, and one that reappears or is new comes
+    // with a structure change: with neither since the last walk, no size differs.
+    if (rectsVersion == geometryVersion_ && rectsStructureVersion == structureVersion)
+        return;
+    rectsVersion = geometryVersion_;
+    rectsStructureVersion = structureVersion;
     std::vector<Handle<SceneObject>> changed;
     forEachObject([&](SceneObject& o) {
         if (!o.activeInHierarchy_)

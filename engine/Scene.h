@@ -169,8 +169,19 @@ private:
     void destroyObjectNow(SceneObject& object);
     void destroyComponentNow(Component& component);
     void refreshHierarchyState(SceneObject& root, bool parentActive);
-    void collectLive(std::vector<Handle<Component>>& out) const;
-    template <class Call> void runStage(const char* name, Call call);
+    // The components a per-frame stage calls: started, live, and not known to leave the
+    // stage's hook to the base class. Kept while the structure stays the same: gathering
+    // them walks every object.
+    struct StageList {
+        std::uint8_t hook { 0 };
+        std::vector<Handle<Component>> items;
+        std::uint64_t version { 0 };
+        bool running { false };
+    };
+    // Refills, in one walk, every stage list not running now.
+    void collectStages();
+    void collectStage(std::uint8_t hook, std::vector<Handle<Component>>& out) const;
+    template <class Call> void runStage(StageList& stage, const char* name, Call call);
     // Anything that changes which components the stages run, or their order: enables and
     // disables delivered, starts, and objects added, removed or moved among their siblings.
     void structureChanged() { ++structureVersion; }
@@ -184,12 +195,14 @@ private:
     std::vector<Handle<Component>> componentDestroys;
     std::vector<Handle<Component>> componentScratch;
     std::vector<Handle<SceneObject>> objectScratch;
-    // The components the stages run, in hierarchy order, kept while the structure stays
-    // the same: gathering them walks every object.
-    std::vector<Handle<Component>> liveComponents;
-    std::uint64_t liveVersion { 0 };
+    StageList fixedStage;
+    StageList updateStage;
+    StageList lateStage;
     std::uint64_t structureVersion { 1 };
     std::uint64_t geometryVersion_ { 1 };
+    // The versions the last walk of runRectChanges saw.
+    std::uint64_t rectsVersion { 0 };
+    std::uint64_t rectsStructureVersion { 0 };
     bool quitting { false };
 };
 

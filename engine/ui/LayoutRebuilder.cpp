@@ -77,59 +77,72 @@ ObjectLayout inspect(const engine::SceneObject& o)
 }
 
 // Filled for the length of one rebuild so the sweeps and the groups' size queries do not
-// cast again; a rebuild runs no user code that could add or remove components.
-std::unordered_map<const engine::SceneObject*, ObjectLayout>* rebuildContext = nullptr;
+// cast again; a rebuild runs no user code that could add or remove components. Most
+// rebuilds cover one text or image: a short subtree is searched in order, and only a large
+// one gets an index.
+struct RebuildContext {
+    static constexpr std::size_t indexFrom = 32;
+    std::vector<const engine::SceneObject*> order; // pre-order
+    std::vector<ObjectLayout> layouts;
+    std::unordered_map<const engine::SceneObject*, std::size_t> index;
+
+    const ObjectLayout* find(const engine::SceneObject& o) const
+    {
+        if (order.size() < indexFrom) {
+            for (std::size_t i = 0; i < order.size(); ++i)
+                if (order[i] == &o)
+                    return &layouts[i];
+            return nullptr;
+        }
+        auto it = index.find(&o);
+        return it == index.end() ? nullptr : &layouts[it->second];
+    }
+};
+
+RebuildContext* rebuildContext = nullptr;
 
 const ObjectLayout* cachedLayoutOf(const engine::SceneObject& o)
 {
-    if (!rebuildContext)
-        return nullptr;
-    auto it = rebuildContext->find(&o);
-    return it == rebuildContext->end() ? nullptr : &it->second;
+    return rebuildContext ? rebuildContext->find(o) : nullptr;
 }
 
-void collect(engine::SceneObject& o, std::vector<engine::SceneObject*>& order,
-    std::unordered_map<const engine::SceneObject*, ObjectLayout>& map)
+void collect(engine::SceneObject& o, RebuildContext& context)
 {
     if (!o.activeInHierarchy())
         return;
-    order.push_back(&o);
-    map.emplace(&o, inspect(o));
+    context.order.push_back(&o);
+    context.layouts.push_back(inspect(o));
     for (int i = 0; i < o.childCount(); ++i)
-        collect(*o.child(i), order, map);
-}
-
-std::vector<const ObjectLayout*> inOrder(const std::vector<engine::SceneObject*>& order,
-    const std::unordered_map<const engine::SceneObject*, ObjectLayout>& map)
-{
-    std::vector<const ObjectLayout*> out;
-    out.reserve(order.size());
-    for (auto* o : order)
-        out.push_back(&map.at(o));
-    return out;
+        collect(*o.child(i), context);
 }
 
 void rebuild(engine::RectTransform& root)
 {
-    std::unordered_map<const engine::SceneObject*, ObjectLayout> map;
-    std::vector<engine::SceneObject*> order; // pre-order
-    collect(*root.object(), order, map);
-    const auto layouts = inOrder(order, map);
-    rebuildContext = &map;
+    RebuildContext context;
+    collect(*root.object(), context);
+    if (context.order.size() >= RebuildContext::indexFrom) {
+        context.index.reserve(context.order.size());
+        for (std::size_t i = 0; i < context.order.size(); ++i)
+            context.index.emplace(context.order[i], i);
+    }
+    const auto& layouts = context.layouts;
+    // A rebuild started from inside another (a forced one) keeps the outer's context after.
+    RebuildContext* outer = rebuildContext;
+    rebuildContext = &context;
     // Reversed pre-order serves as post-order: every child comes before its parent.
     for (auto it = layouts.rbegin(); it != layouts.rend(); ++it)
-        for (auto* s : (*it)->sources)
+        for (auto* s : it->sources)
             s->calculateLayoutInputHorizontal();
-    for (auto* l : layouts)
-        for (auto* c : l->controllers)
+    for (const auto& l : layouts)
+        for (auto* c : l.controllers)
             c->setLayoutHorizontal();
     for (auto it = layouts.rbegin(); it != layouts.rend(); ++it)
-        for (auto* s : (*it)->sources)
+        for (auto* s : it->sources)
             s->calculateLayoutInputVertical();
-    for (auto* l : layouts)
-        for (auto* c : l->controllers)
+    for (const auto& l : layouts)
+        for (auto* c : l.controllers)
             c->setLayoutVertical();
-    rebuildContext = nullptr;
+    rebuildContext = outer;
 }
 
 } // namespace
@@ -172,6 +185,7 @@ void LayoutRebuilder::runPass()
         // Roots that lie inside another root of this batch are skipped: that one covers
         // them. Each root's ancestors are looked up in the batch, not the batch searched.
         std::unordered_set<const engine::SceneObject*> batch;
+        batch.reserve(work.size());
         for (auto& h : work)
             if (auto* rt = h.get())
                 batch.insert(rt->object());

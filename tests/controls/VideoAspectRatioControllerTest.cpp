@@ -130,6 +130,25 @@ TEST_F(VideoAspectRatioControllerTest, AReleaseDuringThePressedClipWaitsForItsEn
     EXPECT_FALSE(loopPlayer(activeLoop)->isPlaying()) << "the active loop never came";
 }
 
+// A widget with no clip makes no players; clips given once it runs get players that it
+// follows: the pressed clip's end still hands over to the released clip.
+TEST_F(VideoAspectRatioControllerTest, OwnPlayersComeWithTheirFirstClipAndAreFollowedAfterStart)
+{
+    auto* w = widget("b", nullptr, nullptr, nullptr, nullptr);
+    EXPECT_FALSE(w->videoPlayerPressed);
+    EXPECT_FALSE(w->videoPlayerResleased);
+    EXPECT_FALSE(w->object()->getComponentInChildren<VideoPlayer>(true));
+    w->setPressedVideoClip(pressed);
+    w->setReleasedVideoClip(released);
+    ASSERT_TRUE(w->videoPlayerPressed && w->videoPlayerResleased);
+    EXPECT_EQ(w->videoPlayerPressed->targetTexture(), w->renderTexturePressed);
+    w->playActivatedVideo();
+    ASSERT_TRUE(stepUntil([&] { return w->videoPlayerPressed->isPlaying(); }));
+    w->playDeactivatedVideo();
+    ASSERT_TRUE(stepUntil([&] { return showing(w, w->videoPlayerResleased.get()); }))
+        << "the released clip follows the pressed clip's end";
+}
+
 // The latest of press and release decides, whatever the older one still waited for.
 TEST_F(VideoAspectRatioControllerTest, StaleRequestsAreDropped)
 {

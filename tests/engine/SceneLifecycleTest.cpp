@@ -203,6 +203,68 @@ TEST_F(LifecycleTest, DisabledComponentGetsNoTicks)
     EXPECT_EQ(journal, (Journal { "r.fixedUpdate", "r.update" }));
 }
 
+// Types that keep some per-frame hooks of the base class: the stages leave them out after a
+// first call, and must not drop or reorder the components that have the hook.
+struct OnlyUpdate : Component {
+    explicit OnlyUpdate(Journal& journal, std::string label)
+        : journal(journal)
+        , label(std::move(label))
+    { }
+    void update() override { journal.push_back(label + ".update"); }
+    Journal& journal;
+    std::string label;
+};
+struct OnlyLate : Component {
+    explicit OnlyLate(Journal& journal, std::string label)
+        : journal(journal)
+        , label(std::move(label))
+    { }
+    void lateUpdate() override { journal.push_back(label + ".lateUpdate"); }
+    Journal& journal;
+    std::string label;
+};
+struct NoHooks : Component { };
+// Of a type that leaves update to the base, with an update of its own.
+struct UpdatingNoHooks : NoHooks {
+    explicit UpdatingNoHooks(Journal& journal)
+        : journal(journal)
+    { }
+    void update() override { journal.push_back("e.update"); }
+    Journal& journal;
+};
+
+TEST_F(LifecycleTest, StagesCallOnlyWhatATypeOverridesInTreeOrder)
+{
+    auto* root = scene.createObject("root");
+    root->addComponent<NoHooks>();
+    auto* a = root->addComponent<OnlyUpdate>(journal, "a");
+    root->addComponent<NoHooks>();
+    auto* b = scene.createObject("b", root)->addComponent<OnlyLate>(journal, "b");
+    scene.createObject("c", root)->addComponent<NoHooks>();
+    const Journal frame { "a.update", "b.lateUpdate" };
+    for (int i = 0; i < 3; ++i) {
+        journal.clear();
+        engine.step(0.02);
+        EXPECT_EQ(journal, frame) << "frame " << i;
+    }
+    // Hooks come back with the components after a disable, and a newcomer joins in order.
+    a->setEnabled(false);
+    b->object()->setActive(false);
+    journal.clear();
+    engine.step(0.02);
+    EXPECT_TRUE(journal.empty());
+    a->setEnabled(true);
+    b->object()->setActive(true);
+    scene.createObject("d", root)->addComponent<OnlyUpdate>(journal, "d");
+    root->addComponent<NoHooks>();
+    scene.createObject("e", root)->addComponent<UpdatingNoHooks>(journal);
+    for (int i = 0; i < 2; ++i) {
+        journal.clear();
+        engine.step(0.02);
+        EXPECT_EQ(journal, (Journal { "a.update", "d.update", "e.update", "b.lateUpdate" })) << "frame " << i;
+    }
+}
+
 TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrame)
 {
     auto* root = scene.createObject("root");
