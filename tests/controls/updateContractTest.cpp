@@ -91,11 +91,16 @@ protected:
         slider = s.control(3)->getComponentInChildren<engine::ui::Slider>();
         ASSERT_TRUE(toggle && toggleExt && slider);
     }
-    // Steps frames until the condition holds (bounded).
+    // Steps frames until the condition holds, for at most ten seconds: the blocks run on the
+    // sequential thread, which a loaded machine may leave waiting far longer than a few
+    // hundred frames take.
     bool until(const std::function<bool()>& done)
     {
-        for (int i = 0; i < 600 && !done(); ++i)
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
             s.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         return done();
     }
     // What reached the link: joystick 1 button 2 states and axis values, in order.
