@@ -1,6 +1,7 @@
 // Builders of the editors' picker windows.
 #include "editors/EditorTemplates.h"
 
+#include "editors/EMTagsSelectorScript.h"
 #include "editors/ListSelectorScript.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/LayoutGroup.h"
@@ -60,9 +61,38 @@ shell::ObjectTemplate listSelectorTemplate()
     return t;
 }
 
+shell::ObjectTemplate emTagsSelectorTemplate()
+{
+    shell::ObjectTemplate t;
+    t.name = "EMTagsSelectorShadingPanel";
+    t.parts = { { "ContentPanelCategories", Kind::ToggleGroupPanel },
+        { "ContentPanelEMTags", Kind::ToggleGroupPanel }, { "SelectButton", Kind::Button },
+        { "CancelButton", Kind::Button } };
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = windowRoot(scene, "EMTagsSelectorShadingPanel");
+        root->addComponent<EMTagsSelectorScript>();
+        engine::SceneObject* window = tallWindowPanel(scene, root);
+        auto* title = shell::widgets::text(
+            scene, "Title", window, "Select EM tag", 30, engine::ui::TextAnchor::MiddleCenter);
+        placeBand(title->object(), 0.9f, 0.98f);
+        skinned(title, SkinType::WINDOW_TITLE_TEXT);
+        // Categories on the left, the chosen category's tags on the right.
+        rowColumn(scrolledContent(scene, window, "CategoriesView", "ContentPanelCategories", { 0, 0 },
+            { 0.4f, 0.9f }, { 20, 100 }, { -5, 0 }));
+        rowColumn(scrolledContent(scene, window, "EMTagsView", "ContentPanelEMTags", { 0.4f, 0 }, { 1, 0.9f },
+            { 5, 100 }, { -20, 0 }));
+        engine::SceneObject* row = buttonRow(scene, window);
+        button(scene, row, "SelectButton", "Select", SkinType::WINDOW_BUTTON_OK);
+        button(scene, row, "CancelButton", "Cancel", SkinType::WINDOW_BUTTON_CANCEL);
+        return root;
+    };
+    return t;
+}
+
 void installEditorTemplates(shell::PrefabManager& prefabs)
 {
     prefabs.ListSelectorShadingPanel = listSelectorTemplate();
+    prefabs.EMTagsSelectorShadingPanel = emTagsSelectorTemplate();
 }
 
 } // namespace editors

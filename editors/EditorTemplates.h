@@ -6,6 +6,7 @@
 namespace editors {
 
 shell::ObjectTemplate listSelectorTemplate();
+shell::ObjectTemplate emTagsSelectorTemplate();
 
 // Sets the editors' fields of the registry.
 void installEditorTemplates(shell::PrefabManager& prefabs);
