@@ -7,6 +7,7 @@ namespace editors {
 
 shell::ObjectTemplate listSelectorTemplate();
 shell::ObjectTemplate emTagsSelectorTemplate();
+shell::ObjectTemplate selectorActivatorTemplate();
 
 // Sets the editors' fields of the registry.
 void installEditorTemplates(shell::PrefabManager& prefabs);

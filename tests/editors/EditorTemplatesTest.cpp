@@ -11,7 +11,7 @@ TEST(EditorTemplates, EveryNamedPartIsUniqueAndOfItsKind)
     uitest::ShellScene s;
     edtest::installInto(s);
     auto& p = s.prefabs();
-    uitest::expectNamedPartsUniqueAndOfTheirKind(
-        s.scene(), { &p.ListSelectorShadingPanel, &p.EMTagsSelectorShadingPanel });
+    uitest::expectNamedPartsUniqueAndOfTheirKind(s.scene(),
+        { &p.ListSelectorShadingPanel, &p.EMTagsSelectorShadingPanel, &p.SelectorActivatorShadingPanel });
     s.step();
 }
