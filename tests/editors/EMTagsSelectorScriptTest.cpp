@@ -73,7 +73,8 @@ TEST(EMTagsSelectorScript, ShowsCategoriesInOrderAndHandsOverTheTappedTagOnce)
     f.s.step();
     EXPECT_EQ(edtest::texts(f.window->tagRows()), (std::vector<std::string> { "GEAR_DOWN", "GEAR_UP" }));
     ASSERT_TRUE(f.tapTag(1));
-    ASSERT_TRUE(f.s.click(f.root(), "SelectButton"));
+    // A double Select in one frame answers once.
+    f.window->SelectClick();
     f.window->SelectClick();
     f.window->CancelClick();
     EXPECT_EQ(f.answers, (std::vector<std::string> { "GEAR_UP" }));
@@ -87,8 +88,9 @@ TEST(EMTagsSelectorScript, ATagOfTheCategoryLeftInTheSameFrameIsNoChoice)
     ASSERT_TRUE(f.tapCategory(0));
     f.s.step();
     ASSERT_TRUE(f.tapTag(2));
-    ASSERT_TRUE(f.tapCategory(2));
-    ASSERT_TRUE(f.s.click(f.root(), "SelectButton"));
+    // The category switch and Select in one frame: the old tag rows are still children.
+    f.window->categoryRows().at(2)->setIsOn(true);
+    f.window->SelectClick();
     EXPECT_TRUE(f.answers.empty());
     f.s.step();
     EXPECT_TRUE(edtest::isOpen(f.window));
@@ -131,13 +133,13 @@ TEST(EMTagsSelectorScript, NoDescriptionsOrAnEmptyTagGiveNothingToSelect)
     }
 }
 
-TEST(EMTagsSelectorScript, CancelClosesWithoutAnAnswer)
+TEST(EMTagsSelectorScript, CancelClosesWithoutAnAnswerEvenIfSelectFollows)
 {
     PickerFixture f(threeCategories());
     ASSERT_TRUE(f.tapCategory(0));
     f.s.step();
     ASSERT_TRUE(f.tapTag(0));
-    ASSERT_TRUE(f.s.click(f.root(), "CancelButton"));
+    f.window->CancelClick();
     f.window->SelectClick();
     f.s.step();
     EXPECT_TRUE(f.answers.empty());

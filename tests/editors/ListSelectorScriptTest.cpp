@@ -108,7 +108,7 @@ TEST(ListSelectorScript, From129EntriesEveryColumnLiesInsideThePanel)
     }
 }
 
-TEST(ListSelectorScript, OKHandsBackTheRowsInOrderWithAddedEntriesLastAndAnswersOnce)
+TEST(ListSelectorScript, OKHandsBackTheRowsInOrderWithAddedEntriesLast)
 {
     Answers answers;
     ListFixture f({ "B", "A" }, answers.callback());
@@ -117,8 +117,6 @@ TEST(ListSelectorScript, OKHandsBackTheRowsInOrderWithAddedEntriesLastAndAnswers
     f.endAdd("C");
     f.s.step();
     ASSERT_TRUE(f.s.click(f.root(), "OKButton"));
-    f.window->OKClick();
-    f.window->CancelClick();
     EXPECT_EQ(answers.calls, 1);
     EXPECT_EQ(answers.last, (std::vector<std::string> { "B", "A", "C" }));
     EXPECT_EQ(*f.list, (std::vector<std::string> { "B", "A", "C" })) << "the caller's list is edited";
@@ -129,13 +127,15 @@ TEST(ListSelectorScript, OKHandsBackTheRowsInOrderWithAddedEntriesLastAndAnswers
     EXPECT_EQ(f.list->size(), 3u);
 }
 
-TEST(ListSelectorScript, RemoveTakesTheTappedRowsOutAndOKInTheSameFrameNoLongerSeesThem)
+TEST(ListSelectorScript, RemoveTakesTheTappedRowsOutAndOKInTheSameFrameNoLongerSeesThemAndAnswersOnce)
 {
     Answers answers;
     ListFixture f({ "A", "B", "C" }, answers.callback());
     ASSERT_TRUE(f.tapRow(1));
-    ASSERT_TRUE(f.s.click(f.root(), "RemovetButton"));
-    ASSERT_TRUE(f.s.click(f.root(), "OKButton"));
+    // Both in one frame: the removed row is still a child until the frame ends.
+    f.window->RemoveClick();
+    f.window->OKClick();
+    f.window->OKClick();
     EXPECT_EQ(answers.calls, 1);
     EXPECT_EQ(answers.last, (std::vector<std::string> { "A", "C" }));
     EXPECT_EQ(*f.list, (std::vector<std::string> { "A", "C" }));
@@ -173,12 +173,13 @@ TEST(ListSelectorScript, OnlyOnceRefusesAnEntryTheListHoldsElseADuplicateIsASeco
     }
 }
 
-TEST(ListSelectorScript, CancelClosesWithoutAnAnswerAndKeepsTheEdits)
+TEST(ListSelectorScript, CancelClosesWithoutAnAnswerEvenIfOKFollowsAndKeepsTheEdits)
 {
     Answers answers;
     ListFixture f({ "A" }, answers.callback());
     f.endAdd("B");
-    ASSERT_TRUE(f.s.click(f.root(), "CancelButton"));
+    // A second closing click in the same frame answers nothing.
+    f.window->CancelClick();
     f.window->OKClick();
     f.s.step();
     EXPECT_EQ(answers.calls, 0);

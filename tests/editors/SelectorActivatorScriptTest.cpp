@@ -275,10 +275,10 @@ TEST(SelectorActivatorScript, TheClosingButtonsFollowTheKindOfCallback)
         EXPECT_EQ(f.root().findPart("OKButton")->activeSelf(), c.ok);
         EXPECT_EQ(f.root().findPart("SelectButton")->activeSelf(), c.select);
         if (c.ok || c.select) {
-            ASSERT_TRUE(f.s.click(f.root(), c.ok ? "OKButton" : "SelectButton"));
+            // A double click in one frame answers once.
+            for (int i = 0; i < 2; ++i)
+                c.ok ? f.window->OKClick() : f.window->SelectClick();
             f.window->cancelClick();
-            f.window->OKClick();
-            f.window->SelectClick();
             EXPECT_EQ(f.answer.calls, 1) << "one answer";
             EXPECT_EQ(f.answer.active, (Records { a }));
         } else {
@@ -306,8 +306,9 @@ TEST(SelectorActivatorScript, ARowDeactivatedEarlierInTheFrameIsNotPicked)
     auto a = entry("A"), b = entry("B");
     ActivatorFixture f({}, { a, b }, true, Mode::SINGLE_NULLABLE);
     ASSERT_TRUE(f.tapActive(0));
-    ASSERT_TRUE(f.s.click(f.root(), "ButtonInactive"));
-    ASSERT_TRUE(f.s.click(f.root(), "SelectButton"));
+    // Both in one frame: the deactivated row is still a child until the frame ends.
+    f.window->ButtonInactiveClick();
+    f.window->SelectClick();
     ASSERT_EQ(f.answer.calls, 1);
     EXPECT_TRUE(f.answer.picked.empty());
     EXPECT_EQ(f.answer.active, (Records { b }));
