@@ -9,12 +9,14 @@
 #include "controls/VideoClipLiraryQEV.h"
 #include "controls/VideoLoopManager.h"
 #include "controls/WebpManager.h"
+#include "editors/EditorTemplates.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "link/multiThreadManager.h"
 #include "project/ProjectSetup.h"
 #include "shell/GameSelectionManager.h"
 #include "shell/HardwareManager.h"
+#include "shell/PrefabManager.h"
 #include "shell/ShellSetup.h"
 #include "shell/templateSelectManager.h"
 
@@ -39,6 +41,8 @@ shell::HardwareManager* buildAppScene(engine::Scene& scene)
         networkLayer::buildConnectionWindows(scene);
         project::buildProjectObjects(scene);
     });
+    if (shell::PrefabManager* prefabs = shell::PrefabManager::PMStatic.get())
+        editors::installEditorTemplates(*prefabs);
     // Each wiring step follows the components it connects (see SeamWiring.cpp).
     wiring->wireServices(scene);
     shell::GameSelectionManager::create(scene);

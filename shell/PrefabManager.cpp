@@ -30,7 +30,8 @@ std::vector<const ObjectTemplate*> PrefabManager::templates() const
     std::vector<const ObjectTemplate*> out;
     for (const ObjectTemplate* t :
         { &MessageBoxShadingPanel, &InputShadingPanel, &quantityShadingPanel, &ToggleSelector, &passwordPanel,
-            &pcSelectWindow, &SelectorShadingPanel, &SelectorLargeShadingPanel, &buttonPrefab, &togglePrefab,
+            &pcSelectWindow, &SelectorShadingPanel, &SelectorLargeShadingPanel, &ListSelectorShadingPanel,
+            &EMTagsSelectorShadingPanel, &SelectorActivatorShadingPanel, &buttonPrefab, &togglePrefab,
             &sliderPrefab, &slider2DPrefab, &panelPrefab, &imagePrefab, &POVPrefab, &multiAxisPrefab,
             &textPrefab, &gaugePrefab, &ScreenManagerShadingPanel, &InventoryButton, &InventoryEmpty,
             &InventoryTab, &InventoryBlock, &MeshRendererQEV, &MeshHolder, &pad8Prefab, &safetyButton,

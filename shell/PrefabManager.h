@@ -14,7 +14,8 @@ namespace shell {
 // What a window or row looks up by name in a template, and the component it must find
 // there; the template test walks these.
 struct TemplatePart {
-    enum class Kind { Text, Button, InputField, Slider, Toggle };
+    // ToggleGroupPanel: a panel that holds rows and their toggle group.
+    enum class Kind { Text, Button, InputField, Slider, Toggle, ToggleGroupPanel };
     std::string name;
     Kind kind;
 };
@@ -49,6 +50,9 @@ public:
     // Set by the action editors.
     ObjectTemplate SelectorShadingPanel;
     ObjectTemplate SelectorLargeShadingPanel;
+    ObjectTemplate ListSelectorShadingPanel;
+    ObjectTemplate EMTagsSelectorShadingPanel;
+    ObjectTemplate SelectorActivatorShadingPanel;
     // The live controls of types 1 to 9, set by the project manager's control templates.
     ObjectTemplate buttonPrefab;
     ObjectTemplate togglePrefab;

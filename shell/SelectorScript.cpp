@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/ToggleGroup.h"
 #include "shell/MessageBoxScript.h"
+#include "shell/PickerLayout.h"
 #include "shell/PrefabManager.h"
 #include "shell/ToggleSelectorScript.h"
 
@@ -28,8 +29,6 @@ std::map<std::string, engine::Handle<SelectorScript>>& selectorCache()
 }
 
 constexpr glm::vec4 kBlack { 0, 0, 0, 1 };
-constexpr float kGridSpacing = 5;
-constexpr float kGridRowHeight = 30;
 
 } // namespace
 
@@ -165,11 +164,8 @@ void SelectorScript::SelectClick()
         for (auto* row : rows())
             if (row->isOn())
                 chosen.push_back(row->text);
-        const char* refusal = nullptr;
-        if (chosen.size() > 1 && SM != selectionMode::MULTIPLE)
-            refusal = "Only one element can be selected";
-        else if (chosen.empty() && SM != selectionMode::SINGLE_NULLABLE)
-            refusal = "Select at least one element";
+        const char* refusal = countRefusal(
+            chosen.size(), SM == selectionMode::SINGLE_NULLABLE, SM == selectionMode::MULTIPLE);
         if (refusal) {
             MessageBoxScript::open(
                 object()->scene(), nullptr, refusal, MessageBoxScript::MessageBoxButtons::OK);
@@ -233,18 +229,7 @@ void SelectorScript::chooseLayout()
         return;
     const int n = static_cast<int>(selectionList.size());
     if (n > maxRowsPerColumn) {
-        if (auto* list = content->getComponent<engine::ui::VerticalLayoutGroup>())
-            content->removeComponentImmediate(list);
-        auto* grid = content->getComponent<engine::ui::GridLayoutGroup>();
-        if (!grid)
-            grid = content->addComponent<engine::ui::GridLayoutGroup>();
-        const int cols = (n + maxRowsPerColumn - 1) / maxRowsPerColumn;
-        const float width = content->rectTransform()->rect().size.x;
-        grid->setCellSize({ std::max(0.0f, (width - kGridSpacing * cols) / cols), kGridRowHeight });
-        grid->setSpacing({ kGridSpacing, kGridSpacing });
-        grid->setConstraint(engine::ui::GridLayoutGroup::Constraint::FixedRowCount);
-        grid->setConstraintCount(maxRowsPerColumn);
-        grid->setStartAxis(engine::ui::GridLayoutGroup::Axis::Horizontal);
+        layOutAsGrid(*content, n);
     } else {
         if (auto* grid = content->getComponent<engine::ui::GridLayoutGroup>())
             content->removeComponentImmediate(grid);
@@ -259,12 +244,7 @@ void SelectorScript::chooseLayout()
             list->setChildForceExpandHeight(false);
         }
     }
-    // The content grows to hold its rows, so the scroll view can reach the last one.
-    engine::RectTransform& rt = *content->rectTransform();
-    engine::ui::LayoutRebuilder::forceRebuildLayoutImmediate(rt);
-    const float height = engine::ui::LayoutRebuilder::sizesOf(rt, 1).preferred;
-    if (std::isfinite(height) && height > 0)
-        rt.setSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, height);
+    fitContentToRows(*content);
 }
 
 SelectorScript* showKeySelector(engine::Scene& scene, const std::vector<std::string>& keyNames,

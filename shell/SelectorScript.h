@@ -4,6 +4,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
+#include "shell/PickerLayout.h"
 
 #include <functional>
 #include <glm/glm.hpp>
@@ -38,7 +39,7 @@ public:
     using TextColorSetter = std::function<glm::vec4(const std::string&)>;
 
     // More entries than this are laid out as a grid.
-    static constexpr int maxRowsPerColumn = 64;
+    static constexpr int maxRowsPerColumn = pickerRowsPerColumn;
 
     engine::Handle<engine::SceneObject> ContentPanel;
     engine::Handle<engine::ui::ToggleGroup> TG;

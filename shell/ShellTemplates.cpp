@@ -14,6 +14,7 @@
 #include "shell/UISkin.h"
 #include "shell/WidgetBuilders.h"
 #include "shell/WindowOrder.h"
+#include "shell/WindowTemplateParts.h"
 #include "shell/quantityWindowScript.h"
 
 namespace shell {
@@ -23,57 +24,7 @@ namespace {
 using engine::ui::TextAnchor;
 using Kind = TemplatePart::Kind;
 using SkinType = UISkin::skinType;
-
-constexpr glm::vec4 kShade { 0, 0, 0, 0.6f };
-constexpr glm::vec4 kWindow { 0.95f, 0.95f, 0.95f, 1 };
-
-// Gives the widget on `object` its look from the skin. The skin's sprites on buttons,
-// fields and rows are 9-sliced, so their corners keep their size at any widget size.
-void skinned(engine::SceneObject* object, SkinType type)
-{
-    object->addComponent<UISkin>()->type = type;
-    if (type == SkinType::WINDOW_BACKGROUND)
-        return;
-    if (auto* image = object->getComponent<engine::ui::Image>())
-        image->setType(engine::ui::Image::Type::Sliced);
-}
-void skinned(engine::Component* widget, SkinType type)
-{
-    skinned(widget->object(), type);
-}
-
-// The root of a window: stretched over the canvas, with its own canvas and a shading
-// image that takes every press outside the window itself. The canvas sorts on its own
-// from the start: a window is raised under the main canvas, over the live controls.
-engine::SceneObject* windowRoot(
-    engine::Scene& scene, std::string name, int32_t sortingOrder = windowOrder::dialog)
-{
-    engine::SceneObject* root = widgets::panel(scene, std::move(name), nullptr, glm::vec2(0), glm::vec2(1));
-    widgets::windowLayer(*root, sortingOrder);
-    root->addComponent<engine::ui::Image>()->setColor(kShade);
-    return root;
-}
-
-engine::SceneObject* windowPanel(engine::Scene& scene, engine::SceneObject* root)
-{
-    engine::SceneObject* window = widgets::panel(scene, "Window", root, { 0.2f, 0.25f }, { 0.8f, 0.75f });
-    window->addComponent<engine::ui::Image>()->setColor(kWindow);
-    skinned(window, SkinType::WINDOW_BACKGROUND);
-    return window;
-}
-
-// A row of buttons along the bottom of a window.
-engine::SceneObject* buttonRow(engine::Scene& scene, engine::SceneObject* window)
-{
-    engine::SceneObject* row
-        = widgets::panel(scene, "Buttons", window, { 0, 0 }, { 1, 0 }, { 20, 20 }, { -20, 90 });
-    auto* group = row->addComponent<engine::ui::HorizontalLayoutGroup>();
-    group->setSpacing(20);
-    group->setChildAlignment(TextAnchor::MiddleCenter);
-    group->setChildForceExpandWidth(false);
-    group->setChildControlWidth(false);
-    return row;
-}
+using namespace templateParts;
 
 } // namespace
 
@@ -232,24 +183,6 @@ engine::ui::Toggle* labelledToggle(
     return toggle;
 }
 
-// Places `part` in a band of the window between two fractions of its height (1 at the top),
-// so the window's content keeps its order on small screens too.
-void placeBand(engine::SceneObject* part, float bottom, float top)
-{
-    auto* rt = part->rectTransform();
-    rt->setAnchors({ 0, bottom }, { 1, top });
-    rt->setOffsetMin({ 20, 0 });
-    rt->setOffsetMax({ -20, 0 });
-}
-
-// A window taller than the dialogs', for a list or several fields.
-engine::SceneObject* tallWindowPanel(engine::Scene& scene, engine::SceneObject* root)
-{
-    engine::SceneObject* window = windowPanel(scene, root);
-    window->rectTransform()->setAnchors({ 0.15f, 0.1f }, { 0.85f, 0.9f });
-    return window;
-}
-
 } // namespace
 
 ObjectTemplate passwordWindowTemplate()
@@ -322,8 +255,8 @@ ObjectTemplate selectorTemplate(bool large)
 {
     ObjectTemplate t;
     t.name = large ? "SelectorLargeShadingPanel" : "SelectorShadingPanel";
-    t.parts = { { "WindowTitle", Kind::Text }, { "SelectButton", Kind::Button },
-        { "CancelButton", Kind::Button } };
+    t.parts = { { "WindowTitle", Kind::Text }, { "ContentPanel", Kind::ToggleGroupPanel },
+        { "SelectButton", Kind::Button }, { "CancelButton", Kind::Button } };
     t.build = [name = t.name, large](engine::Scene& scene) {
         engine::SceneObject* root = windowRoot(scene, name);
         root->addComponent<SelectorScript>();
@@ -333,21 +266,12 @@ ObjectTemplate selectorTemplate(bool large)
         } else {
             window->rectTransform()->setAnchors({ 0.25f, 0.1f }, { 0.75f, 0.9f });
         }
-        auto* title = widgets::text(scene, "WindowTitle", window, "", 30, TextAnchor::MiddleCenter);
-        title->object()->rectTransform()->setAnchors({ 0, 1 }, { 1, 1 });
-        title->object()->rectTransform()->setOffsetMin({ 20, -60 });
-        title->object()->rectTransform()->setOffsetMax({ -20, -10 });
-        skinned(title, SkinType::WINDOW_TITLE_TEXT);
+        windowTitle(scene, window);
         // The rows scroll inside a clipped view; the picker sizes the content to its rows.
-        engine::SceneObject* view
-            = widgets::panel(scene, "ScrollView", window, { 0, 0 }, { 1, 1 }, { 20, 100 }, { -20, -70 });
-        auto* scroll = view->addComponent<engine::ui::ScrollRect>();
-        view->addComponent<engine::ui::Image>()->setColor({ 1, 1, 1, 0.01f });
-        engine::SceneObject* content = widgets::panel(scene, "ContentPanel", view, { 0, 1 }, { 1, 1 });
-        content->rectTransform()->setPivot({ 0.5f, 1 });
-        content->addComponent<engine::ui::ToggleGroup>();
-        scroll->setContent(content->rectTransform());
-        scroll->setViewport(view->rectTransform());
+        engine::SceneObject* content = scrolledContent(
+            scene, window, "ScrollView", "ContentPanel", { 0, 0 }, { 1, 1 }, { 20, 100 }, { -20, -70 });
+        // The picker's own group keeps its one row on.
+        content->getComponent<engine::ui::ToggleGroup>()->setAllowSwitchOff(false);
         engine::SceneObject* row = buttonRow(scene, window);
         skinned(widgets::button(scene, "SelectButton", row, "Select"), SkinType::WINDOW_BUTTON_OK);
         skinned(widgets::button(scene, "CancelButton", row, "Cancel"), SkinType::WINDOW_BUTTON_CANCEL);

@@ -25,6 +25,9 @@
 #include "controls/VideoLoopManager.h"
 #include "controls/WebpManager.h"
 #include "controls/screenManagerWindow.h"
+#include "editors/EMTagsSelectorScript.h"
+#include "editors/ListSelectorScript.h"
+#include "editors/SelectorActivatorScript.h"
 #include "engine/Canvas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasSet.h"
@@ -689,6 +692,30 @@ TEST_F(AppScene, EveryWindowDrawsAndTakesTouchesAboveTheProjectsControls)
     app.s.step(2);
     expectEach(*picker->object(), { "SelectButton", "CancelButton" });
     ASSERT_TRUE(app.s.click(*picker->object(), "CancelButton"));
+    app.s.step();
+
+    // The editors' pickers come from the same registry.
+    auto* list
+        = prefabs.ListSelectorShadingPanel.instantiate(scene)->getComponent<editors::ListSelectorScript>();
+    editors::ListSelectorScript::EndAdd endAdd;
+    list->loadSelector("Targets", std::make_shared<std::vector<std::string>>(1, "One"), nullptr, nullptr,
+        nullptr, endAdd, false);
+    app.s.step();
+    expectEach(*list->object(), { "AddButton", "RemovetButton", "OKButton", "CancelButton" });
+    ASSERT_TRUE(app.s.click(*list->object(), "CancelButton"));
+    auto* tags = prefabs.EMTagsSelectorShadingPanel.instantiate(scene)
+                     ->getComponent<editors::EMTagsSelectorScript>();
+    tags->LoadControl(nullptr);
+    app.s.step();
+    expectEach(*tags->object(), { "SelectButton", "CancelButton" });
+    ASSERT_TRUE(app.s.click(*tags->object(), "CancelButton"));
+    auto* triggers = prefabs.SelectorActivatorShadingPanel.instantiate(scene)
+                         ->getComponent<editors::SelectorActivatorScript>();
+    triggers->LoadSelector("Triggers", nullptr, nullptr, nullptr, nullptr, nullptr,
+        editors::SelectorActivatorScript::selectionMode::SINGLE, true);
+    app.s.step();
+    expectEach(*triggers->object(), { "ButtonActive", "ButtonInactive", "ButtonMoveUp", "ButtonMoveDown" });
+    ASSERT_TRUE(app.s.click(*triggers->object(), "CancelButton"));
     app.s.step();
 
     auto* resources = app.find("ResourcesManagerGO").getComponent<ResourcesManager>();
