@@ -23,10 +23,11 @@
 //                                IProjectManager, IImagePicker, ServerWarnings
 //   HardwareManager              hMStatic
 //   edit menu: menuButtonScript  menuButtonScriptPointer, IEditModeSwitch
+//   DragManager                  staticDragManager, IDragState, PanelExtendedFunc::topBar
 //   wireSettings:                IHardwareManager, the manager's MBS, grid, hardware and
 //                                templateSelect, shell::IScreenManager, the screens'
 //                                resetFPS, the top bar's buttons and progress bar
-// Later, by edit mode: IDragState, IEditModeWindows and the manager's
+// Later, by edit mode: IEditModeWindows and the manager's
 // editWindows and presetColors.
 //
 // A component takes its own seams out in its onDestroy; the scene destroys its roots in

@@ -26,6 +26,7 @@
 #include "controls/VideoLoopManager.h"
 #include "controls/WebpManager.h"
 #include "controls/screenManagerWindow.h"
+#include "editmode/DragManager.h"
 #include "engine/Canvas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasSet.h"
@@ -357,6 +358,8 @@ TEST_F(AppScene, EverySeamTheAppReadsIsSetOnceTheSceneHasStarted)
         { "menuButtonScript::menuButtonScriptPointer",
             bool(shell::menuButtonScript::menuButtonScriptPointer) },
         { "IEditModeSwitch", shell::IEditModeSwitch::instance.load() != nullptr },
+        { "DragManager::staticDragManager", bool(DragManager::staticDragManager) },
+        { "IDragState", IDragState::instance != nullptr },
         { "IHardwareManager", shell::IHardwareManager::instance.load() != nullptr },
         { "the project manager's MBS", manager->MBS != nullptr },
         { "the project manager's grid", manager->grid != nullptr },
@@ -369,7 +372,7 @@ TEST_F(AppScene, EverySeamTheAppReadsIsSetOnceTheSceneHasStarted)
         { "the connection's Projects button", bool(nl->ProjectsButton) },
         { "the connection's Save button", bool(nl->saveProjectButton) },
     };
-    // Installed by edit mode when it comes: IDragState, IEditModeWindows,
+    // Installed by edit mode when it comes: IEditModeWindows,
     // the project manager's editWindows and presetColors, Edit::contextualMenuParent.
     for (const auto& [name, set] : seams)
         ASSERT_TRUE(set) << name << " is not set once the app's scene has started";

@@ -4,7 +4,9 @@
 
 #include "app/EditMenu.h"
 #include "controls/Edit.h"
+#include "editmode/DragManager.h"
 #include "project/templateGlobalManager.h"
+#include "shell/HardwareManager.h"
 #include "shell/menuButtonScript.h"
 #include "tests/controls/LiveScene.h"
 
@@ -23,7 +25,11 @@ public:
 
     EditModeScene()
     {
+        shell::HardwareManager::gridOn = true;
+        shell::HardwareManager::gridStep = 20;
+        settings_ = shell::HardwareManager::create(scene());
         app::buildEditMenu(scene());
+        DragManager::create(scene());
         step();
         if (engine::SceneObject* area = scene().find("Canvas/EditMenuArea"))
             palette_ = engine::Handle<engine::SceneObject>(area->findChild("templatePanel"));
@@ -70,7 +76,11 @@ public:
         return c;
     }
 
+    shell::HardwareManager& settings() { return *settings_; }
+    DragManager& drags() { return *DragManager::staticDragManager.get(); }
+
 private:
+    shell::HardwareManager* settings_ { nullptr };
     // The scene's finds skip inactive objects, and the window is hidden in play mode.
     engine::Handle<engine::SceneObject> palette_;
 };
