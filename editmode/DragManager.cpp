@@ -4,6 +4,7 @@
 #include "controls/DragPanel.h"
 #include "controls/MultiAxisSlider.h"
 #include "controls/PanelExtendedFunc.h"
+#include "editmode/pointerManager.h"
 #include "engine/Rounding.h"
 #include "engine/Scene.h"
 #include "engine/ui/CanvasGroup.h"
@@ -37,6 +38,7 @@ DragManager* DragManager::create(engine::Scene& scene)
     scene.build([&] {
         engine::SceneObject* holder = scene.createObject("DragManagerGO");
         manager = holder->addComponent<DragManager>();
+        scene.createObject("pointerManagerGO")->addComponent<pointerManager>();
         manager->topBar = engine::Handle<engine::SceneObject>(scene.find("Canvas/TopBar"));
         if (manager->topBar)
             PanelExtendedFunc::topBar = manager->topBar;
@@ -86,7 +88,9 @@ void DragManager::SetClickedObject(
         if (!parentLaysOutChildren(parent->object()))
             control->setAsLastSibling();
     }
+    pointerPosition = position;
     dragOn_ = true;
+    pointerManager::startTracking(*control);
     dragPanel = engine::Handle<DragPanel>(DP);
     dragPanelRT = engine::Handle<engine::RectTransform>(DP ? DP->object()->rectTransform() : nullptr);
 }
@@ -97,6 +101,7 @@ void DragManager::Drag(engine::PointerEvent& data, engine::RectTransform*)
     engine::RectTransform* parent = parentRectTransform.get();
     if (disableDrag || !control || !parent)
         return;
+    pointerPosition = data.position;
     engine::SceneObject* parentGO = parent->object();
     engine::SceneObject* controlGO = control->object();
     if (parentLaysOutChildren(parentGO)) {
@@ -203,6 +208,8 @@ void DragManager::SetParentDrag(glm::vec2 position, engine::SceneObject& newPare
 
 void DragManager::EndDrag()
 {
+    // The last search may move the control once more.
+    pointerManager::endTracking();
     dragOn_ = false;
     if (engine::ui::CanvasGroup* group = parentDragCG.get())
         group->blocksRaycasts = true;

@@ -49,6 +49,8 @@ public:
     glm::vec2 originalLocalPointerPosition { 0.0f };
     glm::vec3 offsetToOriginal { 0.0f };
     glm::vec2 localPointerPosition { 0.0f };
+    // The drag's pointer on the screen at the take-over or the last move.
+    glm::vec2 pointerPosition { 0.0f };
     bool dragOn_ { false };
     bool allowSetParent { true };
     engine::Handle<engine::ui::Toggle> currentToggle;
