@@ -2,8 +2,10 @@
 #include "editmode/DragManager.h"
 
 #include "controls/DragPanel.h"
+#include "controls/Edit.h"
 #include "controls/MultiAxisSlider.h"
 #include "controls/PanelExtendedFunc.h"
+#include "editmode/DragHandleDrags.h"
 #include "editmode/pointerManager.h"
 #include "engine/Rounding.h"
 #include "engine/Scene.h"
@@ -50,6 +52,8 @@ void DragManager::awake()
 {
     staticDragManager = engine::Handle<DragManager>(this);
     IDragState::instance = this;
+    handles_ = std::make_unique<DragHandleDrags>(*this);
+    IDragHandles::instance = handles_.get();
     canvas = engine::Handle<engine::SceneObject>(scene().find("Canvas"));
     if (topBar)
         PanelExtendedFunc::topBar = topBar;
@@ -59,8 +63,27 @@ void DragManager::onDestroy()
 {
     if (IDragState::instance == this)
         IDragState::instance = nullptr;
+    if (IDragHandles::instance == handles_.get())
+        IDragHandles::instance = nullptr;
     if (staticDragManager.get() == this)
         staticDragManager = {};
+}
+
+void DragManager::update()
+{
+    const bool handleDrag = handles_ && handles_->active();
+    if (!dragOn_ && !handleDrag)
+        return;
+    const bool lost = (dragOn_ && !panelRectTransform) || (handleDrag && handles_->moverGone());
+    if (Edit::editMode && !lost)
+        return;
+    // No drop here: the control may be gone, and edit mode has ended.
+    pointerManager::scanObject = {};
+    dragOn_ = false;
+    if (engine::ui::CanvasGroup* group = parentDragCG.get())
+        group->blocksRaycasts = true;
+    if (handles_)
+        handles_->abort();
 }
 
 bool DragManager::parentLaysOutChildren(const engine::SceneObject* parent)

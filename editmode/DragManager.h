@@ -18,11 +18,13 @@ class Toggle;
 } // namespace engine::ui
 
 class DragPanel;
+class DragHandleDrags;
 
 // One instance, published in staticDragManager and as IDragState while it lives. The drag
 // handle hands it the control a drag begins on and every move; the drop-target search asks
 // it to re-parent. Nothing here writes a record: the scene holds parent, order and place.
 //
+// While it lives, drags on control handles come to its DragHandleDrags (IDragHandles).
 // Everything held is held by handle, so a control, parent or handle destroyed during a
 // drag reads as absent; a drag with its control gone does nothing more than end.
 //
@@ -59,6 +61,10 @@ public:
 
     void awake() override;
     void onDestroy() override;
+    // Ends a drag whose control went, or that edit mode's end cut short, as a drop would.
+    void update() override;
+
+    DragHandleDrags& handles() { return *handles_; }
 
     void SetClickedObject(engine::RectTransform& sendPanelRectTransform, glm::vec2 position, DragPanel* DP);
     void Drag(engine::PointerEvent& data, engine::RectTransform* dragPanelRTArg);
@@ -81,4 +87,7 @@ public:
 
     // True when the parent's container lays its children out by itself.
     static bool parentLaysOutChildren(const engine::SceneObject* parent);
+
+private:
+    std::unique_ptr<DragHandleDrags> handles_;
 };

@@ -1,0 +1,285 @@
+// Drags on control handles: who moves, what goes transparent, what a drop leaves behind.
+#include "editmode/DragHandleDrags.h"
+
+#include "actions/model/actionBlock.h"
+#include "controls/DragPanel.h"
+#include "controls/Edit.h"
+#include "controls/PanelExtendedFunc.h"
+#include "controls/ScreenManager.h"
+#include "controls/Slider2D.h"
+#include "editmode/DragManager.h"
+#include "engine/Log.h"
+#include "engine/RectTransform.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Toggle.h"
+#include "project/templateGlobalManager.h"
+
+#include <cmath>
+
+namespace {
+
+using networkLayer::ctrlType;
+
+// Content objects of containers: what lies below them belongs to other controls.
+bool isContentObject(const engine::SceneObject* o)
+{
+    const engine::SceneObject* up = o->parent();
+    if (!up)
+        return false;
+    if (auto* panel = up->getComponent<PanelExtendedFunc>(); panel && panel->contentPanel.get() == o)
+        return true;
+    if (auto* pad = up->getComponent<Slider2D>(); pad && pad->thirdAxisPanel.get() == o)
+        return true;
+    return false;
+}
+
+engine::ui::Toggle* ownToggle(engine::SceneObject& o)
+{
+    if (auto* t = o.getComponent<engine::ui::Toggle>())
+        return t;
+    for (engine::SceneObject* child : o.children())
+        if (!isContentObject(child))
+            if (engine::ui::Toggle* t = ownToggle(*child))
+                return t;
+    return nullptr;
+}
+
+// The pointer lies inside rect, measured from its top-left corner.
+bool under(const engine::RectTransform& rect, glm::vec2 position)
+{
+    std::optional<glm::vec2> local = rect.screenPointToLocalPoint(position);
+    if (!local)
+        return false;
+    const engine::Rect r = rect.rect();
+    const float x = local->x - r.min.x, y = local->y - r.max().y;
+    return x >= 0 && x < r.width() && y > -r.height() && y <= 0;
+}
+
+// True when a is drawn above b: at their lowest common ancestor, a's branch comes later.
+bool drawnAbove(const engine::SceneObject* a, const engine::SceneObject* b)
+{
+    std::vector<const engine::SceneObject*> pathA, pathB;
+    for (auto* o = a; o; o = o->parent())
+        pathA.insert(pathA.begin(), o);
+    for (auto* o = b; o; o = o->parent())
+        pathB.insert(pathB.begin(), o);
+    std::size_t i = 0;
+    while (i < pathA.size() && i < pathB.size() && pathA[i] == pathB[i])
+        ++i;
+    if (i == 0 || i >= pathA.size() || i >= pathB.size())
+        return false; // one inside the other, or different roots
+    return pathA[i]->siblingIndex() > pathB[i]->siblingIndex();
+}
+
+} // namespace
+
+void DragHandleDrags::initialize(DragPanel& handle)
+{
+    if (handle.initialized)
+        return;
+    handle.initialized = true;
+    engine::RectTransform* rect = handle.getPanelRectTranform();
+    if (rect)
+        handle.toggle = engine::Handle<engine::ui::Toggle>(ownToggle(*rect->object()));
+}
+
+DragPanel* DragHandleDrags::handleOnTop(DragPanel& handle, glm::vec2 position)
+{
+    ScreenManager* screens = ScreenManager::SCMStatic.get();
+    engine::SceneObject* allView = screens ? screens->allView.get() : nullptr;
+    if (!allView)
+        return &handle;
+    DragPanel* winner = &handle;
+    for (DragPanel* other : allView->getComponentsInChildren<DragPanel>()) {
+        if (other == &handle || other->isTemplate)
+            continue;
+        engine::RectTransform* rect = other->object()->rectTransform();
+        if (rect && under(*rect, position) && drawnAbove(other->object(), winner->object()))
+            winner = other;
+    }
+    return winner;
+}
+
+void DragHandleDrags::OnBeginDrag(DragPanel& handle, engine::PointerEvent& data)
+{
+    initialize(handle);
+    // One drag at a time; palette entries are not dragged out here.
+    if (!Edit::editMode || active_ || manager_.DragOn() || handle.isTemplate)
+        return;
+    engine::RectTransform* rect = handle.getPanelRectTranform();
+    if (!rect)
+        return;
+    DragPanel* mover = handleOnTop(handle, data.position);
+    handle.redirectDrag = mover != &handle;
+    handle.redirectTo = handle.redirectDrag ? engine::Handle<DragPanel>(mover) : engine::Handle<DragPanel>();
+    initialize(*mover);
+    touched_ = engine::Handle<DragPanel>(&handle);
+    pointerId_ = data.pointerId;
+    begin(*mover, data);
+}
+
+void DragHandleDrags::begin(DragPanel& handle, engine::PointerEvent& data)
+{
+    engine::RectTransform* rect = handle.getPanelRectTranform();
+    engine::SceneObject* control = rect->object();
+    handle.DSAPList.clear();
+    for (DragSetAsNewParent* mark : control->getComponentsInChildren<DragSetAsNewParent>())
+        if (mark->setNewParentAllowed) {
+            mark->setNewParentAllowed = false;
+            handle.DSAPList.emplace_back(mark);
+        }
+    handle.isActive = true;
+    dragging_ = true;
+    active_ = engine::Handle<DragPanel>(&handle);
+    manager_.allowSetParent = handle.allowSetParent;
+    manager_.currentObjectToggle(handle.toggle.get());
+    manager_.SetClickedObject(*rect, data.position, &handle);
+    CGL.clear();
+    for (engine::ui::CanvasGroup* group : control->getComponentsInChildren<engine::ui::CanvasGroup>(true)) {
+        group->blocksRaycasts = false;
+        CGL.emplace_back(group);
+    }
+}
+
+void DragHandleDrags::OnDrag(DragPanel& handle, engine::PointerEvent& data)
+{
+    if (&handle != touched_.get() || data.pointerId != pointerId_)
+        return;
+    DragPanel* mover = active_.get();
+    if (!mover || !mover->isActive)
+        return;
+    manager_.Drag(data, mover->object()->rectTransform());
+}
+
+void DragHandleDrags::release(DragPanel& handle)
+{
+    handle.isActive = false;
+    for (auto& group : CGL)
+        if (engine::ui::CanvasGroup* g = group.get())
+            g->blocksRaycasts = true;
+    CGL.clear();
+    for (auto& mark : handle.DSAPList)
+        if (DragSetAsNewParent* m = mark.get())
+            m->setNewParentAllowed = true;
+    handle.DSAPList.clear();
+    if (DragPanel* touched = touched_.get()) {
+        touched->redirectDrag = false;
+        touched->redirectTo = {};
+    }
+    active_ = {};
+    touched_ = {};
+    dragging_ = false;
+}
+
+void DragHandleDrags::OnEndDrag(DragPanel& handle, engine::PointerEvent& data)
+{
+    if (&handle != touched_.get() || data.pointerId != pointerId_)
+        return;
+    DragPanel* mover = active_.get();
+    if (!mover) {
+        abort();
+        return;
+    }
+    engine::RectTransform* rect = mover->getPanelRectTranform();
+    templateGlobalManager* manager = templateGlobalManager::TGMStatic.load();
+    if (rect && manager) {
+        const ctrlType CT = manager->getControlData(rect->object())->type;
+        resetSizeOfSquareLockedControls(*rect, CT);
+        manager->SetAnchor(*rect);
+    }
+    manager_.EndDrag();
+    if (rect)
+        giveDefaultBlock(*rect->object());
+    release(*mover);
+}
+
+void DragHandleDrags::abort()
+{
+    if (DragPanel* mover = active_.get())
+        release(*mover);
+    else {
+        for (auto& group : CGL)
+            if (engine::ui::CanvasGroup* g = group.get())
+                g->blocksRaycasts = true;
+        CGL.clear();
+        active_ = {};
+        touched_ = {};
+        dragging_ = false;
+    }
+}
+
+void DragHandleDrags::giveDefaultBlock(engine::SceneObject& control)
+{
+    auto edits = control.getComponentsInChildren<Edit>(true);
+    if (edits.empty()) {
+        engine::logWarning("Object " + control.name() + " does not have the Edit script.");
+        return;
+    }
+    templateGlobalManager* manager = templateGlobalManager::TGMStatic.load();
+    std::shared_ptr<networkLayer::templateCtrl> record = edits.front()->ctrlData;
+    if (!manager || !record || record->actionBlockID != -1)
+        return;
+    const std::int32_t bits
+        = manager->isTemplateLoaded() ? static_cast<std::int32_t>(manager->getCurrentTemplateType()) : 0;
+    bool asks = false;
+    std::optional<networkLayer::joyCtrlMode> mode = defaultBlockMode(record->type, bits, asks);
+    if (!mode)
+        return;
+    std::shared_ptr<networkLayer::actionBlock> block
+        = networkLayer::actionBlock::createBasic(record->type, *mode, !asks, nullptr);
+    if (!block)
+        return;
+    manager->appendActionBlock(block);
+    record->actionBlockID = block->ID;
+    if (record->type == ctrlType::SLIDER_2D) {
+        auto pads = control.getComponentsInChildren<Slider2D>(true);
+        if (!pads.empty())
+            pads.front()->ActualiseSliderDim();
+    }
+}
+
+std::optional<networkLayer::joyCtrlMode> DragHandleDrags::defaultBlockMode(
+    ctrlType CT, std::int32_t bits, bool& asks)
+{
+    using networkLayer::joyCtrlMode;
+    const bool joystick = bits & 1, tarvic = bits & 2, keyboard = bits & 4;
+    asks = false;
+    if (CT == ctrlType::MOUSE_PAD) {
+        asks = true;
+        if (keyboard)
+            return joyCtrlMode::MOUSE;
+        if (tarvic)
+            return joyCtrlMode::TARVIC;
+        asks = false;
+        return std::nullopt;
+    }
+    const bool noKeys = CT == ctrlType::SLIDER_1D || CT == ctrlType::SLIDER_2D || CT == ctrlType::POV
+        || CT == ctrlType::MULTI_AXIS_SLIDER || CT == ctrlType::ACCELERO || CT == ctrlType::GAUGE
+        || CT == ctrlType::INVENTORY_BLOCKS;
+    if (!noKeys && keyboard)
+        return joyCtrlMode::KEYBOARD;
+    if (CT != ctrlType::INVENTORY_BLOCKS && joystick)
+        return joyCtrlMode::VJOY;
+    if (tarvic)
+        return joyCtrlMode::TARVIC;
+    return std::nullopt;
+}
+
+bool DragHandleDrags::resetSizeOfSquareLockedControls(engine::RectTransform& rect, ctrlType CT)
+{
+    if (CT != ctrlType::POV && CT != ctrlType::MULTI_AXIS_SLIDER && CT != ctrlType::PAD8)
+        return false;
+    engine::SceneObject* first = rect.object()->childCount() > 0 ? rect.object()->child(0) : nullptr;
+    engine::RectTransform* child = first ? first->rectTransform() : nullptr;
+    if (!child)
+        return false;
+    const glm::vec2 d = child->rect().size - rect.rect().size;
+    if (!std::isfinite(d.x) || !std::isfinite(d.y))
+        return false;
+    // Growing keeps the pivot in place: move so the centre stays where the child is.
+    const glm::vec2 shift = (rect.pivot() - glm::vec2(0.5f)) * d;
+    rect.transform().setLocalPosition(rect.transform().localPosition() + glm::vec3(shift, 0));
+    rect.setSizeDelta(rect.sizeDelta() + d);
+    return true;
+}

@@ -1,0 +1,64 @@
+// Edit mode's drags on control handles: hand-over to the handle on top, the move, the drop.
+#pragma once
+
+#include "controls/IDragHandles.h"
+#include "documents/base/DocumentEnums.h"
+#include "engine/Handle.h"
+
+#include <optional>
+#include <vector>
+
+namespace engine::ui {
+class CanvasGroup;
+}
+namespace engine {
+class RectTransform;
+class SceneObject;
+} // namespace engine
+
+class DragManager;
+
+// Made and installed by the drag manager. One drag at a time: a drag that begins while
+// another is on is ignored with its moves and end, so a second finger never takes over the
+// first's control. Palette entries are not dragged here. A drag on a placed control goes to
+// the handle drawn on top at the pointer, whose control's drop markers alone go off; every
+// end of a drag (dropped, or cut short by abort) switches them on again and makes the
+// control's canvas groups block pointer hits again. Main thread only.
+class DragHandleDrags : public IDragHandles {
+public:
+    explicit DragHandleDrags(DragManager& manager)
+        : manager_(manager)
+    { }
+
+    void OnBeginDrag(DragPanel& handle, engine::PointerEvent& data) override;
+    void OnDrag(DragPanel& handle, engine::PointerEvent& data) override;
+    void OnEndDrag(DragPanel& handle, engine::PointerEvent& data) override;
+
+    // Ends the drag in progress without a drop: edit mode ended, or its control went.
+    void abort();
+    bool active() const { return dragging_; }
+    // A drag is on whose moving handle was destroyed.
+    bool moverGone() const { return dragging_ && !active_; }
+
+    // The mode of the default block of a control of type CT in a project of the given
+    // type bits; none for no block. `asks`: the block may ask its questions.
+    static std::optional<networkLayer::joyCtrlMode> defaultBlockMode(
+        networkLayer::ctrlType CT, std::int32_t projectBits, bool& asks);
+    // Square-locked types fit their first child; false for the others.
+    static bool resetSizeOfSquareLockedControls(engine::RectTransform& rect, networkLayer::ctrlType CT);
+
+private:
+    void initialize(DragPanel& handle);
+    DragPanel* handleOnTop(DragPanel& handle, glm::vec2 position);
+    void begin(DragPanel& handle, engine::PointerEvent& data);
+    void release(DragPanel& handle);
+    void giveDefaultBlock(engine::SceneObject& control);
+
+    DragManager& manager_;
+    // The handle the drag began on, the one that moves, and the pointer.
+    engine::Handle<DragPanel> touched_;
+    engine::Handle<DragPanel> active_;
+    int pointerId_ { 0 };
+    bool dragging_ { false };
+    std::vector<engine::Handle<engine::ui::CanvasGroup>> CGL;
+};
