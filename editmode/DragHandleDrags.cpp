@@ -14,8 +14,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Toggle.h"
 #include "project/templateGlobalManager.h"
+#include "shell/MessageBoxScript.h"
 
 #include <cmath>
+#include <pugixml.hpp>
 
 namespace {
 
@@ -104,12 +106,28 @@ DragPanel* DragHandleDrags::handleOnTop(DragPanel& handle, glm::vec2 position)
 void DragHandleDrags::OnBeginDrag(DragPanel& handle, engine::PointerEvent& data)
 {
     initialize(handle);
-    // One drag at a time; palette entries are not dragged out here.
-    if (!Edit::editMode || active_ || manager_.DragOn() || handle.isTemplate)
+    // One drag at a time.
+    if (!Edit::editMode || active_ || manager_.DragOn())
         return;
     engine::RectTransform* rect = handle.getPanelRectTranform();
     if (!rect)
         return;
+    if (handle.isTemplate) {
+        templateGlobalManager* manager = templateGlobalManager::TGMStatic.load();
+        if (!manager || !manager->isTemplateLoaded()) {
+            shell::MessageBoxScript::open(handle.scene(), nullptr,
+                "No project is loaded. Please create or load a project before proceeding.",
+                shell::MessageBoxScript::MessageBoxButtons::OK);
+            return;
+        }
+        DragPanel* placed = dropFromPalette(handle, data);
+        if (!placed)
+            return;
+        touched_ = engine::Handle<DragPanel>(&handle);
+        pointerId_ = data.pointerId;
+        begin(*placed, data);
+        return;
+    }
     DragPanel* mover = handleOnTop(handle, data.position);
     handle.redirectDrag = mover != &handle;
     handle.redirectTo = handle.redirectDrag ? engine::Handle<DragPanel>(mover) : engine::Handle<DragPanel>();
@@ -117,6 +135,93 @@ void DragHandleDrags::OnBeginDrag(DragPanel& handle, engine::PointerEvent& data)
     touched_ = engine::Handle<DragPanel>(&handle);
     pointerId_ = data.pointerId;
     begin(*mover, data);
+}
+
+DragPanel* DragHandleDrags::dropFromPalette(DragPanel& handle, engine::PointerEvent& data)
+{
+    templateGlobalManager* manager = templateGlobalManager::TGMStatic.load();
+    ScreenManager* screens = ScreenManager::SCMStatic.get();
+    engine::RectTransform* rect = handle.getPanelRectTranform();
+    engine::SceneObject* entry = rect->object();
+    std::shared_ptr<networkLayer::templateCtrl> record = manager->getDataOfTemplateCtrl(entry);
+    if (!record) {
+        engine::logWarning("Palette entry " + entry->name() + " has no record: it cannot be dropped.");
+        return nullptr;
+    }
+    if (record->complexTemplate) {
+        engine::logWarning("Assemblies cannot be dragged out of the palette yet.");
+        return nullptr;
+    }
+    const auto type = static_cast<std::int32_t>(record->type);
+    if (type < 1 || type > 19) {
+        engine::logWarning("Palette entry " + entry->name() + " has an unknown control type.");
+        return nullptr;
+    }
+    if (!screens) {
+        engine::logWarning("No screens: the palette entry cannot be dropped.");
+        return nullptr;
+    }
+    // A deep copy through the file form, for the entry that takes this one's place.
+    pugi::xml_document document;
+    record->AppendToXmlNode(document);
+    std::shared_ptr<networkLayer::templateCtrl> copy = networkLayer::templateCtrl::FromXml(&document);
+    engine::SceneObject* clone = copy ? manager->instanciateCtrl(copy) : nullptr;
+    if (!clone) {
+        engine::logWarning("Palette entry " + entry->name() + " could not be copied: it cannot be dropped.");
+        return nullptr;
+    }
+    const std::int32_t ID = manager->getNewID();
+    if (ID < 0) {
+        clone->destroyImmediate();
+        return nullptr;
+    }
+    engine::SceneObject* screen = screens->getActiveScreen();
+    if (!screen) {
+        screens->ChangeActiveScreenIndex(1);
+        screen = screens->getActiveScreen();
+    }
+    if (!screen) {
+        clone->destroyImmediate();
+        engine::logWarning("No active screen: the palette entry cannot be dropped.");
+        return nullptr;
+    }
+    record->ID = ID;
+
+    // The fresh entry takes the dragged one's place in the palette.
+    manager->setTemplate(clone, true);
+    engine::SceneObject* list = entry->parent();
+    const int index = entry->siblingIndex();
+    clone->setParent(list, false);
+    clone->setSiblingIndex(index);
+    clone->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
+    cloneGO = engine::Handle<engine::SceneObject>(clone);
+
+    // The handles' own canvases first: taking them leaves the control unparented.
+    const glm::vec3 world = entry->transform().position();
+    std::optional<glm::vec2> grabbed = rect->screenPointToLocalPoint(data.position);
+    manager->setTemplate(entry, false);
+    entry->setParent(screen, true);
+    entry->transform().setPosition(world);
+    std::optional<glm::vec2> onScreen = screen->rectTransform()->screenPointToLocalPoint(data.position);
+    if (onScreen && grabbed)
+        entry->transform().setLocalPosition(glm::vec3(*onScreen - *grabbed, 0));
+    templateParent = engine::Handle<engine::SceneObject>(screen);
+
+    manager->registerControl(entry, record);
+    manager->updateCtrlTemplateData(entry, clone, copy);
+    handle.OnNotTamplateAnymore();
+    auto marks = entry->getComponentsInChildren<DragSetAsNewParent>(true);
+    if (!marks.empty())
+        marks.front()->setNewParentAllowed = true;
+    const float width = rect->rect().width();
+    if (std::isfinite(record->templateRatio) && record->templateRatio > 0)
+        rect->setSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, width / record->templateRatio);
+    const auto& q = record->rotation;
+    if (std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w))
+        entry->transform().setRotation(glm::quat(q.w, q.x, q.y, q.z));
+    for (DragPanel* inner : entry->getComponentsInChildren<DragPanel>(true))
+        inner->isTemplate = false;
+    return &handle;
 }
 
 void DragHandleDrags::begin(DragPanel& handle, engine::PointerEvent& data)

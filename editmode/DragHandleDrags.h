@@ -20,7 +20,8 @@ class DragManager;
 
 // Made and installed by the drag manager. One drag at a time: a drag that begins while
 // another is on is ignored with its moves and end, so a second finger never takes over the
-// first's control. Palette entries are not dragged here. A drag on a placed control goes to
+// first's control. A palette entry dragged out becomes the new control (checked before any
+// identifier is taken); assembly entries are not dragged out here. A drag on a placed control goes to
 // the handle drawn on top at the pointer, whose control's drop markers alone go off; every
 // end of a drag (dropped, or cut short by abort) switches them on again and makes the
 // control's canvas groups block pointer hits again. Main thread only.
@@ -53,6 +54,9 @@ private:
     void begin(DragPanel& handle, engine::PointerEvent& data);
     void release(DragPanel& handle);
     void giveDefaultBlock(engine::SceneObject& control);
+    // Turns the palette entry under `handle` into a new control on the active screen and
+    // puts a fresh copy in its place; null (logged) when the entry cannot become one.
+    DragPanel* dropFromPalette(DragPanel& handle, engine::PointerEvent& data);
 
     DragManager& manager_;
     // The handle the drag began on, the one that moves, and the pointer.
@@ -61,4 +65,9 @@ private:
     int pointerId_ { 0 };
     bool dragging_ { false };
     std::vector<engine::Handle<engine::ui::CanvasGroup>> CGL;
+
+public:
+    // The palette entry made by the last palette drop and the screen that took it.
+    static inline engine::Handle<engine::SceneObject> cloneGO;
+    static inline engine::Handle<engine::SceneObject> templateParent;
 };

@@ -34,7 +34,7 @@ public:
         if (engine::SceneObject* area = scene().find("Canvas/EditMenuArea"))
             palette_ = engine::Handle<engine::SceneObject>(area->findChild("templatePanel"));
         for (ctrlType type : { ctrlType::BUTTON, ctrlType::TOGGLE_BUTTON, ctrlType::SLIDER_1D,
-                 ctrlType::SLIDER_2D, ctrlType::PANEL, ctrlType::TEXT })
+                 ctrlType::SLIDER_2D, ctrlType::PANEL, ctrlType::TEXT, ctrlType::GAUGE })
             manager().addCtrlTemplate(paletteRecord(type), nullptr);
 
         auto button = livetest::control(buttonID, ctrlType::BUTTON, -1);
@@ -66,6 +66,18 @@ public:
             if (entry.ctrl && entry.ctrl->type == type)
                 return entry.GO.get();
         return nullptr;
+    }
+
+    // Shows the palette's category of `type` alone, as its category toggle does.
+    void showCategoryOf(ctrlType type)
+    {
+        engine::Handle<engine::SceneObject>* shown = manager().templatePanelOf(type);
+        for (ctrlType other : { ctrlType::BUTTON, ctrlType::SLIDER_1D, ctrlType::PANEL, ctrlType::POV,
+                 ctrlType::IMAGE, ctrlType::TEXT, ctrlType::GAUGE, ctrlType::PAD8 })
+            if (engine::Handle<engine::SceneObject>* panel = manager().templatePanelOf(other))
+                if (engine::SceneObject* o = panel->get())
+                    o->setActive(shown && panel->get() == shown->get());
+        step(2);
     }
 
     static std::shared_ptr<networkLayer::templateCtrl> paletteRecord(ctrlType type)

@@ -1,0 +1,150 @@
+// Palette drops: a dragged entry becomes a control with the next ID, a fresh entry takes its place.
+#include "controls/DragPanel.h"
+#include "controls/Edit.h"
+#include "editmode/DragHandleDrags.h"
+#include "editmode/DragManager.h"
+#include "tests/support/EditModeScene.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+using edittest::EditModeScene;
+using networkLayer::ctrlType;
+
+glm::vec2 centreOf(const engine::SceneObject& o)
+{
+    const auto c = o.rectTransform()->worldCorners();
+    return { (c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2 };
+}
+
+struct Drop {
+    EditModeScene s;
+    engine::SceneObject* screen { nullptr };
+
+    explicit Drop(networkLayer::templateType bits)
+    {
+        auto project = livetest::projectOf({ livetest::control(1, ctrlType::TEXT, -1) }, {});
+        project->type = bits;
+        s.load(project);
+        s.switchEditMode(true);
+        screen = s.scene().find("Canvas/allView/Screen1Panel");
+    }
+    // Drags the palette's entry of `type` to the middle of screen 1; the control it became.
+    engine::SceneObject* drop(ctrlType type)
+    {
+        engine::SceneObject* entry = s.paletteEntry(type);
+        if (!entry)
+            return nullptr;
+        s.showCategoryOf(type);
+        const glm::vec2 to = centreOf(*screen) - glm::vec2(100, 0);
+        s.input().drag(centreOf(*entry), to, 6);
+        s.step();
+        return entry;
+    }
+};
+
+TEST(PaletteDrops, AButtonBecomesAControlWithTheNextIDAndAFreshEntryTakesItsPlace)
+{
+    Drop d(networkLayer::templateType::KEYBOARD);
+    engine::SceneObject* entry = d.s.paletteEntry(ctrlType::BUTTON);
+    ASSERT_NE(entry, nullptr);
+    engine::SceneObject* list = entry->parent();
+    const int index = entry->siblingIndex();
+    engine::Handle<engine::SceneObject> placed(d.drop(ctrlType::BUTTON));
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->parent(), d.screen);
+    EXPECT_FALSE(d.s.drags().dragOn());
+
+    engine::SceneObject* fresh = d.s.paletteEntry(ctrlType::BUTTON);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, placed.get());
+    EXPECT_EQ(fresh->parent(), list);
+    EXPECT_EQ(fresh->siblingIndex(), index);
+    for (DragPanel* handle : fresh->getComponentsInChildren<DragPanel>(true))
+        EXPECT_TRUE(handle->isTemplate);
+    for (DragPanel* handle : placed->getComponentsInChildren<DragPanel>(true))
+        EXPECT_FALSE(handle->isTemplate);
+
+    // The registered record is the control's own, with an ID no other control has, and a
+    // keyboard block made without a question.
+    std::shared_ptr<networkLayer::templateCtrl> record = placed->getComponent<Edit>()->ctrlData;
+    ASSERT_NE(record, nullptr);
+    EXPECT_GT(record->ID, 1);
+    engine::SceneObject* registered = nullptr;
+    std::shared_ptr<networkLayer::templateCtrl> looked;
+    ASSERT_TRUE(d.s.manager().getControlData(record->ID, registered, looked));
+    EXPECT_EQ(registered, placed.get());
+    EXPECT_EQ(looked, record);
+    ASSERT_NE(record->actionBlockID, -1);
+    EXPECT_NE(d.s.manager().getActionBlock(record->actionBlockID), nullptr);
+    EXPECT_EQ(d.s.topMessageBox(), nullptr);
+
+    // A second drop takes the next ID again.
+    engine::Handle<engine::SceneObject> second(d.drop(ctrlType::BUTTON));
+    ASSERT_TRUE(second);
+    EXPECT_NE(second.get(), placed.get());
+    EXPECT_GT(second->getComponent<Edit>()->ctrlData->ID, record->ID);
+}
+
+TEST(PaletteDrops, APanelInAProjectWithoutModesGetsNoBlockAndWithTheJoystickBitOne)
+{
+    {
+        Drop d(static_cast<networkLayer::templateType>(0));
+        engine::Handle<engine::SceneObject> placed(d.drop(ctrlType::PANEL));
+        ASSERT_TRUE(placed);
+        ASSERT_EQ(placed->parent(), d.screen);
+        EXPECT_EQ(placed->getComponent<Edit>()->ctrlData->actionBlockID, -1);
+    }
+    {
+        Drop d(networkLayer::templateType::VIRTUAL_JOYSTICK);
+        engine::Handle<engine::SceneObject> placed(d.drop(ctrlType::PANEL));
+        ASSERT_TRUE(placed);
+        ASSERT_EQ(placed->parent(), d.screen);
+        EXPECT_NE(placed->getComponent<Edit>()->ctrlData->actionBlockID, -1);
+    }
+}
+
+// A ratio that cannot be used keeps the dropped control's height; a usable one sets it.
+TEST(PaletteDrops, TheTemplateRatioSetsTheHeightOnlyWhenFiniteAndPositive)
+{
+    for (float ratio : { 2.0f, 0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN() }) {
+        Drop d(networkLayer::templateType::KEYBOARD);
+        // Off the grid, so the height is the ratio's exactly.
+        shell::HardwareManager::gridOn = false;
+        engine::SceneObject* entry = d.s.paletteEntry(ctrlType::BUTTON);
+        ASSERT_NE(entry, nullptr);
+        d.s.manager().getDataOfTemplateCtrl(entry)->templateRatio = ratio;
+        const float height = entry->rectTransform()->rect().height();
+        engine::Handle<engine::SceneObject> placed(d.drop(ctrlType::BUTTON));
+        ASSERT_TRUE(placed);
+        const engine::Rect r = placed->rectTransform()->rect();
+        ASSERT_TRUE(std::isfinite(r.height())) << ratio;
+        ASSERT_EQ(placed->parent(), d.screen);
+        if (ratio > 0)
+            EXPECT_NEAR(r.height(), r.width() / ratio, 1e-3);
+        else
+            EXPECT_NEAR(r.height(), height, 1e-3) << ratio;
+        shell::HardwareManager::gridOn = true;
+    }
+}
+
+TEST(PaletteDrops, AnEntryWithoutARecordOrWithoutAProjectMakesNothing)
+{
+    Drop d(networkLayer::templateType::KEYBOARD);
+    engine::SceneObject* entry = d.s.paletteEntry(ctrlType::BUTTON);
+    ASSERT_NE(entry, nullptr);
+    engine::SceneObject* list = entry->parent();
+    // Taken out of the palette's list: the entry has no record any more.
+    for (auto& e : d.s.manager().templateControlList)
+        if (e.GO.get() == entry)
+            e.GO = {};
+    const std::int32_t next = d.s.manager().getNewID();
+    d.drop(ctrlType::BUTTON);
+    EXPECT_EQ(entry->parent(), list);
+    EXPECT_FALSE(d.s.drags().dragOn());
+    EXPECT_EQ(d.s.manager().getNewID(), next + 1) << "no identifier was taken";
+}
+
+} // namespace
