@@ -1,6 +1,7 @@
 // Drags on control handles: who moves, what goes transparent, what a drop leaves behind.
 #include "editmode/DragHandleDrags.h"
 
+#include "actions/ISelectorDialog.h"
 #include "actions/model/actionBlock.h"
 #include "controls/DragPanel.h"
 #include "controls/Edit.h"
@@ -329,6 +330,19 @@ void DragHandleDrags::giveDefaultBlock(engine::SceneObject& control)
         = manager->isTemplateLoaded() ? static_cast<std::int32_t>(manager->getCurrentTemplateType()) : 0;
     bool asks = false;
     std::optional<networkLayer::joyCtrlMode> mode = defaultBlockMode(record->type, bits, asks);
+    if (!mode && record->type == ctrlType::MOUSE_PAD) {
+        engine::Handle<engine::SceneObject> pad(&control);
+        std::weak_ptr<networkLayer::template_> project = manager->currentlyLoadedTemplate;
+        shell::MessageBoxScript::open(
+            control.scene(),
+            [pad, project](shell::MessageBoxScript::MessageBoxResult result) {
+                mousePadModeAnswer(result == shell::MessageBoxScript::MessageBoxResult::YES, pad, project);
+            },
+            "Mouse pad can only operate if project support either keyboard or tarvic modes. Do you wish to "
+            "enable one of them now?",
+            shell::MessageBoxScript::MessageBoxButtons::YesNo);
+        return;
+    }
     if (!mode)
         return;
     std::shared_ptr<networkLayer::actionBlock> block
@@ -342,6 +356,66 @@ void DragHandleDrags::giveDefaultBlock(engine::SceneObject& control)
         if (!pads.empty())
             pads.front()->ActualiseSliderDim();
     }
+}
+
+namespace {
+
+// The pad's record while the answer still applies to it; else null.
+std::shared_ptr<networkLayer::templateCtrl> padStillAsking(
+    const engine::Handle<engine::SceneObject>& pad, const std::weak_ptr<networkLayer::template_>& project)
+{
+    templateGlobalManager* manager = templateGlobalManager::TGMStatic.load();
+    engine::SceneObject* o = pad.get();
+    std::shared_ptr<networkLayer::template_> asked = project.lock();
+    if (!manager || !o || !asked || manager->currentlyLoadedTemplate != asked)
+        return nullptr;
+    std::shared_ptr<networkLayer::templateCtrl> record = manager->getControlData(o);
+    if (!record || record->type != ctrlType::MOUSE_PAD || record->actionBlockID != -1)
+        return nullptr;
+    return record;
+}
+
+} // namespace
+
+void DragHandleDrags::mousePadModeAnswer(
+    bool yes, engine::Handle<engine::SceneObject> pad, std::weak_ptr<networkLayer::template_> project)
+{
+    if (!yes || !padStillAsking(pad, project))
+        return;
+    std::shared_ptr<networkLayer::ISelectorDialog> picker = networkLayer::ISelectorDialog::instance.load();
+    if (!picker) {
+        engine::logWarning("No selector: the mouse pad's mode cannot be chosen.");
+        return;
+    }
+    picker->loadSelector(
+        "Mode", { "VIRTUAL KEYBOARD", "TARVIC" },
+        [pad, project](const std::vector<std::string>& chosen) { mousePadModeChosen(chosen, pad, project); },
+        networkLayer::ISelectorDialog::selectionMode::SINGLE);
+}
+
+void DragHandleDrags::mousePadModeChosen(const std::vector<std::string>& chosen,
+    engine::Handle<engine::SceneObject> pad, std::weak_ptr<networkLayer::template_> project)
+{
+    if (chosen.empty())
+        return;
+    networkLayer::joyCtrlMode mode;
+    if (chosen.front() == "VIRTUAL KEYBOARD")
+        mode = networkLayer::joyCtrlMode::MOUSE;
+    else if (chosen.front() == "TARVIC")
+        mode = networkLayer::joyCtrlMode::TARVIC;
+    else
+        return;
+    std::shared_ptr<networkLayer::templateCtrl> record = padStillAsking(pad, project);
+    templateGlobalManager* manager = templateGlobalManager::TGMStatic.load();
+    if (!record || !manager)
+        return;
+    manager->enableModeInCurrentTemplate(mode);
+    std::shared_ptr<networkLayer::actionBlock> block
+        = networkLayer::actionBlock::createBasic(ctrlType::MOUSE_PAD, mode, false, nullptr);
+    if (!block)
+        return;
+    manager->appendActionBlock(block);
+    record->actionBlockID = block->ID;
 }
 
 std::optional<networkLayer::joyCtrlMode> DragHandleDrags::defaultBlockMode(

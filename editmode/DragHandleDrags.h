@@ -5,11 +5,16 @@
 #include "documents/base/DocumentEnums.h"
 #include "engine/Handle.h"
 
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace engine::ui {
 class CanvasGroup;
+}
+namespace networkLayer {
+class template_;
 }
 namespace engine {
 class RectTransform;
@@ -45,6 +50,12 @@ public:
     // type bits; none for no block. `asks`: the block may ask its questions.
     static std::optional<networkLayer::joyCtrlMode> defaultBlockMode(
         networkLayer::ctrlType CT, std::int32_t projectBits, bool& asks);
+    // The mouse-pad question's answers. They come later: each does nothing once the pad is
+    // gone, another project is loaded or the pad got a block meanwhile.
+    static void mousePadModeAnswer(
+        bool yes, engine::Handle<engine::SceneObject> pad, std::weak_ptr<networkLayer::template_> project);
+    static void mousePadModeChosen(const std::vector<std::string>& chosen,
+        engine::Handle<engine::SceneObject> pad, std::weak_ptr<networkLayer::template_> project);
     // Square-locked types fit their first child; false for the others.
     static bool resetSizeOfSquareLockedControls(engine::RectTransform& rect, networkLayer::ctrlType CT);
 

@@ -1,4 +1,5 @@
 // Palette drops: a dragged entry becomes a control with the next ID, a fresh entry takes its place.
+#include "actions/ISelectorDialog.h"
 #include "controls/DragPanel.h"
 #include "controls/Edit.h"
 #include "editmode/DragHandleDrags.h"
@@ -145,6 +146,80 @@ TEST(PaletteDrops, AnEntryWithoutARecordOrWithoutAProjectMakesNothing)
     EXPECT_EQ(entry->parent(), list);
     EXPECT_FALSE(d.s.drags().dragOn());
     EXPECT_EQ(d.s.manager().getNewID(), next + 1) << "no identifier was taken";
+}
+
+} // namespace
+
+namespace {
+
+class RecordingPicker : public networkLayer::ISelectorDialog {
+public:
+    void loadSelector(const std::string& title, const std::vector<std::string>& entries,
+        std::function<void(const std::vector<std::string>&)>, selectionMode) override
+    {
+        asked.push_back(title);
+        lastEntries = entries;
+    }
+    std::vector<std::string> asked;
+    std::vector<std::string> lastEntries;
+};
+
+// The mouse pad's question in a joystick-only project: the answers come later and apply only
+// to the pad still there, in the same project, still without a block.
+TEST(PaletteDrops, TheMousePadsAnswersGiveItsBlockOnlyWhileTheyStillApply)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> chosen;
+        bool sameProject;
+        bool blockAfter;
+        std::int32_t bitAfter;
+    };
+    const Case cases[] {
+        { "keyboard", { "VIRTUAL KEYBOARD" }, true, true, 4 },
+        { "tarvic", { "TARVIC" }, true, true, 2 },
+        { "nothing chosen", {}, true, false, 0 },
+        { "another entry", { "Key" }, true, false, 0 },
+        { "another project since", { "VIRTUAL KEYBOARD" }, false, false, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditModeScene s;
+        auto project = livetest::projectOf({ livetest::control(1, ctrlType::MOUSE_PAD, -1) }, {});
+        project->type = networkLayer::templateType::VIRTUAL_JOYSTICK;
+        s.load(project);
+        engine::Handle<engine::SceneObject> pad(s.control(1));
+        ASSERT_TRUE(pad);
+        std::weak_ptr<networkLayer::template_> asked = s.manager().currentlyLoadedTemplate;
+        std::shared_ptr<networkLayer::template_> other;
+        if (!c.sameProject) {
+            other = std::make_shared<networkLayer::template_>();
+            asked = other;
+        }
+        DragHandleDrags::mousePadModeChosen(c.chosen, pad, asked);
+        auto record = s.manager().getControlData(pad.get());
+        EXPECT_EQ(record->actionBlockID != -1, c.blockAfter);
+        EXPECT_EQ(static_cast<std::int32_t>(s.manager().getCurrentTemplateType()) & 6, c.bitAfter);
+    }
+
+    EditModeScene s;
+    auto project = livetest::projectOf({ livetest::control(1, ctrlType::MOUSE_PAD, -1) }, {});
+    project->type = networkLayer::templateType::VIRTUAL_JOYSTICK;
+    s.load(project);
+    auto picker = std::make_shared<RecordingPicker>();
+    networkLayer::ISelectorDialog::instance.install(picker);
+    engine::Handle<engine::SceneObject> pad(s.control(1));
+    DragHandleDrags::mousePadModeAnswer(false, pad, s.manager().currentlyLoadedTemplate);
+    EXPECT_TRUE(picker->asked.empty()) << "No asks nothing more";
+    DragHandleDrags::mousePadModeAnswer(true, pad, s.manager().currentlyLoadedTemplate);
+    EXPECT_EQ(picker->asked, std::vector<std::string> { "Mode" });
+    EXPECT_EQ(picker->lastEntries, (std::vector<std::string> { "VIRTUAL KEYBOARD", "TARVIC" }));
+    // Gone meanwhile: nothing, and no crash.
+    pad->destroyImmediate();
+    DragHandleDrags::mousePadModeAnswer(true, pad, s.manager().currentlyLoadedTemplate);
+    DragHandleDrags::mousePadModeChosen({ "TARVIC" }, pad, s.manager().currentlyLoadedTemplate);
+    EXPECT_EQ(picker->asked.size(), 1u);
+    networkLayer::ISelectorDialog::instance.install(nullptr);
 }
 
 } // namespace
