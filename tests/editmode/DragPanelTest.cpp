@@ -6,6 +6,8 @@
 #include "editmode/DragHandleDrags.h"
 #include "editmode/DragManager.h"
 #include "editmode/pointerManager.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "tests/support/EditModeScene.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +156,65 @@ TEST(HandleDrags, ADragCutShortEndsAsADropWouldAndASecondFingerIsIgnored)
     s.input().release(0);
     s.step();
     EXPECT_FALSE(s.drags().dragOn());
+}
+
+} // namespace
+
+namespace {
+
+engine::ui::Toggle* toggleOf(engine::SceneObject* control)
+{
+    return control->getComponentInChildren<engine::ui::Toggle>(true);
+}
+
+glm::vec2 pointIn(const engine::SceneObject& o, glm::vec2 share)
+{
+    const auto c = o.rectTransform()->worldCorners();
+    return { c[0].x + (c[2].x - c[0].x) * share.x, c[0].y + (c[2].y - c[0].y) * share.y };
+}
+
+// Toggle groups follow the drop: into a grouped panel joins, onto a screen leaves, and a
+// panel moved keeps its own buttons in its group.
+TEST(HandleDrags, AToggleJoinsTheGroupOfThePanelItIsDroppedInAndAMovedPanelKeepsItsButtons)
+{
+    EditModeScene s;
+    auto loose = livetest::control(1, ctrlType::TOGGLE_BUTTON, -1);
+    loose->anchMin = { 0.02f, 0.02f };
+    loose->anchMax = { 0.12f, 0.12f };
+    auto panel = livetest::control(2, ctrlType::PANEL, -1);
+    panel->anchMin = { 0.3f, 0.3f };
+    panel->anchMax = { 0.8f, 0.8f };
+    auto inside = livetest::control(3, ctrlType::TOGGLE_BUTTON, -1);
+    inside->onPanelID = 2;
+    auto holder = livetest::control(4, ctrlType::PANEL, -1);
+    holder->anchMin = { 0.02f, 0.2f };
+    holder->anchMax = { 0.25f, 0.95f };
+    s.load(livetest::projectOf({ loose, panel, inside, holder }, {}));
+    s.switchEditMode(true);
+    engine::SceneObject* panelGO = s.control(2);
+    engine::ui::ToggleGroup* group = contentOf(panelGO)->getComponent<engine::ui::ToggleGroup>();
+    ASSERT_NE(group, nullptr);
+    group->setEnabled(true);
+    toggleOf(s.control(3))->setGroup(group);
+
+    engine::SceneObject* looseGO = s.control(1);
+    s.input().drag(centreOf(*looseGO), pointIn(*panelGO, { 0.8f, 0.8f }), 6);
+    s.step();
+    ASSERT_EQ(looseGO->parent(), contentOf(panelGO));
+    EXPECT_EQ(toggleOf(looseGO)->group(), group);
+
+    engine::SceneObject* screen = panelGO->parent();
+    s.input().drag(pointIn(*panelGO, { 0.55f, 0.45f }), pointIn(*s.control(4), { 0.5f, 0.5f }), 6);
+    s.step();
+    ASSERT_EQ(panelGO->parent(), contentOf(s.control(4)));
+    EXPECT_EQ(toggleOf(s.control(3))->group(), group) << "the panel's button stays in its group";
+    EXPECT_EQ(toggleOf(looseGO)->group(), group);
+
+    const glm::vec2 empty = glm::vec2(screen->rectTransform()->worldCorners()[3]) + glm::vec2(-40, 40);
+    s.input().drag(centreOf(*looseGO), empty, 6);
+    s.step();
+    ASSERT_EQ(looseGO->parent(), screen);
+    EXPECT_EQ(toggleOf(looseGO)->group(), nullptr);
 }
 
 } // namespace
