@@ -14,6 +14,7 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Toggle.h"
+#include "link/multiThreadManager.h"
 #include "project/templateGlobalManager.h"
 #include "shell/MessageBoxScript.h"
 
@@ -127,6 +128,11 @@ void DragHandleDrags::OnBeginDrag(DragPanel& handle, engine::PointerEvent& data)
         touched_ = engine::Handle<DragPanel>(&handle);
         pointerId_ = data.pointerId;
         begin(*placed, data);
+        // An assembly's containers take drops at once; the search never offers its own.
+        if (placed != &handle)
+            for (DragSetAsNewParent* mark :
+                placed->getPanelRectTranform()->object()->getComponentsInChildren<DragSetAsNewParent>(true))
+                mark->setNewParentAllowed = true;
         return;
     }
     DragPanel* mover = handleOnTop(handle, data.position);
@@ -149,10 +155,8 @@ DragPanel* DragHandleDrags::dropFromPalette(DragPanel& handle, engine::PointerEv
         engine::logWarning("Palette entry " + entry->name() + " has no record: it cannot be dropped.");
         return nullptr;
     }
-    if (record->complexTemplate) {
-        engine::logWarning("Assemblies cannot be dragged out of the palette yet.");
-        return nullptr;
-    }
+    if (record->complexTemplate)
+        return dropAssembly(handle, *record, data);
     const auto type = static_cast<std::int32_t>(record->type);
     if (type < 1 || type > 19) {
         engine::logWarning("Palette entry " + entry->name() + " has an unknown control type.");
@@ -223,6 +227,55 @@ DragPanel* DragHandleDrags::dropFromPalette(DragPanel& handle, engine::PointerEv
     for (DragPanel* inner : entry->getComponentsInChildren<DragPanel>(true))
         inner->isTemplate = false;
     return &handle;
+}
+
+DragPanel* DragHandleDrags::dropAssembly(
+    DragPanel& handle, const networkLayer::templateCtrl& record, engine::PointerEvent& data)
+{
+    templateGlobalManager* manager = templateGlobalManager::TGMStatic.load();
+    ScreenManager* screens = ScreenManager::SCMStatic.get();
+    engine::SceneObject* root = nullptr;
+    std::string error;
+    if (record.complexTemplateRoot)
+        root = manager->instanciateAssembly(*record.complexTemplateRoot, record.complexTemplateChildren,
+            record.complexTemplateActionBlocks, false, &error);
+    engine::SceneObject* screen = screens ? screens->getActiveScreen() : nullptr;
+    if (root && !screen && screens) {
+        screens->ChangeActiveScreenIndex(1);
+        screen = screens->getActiveScreen();
+    }
+    if (!root || !screen) {
+        if (root)
+            root->destroy();
+        if (!error.empty())
+            engine::logWarning(error);
+        // No drag follows: the entry stays as it is, and its end event finds nothing to end.
+        if (multiThreadManager* queues = multiThreadManager::MTMStatic.load())
+            queues->enqueueWarningDisplay("Error while instantiating assembly!");
+        else
+            engine::logWarning("Error while instantiating assembly!");
+        return nullptr;
+    }
+    // The handles' own canvases first: taking them leaves the root unparented.
+    manager->setTemplate(root, false);
+    root->setParent(screen, false);
+    DragPanel* mover = nullptr;
+    for (DragPanel* inner : root->getComponentsInChildren<DragPanel>(true))
+        if (inner->getPanelRectTranform() == root->rectTransform()) {
+            mover = inner;
+            break;
+        }
+    if (std::optional<glm::vec2> at = screen->rectTransform()->screenPointToLocalPoint(data.position))
+        root->transform().setLocalPosition(glm::vec3(*at, 0));
+    if (!mover) {
+        engine::logWarning("The assembly's root has no drag handle: it stays where it was dropped.");
+        return nullptr;
+    }
+    initialize(*mover);
+    handle.redirectDrag = true;
+    handle.redirectTo = engine::Handle<DragPanel>(mover);
+    templateParent = engine::Handle<engine::SceneObject>(screen);
+    return mover;
 }
 
 void DragHandleDrags::begin(DragPanel& handle, engine::PointerEvent& data)

@@ -15,7 +15,8 @@ class CanvasGroup;
 }
 namespace networkLayer {
 class template_;
-}
+class templateCtrl;
+} // namespace networkLayer
 namespace engine {
 class RectTransform;
 class SceneObject;
@@ -26,8 +27,8 @@ class DragManager;
 // Made and installed by the drag manager. One drag at a time: a drag that begins while
 // another is on is ignored with its moves and end, so a second finger never takes over the
 // first's control. A palette entry dragged out becomes the new control (checked before any
-// identifier is taken); assembly entries are not dragged out here. A drag on a placed control goes to
-// the handle drawn on top at the pointer, whose control's drop markers alone go off; every
+// identifier is taken); an assembly entry stays and a new copy of its assembly is dragged. A drag on a placed
+// control goes to the handle drawn on top at the pointer, whose control's drop markers alone go off; every
 // end of a drag (dropped, or cut short by abort) switches them on again and makes the
 // control's canvas groups block pointer hits again. Main thread only.
 class DragHandleDrags : public IDragHandles {
@@ -68,6 +69,10 @@ private:
     // Turns the palette entry under `handle` into a new control on the active screen and
     // puts a fresh copy in its place; null (logged) when the entry cannot become one.
     DragPanel* dropFromPalette(DragPanel& handle, engine::PointerEvent& data);
+    // Builds the entry's assembly on the active screen and returns the handle of its root,
+    // which the drag goes on with; null when it does not build (a warning, no drag).
+    DragPanel* dropAssembly(
+        DragPanel& handle, const networkLayer::templateCtrl& record, engine::PointerEvent& data);
 
     DragManager& manager_;
     // The handle the drag began on, the one that moves, and the pointer.

@@ -2,6 +2,7 @@
 #include "actions/ISelectorDialog.h"
 #include "controls/DragPanel.h"
 #include "controls/Edit.h"
+#include "controls/PanelExtendedFunc.h"
 #include "editmode/DragHandleDrags.h"
 #include "editmode/DragManager.h"
 #include "tests/support/EditModeScene.h"
@@ -220,6 +221,85 @@ TEST(PaletteDrops, TheMousePadsAnswersGiveItsBlockOnlyWhileTheyStillApply)
     DragHandleDrags::mousePadModeChosen({ "TARVIC" }, pad, s.manager().currentlyLoadedTemplate);
     EXPECT_EQ(picker->asked.size(), 1u);
     networkLayer::ISelectorDialog::instance.install(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A panel 50 holding a panel 51; `broken` loses the group's root record, so it cannot build.
+void fileAssembly(EditModeScene& s, bool broken)
+{
+    auto root = livetest::control(50, ctrlType::PANEL, -1);
+    root->name = "group";
+    auto inner = livetest::control(51, ctrlType::PANEL, -1);
+    inner->onPanelID = 50;
+    inner->childPos = 0;
+    s.manager().addComplexTemplate(root, { inner }, {});
+    if (broken)
+        s.manager().templateControlList.back().ctrl->complexTemplateRoot = nullptr;
+    for (engine::Handle<engine::SceneObject>* panel :
+        { &s.manager().templatePanelButtons, &s.manager().templatePanelAssembly })
+        if (engine::SceneObject* o = panel->get())
+            o->setActive(panel == &s.manager().templatePanelAssembly);
+    s.step(2);
+}
+
+engine::SceneObject* assemblyEntry(EditModeScene& s)
+{
+    for (const auto& e : s.manager().templateControlList)
+        if (e.ctrl && e.ctrl->complexTemplate)
+            return e.GO.get();
+    return nullptr;
+}
+
+TEST(PaletteDrops, AnAssemblyDropPlacesANewCopyThatNeverHoldsItselfAndTheEntryStays)
+{
+    EditModeScene s;
+    fileAssembly(s, false);
+    engine::SceneObject* entry = assemblyEntry(s);
+    ASSERT_NE(entry, nullptr);
+    engine::SceneObject* list = entry->parent();
+    engine::SceneObject* screen = s.scene().find("Canvas/allView/Screen1Panel");
+    const auto corners = screen->rectTransform()->worldCorners();
+    // Over the new copy's own inner panel all the way: it must stay on the screen.
+    const glm::vec2 to { (corners[0].x + corners[2].x) / 2 - 150, corners[2].y - 120 };
+    s.input().drag(centreOf(*entry), to, 6);
+    s.step();
+    EXPECT_EQ(entry->parent(), list) << "the entry stays in the palette";
+    EXPECT_FALSE(s.drags().dragOn());
+    engine::SceneObject* placed = nullptr;
+    for (engine::SceneObject* child : screen->children())
+        if (child->name() != entry->name() && child->getComponent<PanelExtendedFunc>()
+            && child != s.control(EditModeScene::panelID))
+            placed = child;
+    ASSERT_NE(placed, nullptr) << "a copy of the group is on the screen";
+    auto innerPanels = placed->getComponentsInChildren<PanelExtendedFunc>(true);
+    ASSERT_EQ(innerPanels.size(), 2u);
+    EXPECT_TRUE(innerPanels[1]->object()->isChildOf(placed));
+    for (DragPanel* handle : placed->getComponentsInChildren<DragPanel>(true))
+        EXPECT_FALSE(handle->isTemplate);
+}
+
+TEST(PaletteDrops, AnAssemblyThatDoesNotBuildWarnsAndLeavesEverythingAsItWas)
+{
+    EditModeScene s;
+    fileAssembly(s, true);
+    engine::SceneObject* entry = assemblyEntry(s);
+    ASSERT_NE(entry, nullptr);
+    engine::SceneObject* list = entry->parent();
+    const glm::vec3 at = entry->transform().localPosition();
+    engine::SceneObject* screen = s.scene().find("Canvas/allView/Screen1Panel");
+    const int before = screen->childCount();
+    s.input().drag(centreOf(*entry), centreOf(*screen), 6);
+    s.step(3);
+    EXPECT_EQ(entry->parent(), list);
+    EXPECT_EQ(entry->transform().localPosition(), at) << "the entry is not re-anchored";
+    EXPECT_EQ(screen->childCount(), before);
+    EXPECT_FALSE(s.drags().dragOn());
+    EXPECT_EQ(s.manager().getDataOfTemplateCtrl(entry)->actionBlockID, -1) << "no block for the entry";
+    ASSERT_NE(s.topMessageBox(), nullptr);
+    EXPECT_EQ(uitest::ShellScene::messageOf(*s.topMessageBox()), "Error while instantiating assembly!");
 }
 
 } // namespace

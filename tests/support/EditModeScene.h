@@ -7,6 +7,7 @@
 #include "editmode/DragManager.h"
 #include "project/templateGlobalManager.h"
 #include "shell/HardwareManager.h"
+#include "shell/ShellSetup.h"
 #include "shell/menuButtonScript.h"
 #include "tests/controls/LiveScene.h"
 
@@ -27,6 +28,8 @@ public:
     {
         shell::HardwareManager::gridOn = true;
         shell::HardwareManager::gridStep = 20;
+        // As the app does: queued warnings show in a message box.
+        shell::connectWarningBox(scene());
         settings_ = shell::HardwareManager::create(scene());
         app::buildEditMenu(scene());
         DragManager::create(scene());
