@@ -218,3 +218,30 @@ TEST(HandleDrags, AToggleJoinsTheGroupOfThePanelItIsDroppedInAndAMovedPanelKeeps
 }
 
 } // namespace
+
+namespace {
+
+// Square-locked types end exactly around their first child, which keeps its place.
+TEST(HandleDrags, SquareLockedTypesFitTheirFirstChild)
+{
+    for (ctrlType type : { ctrlType::POV, ctrlType::MULTI_AXIS_SLIDER, ctrlType::PAD8, ctrlType::BUTTON }) {
+        EditModeScene s;
+        engine::RectTransform* control = nullptr;
+        engine::RectTransform* child = nullptr;
+        s.scene().build([&] {
+            engine::SceneObject* o = s.scene().createUiObject("Control", s.scene().find("Canvas"));
+            control = o->rectTransform();
+            control->setSizeDelta({ 80, 60 });
+            child = s.scene().createUiObject("Child", o)->rectTransform();
+            child->setSizeDelta({ 100, 100 });
+            return 0;
+        });
+        const glm::vec3 childAt = child->transform().position();
+        const bool locked = type != ctrlType::BUTTON;
+        EXPECT_EQ(DragHandleDrags::resetSizeOfSquareLockedControls(*control, type), locked);
+        EXPECT_EQ(control->rect().size, locked ? glm::vec2(100, 100) : glm::vec2(80, 60));
+        EXPECT_EQ(child->transform().position(), childAt);
+    }
+}
+
+} // namespace
