@@ -49,17 +49,6 @@ engine::ui::Toggle* ownToggle(engine::SceneObject& o)
     return nullptr;
 }
 
-// The pointer lies inside rect, measured from its top-left corner.
-bool under(const engine::RectTransform& rect, glm::vec2 position)
-{
-    std::optional<glm::vec2> local = rect.screenPointToLocalPoint(position);
-    if (!local)
-        return false;
-    const engine::Rect r = rect.rect();
-    const float x = local->x - r.min.x, y = local->y - r.max().y;
-    return x >= 0 && x < r.width() && y > -r.height() && y <= 0;
-}
-
 // True when a is drawn above b: at their lowest common ancestor, a's branch comes later.
 bool drawnAbove(const engine::SceneObject* a, const engine::SceneObject* b)
 {
@@ -99,7 +88,7 @@ DragPanel* DragHandleDrags::handleOnTop(DragPanel& handle, glm::vec2 position)
         if (other == &handle || other->isTemplate)
             continue;
         engine::RectTransform* rect = other->object()->rectTransform();
-        if (rect && under(*rect, position) && drawnAbove(other->object(), winner->object()))
+        if (rect && rect->containsScreenPoint(position) && drawnAbove(other->object(), winner->object()))
             winner = other;
     }
     return winner;
@@ -135,7 +124,8 @@ void DragHandleDrags::OnBeginDrag(DragPanel& handle, engine::PointerEvent& data)
                 mark->setNewParentAllowed = true;
         return;
     }
-    DragPanel* mover = handleOnTop(handle, data.position);
+    // Where the finger went down: the drag begins only once it has moved on.
+    DragPanel* mover = handleOnTop(handle, data.pressPosition);
     handle.redirectDrag = mover != &handle;
     handle.redirectTo = handle.redirectDrag ? engine::Handle<DragPanel>(mover) : engine::Handle<DragPanel>();
     initialize(*mover);

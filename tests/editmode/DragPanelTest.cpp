@@ -6,6 +6,7 @@
 #include "editmode/DragHandleDrags.h"
 #include "editmode/DragManager.h"
 #include "editmode/pointerManager.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "tests/support/EditModeScene.h"
@@ -242,6 +243,39 @@ TEST(HandleDrags, SquareLockedTypesFitTheirFirstChild)
         EXPECT_EQ(control->rect().size, locked ? glm::vec2(100, 100) : glm::vec2(80, 60));
         EXPECT_EQ(child->transform().position(), childAt);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A press that reaches a panel's handle under a button drawn above it moves the button;
+// the covered panel still takes drops.
+TEST(HandleDrags, APressUnderAnotherHandleMovesTheOneOnTop)
+{
+    EditModeScene s;
+    auto panel = livetest::control(2, ctrlType::PANEL, -1);
+    panel->anchMin = { 0.1f, 0.1f };
+    panel->anchMax = { 0.5f, 0.6f };
+    auto button = livetest::control(1, ctrlType::BUTTON, -1);
+    button->anchMin = { 0.15f, 0.15f };
+    button->anchMax = { 0.3f, 0.3f };
+    auto other = livetest::control(3, ctrlType::PANEL, -1);
+    other->anchMin = { 0.6f, 0.1f };
+    other->anchMax = { 0.9f, 0.6f };
+    s.load(livetest::projectOf({ panel, button, other }, {}));
+    s.switchEditMode(true);
+    engine::SceneObject* panelGO = s.control(2);
+    engine::SceneObject* buttonGO = s.control(1);
+    // The button's pictures let presses through to the panel below.
+    for (auto* g : buttonGO->getComponentsInChildren<engine::ui::Graphic>(true))
+        g->setRaycastTarget(false);
+    const glm::vec3 panelAt = panelGO->transform().position();
+    s.input().drag(centreOf(*buttonGO), centreOf(*s.control(3)), 6);
+    s.step();
+    EXPECT_EQ(panelGO->transform().position(), panelAt) << "the covered panel stays";
+    EXPECT_EQ(buttonGO->parent(), contentOf(s.control(3)));
+    expectIdle(s, panelGO);
 }
 
 } // namespace
