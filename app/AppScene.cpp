@@ -9,6 +9,7 @@
 #include "controls/VideoClipLiraryQEV.h"
 #include "controls/VideoLoopManager.h"
 #include "controls/WebpManager.h"
+#include "editmode/DragManager.h"
 #include "editors/EditorTemplates.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -51,6 +52,7 @@ shell::HardwareManager* buildAppScene(engine::Scene& scene)
     // The connection's queued start-up steps (a frame later) find the device settings.
     shell::HardwareManager* settings = shell::HardwareManager::create(scene);
     buildEditMenu(scene);
+    DragManager::create(scene);
     wiring->wireSettings(scene);
     return settings;
 }

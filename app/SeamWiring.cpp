@@ -15,23 +15,26 @@
 //                                IAssignmentPanel, ProjectAssets
 //     ResourcesManager           RMStatic
 //     ScreenManager              SCMStatic, IScreens; the project manager's SM
-//   wireServices:                the work queues' warning box, IEditFlags, IServerCommands
+//   wireServices:                the work queues' warning box, IEditFlags, IServerCommands,
+//                                ISelectorDialog
 //   GameSelectionManager         GSMStatic, IGameWindow
 //   templateSelectManager        templateSelectManagerStatic, IProjectWindow
 //   wireProjectManager:          the manager's clip library and inventory sprites,
 //                                IProjectManager, IImagePicker, ServerWarnings
 //   HardwareManager              hMStatic
 //   edit menu: menuButtonScript  menuButtonScriptPointer, IEditModeSwitch
+//   DragManager                  staticDragManager, IDragState, PanelExtendedFunc::topBar
 //   wireSettings:                IHardwareManager, the manager's MBS, grid, hardware and
 //                                templateSelect, shell::IScreenManager, the screens'
 //                                resetFPS, the top bar's buttons and progress bar
-// Later, by edit mode: IDragState, ISelectorDialog, IEditModeWindows and the manager's
+// Later, by edit mode: IEditModeWindows and the manager's
 // editWindows and presetColors.
 //
 // A component takes its own seams out in its onDestroy; the scene destroys its roots in
 // reverse order of creation. The wiring's own go at quit, in reverse order, first of all.
 #include "app/SeamWiring.h"
 
+#include "actions/ISelectorDialog.h"
 #include "app/ResourceWiring.h"
 #include "app/TopBarWiring.h"
 #include "connection/networkLayer.h"
@@ -41,6 +44,7 @@
 #include "controls/LiveEditFlags.h"
 #include "controls/ScreenManager.h"
 #include "controls/ServerWarnings.h"
+#include "engine/Canvas.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -54,6 +58,8 @@
 #include "shell/IHardwareManager.h"
 #include "shell/IScreenManager.h"
 #include "shell/IServerCommands.h"
+#include "shell/PrefabManager.h"
+#include "shell/SelectorScript.h"
 #include "shell/ShellSetup.h"
 #include "shell/menuButtonScript.h"
 #include "shell/templateSelectManager.h"
@@ -195,6 +201,43 @@ public:
     }
 };
 
+// The action editors' and new controls' questions on the shell's picker window, each in a
+// window of its own in front of the edit menu.
+class scenePicker : public networkLayer::ISelectorDialog {
+public:
+    explicit scenePicker(engine::Scene& scene)
+        : scene_(scene)
+    { }
+
+    void loadSelector(const std::string& title, const std::vector<std::string>& entries,
+        std::function<void(const std::vector<std::string>&)> callback, selectionMode mode) override
+    {
+        shell::PrefabManager* prefabs = shell::PrefabManager::PMStatic.get();
+        engine::SceneObject* root = prefabs ? prefabs->SelectorShadingPanel.instantiate(scene_) : nullptr;
+        auto* picker = root ? root->getComponent<shell::SelectorScript>() : nullptr;
+        if (!picker) {
+            engine::logError("No picker template: the question \"" + title + "\" cannot be asked.");
+            if (root)
+                root->destroy();
+            return;
+        }
+        if (auto* canvas = root->getComponent<engine::Canvas>())
+            canvas->setSortingOrder(30);
+        // Only one mode exists on this side, and it maps onto the window's own.
+        (void)mode;
+        picker->loadSelector(
+            title, entries,
+            [callback = std::move(callback)](std::vector<std::string> chosen) {
+                if (callback)
+                    callback(chosen);
+            },
+            nullptr, shell::SelectorScript::selectionMode::SINGLE);
+    }
+
+private:
+    engine::Scene& scene_;
+};
+
 } // namespace
 
 SeamWiring* SeamWiring::create(engine::Scene& scene)
@@ -207,6 +250,7 @@ void SeamWiring::wireServices(engine::Scene& scene)
     shell::connectWarningBox(scene);
     install(shell::IEditFlags::instance, std::make_shared<LiveEditFlags>());
     install(shell::IServerCommands::instance, std::make_shared<networkLayer::shellServerCommands>());
+    install(networkLayer::ISelectorDialog::instance, std::make_shared<scenePicker>(scene));
 }
 
 void SeamWiring::wireProjectManager(engine::Scene& scene)

@@ -29,7 +29,8 @@ public:
     static SeamWiring* create(engine::Scene& scene);
 
     // Once the managers' build stands: the warning box, the edit-mode flags and the
-    // server's commands, which the game and project windows read as they are made.
+    // server's commands, which the game and project windows read as they are made, and
+    // the picker that the action editors and new controls ask their questions in.
     void wireServices(engine::Scene& scene);
     // Once the game and project windows stand: the project manager's media and windows,
     // the shell's way to the project manager, the resource pickers and the server's warnings.

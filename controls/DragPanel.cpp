@@ -1,7 +1,35 @@
 // The drag handle's hand-over of presses and releases to the control's bridge.
 #include "controls/DragPanel.h"
 
+#include "controls/IDragHandles.h"
 #include "engine/SceneObject.h"
+
+engine::RectTransform* DragPanel::getPanelRectTranform()
+{
+    if (!panelRectTransform)
+        panelRectTransform = tagetedRectTrans
+            ? tagetedRectTrans
+            : engine::Handle<engine::RectTransform>(object()->rectTransform());
+    return panelRectTransform.get();
+}
+
+void DragPanel::onBeginDrag(engine::PointerEvent& data)
+{
+    if (IDragHandles* drags = IDragHandles::instance)
+        drags->OnBeginDrag(*this, data);
+}
+
+void DragPanel::onDrag(engine::PointerEvent& data)
+{
+    if (IDragHandles* drags = IDragHandles::instance)
+        drags->OnDrag(*this, data);
+}
+
+void DragPanel::onEndDrag(engine::PointerEvent& data)
+{
+    if (IDragHandles* drags = IDragHandles::instance)
+        drags->OnEndDrag(*this, data);
+}
 
 void DragPanel::findEditScript()
 {

@@ -1,6 +1,7 @@
 // The main view: screens, background, particle dust, top bar and the screen manager.
 #include "controls/MainView.h"
 
+#include "controls/DragSetScreen.h"
 #include "controls/PanelExtendedFunc.h"
 #include "controls/ScreenManager.h"
 #include "engine/Engine.h"
@@ -208,9 +209,11 @@ ScreenManager* buildMainView(engine::Scene& scene)
     engine::SceneObject* all = stretched(scene, "allView", canvas);
     all->rectTransform()->setOffsetMax({ 0, -barHeight });
     std::array<engine::SceneObject*, 6> screens {};
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         screens[static_cast<std::size_t>(i)]
             = stretched(scene, "Screen" + std::to_string(i + 1) + "Panel", all);
+        screens[static_cast<std::size_t>(i)]->addComponent<DragSetScreen>();
+    }
 
     engine::SceneObject* bar
         = widgets::panel(scene, "TopBar", canvas, { 0, 1 }, { 1, 1 }, { 0, -barHeight }, glm::vec2(0));

@@ -573,6 +573,9 @@ shell::ObjectTemplate multiSwitchRendererTemplate()
             = imagePart(scene, "DragArea", root, { 0, 0.8f }, glm::vec2(1), { 0.5f, 0.5f, 0.5f, 0.6f });
         engine::SceneObject* list = widgets::panel(scene, "SwitchPosList", root, glm::vec2(0), { 1, 0.8f });
         renderer->dragPanelScript = area->addComponent<DragPanel>();
+        // The strip moves the whole switch.
+        renderer->dragPanelScript.get()->tagetedRectTrans
+            = engine::Handle<engine::RectTransform>(root->rectTransform());
         renderer->multiSwitchPosListRT = list->rectTransform();
         return root;
     };

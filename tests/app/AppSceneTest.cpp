@@ -4,6 +4,7 @@
 
 #include "actions/IActionBlockHolder.h"
 #include "actions/IJoystickAllocator.h"
+#include "actions/ISelectorDialog.h"
 #include "actions/ISetterTargets.h"
 #include "actions/actionServices.h"
 #include "actions/controlManager.h"
@@ -25,6 +26,7 @@
 #include "controls/VideoLoopManager.h"
 #include "controls/WebpManager.h"
 #include "controls/screenManagerWindow.h"
+#include "editmode/DragManager.h"
 #include "editors/EMTagsSelectorScript.h"
 #include "editors/ListSelectorScript.h"
 #include "editors/SelectorActivatorScript.h"
@@ -54,6 +56,7 @@
 #include "shell/ProjectAssets.h"
 #include "shell/ProjectScreens.h"
 #include "shell/SelectorScript.h"
+#include "shell/ToggleSelectorScript.h"
 #include "shell/UISkin.h"
 #include "shell/menuButtonScript.h"
 #include "shell/quantityWindowScript.h"
@@ -343,6 +346,7 @@ TEST_F(AppScene, EverySeamTheAppReadsIsSetOnceTheSceneHasStarted)
         { "the project manager's SM", manager->SM != nullptr },
         { "IEditFlags", shell::IEditFlags::instance.load() != nullptr },
         { "IServerCommands", shell::IServerCommands::instance.load() != nullptr },
+        { "ISelectorDialog", networkLayer::ISelectorDialog::instance.load() != nullptr },
         { "GameSelectionManager::GSMStatic", bool(shell::GameSelectionManager::GSMStatic) },
         { "IGameWindow", shell::IGameWindow::instance.load() != nullptr },
         { "templateSelectManager::templateSelectManagerStatic",
@@ -357,6 +361,8 @@ TEST_F(AppScene, EverySeamTheAppReadsIsSetOnceTheSceneHasStarted)
         { "menuButtonScript::menuButtonScriptPointer",
             bool(shell::menuButtonScript::menuButtonScriptPointer) },
         { "IEditModeSwitch", shell::IEditModeSwitch::instance.load() != nullptr },
+        { "DragManager::staticDragManager", bool(DragManager::staticDragManager) },
+        { "IDragState", IDragState::instance != nullptr },
         { "IHardwareManager", shell::IHardwareManager::instance.load() != nullptr },
         { "the project manager's MBS", manager->MBS != nullptr },
         { "the project manager's grid", manager->grid != nullptr },
@@ -369,10 +375,51 @@ TEST_F(AppScene, EverySeamTheAppReadsIsSetOnceTheSceneHasStarted)
         { "the connection's Projects button", bool(nl->ProjectsButton) },
         { "the connection's Save button", bool(nl->saveProjectButton) },
     };
-    // Installed by edit mode when it comes: IDragState, ISelectorDialog, IEditModeWindows,
+    // Installed by edit mode when it comes: IEditModeWindows,
     // the project manager's editWindows and presetColors, Edit::contextualMenuParent.
     for (const auto& [name, set] : seams)
         ASSERT_TRUE(set) << name << " is not set once the app's scene has started";
+}
+
+// A new keyboard control asks its kind in the app's picker: the question shows in a window of
+// its own, and the answer chosen there comes back once; cancelling never answers.
+TEST_F(AppScene, ThePickerSeamAsksInTheShellsPickerWindowAndAnswersOnce)
+{
+    AppStart app(folder);
+    auto dialog = networkLayer::ISelectorDialog::instance.load();
+    ASSERT_NE(dialog, nullptr);
+    const auto openPicker = [&](std::vector<std::vector<std::string>>& answers) {
+        dialog->loadSelector(
+            "Control type", { "Key", "Modified Key", "Text" },
+            [&answers](const std::vector<std::string>& chosen) { answers.push_back(chosen); },
+            networkLayer::ISelectorDialog::selectionMode::SINGLE);
+        app.s.step(2);
+        shell::SelectorScript* shown = nullptr;
+        for (engine::SceneObject* root : app.s.scene().rootObjects())
+            for (auto* picker : root->getComponentsInChildren<shell::SelectorScript>())
+                shown = picker;
+        return engine::Handle<shell::SelectorScript>(shown);
+    };
+
+    std::vector<std::vector<std::string>> answers;
+    engine::Handle<shell::SelectorScript> picker = openPicker(answers);
+    ASSERT_TRUE(picker);
+    ASSERT_EQ(picker->rows().size(), 3u);
+    picker->rows()[1]->setIsOn(true);
+    picker->SelectClick();
+    picker->SelectClick();
+    app.s.step();
+    EXPECT_FALSE(picker) << "the window closes once answered";
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0], std::vector<std::string> { "Modified Key" });
+
+    std::vector<std::vector<std::string>> cancelled;
+    picker = openPicker(cancelled);
+    ASSERT_TRUE(picker);
+    picker->CancelClick();
+    app.s.step();
+    EXPECT_FALSE(picker);
+    EXPECT_TRUE(cancelled.empty());
 }
 
 TEST_F(AppScene, TheDownloadProgressBarIsBuiltOnceAndTheConnectionsForwarderReachesIt)

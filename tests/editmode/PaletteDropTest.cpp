@@ -1,0 +1,305 @@
+// Palette drops: a dragged entry becomes a control with the next ID, a fresh entry takes its place.
+#include "actions/ISelectorDialog.h"
+#include "controls/DragPanel.h"
+#include "controls/Edit.h"
+#include "controls/PanelExtendedFunc.h"
+#include "editmode/DragHandleDrags.h"
+#include "editmode/DragManager.h"
+#include "tests/support/EditModeScene.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+using edittest::EditModeScene;
+using networkLayer::ctrlType;
+
+glm::vec2 centreOf(const engine::SceneObject& o)
+{
+    const auto c = o.rectTransform()->worldCorners();
+    return { (c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2 };
+}
+
+struct Drop {
+    EditModeScene s;
+    engine::SceneObject* screen { nullptr };
+
+    explicit Drop(networkLayer::templateType bits)
+    {
+        auto project = livetest::projectOf({ livetest::control(1, ctrlType::TEXT, -1) }, {});
+        project->type = bits;
+        s.load(project);
+        s.switchEditMode(true);
+        screen = s.scene().find("Canvas/allView/Screen1Panel");
+    }
+    // Drags the palette's entry of `type` to the middle of screen 1; the control it became.
+    engine::SceneObject* drop(ctrlType type)
+    {
+        engine::SceneObject* entry = s.paletteEntry(type);
+        if (!entry)
+            return nullptr;
+        s.showCategoryOf(type);
+        const glm::vec2 to = centreOf(*screen) - glm::vec2(100, 0);
+        s.input().drag(centreOf(*entry), to, 6);
+        s.step();
+        return entry;
+    }
+};
+
+TEST(PaletteDrops, AButtonBecomesAControlWithTheNextIDAndAFreshEntryTakesItsPlace)
+{
+    Drop d(networkLayer::templateType::KEYBOARD);
+    engine::SceneObject* entry = d.s.paletteEntry(ctrlType::BUTTON);
+    ASSERT_NE(entry, nullptr);
+    engine::SceneObject* list = entry->parent();
+    const int index = entry->siblingIndex();
+    engine::Handle<engine::SceneObject> placed(d.drop(ctrlType::BUTTON));
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->parent(), d.screen);
+    EXPECT_FALSE(d.s.drags().dragOn());
+
+    engine::SceneObject* fresh = d.s.paletteEntry(ctrlType::BUTTON);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, placed.get());
+    EXPECT_EQ(fresh->parent(), list);
+    EXPECT_EQ(fresh->siblingIndex(), index);
+    for (DragPanel* handle : fresh->getComponentsInChildren<DragPanel>(true))
+        EXPECT_TRUE(handle->isTemplate);
+    for (DragPanel* handle : placed->getComponentsInChildren<DragPanel>(true))
+        EXPECT_FALSE(handle->isTemplate);
+
+    // The registered record is the control's own, with an ID no other control has, and a
+    // keyboard block made without a question.
+    std::shared_ptr<networkLayer::templateCtrl> record = placed->getComponent<Edit>()->ctrlData;
+    ASSERT_NE(record, nullptr);
+    EXPECT_GT(record->ID, 1);
+    engine::SceneObject* registered = nullptr;
+    std::shared_ptr<networkLayer::templateCtrl> looked;
+    ASSERT_TRUE(d.s.manager().getControlData(record->ID, registered, looked));
+    EXPECT_EQ(registered, placed.get());
+    EXPECT_EQ(looked, record);
+    ASSERT_NE(record->actionBlockID, -1);
+    EXPECT_NE(d.s.manager().getActionBlock(record->actionBlockID), nullptr);
+    EXPECT_EQ(d.s.topMessageBox(), nullptr);
+
+    // A second drop takes the next ID again.
+    engine::Handle<engine::SceneObject> second(d.drop(ctrlType::BUTTON));
+    ASSERT_TRUE(second);
+    EXPECT_NE(second.get(), placed.get());
+    EXPECT_GT(second->getComponent<Edit>()->ctrlData->ID, record->ID);
+}
+
+TEST(PaletteDrops, APanelInAProjectWithoutModesGetsNoBlockAndWithTheJoystickBitOne)
+{
+    {
+        Drop d(static_cast<networkLayer::templateType>(0));
+        engine::Handle<engine::SceneObject> placed(d.drop(ctrlType::PANEL));
+        ASSERT_TRUE(placed);
+        ASSERT_EQ(placed->parent(), d.screen);
+        EXPECT_EQ(placed->getComponent<Edit>()->ctrlData->actionBlockID, -1);
+    }
+    {
+        Drop d(networkLayer::templateType::VIRTUAL_JOYSTICK);
+        engine::Handle<engine::SceneObject> placed(d.drop(ctrlType::PANEL));
+        ASSERT_TRUE(placed);
+        ASSERT_EQ(placed->parent(), d.screen);
+        EXPECT_NE(placed->getComponent<Edit>()->ctrlData->actionBlockID, -1);
+    }
+}
+
+// A ratio that cannot be used keeps the dropped control's height; a usable one sets it.
+TEST(PaletteDrops, TheTemplateRatioSetsTheHeightOnlyWhenFiniteAndPositive)
+{
+    for (float ratio : { 2.0f, 0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN() }) {
+        Drop d(networkLayer::templateType::KEYBOARD);
+        // Off the grid, so the height is the ratio's exactly.
+        shell::HardwareManager::gridOn = false;
+        engine::SceneObject* entry = d.s.paletteEntry(ctrlType::BUTTON);
+        ASSERT_NE(entry, nullptr);
+        d.s.manager().getDataOfTemplateCtrl(entry)->templateRatio = ratio;
+        const float height = entry->rectTransform()->rect().height();
+        engine::Handle<engine::SceneObject> placed(d.drop(ctrlType::BUTTON));
+        ASSERT_TRUE(placed);
+        const engine::Rect r = placed->rectTransform()->rect();
+        ASSERT_TRUE(std::isfinite(r.height())) << ratio;
+        ASSERT_EQ(placed->parent(), d.screen);
+        if (ratio > 0)
+            EXPECT_NEAR(r.height(), r.width() / ratio, 1e-3);
+        else
+            EXPECT_NEAR(r.height(), height, 1e-3) << ratio;
+        shell::HardwareManager::gridOn = true;
+    }
+}
+
+TEST(PaletteDrops, AnEntryWithoutARecordOrWithoutAProjectMakesNothing)
+{
+    Drop d(networkLayer::templateType::KEYBOARD);
+    engine::SceneObject* entry = d.s.paletteEntry(ctrlType::BUTTON);
+    ASSERT_NE(entry, nullptr);
+    engine::SceneObject* list = entry->parent();
+    // Taken out of the palette's list: the entry has no record any more.
+    for (auto& e : d.s.manager().templateControlList)
+        if (e.GO.get() == entry)
+            e.GO = {};
+    const std::int32_t next = d.s.manager().getNewID();
+    d.drop(ctrlType::BUTTON);
+    EXPECT_EQ(entry->parent(), list);
+    EXPECT_FALSE(d.s.drags().dragOn());
+    EXPECT_EQ(d.s.manager().getNewID(), next + 1) << "no identifier was taken";
+}
+
+} // namespace
+
+namespace {
+
+class RecordingPicker : public networkLayer::ISelectorDialog {
+public:
+    void loadSelector(const std::string& title, const std::vector<std::string>& entries,
+        std::function<void(const std::vector<std::string>&)>, selectionMode) override
+    {
+        asked.push_back(title);
+        lastEntries = entries;
+    }
+    std::vector<std::string> asked;
+    std::vector<std::string> lastEntries;
+};
+
+// The mouse pad's question in a joystick-only project: the answers come later and apply only
+// to the pad still there, in the same project, still without a block.
+TEST(PaletteDrops, TheMousePadsAnswersGiveItsBlockOnlyWhileTheyStillApply)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> chosen;
+        bool sameProject;
+        bool blockAfter;
+        std::int32_t bitAfter;
+    };
+    const Case cases[] {
+        { "keyboard", { "VIRTUAL KEYBOARD" }, true, true, 4 },
+        { "tarvic", { "TARVIC" }, true, true, 2 },
+        { "nothing chosen", {}, true, false, 0 },
+        { "another entry", { "Key" }, true, false, 0 },
+        { "another project since", { "VIRTUAL KEYBOARD" }, false, false, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditModeScene s;
+        auto project = livetest::projectOf({ livetest::control(1, ctrlType::MOUSE_PAD, -1) }, {});
+        project->type = networkLayer::templateType::VIRTUAL_JOYSTICK;
+        s.load(project);
+        engine::Handle<engine::SceneObject> pad(s.control(1));
+        ASSERT_TRUE(pad);
+        std::weak_ptr<networkLayer::template_> asked = s.manager().currentlyLoadedTemplate;
+        std::shared_ptr<networkLayer::template_> other;
+        if (!c.sameProject) {
+            other = std::make_shared<networkLayer::template_>();
+            asked = other;
+        }
+        DragHandleDrags::mousePadModeChosen(c.chosen, pad, asked);
+        auto record = s.manager().getControlData(pad.get());
+        EXPECT_EQ(record->actionBlockID != -1, c.blockAfter);
+        EXPECT_EQ(static_cast<std::int32_t>(s.manager().getCurrentTemplateType()) & 6, c.bitAfter);
+    }
+
+    EditModeScene s;
+    auto project = livetest::projectOf({ livetest::control(1, ctrlType::MOUSE_PAD, -1) }, {});
+    project->type = networkLayer::templateType::VIRTUAL_JOYSTICK;
+    s.load(project);
+    auto picker = std::make_shared<RecordingPicker>();
+    networkLayer::ISelectorDialog::instance.install(picker);
+    engine::Handle<engine::SceneObject> pad(s.control(1));
+    DragHandleDrags::mousePadModeAnswer(false, pad, s.manager().currentlyLoadedTemplate);
+    EXPECT_TRUE(picker->asked.empty()) << "No asks nothing more";
+    DragHandleDrags::mousePadModeAnswer(true, pad, s.manager().currentlyLoadedTemplate);
+    EXPECT_EQ(picker->asked, std::vector<std::string> { "Mode" });
+    EXPECT_EQ(picker->lastEntries, (std::vector<std::string> { "VIRTUAL KEYBOARD", "TARVIC" }));
+    // Gone meanwhile: nothing, and no crash.
+    pad->destroyImmediate();
+    DragHandleDrags::mousePadModeAnswer(true, pad, s.manager().currentlyLoadedTemplate);
+    DragHandleDrags::mousePadModeChosen({ "TARVIC" }, pad, s.manager().currentlyLoadedTemplate);
+    EXPECT_EQ(picker->asked.size(), 1u);
+    networkLayer::ISelectorDialog::instance.install(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A panel 50 holding a panel 51; `broken` loses the group's root record, so it cannot build.
+void fileAssembly(EditModeScene& s, bool broken)
+{
+    auto root = livetest::control(50, ctrlType::PANEL, -1);
+    root->name = "group";
+    auto inner = livetest::control(51, ctrlType::PANEL, -1);
+    inner->onPanelID = 50;
+    inner->childPos = 0;
+    s.manager().addComplexTemplate(root, { inner }, {});
+    if (broken)
+        s.manager().templateControlList.back().ctrl->complexTemplateRoot = nullptr;
+    for (engine::Handle<engine::SceneObject>* panel :
+        { &s.manager().templatePanelButtons, &s.manager().templatePanelAssembly })
+        if (engine::SceneObject* o = panel->get())
+            o->setActive(panel == &s.manager().templatePanelAssembly);
+    s.step(2);
+}
+
+engine::SceneObject* assemblyEntry(EditModeScene& s)
+{
+    for (const auto& e : s.manager().templateControlList)
+        if (e.ctrl && e.ctrl->complexTemplate)
+            return e.GO.get();
+    return nullptr;
+}
+
+TEST(PaletteDrops, AnAssemblyDropPlacesANewCopyThatNeverHoldsItselfAndTheEntryStays)
+{
+    EditModeScene s;
+    fileAssembly(s, false);
+    engine::SceneObject* entry = assemblyEntry(s);
+    ASSERT_NE(entry, nullptr);
+    engine::SceneObject* list = entry->parent();
+    engine::SceneObject* screen = s.scene().find("Canvas/allView/Screen1Panel");
+    const auto corners = screen->rectTransform()->worldCorners();
+    // Over the new copy's own inner panel all the way: it must stay on the screen.
+    const glm::vec2 to { (corners[0].x + corners[2].x) / 2 - 150, corners[2].y - 120 };
+    s.input().drag(centreOf(*entry), to, 6);
+    s.step();
+    EXPECT_EQ(entry->parent(), list) << "the entry stays in the palette";
+    EXPECT_FALSE(s.drags().dragOn());
+    engine::SceneObject* placed = nullptr;
+    for (engine::SceneObject* child : screen->children())
+        if (child->name() != entry->name() && child->getComponent<PanelExtendedFunc>()
+            && child != s.control(EditModeScene::panelID))
+            placed = child;
+    ASSERT_NE(placed, nullptr) << "a copy of the group is on the screen";
+    auto innerPanels = placed->getComponentsInChildren<PanelExtendedFunc>(true);
+    ASSERT_EQ(innerPanels.size(), 2u);
+    EXPECT_TRUE(innerPanels[1]->object()->isChildOf(placed));
+    for (DragPanel* handle : placed->getComponentsInChildren<DragPanel>(true))
+        EXPECT_FALSE(handle->isTemplate);
+}
+
+TEST(PaletteDrops, AnAssemblyThatDoesNotBuildWarnsAndLeavesEverythingAsItWas)
+{
+    EditModeScene s;
+    fileAssembly(s, true);
+    engine::SceneObject* entry = assemblyEntry(s);
+    ASSERT_NE(entry, nullptr);
+    engine::SceneObject* list = entry->parent();
+    const glm::vec3 at = entry->transform().localPosition();
+    engine::SceneObject* screen = s.scene().find("Canvas/allView/Screen1Panel");
+    const int before = screen->childCount();
+    s.input().drag(centreOf(*entry), centreOf(*screen), 6);
+    s.step(3);
+    EXPECT_EQ(entry->parent(), list);
+    EXPECT_EQ(entry->transform().localPosition(), at) << "the entry is not re-anchored";
+    EXPECT_EQ(screen->childCount(), before);
+    EXPECT_FALSE(s.drags().dragOn());
+    EXPECT_EQ(s.manager().getDataOfTemplateCtrl(entry)->actionBlockID, -1) << "no block for the entry";
+    ASSERT_NE(s.topMessageBox(), nullptr);
+    EXPECT_EQ(uitest::ShellScene::messageOf(*s.topMessageBox()), "Error while instantiating assembly!");
+}
+
+} // namespace
