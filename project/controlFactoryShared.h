@@ -33,22 +33,29 @@ inline Color toColor(glm::vec4 v)
     return { v.r, v.g, v.b, v.a };
 }
 
+// The components of type T on objects of that name in o's tree, o included, in pre-order. The
+// name is compared before any cast: a control's tree holds many components and few named parts.
+template <class T> void collectNamed(engine::SceneObject* o, std::string_view name, std::vector<T*>& out)
+{
+    if (o->name() == name)
+        for (auto* t : o->getComponents<T>())
+            out.push_back(t);
+    for (int i = 0; i < o->childCount(); ++i)
+        collectNamed(o->child(i), name, out);
+}
+
 // Every image of the control's tree on an object of that name, inactive ones included.
 inline std::vector<engine::ui::Image*> imagesNamed(engine::SceneObject* GO, std::string_view name)
 {
     std::vector<engine::ui::Image*> out;
-    for (auto* i : GO->getComponentsInChildren<engine::ui::Image>(true))
-        if (i->object()->name() == name)
-            out.push_back(i);
+    collectNamed(GO, name, out);
     return out;
 }
 
 inline std::vector<engine::ui::Text*> textsNamed(engine::SceneObject* GO, std::string_view name)
 {
     std::vector<engine::ui::Text*> out;
-    for (auto* t : GO->getComponentsInChildren<engine::ui::Text>(true))
-        if (t->object()->name() == name)
-            out.push_back(t);
+    collectNamed(GO, name, out);
     return out;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/RectMask2D.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <unordered_map>
 
 namespace engine::ui {
@@ -31,14 +32,30 @@ const ComponentRoles& rolesOf(engine::Component* c)
     }
     ComponentRoles r;
     r.owner = engine::Handle<engine::Component>(c);
-    r.graphic = dynamic_cast<Graphic*>(c);
-    r.canvasGroup = dynamic_cast<CanvasGroup*>(c);
-    r.canvas = dynamic_cast<engine::Canvas*>(c);
-    r.mask = dynamic_cast<RectMask2D*>(c);
-    r.raycaster = dynamic_cast<GraphicRaycaster*>(c);
-    r.layoutSource = dynamic_cast<LayoutSource*>(c);
-    r.layoutController = dynamic_cast<LayoutController*>(c);
-    r.layoutElement = dynamic_cast<LayoutElement*>(c);
+    // Which casts succeed depends on the type alone; a load makes thousands of components of a
+    // few types, and a failed cast walks the whole hierarchy. Only the roles the type was seen
+    // to have are cast again.
+    static std::unordered_map<const std::type_info*, unsigned> rolesOfType;
+    const std::type_info* type = &typeid(*c);
+    auto known = rolesOfType.find(type);
+    const unsigned has = known == rolesOfType.end() ? ~0u : known->second;
+    auto cast = [&]<class T>(T*& out, unsigned bit) {
+        if (has & bit)
+            out = dynamic_cast<T*>(c);
+    };
+    cast(r.graphic, 1u << 0);
+    cast(r.canvasGroup, 1u << 1);
+    cast(r.canvas, 1u << 2);
+    cast(r.mask, 1u << 3);
+    cast(r.raycaster, 1u << 4);
+    cast(r.layoutSource, 1u << 5);
+    cast(r.layoutController, 1u << 6);
+    cast(r.layoutElement, 1u << 7);
+    if (known == rolesOfType.end())
+        rolesOfType.emplace(type,
+            (r.graphic ? 1u << 0 : 0u) | (r.canvasGroup ? 1u << 1 : 0u) | (r.canvas ? 1u << 2 : 0u)
+                | (r.mask ? 1u << 3 : 0u) | (r.raycaster ? 1u << 4 : 0u) | (r.layoutSource ? 1u << 5 : 0u)
+                | (r.layoutController ? 1u << 6 : 0u) | (r.layoutElement ? 1u << 7 : 0u));
     return cache.insert_or_assign(c, std::move(r)).first->second;
 }
 

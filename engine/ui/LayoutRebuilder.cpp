@@ -10,6 +10,7 @@
 #include "engine/ui/LayoutSource.h"
 
 #include <climits>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -38,6 +39,21 @@ Pending& pending()
     return p;
 }
 
+// Whether a cast to a group succeeds depends on the component's type alone, so it is cast once
+// per type: a load marks each new control's rect many times, and the casts on every ancestor's
+// components at each mark cost more than the rest of the load.
+bool isLayoutGroup(engine::Component* c)
+{
+    static std::unordered_map<const std::type_info*, bool> byType;
+    const std::type_info* type = &typeid(*c);
+    auto it = byType.find(type);
+    if (it != byType.end())
+        return it->second;
+    const bool group = dynamic_cast<LayoutGroup*>(c) || dynamic_cast<GridLayoutGroup*>(c);
+    byType.emplace(type, group);
+    return group;
+}
+
 bool hasEnabledGroup(const engine::SceneObject* o)
 {
     if (!o || !o->activeInHierarchy())
@@ -45,7 +61,7 @@ bool hasEnabledGroup(const engine::SceneObject* o)
     // Asked on every mark, for each ancestor: one pass with no list built.
     for (int i = 0; i < o->componentCount(); ++i) {
         engine::Component* c = o->component(i);
-        if (c->enabled() && (dynamic_cast<LayoutGroup*>(c) || dynamic_cast<GridLayoutGroup*>(c)))
+        if (c->enabled() && isLayoutGroup(c))
             return true;
     }
     return false;
