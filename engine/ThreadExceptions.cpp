@@ -53,6 +53,11 @@ std::string stackTrace()
 
 } // namespace
 
+std::string callerStackTrace()
+{
+    return stackTrace();
+}
+
 std::string describeException(const std::exception_ptr& error)
 {
     return messageOf(error);

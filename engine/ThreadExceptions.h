@@ -14,6 +14,8 @@ std::string exceptionLogLine(std::string_view context, const std::exception_ptr&
 
 // The exception's message alone (its type name when it is not a std::exception).
 std::string describeException(const std::exception_ptr& error);
+// The calling thread's stack, one frame per line.
+std::string callerStackTrace();
 
 // Logs that line as an error. Never throws: a sink that throws loses the line, so that a
 // thread catching at its body always goes on.
