@@ -31,11 +31,13 @@ std::vector<const ObjectTemplate*> PrefabManager::templates() const
     for (const ObjectTemplate* t :
         { &MessageBoxShadingPanel, &InputShadingPanel, &quantityShadingPanel, &ToggleSelector, &passwordPanel,
             &pcSelectWindow, &SelectorShadingPanel, &SelectorLargeShadingPanel, &ListSelectorShadingPanel,
-            &EMTagsSelectorShadingPanel, &SelectorActivatorShadingPanel, &buttonPrefab, &togglePrefab,
-            &sliderPrefab, &slider2DPrefab, &panelPrefab, &imagePrefab, &POVPrefab, &multiAxisPrefab,
-            &textPrefab, &gaugePrefab, &ScreenManagerShadingPanel, &InventoryButton, &InventoryEmpty,
-            &InventoryTab, &InventoryBlock, &MeshRendererQEV, &MeshHolder, &pad8Prefab, &safetyButton,
-            &acceleroPrefab, &mousePad, &MultiSwitchRendererPrefab, &MultiSwitchPositionPrefab })
+            &EMTagsSelectorShadingPanel, &SelectorActivatorShadingPanel, &macroShadingPanel, &PanelActionNode,
+            &PanelAction, &SettersShadingPanel, &PanelSetter, &AxisValueModifierShadingPanel,
+            &PanelValueModifier, &buttonPrefab, &togglePrefab, &sliderPrefab, &slider2DPrefab, &panelPrefab,
+            &imagePrefab, &POVPrefab, &multiAxisPrefab, &textPrefab, &gaugePrefab, &ScreenManagerShadingPanel,
+            &InventoryButton, &InventoryEmpty, &InventoryTab, &InventoryBlock, &MeshRendererQEV, &MeshHolder,
+            &pad8Prefab, &safetyButton, &acceleroPrefab, &mousePad, &MultiSwitchRendererPrefab,
+            &MultiSwitchPositionPrefab })
         if (*t)
             out.push_back(t);
     return out;

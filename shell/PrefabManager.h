@@ -53,6 +53,13 @@ public:
     ObjectTemplate ListSelectorShadingPanel;
     ObjectTemplate EMTagsSelectorShadingPanel;
     ObjectTemplate SelectorActivatorShadingPanel;
+    ObjectTemplate macroShadingPanel;
+    ObjectTemplate PanelActionNode;
+    ObjectTemplate PanelAction;
+    ObjectTemplate SettersShadingPanel;
+    ObjectTemplate PanelSetter;
+    ObjectTemplate AxisValueModifierShadingPanel;
+    ObjectTemplate PanelValueModifier;
     // The live controls of types 1 to 9, set by the project manager's control templates.
     ObjectTemplate buttonPrefab;
     ObjectTemplate togglePrefab;
