@@ -38,10 +38,20 @@ void PresetColorPanel::start()
     init();
 }
 
-void PresetColorPanel::onDestroy()
+PresetColorPanel::~PresetColorPanel()
+{
+    withdraw();
+}
+
+void PresetColorPanel::withdraw()
 {
     if (templateGlobalManager* m = registry(); m && m->presetColors == this)
         m->presetColors = nullptr;
+}
+
+void PresetColorPanel::onDestroy()
+{
+    withdraw();
     clearSelection();
 }
 

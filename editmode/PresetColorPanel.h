@@ -56,11 +56,16 @@ public:
     void DelColor();
     void RegisterSelectedPresetColor(engine::SceneObject* colorPreset);
 
+    // Takes itself out of the project manager's presetColors, also when it never woke
+    // (a panel that was never shown).
+    ~PresetColorPanel() override;
+
     void awake() override;
     void start() override;
     void onDestroy() override;
 
 private:
+    void withdraw();
     // The selected swatch, or null (the selection cleared) when it is gone.
     engine::SceneObject* selectedSwatch();
     void clearSelection();
