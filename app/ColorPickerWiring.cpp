@@ -23,6 +23,7 @@ void buildColorPicker(engine::Scene& scene)
         engine::RectTransform* rt = o->rectTransform();
         rt->setAnchors({ 0, 1 }, { 0, 1 });
         rt->setPivot({ 0, 1 });
+        rt->setAnchoredPosition(glm::vec2(0));
         rt->setSizeDelta({ 440, 400 });
         shell::widgets::windowLayer(*o, shell::windowOrder::window);
         o->setActive(false);

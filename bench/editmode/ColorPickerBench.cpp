@@ -41,6 +41,7 @@ void BM_SquareDragRecolouringAControl(benchmark::State& state)
         engine::SceneObject* o = s.scene().createUiObject("PickerHolder", &s.canvas());
         o->rectTransform()->setAnchors({ 0, 1 }, { 0, 1 });
         o->rectTransform()->setPivot({ 0, 1 });
+        o->rectTransform()->setAnchoredPosition(glm::vec2(0));
         o->rectTransform()->setSizeDelta({ 440, 400 });
         shell::widgets::windowLayer(*o, shell::windowOrder::window);
         return o;

@@ -46,6 +46,7 @@ engine::SceneObject* marker(engine::Scene& scene, std::string name, engine::Scen
     engine::SceneObject* o = scene.createUiObject(std::move(name), parent);
     engine::RectTransform* rt = o->rectTransform();
     rt->setAnchors(anchorMin, anchorMax);
+    rt->setAnchoredPosition(glm::vec2(0));
     rt->setSizeDelta(size);
     auto* ring = o->addComponent<Image>();
     ring->setColor({ 0, 0, 0, 1 });

@@ -61,6 +61,7 @@ TEST_P(HSVPickerDrawTest, TheSquareRunsFromWhiteToThePureHueAndDownToBlackBeside
     EXPECT_TRUE(near(at(square, 1, 1), green, 6)) << "upper right: the pure hue";
     EXPECT_TRUE(near(at(square, 0, 0), black, 6)) << "lower left";
     EXPECT_TRUE(near(at(square, 1, 0), black, 6)) << "lower right";
+    EXPECT_TRUE(near(at(square, 0.5f, 0.5f), white, 6)) << "the cursor marks the colour's place";
     EXPECT_TRUE(near(at(square, 0.25f, 0.75f), Rgba8 { 143, 191, 143, 255 }, 6))
         << "inside: value times the blend of white and the hue";
 

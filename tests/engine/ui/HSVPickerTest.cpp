@@ -63,6 +63,12 @@ TEST(HSVPicker, AssigningCutsTheConversionTo255StepsButKeepsTheColourAndRaisesOn
     EXPECT_EQ(s.label("A"), "63");
     EXPECT_FLOAT_EQ(s.picker->sliders[0]->value(), 0.5f);
     EXPECT_FALSE(s.picker->dontAssignUpdate);
+    s.step();
+    const glm::vec2 cursor = uitest::UiScene::centreOf(s.part("Cursor"));
+    const glm::vec2 expected = s.pointIn("SVSquare", 1, 127.0f / 255.0f);
+    EXPECT_NEAR(cursor.x, expected.x, 0.01f) << "the cursor marks the place on the square";
+    EXPECT_NEAR(cursor.y, expected.y, 0.01f);
+    EXPECT_NEAR(uitest::UiScene::centreOf(s.part("Pointer")).y, s.pointIn("HueStrip", 0.5f, 0).y, 0.01f);
 
     // What a record may hold: not numbers and channels out of range.
     s.picker->AssignColor({ NAN, 2, -1, INFINITY });
