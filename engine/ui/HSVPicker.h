@@ -56,6 +56,9 @@ public:
     std::array<engine::Handle<Slider>, channelCount> sliders;
     std::array<engine::Handle<Text>, channelCount> labels;
 
+    // Channels outside 0..1 are clamped and a channel that is not a number counts as 0;
+    // finer steps than 1/255 are kept in currentColor but not in the strip's and the
+    // square's places.
     void AssignColor(glm::vec4 color) override;
     void AssignColor(glm::vec4 color, std::function<void()> closeCallback) override;
     Signal<glm::vec4>& onValueChanged() override { return valueChanged; }
