@@ -2,6 +2,7 @@
 #include "app/AppScene.h"
 
 #include "actions/controlManager.h"
+#include "app/ColorPickerWiring.h"
 #include "app/EditMenu.h"
 #include "app/SeamWiring.h"
 #include "connection/networkLayer.h"
@@ -53,6 +54,7 @@ shell::HardwareManager* buildAppScene(engine::Scene& scene)
     shell::HardwareManager* settings = shell::HardwareManager::create(scene);
     buildEditMenu(scene);
     DragManager::create(scene);
+    buildColorPicker(scene);
     wiring->wireSettings(scene);
     return settings;
 }

@@ -27,8 +27,8 @@
 //   wireSettings:                IHardwareManager, the manager's MBS, grid, hardware and
 //                                templateSelect, shell::IScreenManager, the screens'
 //                                resetFPS, the top bar's buttons and progress bar
-// Later, by edit mode: IEditModeWindows and the manager's
-// editWindows and presetColors.
+//   buildColorPicker:            the manager's presetColors and presetColorPanel
+// Later, by edit mode: IEditModeWindows and the manager's editWindows.
 //
 // A component takes its own seams out in its onDestroy; the scene destroys its roots in
 // reverse order of creation. The wiring's own go at quit, in reverse order, first of all.

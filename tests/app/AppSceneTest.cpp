@@ -368,6 +368,7 @@ TEST_F(AppScene, EverySeamTheAppReadsIsSetOnceTheSceneHasStarted)
         { "the project manager's grid", manager->grid != nullptr },
         { "the project manager's hardware", manager->hardware != nullptr },
         { "the project manager's templateSelect", manager->templateSelect != nullptr },
+        { "the project manager's presetColors", manager->presetColors != nullptr },
         { "IScreenManager", shell::IScreenManager::instance.load() != nullptr },
         { "the screens' resetFPS", bool(screens->resetFPS) },
         { "the connection's progress bar", bool(nl->sliderResourceBare) },
@@ -376,7 +377,7 @@ TEST_F(AppScene, EverySeamTheAppReadsIsSetOnceTheSceneHasStarted)
         { "the connection's Save button", bool(nl->saveProjectButton) },
     };
     // Installed by edit mode when it comes: IEditModeWindows,
-    // the project manager's editWindows and presetColors, Edit::contextualMenuParent.
+    // the project manager's editWindows, Edit::contextualMenuParent.
     for (const auto& [name, set] : seams)
         ASSERT_TRUE(set) << name << " is not set once the app's scene has started";
 }

@@ -1,0 +1,38 @@
+// Placing the colour picker panel and handing its presets to the project manager.
+#include "app/ColorPickerWiring.h"
+
+#include "editmode/ColorPickerPanel.h"
+#include "editmode/PresetColorPanel.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "project/templateGlobalManager.h"
+#include "shell/WidgetBuilders.h"
+#include "shell/WindowOrder.h"
+
+namespace app {
+
+void buildColorPicker(engine::Scene& scene)
+{
+    engine::SceneObject* canvas = scene.find("Canvas");
+    templateGlobalManager* manager = templateGlobalManager::TGMStatic.load();
+    if (!canvas || !manager)
+        return;
+    engine::SceneObject* holder = scene.build([&] {
+        engine::SceneObject* o = scene.createUiObject("ColorPickerPanel", canvas);
+        engine::RectTransform* rt = o->rectTransform();
+        rt->setAnchors({ 0, 1 }, { 0, 1 });
+        rt->setPivot({ 0, 1 });
+        rt->setAnchoredPosition(glm::vec2(0));
+        rt->setSizeDelta({ 440, 400 });
+        shell::widgets::windowLayer(*o, shell::windowOrder::window);
+        o->setActive(false);
+        return o;
+    });
+    engine::SceneObject* root = buildColorPickerPanel(scene, holder);
+    auto* presets = root->getComponentInChildren<PresetColorPanel>(true);
+    manager->presetColors = presets;
+    manager->presetColorPanel = presets ? presets->object()->handle() : engine::Handle<engine::SceneObject>();
+}
+
+} // namespace app
