@@ -20,7 +20,8 @@ namespace {
 using networkLayer::ctrlType;
 using Mode = ResizePanel::minSizeMode;
 
-constexpr float kHandleSide = 28.0f;
+// Centred on the corner, so that it covers only a quarter of itself of even a small control.
+constexpr float kHandleSide = 20.0f;
 
 struct HandleValues {
     Mode mode { Mode::POINT };
@@ -79,7 +80,7 @@ ResizePanel* addResizeHandle(engine::SceneObject& root, ctrlType type)
     o->setTag("EditMode");
     engine::RectTransform* rt = o->rectTransform();
     rt->setAnchors({ 1, 0 }, { 1, 0 });
-    rt->setPivot({ 1, 0 });
+    rt->setPivot(glm::vec2(0.5f));
     rt->setAnchoredPosition(glm::vec2(0));
     rt->setSizeDelta({ kHandleSide, kHandleSide });
     o->addComponent<engine::ui::Image>()->setColor({ 0.15f, 0.45f, 0.95f, 0.8f });

@@ -3,8 +3,6 @@
 
 #include "documents/base/DocumentEnums.h"
 
-#include <optional>
-
 namespace shell {
 class PrefabManager;
 }
@@ -20,7 +18,7 @@ namespace editmode {
 inline constexpr const char* resizeHandleName = "ResizeHandle";
 
 // Makes every control template that has a drag handle build a resize handle as well: a small
-// square at the root's bottom-right corner, shown in edit mode only (tag "EditMode"), set as the
+// square centred on the root's bottom-right corner, shown in edit mode only (tag "EditMode"), set as the
 // drag handle's associatedResizePanel. Run once the control templates are installed; a template
 // that is not set, or already has a handle, is left as it is. Multi-position switch positions
 // (laid out by their switch) and model parts (moved with their widget) get none.
