@@ -118,7 +118,9 @@ void ResizePanel::fitSquareLockedTarget(engine::RectTransform& target)
         return;
     const glm::vec2 outer = G->rect().size;
     const glm::vec2 inner = target.rect().size;
-    const glm::vec2 delta = outer - inner;
+    // Grown by the difference rather than set to it: the same for an anchored target, whose size
+    // delta is zero, and the target ends at G's size whatever its anchors.
+    const glm::vec2 delta = target.sizeDelta() + outer - inner;
     if (!finite(delta))
         return;
     target.setSizeDelta(delta);

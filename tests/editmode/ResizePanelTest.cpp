@@ -463,4 +463,70 @@ TEST(ResizeHandle, TheHeightOnlyOptionResizesAnyRectangleWithoutARecordInHeight)
     expectNear(sizeOf(window), { 300, 160 }, "height only");
 }
 
+// A handle whose target is a hat switch, three-axis slider or 8-way pad first fits the target
+// to the rectangle two levels above the handle: its size, with the target's centre on that
+// rectangle's top-left corner.
+TEST(ResizeHandle, ASquareLockedTargetIsFittedToTheRectangleTwoLevelsUpAtThePress)
+{
+    for (ctrlType type : { ctrlType::POV, ctrlType::MULTI_AXIS_SLIDER, ctrlType::PAD8, ctrlType::BUTTON }) {
+        OneControl one(type);
+        place(one.control, { 240, 240 }, { -300, 0 });
+        engine::SceneObject* frame = makeWindow(one.s, "Frame", false);
+        place(frame, { 300, 200 }, { 100, 0 });
+        ResizePanel* resizer = nullptr;
+        one.s.scene().build([&] {
+            engine::SceneObject* holder = one.s.scene().createUiObject("Holder", frame);
+            place(holder, { 300, 200 });
+            engine::SceneObject* o = one.s.scene().createUiObject("Handle", holder);
+            place(o, { 20, 20 });
+            o->addComponent<engine::ui::Image>();
+            resizer = o->addComponent<ResizePanel>();
+            resizer->targetRectTrans = one.control->rectTransform();
+            return 0;
+        });
+        one.s.step();
+        const glm::vec2 corner = topLeftOf(frame);
+        const glm::vec2 before = sizeOf(one.control);
+        engine::PointerEvent press;
+        press.position = centreOf(*resizer->object());
+        resizer->OnPointerDown(press);
+        const bool fits = type != ctrlType::BUTTON;
+        expectNear(sizeOf(one.control), fits ? glm::vec2(300, 200) : before, "fitted size");
+        if (fits)
+            expectNear(centreOf(*one.control), corner, "fitted place", 0.5f);
+        EXPECT_TRUE(resizer->isActive);
+    }
+}
+
+// Seen edge-on, the control's plane takes no pointer: that press starts no resize and its moves
+// change nothing.
+TEST(ResizeHandle, APointerThatDoesNotMapOntoTheControlResizesNothing)
+{
+    OneControl one(ctrlType::BUTTON);
+    place(one.control, { 150, 80 });
+    one.s.step();
+    ResizePanel* resizer = resizerOf(one.control);
+    engine::PointerEvent e;
+    e.position = centreOf(*handleOf(one.control));
+    one.control->transform().setLocalEulerAngles({ 0, 90, 0 });
+    resizer->OnPointerDown(e);
+    resizer->OnBeginDrag(e);
+    e.position += glm::vec2(60, -40);
+    resizer->OnDrag(e);
+    resizer->OnEndDrag(e);
+    EXPECT_FALSE(resizer->isActive);
+    one.control->transform().setLocalEulerAngles({ 0, 0, 0 });
+    expectNear(sizeOf(one.control), { 150, 80 }, "edge-on press");
+
+    // Upright again, the press maps but a move that does not map is skipped.
+    resizer->OnPointerDown(e);
+    one.control->transform().setLocalEulerAngles({ 0, 90, 0 });
+    e.position += glm::vec2(30, -30);
+    resizer->OnDrag(e);
+    one.control->transform().setLocalEulerAngles({ 0, 0, 0 });
+    resizer->OnEndDrag(e);
+    expectNear(sizeOf(one.control), { 150, 80 }, "edge-on move");
+    expectFiniteAnchors(one.control, "edge-on");
+}
+
 } // namespace
