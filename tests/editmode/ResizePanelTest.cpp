@@ -451,16 +451,25 @@ TEST(ResizeHandle, ARectangleWithoutARecordResizesOnlyAsThePropertyWindowInHeigh
     }
 }
 
+// Also on a rectangle without a drag handle: a handle that finds none is no palette entry's.
 TEST(ResizeHandle, TheHeightOnlyOptionResizesAnyRectangleWithoutARecordInHeight)
 {
-    EditModeScene s;
-    shell::HardwareManager::gridOn = false;
-    engine::SceneObject* window = makeWindow(s, "Window", true);
-    s.scene().build([&] { return editmode::addResizeHandle(*window, ctrlType::NULL_); })->heightOnly = true;
-    resizerOf(window)->minSizeSet = glm::vec2(0);
-    s.step();
-    pull(s, window, { 50, -40 });
-    expectNear(sizeOf(window), { 300, 160 }, "height only");
+    for (const bool dragHandle : { true, false }) {
+        EditModeScene s;
+        shell::HardwareManager::gridOn = false;
+        engine::SceneObject* window = makeWindow(s, "Window", dragHandle);
+        s.scene().build([&] {
+            engine::SceneObject* o = s.scene().createUiObject(editmode::resizeHandleName, window);
+            o->rectTransform()->setAnchors({ 1, 0 }, { 1, 0 });
+            o->rectTransform()->setSizeDelta({ 20, 20 });
+            o->addComponent<engine::ui::Image>();
+            o->addComponent<ResizePanel>()->heightOnly = true;
+            return 0;
+        });
+        s.step();
+        pull(s, window, { 50, -40 });
+        expectNear(sizeOf(window), { 300, 160 }, dragHandle ? "height only" : "height only, no drag handle");
+    }
 }
 
 // A handle whose target is a hat switch, three-axis slider or 8-way pad first fits the target
