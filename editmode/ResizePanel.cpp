@@ -134,6 +134,7 @@ void ResizePanel::onPointerDown(engine::PointerEvent& data)
 {
     isActive = true;
     pressed_ = false;
+    pointerId_ = data.pointerId;
 
     engine::RectTransform* rect = nullptr;
     if (engine::RectTransform* target = targetRectTrans.get()) {
@@ -162,7 +163,6 @@ void ResizePanel::onPointerDown(engine::PointerEvent& data)
     minSize.x = minSizeSet.x <= originalRecWidth ? -(originalRecWidth - minSizeSet.x) : 0;
     minSize.y = minSizeSet.y <= originalRecHeight ? -(originalRecHeight - minSizeSet.y) : 0;
     pressed_ = true;
-    pointerId_ = data.pointerId;
 }
 
 void ResizePanel::onBeginDrag(engine::PointerEvent& data)
