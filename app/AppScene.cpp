@@ -11,6 +11,7 @@
 #include "controls/VideoLoopManager.h"
 #include "controls/WebpManager.h"
 #include "editmode/DragManager.h"
+#include "editmode/ResizeHandles.h"
 #include "editors/EditorTemplates.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -43,8 +44,10 @@ shell::HardwareManager* buildAppScene(engine::Scene& scene)
         networkLayer::buildConnectionWindows(scene);
         project::buildProjectObjects(scene);
     });
-    if (shell::PrefabManager* prefabs = shell::PrefabManager::PMStatic.get())
+    if (shell::PrefabManager* prefabs = shell::PrefabManager::PMStatic.get()) {
+        editmode::installResizeHandles(*prefabs);
         editors::installEditorTemplates(*prefabs);
+    }
     // Each wiring step follows the components it connects (see SeamWiring.cpp).
     wiring->wireServices(scene);
     shell::GameSelectionManager::create(scene);

@@ -42,6 +42,9 @@ public:
     bool redirectDrag { false };
     engine::Handle<DragPanel> redirectTo;
     bool initialized { false };
+    // Set in the object template: the control's resize handle (edit mode's ResizePanel), whose
+    // minimum-size check runs when a drag of this handle ends.
+    engine::Handle<engine::Component> associatedResizePanel;
 
     bool isTemplate { false };
     // True while edit mode moves or resizes the control; its parts then leave their

@@ -9,6 +9,7 @@
 #include "controls/ScreenManager.h"
 #include "controls/Slider2D.h"
 #include "editmode/DragManager.h"
+#include "editmode/ResizePanel.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
@@ -330,6 +331,14 @@ void DragHandleDrags::OnEndDrag(DragPanel& handle, engine::PointerEvent& data)
         abort();
         return;
     }
+    // A moved control keeps its handle's minimum size; the palette entry an assembly was
+    // dragged from is not touched.
+    DragPanel* touched = touched_.get();
+    for (DragPanel* dropped :
+        { mover, touched != mover && touched && !touched->isTemplate ? touched : nullptr })
+        if (dropped)
+            if (auto resize = engine::handleCast<ResizePanel>(dropped->associatedResizePanel))
+                resize->checkMinSize();
     engine::RectTransform* rect = mover->getPanelRectTranform();
     templateGlobalManager* manager = templateGlobalManager::TGMStatic.load();
     if (rect && manager) {

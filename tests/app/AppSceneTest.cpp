@@ -17,6 +17,7 @@
 #include "connection/networkLayer.h"
 #include "connection/windows/PcSelectManager.h"
 #include "connection/windows/passwordManager.h"
+#include "controls/DragPanel.h"
 #include "controls/Edit.h"
 #include "controls/LiveControlProject.h"
 #include "controls/MultiSwitchProject.h"
@@ -27,6 +28,8 @@
 #include "controls/WebpManager.h"
 #include "controls/screenManagerWindow.h"
 #include "editmode/DragManager.h"
+#include "editmode/ResizeHandles.h"
+#include "editmode/ResizePanel.h"
 #include "editors/EMTagsSelectorScript.h"
 #include "editors/ListSelectorScript.h"
 #include "editors/SelectorActivatorScript.h"
@@ -40,6 +43,7 @@
 #include "link/multiThreadManager.h"
 #include "linkTestSupport.h"
 #include "project/ResourcesManager.h"
+#include "project/controlTypeTable.h"
 #include "project/templateGlobalManager.h"
 #include "shell/GameSelectionManager.h"
 #include "shell/HardwareManager.h"
@@ -380,6 +384,29 @@ TEST_F(AppScene, EverySeamTheAppReadsIsSetOnceTheSceneHasStarted)
     // the project manager's editWindows, Edit::contextualMenuParent.
     for (const auto& [name, set] : seams)
         ASSERT_TRUE(set) << name << " is not set once the app's scene has started";
+}
+
+// Every control the app builds with a drag handle carries a resize handle wired to it.
+TEST_F(AppScene, EveryControlTemplateWithADragHandleBuildsAResizeHandleWiredToIt)
+{
+    AppStart app(folder);
+    shell::PrefabManager& prefabs = *shell::PrefabManager::PMStatic.get();
+    for (const project::controlTypeOps& row : project::controlTypeTable::rows()) {
+        const shell::ObjectTemplate& t = prefabs.*(row.objectTemplate);
+        ASSERT_TRUE(t) << static_cast<int>(row.type);
+        engine::SceneObject* root = t.instantiate(app.s.scene());
+        ASSERT_NE(root, nullptr) << t.name;
+        auto* drag = root->getComponentInChildren<DragPanel>(true);
+        engine::SceneObject* handle = root->findChild(editmode::resizeHandleName);
+        if (!drag) {
+            EXPECT_EQ(handle, nullptr) << t.name;
+        } else if (row.type != networkLayer::ctrlType::MULTI_SWITCH_POSITION) {
+            ASSERT_NE(handle, nullptr) << t.name;
+            EXPECT_EQ(drag->associatedResizePanel.get(), handle->getComponent<ResizePanel>()) << t.name;
+            EXPECT_EQ(handle->tag(), "EditMode") << t.name;
+        }
+        root->destroyImmediate();
+    }
 }
 
 // A new keyboard control asks its kind in the app's picker: the question shows in a window of

@@ -5,6 +5,7 @@
 #include "app/EditMenu.h"
 #include "controls/Edit.h"
 #include "editmode/DragManager.h"
+#include "editmode/ResizeHandles.h"
 #include "project/templateGlobalManager.h"
 #include "shell/HardwareManager.h"
 #include "shell/ShellSetup.h"
@@ -26,6 +27,8 @@ public:
 
     EditModeScene()
     {
+        // As the app does, before any control is built.
+        editmode::installResizeHandles(prefabs());
         shell::HardwareManager::gridOn = true;
         shell::HardwareManager::gridStep = 20;
         // As the app does: queued warnings show in a message box.
