@@ -10,6 +10,7 @@
 #include "controls/VideoLoopManager.h"
 #include "controls/WebpManager.h"
 #include "editmode/DragManager.h"
+#include "editmode/PropertyWindow.h"
 #include "editors/EditorTemplates.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -53,6 +54,7 @@ shell::HardwareManager* buildAppScene(engine::Scene& scene)
     shell::HardwareManager* settings = shell::HardwareManager::create(scene);
     buildEditMenu(scene);
     DragManager::create(scene);
+    editmode::buildPropertyWindow(scene);
     wiring->wireSettings(scene);
     return settings;
 }

@@ -27,6 +27,8 @@
 #include "controls/WebpManager.h"
 #include "controls/screenManagerWindow.h"
 #include "editmode/DragManager.h"
+#include "editmode/EditTextPanel.h"
+#include "editmode/IPropertyWindow.h"
 #include "editors/EMTagsSelectorScript.h"
 #include "editors/ListSelectorScript.h"
 #include "editors/SelectorActivatorScript.h"
@@ -374,9 +376,13 @@ TEST_F(AppScene, EverySeamTheAppReadsIsSetOnceTheSceneHasStarted)
         { "the connection's Game button", bool(nl->GameSelectionButton) },
         { "the connection's Projects button", bool(nl->ProjectsButton) },
         { "the connection's Save button", bool(nl->saveProjectButton) },
+        { "IEditModeWindows", shell::IEditModeWindows::instance.load() != nullptr },
+        { "IPropertyWindow", editmode::IPropertyWindow::instance.load() != nullptr },
+        { "the project manager's editWindows", manager->editWindows != nullptr },
+        { "EditTextPanel::staticEditTextPanel", bool(EditTextPanel::staticEditTextPanel) },
     };
-    // Installed by edit mode when it comes: IEditModeWindows,
-    // the project manager's editWindows and presetColors, Edit::contextualMenuParent.
+    // Installed by edit mode when it comes: the project manager's presetColors,
+    // Edit::contextualMenuParent.
     for (const auto& [name, set] : seams)
         ASSERT_TRUE(set) << name << " is not set once the app's scene has started";
 }
