@@ -28,7 +28,7 @@ namespace widgets = shell::widgets;
 using engine::ui::FontStyle;
 using engine::ui::TextAnchor;
 
-constexpr float rowHeight = 44;
+constexpr float rowHeight = 36;
 
 // The label editor's operations, for the label or for the pressed/on label.
 struct LabelOperations {
@@ -43,9 +43,11 @@ engine::SceneObject* section(engine::Scene& scene, engine::SceneObject* column, 
     const std::string& title, float height)
 {
     engine::SceneObject* s = scene.createUiObject(name, column);
-    s->addComponent<engine::ui::LayoutElement>()->setPreferredHeight(height);
+    // The column keeps each section's own height, so a long window runs past its bottom edge
+    // rather than squeezing its sections.
+    s->rectTransform()->setSizeDelta({ 0, height });
     s->addComponent<engine::ui::Image>()->setColor({ 0.97f, 0.97f, 0.98f, 1 });
-    auto* caption = widgets::text(scene, "Title", s, title, 20, TextAnchor::UpperLeft);
+    auto* caption = widgets::text(scene, "Title", s, title, 18, TextAnchor::UpperLeft);
     caption->object()->rectTransform()->setOffsetMin({ 8, 0 });
     caption->object()->rectTransform()->setOffsetMax({ -8, -4 });
     return s;
@@ -65,6 +67,17 @@ void fitLeft(engine::SceneObject* o, float from, float to)
     rt->setAnchors({ from, 0 }, { to, 1 });
     rt->setOffsetMin({ 2, 0 });
     rt->setOffsetMax({ -2, 0 });
+}
+
+// A field sized for a section row.
+engine::ui::InputField* field(engine::Scene& scene, engine::SceneObject* parent, const std::string& name)
+{
+    engine::ui::InputField* f = widgets::inputField(scene, name, parent);
+    for (const char* part : { "Text", "Placeholder" })
+        if (engine::SceneObject* o = f->object()->findChild(part))
+            if (auto* t = o->getComponent<engine::ui::Text>())
+                t->setFontSize(18);
+    return f;
 }
 
 engine::ui::Toggle* checkBox(engine::Scene& scene, engine::SceneObject* parent, const std::string& label)
@@ -157,12 +170,12 @@ LabelWidgets labelEditor(
         };
     };
     LabelWidgets out {};
-    out.text = widgets::inputField(scene, "TextField", row(scene, s, "TextRow", 0));
+    out.text = field(scene, row(scene, s, "TextRow", 0), "TextField");
     fitLeft(out.text->object(), 0, 1);
     out.text->onValueChanged.addListener([send = call(ops.sendText)](const std::string&) { send(); });
 
     engine::SceneObject* sizeRow = row(scene, s, "SizeRow", 1);
-    out.size = widgets::inputField(scene, "FontSizeField", sizeRow);
+    out.size = field(scene, sizeRow, "FontSizeField");
     fitLeft(out.size->object(), 0, 0.4f);
     out.size->onEndEdit.addListener([apply = call(ops.setFontSize)](const std::string&) { apply(); });
     out.bestFit = checkBox(scene, sizeRow, "Best fit");
@@ -220,10 +233,11 @@ EditTextPanel* buildPropertyWindow(engine::Scene& scene)
             = widgets::panel(scene, "Sections", root, glm::vec2(0), glm::vec2(1), { 6, 24 }, { -6, -52 });
         auto* layout = column->addComponent<engine::ui::VerticalLayoutGroup>();
         layout->setChildForceExpandHeight(false);
+        layout->setChildControlHeight(false);
         layout->setSpacing(6);
 
         const auto plain = [&](const std::string& name, const std::string& title_) {
-            return section(scene, column, name, title_, 60)->handle();
+            return section(scene, column, name, title_, 40)->handle();
         };
         engine::SceneObject* text = section(scene, column, "textParam", "Label", 28 + 5 * rowHeight);
         engine::SceneObject* active
