@@ -515,13 +515,22 @@ TEST(PropertyWindow, TheActionPanelIsResetForTheControlsRecord)
     EXPECT_EQ(panel->shownRecord, s.manager().getControlData(button));
 }
 
+class RecordingScreenButtonEditor : public editmode::IScreenButtonEditor {
+public:
+    void ForceClose() override { ++closes; }
+    int closes { 0 };
+};
+
 // Closing: the title bar's buttons, a project load, edit mode forced off; each hides the
-// window and the picker. Before the set-up nothing happens.
+// window and the picker, the last two the screen-button editor too, which every opening
+// closes as well. Before the set-up nothing happens.
 TEST(PropertyWindow, ClosesFromItsTitleBarAtLoadAndWhenEditModeIsForcedOff)
 {
     PropertyWindowScene s;
     auto windows = std::make_shared<editmode::EditWindows>();
+    auto screenButtons = std::make_shared<RecordingScreenButtonEditor>();
     shell::IEditModeWindows::instance.install(windows);
+    editmode::IScreenButtonEditor::instance.install(screenButtons);
     s.manager().editWindows = windows.get();
     const auto openWithPicker = [&] {
         s.openFor(s.control(EditModeScene::buttonID));
@@ -530,6 +539,7 @@ TEST(PropertyWindow, ClosesFromItsTitleBarAtLoadAndWhenEditModeIsForcedOff)
     };
 
     openWithPicker();
+    EXPECT_EQ(screenButtons->closes, 1);
     engine::SceneObject* top = s.window().topPanel.get();
     auto buttons = top->getComponentsInChildren<engine::ui::Button>(true);
     ASSERT_FALSE(buttons.empty());
@@ -538,18 +548,23 @@ TEST(PropertyWindow, ClosesFromItsTitleBarAtLoadAndWhenEditModeIsForcedOff)
     EXPECT_FALSE(s.pickerOpen());
 
     openWithPicker();
+    int closes = screenButtons->closes;
     s.load(livetest::projectOf({ livetest::control(1, ctrlType::BUTTON, -1) }, {}));
     EXPECT_FALSE(s.open());
     EXPECT_FALSE(s.pickerOpen());
+    EXPECT_GT(screenButtons->closes, closes) << "at load";
 
     s.switchEditMode(true);
     openWithPicker();
+    closes = screenButtons->closes;
     s.switchEditMode(false);
     EXPECT_FALSE(s.open());
     EXPECT_FALSE(s.pickerOpen());
+    EXPECT_EQ(screenButtons->closes, closes + 1) << "at the forced exit";
 
     s.manager().editWindows = nullptr;
     shell::IEditModeWindows::instance.install(nullptr);
+    editmode::IScreenButtonEditor::instance.install(nullptr);
 
     // A window never set up ignores closing.
     engine::SceneObject* loose = s.scene().createUiObject("Loose", s.scene().find("Canvas"));
@@ -558,14 +573,31 @@ TEST(PropertyWindow, ClosesFromItsTitleBarAtLoadAndWhenEditModeIsForcedOff)
     EXPECT_TRUE(loose->activeSelf());
 }
 
-// The window moves by its title bar and never changes parent.
-TEST(PropertyWindow, TheTitleBarDragsTheWindowWithoutReparenting)
+// The window moves by its title bar and never changes parent; SetAnchor then folds the move
+// into its anchors.
+TEST(PropertyWindow, TheTitleBarDragsTheWindowAndSetAnchorKeepsWhereItWasPut)
 {
     PropertyWindowScene s;
     auto* drag = s.window().topPanel->getComponent<DragPanel>();
     ASSERT_NE(drag, nullptr);
     EXPECT_FALSE(drag->allowSetParent);
     EXPECT_EQ(drag->getPanelRectTranform(), s.window().object()->rectTransform());
+
+    s.openFor(s.control(EditModeScene::buttonID));
+    engine::RectTransform* rt = s.window().object()->rectTransform();
+    rt->setOffsetMin({ 30, -20 });
+    rt->setOffsetMax({ 30, -20 });
+    s.step();
+    const auto before = rt->worldCorners();
+    s.window().SetAnchor();
+    s.step();
+    EXPECT_EQ(rt->offsetMin(), glm::vec2(0));
+    EXPECT_EQ(rt->offsetMax(), glm::vec2(0));
+    const auto after = rt->worldCorners();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(after[i].x, before[i].x, 0.01f);
+        EXPECT_NEAR(after[i].y, before[i].y, 0.01f);
+    }
 }
 
 } // namespace
