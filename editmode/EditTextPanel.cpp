@@ -173,11 +173,8 @@ void EditTextPanel::InitialiseEditMenu()
         manager = found->handle();
     staticEditTextPanel = engine::Handle<EditTextPanel>(this);
     editTextMenu = object()->handle();
-    if (!colorPicker())
-        if (engine::SceneObject* panel = pickerPanel.get())
-            if (auto* found = panel->getComponentInChildren<engine::ui::IColorPicker>(true))
-                picker = engine::Handle<engine::Component>(dynamic_cast<engine::Component*>(found));
-    pickerInit = picker;
+    if (!findPicker())
+        engine::logWarning("The property window has no colour picker yet: its swatches only pick targets.");
     if (engine::SceneObject* m = manager.get())
         EPM = engine::Handle<EditParametersManager>(m->getComponent<EditParametersManager>());
     if (EditParametersManager* epm = EPM.get()) {
@@ -198,10 +195,6 @@ void EditTextPanel::InitialiseEditMenu()
         engine::logError(
             "The property window finds no \"EditParametersManager\": its label editors stay unset.");
     }
-    if (engine::ui::IColorPicker* p = colorPicker())
-        pickerConnection_ = p->onValueChanged().connect(this, [this](glm::vec4 c) { onPickerColor(c); });
-    else
-        engine::logWarning("The property window has no colour picker: its swatches only pick targets.");
     initialised_ = true;
 }
 
@@ -239,6 +232,22 @@ void EditTextPanel::onDestroy()
 engine::ui::IColorPicker* EditTextPanel::colorPicker() const
 {
     return dynamic_cast<engine::ui::IColorPicker*>(picker.get());
+}
+
+engine::ui::IColorPicker* EditTextPanel::findPicker()
+{
+    engine::ui::IColorPicker* p = colorPicker();
+    if (!p)
+        if (engine::SceneObject* panel = pickerPanel.get())
+            if ((p = panel->getComponentInChildren<engine::ui::IColorPicker>(true)))
+                picker = engine::Handle<engine::Component>(dynamic_cast<engine::Component*>(p));
+    // A picker placed (or replaced) after the set-up is subscribed when first used.
+    if (p && subscribedPicker_.get() != picker.get()) {
+        pickerConnection_ = p->onValueChanged().connect(this, [this](glm::vec4 c) { onPickerColor(c); });
+        subscribedPicker_ = picker;
+    }
+    pickerInit = picker;
+    return p;
 }
 
 void EditTextPanel::forgetTarget()
@@ -573,7 +582,7 @@ void EditTextPanel::openPickerFor(engine::ui::Image* buttonImage, std::function<
         if (panel)
             panel->setActive(true);
     }
-    engine::ui::IColorPicker* p = colorPicker();
+    engine::ui::IColorPicker* p = findPicker();
     if (!p || !buttonImage)
         return;
     if (closeCallback)

@@ -160,6 +160,8 @@ public:
 
 private:
     enum class Mode { None, Image, Label, PressedLabel, Light, Disabled };
+    // The picker, found under pickerPanel when unset, and subscribed to once.
+    engine::ui::IColorPicker* findPicker();
     // Clears the five flags and colorCallback; the targets stay for the label editors.
     void forgetTarget();
     void setMode(Mode mode);
@@ -173,4 +175,5 @@ private:
     bool initialised_ { false };
     bool topPanelWired_ { false };
     engine::ScopedConnection pickerConnection_;
+    engine::Handle<engine::Component> subscribedPicker_;
 };

@@ -601,3 +601,27 @@ TEST(PropertyWindow, TheTitleBarDragsTheWindowAndSetAnchorKeepsWhereItWasPut)
 }
 
 } // namespace
+
+namespace {
+
+// A picker placed on the panel after the window was set up is found and followed at its
+// first use, once.
+TEST(PropertyWindowSetUp, APickerPlacedLaterIsFollowedFromItsFirstUse)
+{
+    EditModeScene s;
+    EditTextPanel* window = editmode::buildPropertyWindow(s.scene());
+    s.step();
+    ASSERT_TRUE(window->initialised());
+    auto* picker = window->pickerPanel->addComponent<FakeColorPicker>();
+    auto* canvas = s.scene().find("Canvas");
+    auto* swatch = s.scene().createUiObject("Swatch", canvas)->addComponent<engine::ui::Image>();
+    auto* target = s.scene().createUiObject("Target", canvas)->addComponent<engine::ui::Image>();
+    window->SetImageColor(swatch, target);
+    window->SetImageColor(swatch, target);
+    EXPECT_EQ(picker->assigned.size(), 2u);
+    EXPECT_EQ(picker->changed.slotCount(), 1u);
+    picker->pick({ 0.25f, 0.5f, 0.75f, 1 });
+    EXPECT_EQ(target->color(), glm::vec4(0.25f, 0.5f, 0.75f, 1));
+}
+
+} // namespace
