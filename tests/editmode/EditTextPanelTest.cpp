@@ -625,3 +625,35 @@ TEST(PropertyWindowSetUp, APickerPlacedLaterIsFollowedFromItsFirstUse)
 }
 
 } // namespace
+
+namespace {
+
+// A drag on the title bar moves the open window and leaves it under its parent.
+TEST(PropertyWindowSetUp, ADragOnTheTitleBarMovesTheWindowAndKeepsItsParent)
+{
+    EditModeScene s;
+    EditTextPanel* window = editmode::buildPropertyWindow(s.scene());
+    s.step();
+    Edit::contextualMenuParent = s.control(EditModeScene::buttonID)->handle();
+    window->ImportOldText();
+    s.step();
+    engine::SceneObject* parent = window->object()->parent();
+    const auto bar = window->topPanel->rectTransform()->worldCorners();
+    const glm::vec2 from { bar[0].x + 200, (bar[0].y + bar[2].y) / 2 };
+    const auto before = window->object()->rectTransform()->worldCorners();
+    s.input().press(from);
+    s.step();
+    for (int i = 1; i <= 4; ++i) {
+        s.input().move(from + glm::vec2(25.0f * i, -10.0f * i));
+        s.step();
+    }
+    s.input().release(from + glm::vec2(100, -40));
+    s.step(2);
+    const auto after = window->object()->rectTransform()->worldCorners();
+    EXPECT_GT(after[0].x - before[0].x, 50.0f);
+    EXPECT_LT(after[0].y - before[0].y, -20.0f);
+    EXPECT_EQ(window->object()->parent(), parent);
+    Edit::contextualMenuParent = {};
+}
+
+} // namespace
