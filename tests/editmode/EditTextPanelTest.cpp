@@ -283,6 +283,48 @@ TEST(PropertyWindow, ThePressedLabelEditorsEditLabelActive)
     EXPECT_NE(label->fontSize(), 40);
 }
 
+// The window's own three swatches colour the label, the pressed label and the image of the
+// control it was opened for, each starting from that part's colour.
+TEST(PropertyWindow, ItsOwnSwatchesColourTheLabelThePressedLabelAndTheImage)
+{
+    PropertyWindowScene s;
+    engine::SceneObject* toggle = s.registered(40, ctrlType::TOGGLE_BUTTON);
+    s.recordSections();
+    s.recorder("toggleParam")->pressedLabel = true;
+    engine::ui::Text* label = s.label(toggle, "Label");
+    engine::ui::Text* pressed = s.label(toggle, "LabelActive");
+    label->setColor({ 0.1f, 0.1f, 0.1f, 1 });
+    s.openFor(toggle);
+    ASSERT_TRUE(s.section("activeTextParam")->activeSelf());
+    EXPECT_EQ(EditTextPanel::textColor->color(), label->color()) << "the swatch shows the label's colour";
+
+    const auto click = [&](engine::ui::Image* swatch) {
+        swatch->object()->getComponent<engine::ui::Button>()->onClick.invoke();
+    };
+    click(EditTextPanel::textColor.get());
+    EXPECT_TRUE(s.pickerOpen());
+    EXPECT_EQ(s.picker().assigned.back(), glm::vec4(0.1f, 0.1f, 0.1f, 1));
+    s.picker().pick({ 1, 0, 0, 1 });
+    click(EditTextPanel::textColorActive.get());
+    s.picker().pick({ 0, 1, 0, 1 });
+    EXPECT_EQ(label->color(), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(pressed->color(), glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(EditTextPanel::editedText.get(), label) << "the label editor keeps its label";
+    EditTextPanel::inputFieldText->setText("Typed");
+    EXPECT_EQ(label->text(), "Typed");
+    EXPECT_NE(pressed->text(), "Typed");
+
+    // A text control shows the image section.
+    engine::SceneObject* text = s.registered(41, ctrlType::TEXT);
+    auto* image = text->getComponent<engine::ui::Image>();
+    image->setColor({ 0.5f, 0.5f, 0.5f, 1 });
+    s.openFor(text);
+    EXPECT_EQ(EditTextPanel::imageColor->color(), image->color());
+    click(EditTextPanel::imageColor.get());
+    s.picker().pick({ 0, 0, 1, 1 });
+    EXPECT_EQ(image->color(), glm::vec4(0, 0, 1, 1));
+}
+
 // Swatches: the same one twice closes the picker, another retargets it; the picker starts at
 // the swatch's colour, which only a callback target receives; each mode's target takes picks.
 TEST(PropertyWindow, SwatchesOpenCloseAndRetargetThePicker)
