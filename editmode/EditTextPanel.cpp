@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutMath.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "project/templateGlobalManager.h"
@@ -304,6 +305,8 @@ void EditTextPanel::ImportOldText()
     show(RotationParam, type != ctrlType::MESH_HOLDER);
     object()->setActive(true);
     object()->setAsLastSibling();
+    if (engine::ui::ScrollRect* view = sectionsView.get())
+        view->setVerticalNormalizedPosition(1);
 
     if (EditParametersManager* epm = EPM.get())
         epm->GetRotation();

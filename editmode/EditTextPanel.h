@@ -23,6 +23,7 @@ class Graphic;
 class IColorPicker;
 class Image;
 class InputField;
+class ScrollRect;
 class Selectable;
 class Text;
 class Toggle;
@@ -64,6 +65,8 @@ public:
     // The title bar; each of its buttons closes the window.
     engine::Handle<engine::SceneObject> topPanel;
     engine::Handle<EditParametersManager> EPM;
+    // The scroll view over the sections; each opening starts at its top.
+    engine::Handle<engine::ui::ScrollRect> sectionsView;
 
     // Where picked colours go; at most one is set.
     bool textEditON { false };

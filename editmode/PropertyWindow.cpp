@@ -4,6 +4,7 @@
 #include "controls/DragPanel.h"
 #include "editmode/EditParametersManager.h"
 #include "editmode/EditTextPanel.h"
+#include "editmode/SectionColumnFitter.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "shell/WidgetBuilders.h"
@@ -75,8 +77,11 @@ engine::ui::InputField* field(engine::Scene& scene, engine::SceneObject* parent,
     engine::ui::InputField* f = widgets::inputField(scene, name, parent);
     for (const char* part : { "Text", "Placeholder" })
         if (engine::SceneObject* o = f->object()->findChild(part))
-            if (auto* t = o->getComponent<engine::ui::Text>())
+            if (auto* t = o->getComponent<engine::ui::Text>()) {
                 t->setFontSize(18);
+                o->rectTransform()->setOffsetMin({ 8, 2 });
+                o->rectTransform()->setOffsetMax({ -8, -2 });
+            }
     return f;
 }
 
@@ -229,8 +234,17 @@ EditTextPanel* buildPropertyWindow(engine::Scene& scene)
         drag->allowSetParent = false;
         panel->topPanel = top->handle();
 
-        engine::SceneObject* column
+        // The sections scroll when the shown ones are taller than the window.
+        engine::SceneObject* view
             = widgets::panel(scene, "Sections", root, glm::vec2(0), glm::vec2(1), { 6, 24 }, { -6, -52 });
+        view->addComponent<engine::ui::Image>()->setColor({ 1, 1, 1, 0.01f });
+        auto* scroll = view->addComponent<engine::ui::ScrollRect>();
+        engine::SceneObject* column = widgets::panel(scene, "SectionList", view, { 0, 1 }, { 1, 1 });
+        column->rectTransform()->setPivot({ 0.5f, 1 });
+        column->addComponent<SectionColumnFitter>();
+        scroll->setContent(column->rectTransform());
+        scroll->setViewport(view->rectTransform());
+        panel->sectionsView = engine::Handle<engine::ui::ScrollRect>(scroll);
         auto* layout = column->addComponent<engine::ui::VerticalLayoutGroup>();
         layout->setChildForceExpandHeight(false);
         layout->setChildControlHeight(false);
