@@ -12,6 +12,7 @@
 #include "controls/WebpManager.h"
 #include "editmode/DragManager.h"
 #include "editmode/ResizeHandles.h"
+#include "editmode/PropertyWindow.h"
 #include "editors/EditorTemplates.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -57,6 +58,7 @@ shell::HardwareManager* buildAppScene(engine::Scene& scene)
     shell::HardwareManager* settings = shell::HardwareManager::create(scene);
     buildEditMenu(scene);
     DragManager::create(scene);
+    editmode::buildPropertyWindow(scene);
     buildColorPicker(scene);
     wiring->wireSettings(scene);
     return settings;

@@ -18,17 +18,30 @@ void buildColorPicker(engine::Scene& scene)
     templateGlobalManager* manager = templateGlobalManager::TGMStatic.load();
     if (!canvas || !manager)
         return;
-    engine::SceneObject* holder = scene.build([&] {
-        engine::SceneObject* o = scene.createUiObject("ColorPickerPanel", canvas);
-        engine::RectTransform* rt = o->rectTransform();
-        rt->setAnchors({ 0, 1 }, { 0, 1 });
+    // The picker belongs on the property window's picker panel, which the window shows and
+    // hides; without the window it gets a hidden holder of its own.
+    engine::SceneObject* holder = nullptr;
+    if (engine::SceneObject* window = scene.find("TextEditPanel"))
+        holder = window->findPart("PickerPanel");
+    if (holder) {
+        engine::RectTransform* rt = holder->rectTransform();
+        rt->setAnchors({ 1, 1 }, { 1, 1 });
         rt->setPivot({ 0, 1 });
-        rt->setAnchoredPosition(glm::vec2(0));
+        rt->setAnchoredPosition({ 8, 0 });
         rt->setSizeDelta({ 440, 400 });
-        shell::widgets::windowLayer(*o, shell::windowOrder::window);
-        o->setActive(false);
-        return o;
-    });
+    } else {
+        holder = scene.build([&] {
+            engine::SceneObject* o = scene.createUiObject("ColorPickerPanel", canvas);
+            engine::RectTransform* rt = o->rectTransform();
+            rt->setAnchors({ 0, 1 }, { 0, 1 });
+            rt->setPivot({ 0, 1 });
+            rt->setAnchoredPosition(glm::vec2(0));
+            rt->setSizeDelta({ 440, 400 });
+            shell::widgets::windowLayer(*o, shell::windowOrder::window);
+            o->setActive(false);
+            return o;
+        });
+    }
     engine::SceneObject* root = buildColorPickerPanel(scene, holder);
     auto* presets = root->getComponentInChildren<PresetColorPanel>(true);
     manager->presetColors = presets;

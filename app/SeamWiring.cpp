@@ -24,11 +24,12 @@
 //   HardwareManager              hMStatic
 //   edit menu: menuButtonScript  menuButtonScriptPointer, IEditModeSwitch
 //   DragManager                  staticDragManager, IDragState, PanelExtendedFunc::topBar
+//   property window              at its first frame: EditTextPanel::staticEditTextPanel
 //   wireSettings:                IHardwareManager, the manager's MBS, grid, hardware and
 //                                templateSelect, shell::IScreenManager, the screens'
-//                                resetFPS, the top bar's buttons and progress bar
+//                                resetFPS, the top bar's buttons and progress bar,
+//                                IEditModeWindows, IPropertyWindow, the manager's editWindows
 //   buildColorPicker:            the manager's presetColors and presetColorPanel
-// Later, by edit mode: IEditModeWindows and the manager's editWindows.
 //
 // A component takes its own seams out in its onDestroy; the scene destroys its roots in
 // reverse order of creation. The wiring's own go at quit, in reverse order, first of all.
@@ -44,6 +45,7 @@
 #include "controls/LiveEditFlags.h"
 #include "controls/ScreenManager.h"
 #include "controls/ServerWarnings.h"
+#include "editmode/EditWindows.h"
 #include "engine/Canvas.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -270,6 +272,11 @@ void SeamWiring::wireSettings(engine::Scene& scene)
         assign(*manager, manager->hardware, adapter);
         assign(*manager, manager->templateSelect, adapter);
     }
+    auto editWindows = std::make_shared<editmode::EditWindows>();
+    install(shell::IEditModeWindows::instance, editWindows);
+    install(editmode::IPropertyWindow::instance, editWindows);
+    if (templateGlobalManager* manager = templateGlobalManager::TGMStatic.load())
+        assign(*manager, manager->editWindows, editWindows);
     install(shell::IScreenManager::instance, std::make_shared<sceneScreenDefaults>());
     // Every screen change restarts the averaged frame counter.
     if (engine::SceneObject* holder = scene.find("ScreenManagerGO"))

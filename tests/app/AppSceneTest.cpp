@@ -30,6 +30,8 @@
 #include "editmode/DragManager.h"
 #include "editmode/ResizeHandles.h"
 #include "editmode/ResizePanel.h"
+#include "editmode/EditTextPanel.h"
+#include "editmode/IPropertyWindow.h"
 #include "editors/EMTagsSelectorScript.h"
 #include "editors/ListSelectorScript.h"
 #include "editors/SelectorActivatorScript.h"
@@ -379,9 +381,12 @@ TEST_F(AppScene, EverySeamTheAppReadsIsSetOnceTheSceneHasStarted)
         { "the connection's Game button", bool(nl->GameSelectionButton) },
         { "the connection's Projects button", bool(nl->ProjectsButton) },
         { "the connection's Save button", bool(nl->saveProjectButton) },
+        { "IEditModeWindows", shell::IEditModeWindows::instance.load() != nullptr },
+        { "IPropertyWindow", editmode::IPropertyWindow::instance.load() != nullptr },
+        { "the project manager's editWindows", manager->editWindows != nullptr },
+        { "EditTextPanel::staticEditTextPanel", bool(EditTextPanel::staticEditTextPanel) },
     };
-    // Installed by edit mode when it comes: IEditModeWindows,
-    // the project manager's editWindows, Edit::contextualMenuParent.
+    // Installed by edit mode when it comes: Edit::contextualMenuParent.
     for (const auto& [name, set] : seams)
         ASSERT_TRUE(set) << name << " is not set once the app's scene has started";
 }

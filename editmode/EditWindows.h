@@ -1,0 +1,23 @@
+// The edit-mode windows as the project manager, the edit-mode switch and the context menu reach them.
+#pragma once
+
+#include "editmode/IPropertyWindow.h"
+#include "project/ProjectSeams.h"
+#include "shell/IEditModeServices.h"
+
+namespace editmode {
+
+// Forwards to the property window published in EditTextPanel::staticEditTextPanel and to the
+// installed screen-button editor; a window not there is skipped. Installed by app/. Main thread.
+class EditWindows : public project::IEditWindows, public shell::IEditModeWindows, public IPropertyWindow {
+public:
+    void forceCloseEditTextPanel() override;
+    void forceCloseScreenButtonEditParam() override;
+    void forceCloseEditors() override;
+    // The two-axis sliders' edit panels belong to their own editor, which brings these.
+    void enterEditMode(engine::SceneObject&) override { }
+    void leaveEditMode(engine::SceneObject&) override { }
+    void ImportOldText() override;
+};
+
+} // namespace editmode
