@@ -37,8 +37,10 @@ engine::SceneObject* band(
     return o;
 }
 
+// A fixed size, for the children of a band (which are placed by the band's layout).
 void sized(engine::SceneObject* o, float width, float height)
 {
+    o->rectTransform()->setAnchors({ 0, 0.5f }, { 0, 0.5f });
     o->rectTransform()->setSizeDelta({ width, height });
 }
 
@@ -139,7 +141,7 @@ shell::ObjectTemplate setterRowTemplate()
     }
     t.build = [](engine::Scene& scene) {
         engine::SceneObject* root = scene.createUiObject("PanelSetter");
-        sized(root, 0, 110);
+        root->rectTransform()->setSizeDelta({ 0, 110 });
         root->addComponent<engine::ui::Image>()->setColor({ 0.88f, 0.88f, 0.88f, 1 });
         root->addComponent<PanelSetterScript>();
         // The setter's switch, type and removal on top; its fields below, each shown only
@@ -225,7 +227,7 @@ shell::ObjectTemplate curveRowTemplate()
         { "InputFieldPowerFactorHigh", Kind::InputField }, { "ToggleLockPowerFactor", Kind::Toggle } };
     t.build = [](engine::Scene& scene) {
         engine::SceneObject* root = scene.createUiObject("PanelValueModifier");
-        sized(root, 0, 150);
+        root->rectTransform()->setSizeDelta({ 0, 150 });
         root->addComponent<engine::ui::Image>()->setColor({ 0.88f, 0.88f, 0.88f, 1 });
         root->addComponent<valueModifier>();
         engine::SceneObject* head = band(scene, "Head", root, 0.66f, 1);
