@@ -2,7 +2,9 @@
 // fields, labels and pickers.
 #include "editors/SettersWindowScript.h"
 
+#include "actions/model/NotSupportedError.h"
 #include "connection/keyNames.h"
+#include "editors/EMTagsSelectorScript.h"
 #include "editors/PanelSetterScript.h"
 #include "engine/Canvas.h"
 #include "engine/ui/InputField.h"
@@ -441,4 +443,36 @@ TEST(PanelSetterScript, AnswersAndEditsThatOutliveTheRowsBuildWriteNothing)
     ASSERT_TRUE(e.s.typeInto(*e.row(0).object(), "InputFieldInputText1", "typed"));
     e.s.step();
     EXPECT_EQ(e.block->setters[0].inputText, "beforetyped");
+}
+
+TEST(PanelSetterScript, NamesOfTypesAndAxesRoundTripAndRefuseValuesWithoutOne)
+{
+    for (int v = 0; v <= 9; ++v) {
+        const auto type = static_cast<setterType>(v);
+        EXPECT_EQ(
+            PanelSetterScript::getSetterTypeFromString(PanelSetterScript::getSetterTypeString(type)), type);
+    }
+    EXPECT_THROW(PanelSetterScript::getSetterTypeString(setterType::INVENTORY_BLOCKS),
+        networkLayer::NotSupportedError);
+    EXPECT_EQ(PanelSetterScript::getSetterTypeFromString("INVENTORY BLOCKS"), setterType::NEVER);
+    EXPECT_EQ(PanelSetterScript::getSetterTypeFromString("virtual key"), setterType::NEVER);
+    EXPECT_EQ(PanelSetterScript::convertAxisToString(axis::NULL_), "Axis: NONE");
+    EXPECT_EQ(PanelSetterScript::convertAxisToString(axis::SL1), "Axis: Dial");
+    EXPECT_THROW(
+        PanelSetterScript::convertAxisToString(static_cast<axis>(9)), networkLayer::NotSupportedError);
+    EXPECT_EQ(PanelSetterScript::axisLabel(static_cast<axis>(9)), "Axis: 9");
+}
+
+TEST(PanelSetterScript, TheTagPickerSetsTheTagOfItsButton)
+{
+    setter s = ofType(setterType::TARVIC_SET_VALUE_AXIS);
+    SetterEditor e({ s }, ctrlType::MULTI_AXIS_SLIDER);
+    ASSERT_TRUE(e.tap(0, SetterPart::EMTag2));
+    auto* picker = edtest::frontWindow<editors::EMTagsSelectorScript>(e.s);
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(picker->selectedCallback);
+    picker->selectedCallback("flaps");
+    EXPECT_EQ(e.block->setters[0].EMTag2, "flaps");
+    EXPECT_EQ(e.label(0, SetterPart::EMTag2), "EMTag: flaps");
+    EXPECT_EQ(e.block->setters[0].EMTag1, "");
 }
