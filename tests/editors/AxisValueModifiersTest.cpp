@@ -48,6 +48,7 @@ struct CurveEditor {
     uitest::ShellScene s;
     std::shared_ptr<networkLayer::actionBlock> block = std::make_shared<networkLayer::actionBlock>();
     AxisValueModifiers* window { nullptr };
+    engine::Handle<AxisValueModifiers> handle;
 
     explicit CurveEditor(ctrlType type = ctrlType::MULTI_AXIS_SLIDER)
     {
@@ -62,10 +63,13 @@ struct CurveEditor {
         auto ctrl = std::make_shared<networkLayer::templateCtrl>();
         ctrl->type = type;
         window = s.open<AxisValueModifiers>(s.prefabs().AxisValueModifierShadingPanel);
+        handle = engine::Handle<AxisValueModifiers>(window);
         window->LoadWindow(block, ctrl);
         s.step();
     }
     engine::SceneObject& root() { return *window->object(); }
+    // Through a handle: a closed window is gone after the frame.
+    bool open() { return edtest::isOpen(handle.get()); }
     valueModifier& row(std::size_t i) { return *window->rows().at(i); }
     std::vector<const IValueModifier*> rowCurves()
     {
@@ -204,14 +208,14 @@ TEST(AxisValueModifiers, CancelAfterEditsOnTwoAxesRestoresAllThreeChains)
 
     ASSERT_EQ(e.window->rows().size(), 1u);
     valueModifier& late = e.row(0);
-    ASSERT_TRUE(e.s.click(e.root(), "CancelButton"));
+    e.window->CancelClick();
     // A late edit from a row of the closed window, in the same frame, writes nothing.
     late.DeadLevelChanged("10");
     e.s.step();
     EXPECT_EQ(xmlOf(e.block->modifiersAxis1), opening[0]);
     EXPECT_EQ(xmlOf(e.block->modifiersAxis2), opening[1]);
     EXPECT_EQ(xmlOf(e.block->modifiersAxis3), opening[2]);
-    EXPECT_FALSE(edtest::isOpen(e.window));
+    EXPECT_FALSE(e.open());
 }
 
 TEST(AxisValueModifiers, ACurveAddedToTheSecondAxisIsKeptByOkAndDroppedByCancel)
@@ -226,7 +230,7 @@ TEST(AxisValueModifiers, ACurveAddedToTheSecondAxisIsKeptByOkAndDroppedByCancel)
         e.typeInRow(0, "InputFieldRangeLow", "30");
         ASSERT_TRUE(e.s.click(e.root(), ok ? "OKButton" : "CancelButton"));
         e.s.step();
-        EXPECT_FALSE(edtest::isOpen(e.window));
+        EXPECT_FALSE(e.open());
         if (!ok) {
             EXPECT_EQ(xmlOf(e.block->modifiersAxis2), opening);
             continue;

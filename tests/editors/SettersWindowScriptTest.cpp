@@ -52,16 +52,20 @@ struct SetterEditor {
     uitest::ShellScene s;
     std::shared_ptr<networkLayer::actionBlock> block = std::make_shared<networkLayer::actionBlock>();
     SettersWindowScript* window { nullptr };
+    engine::Handle<SettersWindowScript> handle;
 
     explicit SetterEditor(std::vector<setter> setters, ctrlType CT = ctrlType::TOGGLE_BUTTON)
     {
         edtest::installInto(s);
         block->setters = std::move(setters);
         window = s.open<SettersWindowScript>(s.prefabs().SettersShadingPanel);
+        handle = engine::Handle<SettersWindowScript>(window);
         window->loadWindow(block, CT);
         s.step();
     }
     engine::SceneObject& root() { return *window->object(); }
+    // Through a handle: a closed window is gone after the frame.
+    bool open() { return edtest::isOpen(handle.get()); }
     PanelSetterScript& row(std::size_t i) { return *window->rows().at(i); }
     testing::AssertionResult tap(std::size_t rowIndex, SetterPart part)
     {
@@ -140,7 +144,7 @@ TEST(SettersWindowScript, CancelAfterAddsRemovalsAndChangesGivesBackTheOpeningSe
     ASSERT_TRUE(e.s.click(e.root(), "CancelButton"));
     e.s.step();
     EXPECT_EQ(xmlOf(e.block->setters), xmlOf(opening));
-    EXPECT_FALSE(edtest::isOpen(e.window));
+    EXPECT_FALSE(e.open());
 }
 
 TEST(SettersWindowScript, OkAsksWhileTwoSettersAreEqualAndYesRemovesTheLaterOnes)
@@ -159,19 +163,19 @@ TEST(SettersWindowScript, OkAsksWhileTwoSettersAreEqualAndYesRemovesTheLaterOnes
         uitest::ShellScene::messageOf(*e.s.topMessageBox()), "Some setters are equal. Remove duplicates?");
     ASSERT_TRUE(e.s.answer(Result::NO));
     EXPECT_EQ(e.block->setters.size(), 2u);
-    EXPECT_TRUE(edtest::isOpen(e.window));
+    EXPECT_TRUE(e.open());
 
     ASSERT_TRUE(e.s.click(e.root(), "OKButton"));
     e.s.step();
     ASSERT_TRUE(e.s.answer(Result::YES));
     EXPECT_EQ(e.block->setters.size(), 1u);
     EXPECT_EQ(e.window->rows().size(), 1u);
-    EXPECT_TRUE(edtest::isOpen(e.window));
+    EXPECT_TRUE(e.open());
 
     ASSERT_TRUE(e.s.click(e.root(), "OKButton"));
     e.s.step();
     EXPECT_EQ(e.s.topMessageBox(), nullptr);
-    EXPECT_FALSE(edtest::isOpen(e.window));
+    EXPECT_FALSE(e.open());
 }
 
 TEST(SettersWindowScript, RemoveTakesEveryEqualSetterAndDuplicateRemovalKeepsTheFirst)
@@ -224,7 +228,7 @@ TEST(SettersWindowScript, SettersWithoutANameAreShownKeptAndCompared)
         ASSERT_TRUE(e.s.click(e.root(), "OKButton"));
         e.s.step();
         EXPECT_EQ(e.s.topMessageBox(), nullptr);
-        EXPECT_FALSE(edtest::isOpen(e.window));
+        EXPECT_FALSE(e.open());
     }
     {
         SetterEditor e({ inventory, inventory });
