@@ -480,3 +480,12 @@ TEST(PanelSetterScript, TheTagPickerSetsTheTagOfItsButton)
     EXPECT_EQ(e.label(0, SetterPart::EMTag2), "EMTag: flaps");
     EXPECT_EQ(e.block->setters[0].EMTag1, "");
 }
+
+TEST(SettersWindowScript, AddsStopAtTheLimitOfABlock)
+{
+    SetterEditor e({});
+    e.block->setters.resize(networkLayer::actionBlock::maxSetters);
+    e.window->addSetter();
+    EXPECT_EQ(e.block->setters.size(), networkLayer::actionBlock::maxSetters);
+    EXPECT_TRUE(e.s.logged("at most"));
+}
