@@ -356,6 +356,12 @@ void AxisValueModifiers::start()
         c->setOverrideSorting(true);
 }
 
+void AxisValueModifiers::onRectTransformDimensionsChange()
+{
+    if (!closed_)
+        updateGraph();
+}
+
 void AxisValueModifiers::update()
 {
     if (fitPending_) {

@@ -71,6 +71,8 @@ public:
 
     void start() override;
     void update() override;
+    // A new size of the window resizes the plot area: the plot is drawn again at its size.
+    void onRectTransformDimensionsChange() override;
 
 private:
     void close();

@@ -271,4 +271,10 @@ TEST(AxisValueModifiers, RedrawsThePlotOnceAtItsAreaSizeAndFreesTheOldTexture)
     e.typeInRow(0, "InputFieldRangeLow", "20");
     EXPECT_FALSE(e.window->updateTexture);
     EXPECT_TRUE(first.expired());
+    // A new screen size resizes the plot area and the plot with it.
+    e.s.platform().setScreenSize({ 1000, 700 });
+    e.s.step(2);
+    const engine::Rect resized = e.window->ImageAxisPlot->rectTransform()->rect();
+    ASSERT_NE(resized.width(), area.width());
+    EXPECT_EQ(image->sprite()->texture()->width(), static_cast<int>(std::nearbyint(resized.width())));
 }
