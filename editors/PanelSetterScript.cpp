@@ -9,8 +9,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "shell/InputParsing.h"
+#include "shell/MessageBoxScript.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace editors {
 
@@ -158,47 +160,46 @@ void PanelSetterScript::loadPanelSetter(
         fieldParts[i] = engine::Handle<engine::SceneObject>(root.findPart(setterPartNames[i]));
 
     engine::Handle<PanelSetterScript> self(this);
-    auto onClick = [&](engine::SceneObject* part, std::function<void(PanelSetterScript&)> handler) {
-        if (!part)
-            return;
-        if (auto* b = part->getComponent<engine::ui::Button>())
-            b->onClick.addListener([self, handler] {
-                if (auto* row = self.get())
-                    handler(*row);
-            });
+    using P = SetterPart;
+    using Self = PanelSetterScript;
+    const std::pair<engine::SceneObject*, void (Self::*)()> clicks[] = {
+        { ButtonSetterType.get(), &Self::ButtonSetterTypeClick },
+        { ButtonRemove.get(), &Self::removeSetterClick },
+        { fieldPart(P::EMTag1), &Self::buttonSelectEMTag1 },
+        { fieldPart(P::EMTag2), &Self::buttonSelectEMTag2 },
+        { fieldPart(P::EMTag3), &Self::buttonSelectEMTag3 },
+        { fieldPart(P::Joyid1), &Self::buttonSelectJoy1 },
+        { fieldPart(P::Joyid2), &Self::buttonSelectJoy2 },
+        { fieldPart(P::Joyid3), &Self::buttonSelectJoy3 },
+        { fieldPart(P::JButton1), &Self::buttonSelectJButton },
+        { fieldPart(P::JButton2), &Self::buttonSelectJButton },
+        { fieldPart(P::Jaxis1), &Self::buttonSelectAxis1 },
+        { fieldPart(P::Jaxis2), &Self::buttonSelectAxis2 },
+        { fieldPart(P::Jaxis3), &Self::buttonSelectAxis3 },
+        { fieldPart(P::Povid), &Self::buttonSelectPovid },
+        { fieldPart(P::Key1), &Self::buttonSelectKey },
+        { fieldPart(P::ModifierKey1), &Self::buttonSelectModifierKey },
     };
-    onClick(ButtonSetterType.get(), [](PanelSetterScript& r) { r.ButtonSetterTypeClick(); });
-    onClick(ButtonRemove.get(), [](PanelSetterScript& r) { r.removeSetterClick(); });
-    for (int n = 1; n <= 3; ++n) {
-        onClick(fieldPart(static_cast<SetterPart>(static_cast<int>(SetterPart::EMTag1) + n - 1)),
-            [n](PanelSetterScript& r) { r.buttonSelectEMTag(n); });
-        onClick(fieldPart(static_cast<SetterPart>(static_cast<int>(SetterPart::Joyid1) + n - 1)),
-            [n](PanelSetterScript& r) { r.buttonSelectJoy(n); });
-        onClick(fieldPart(static_cast<SetterPart>(static_cast<int>(SetterPart::Jaxis1) + n - 1)),
-            [n](PanelSetterScript& r) { r.buttonSelectAxis(n); });
-        if (auto* t = toggleOf(
-                fieldPart(static_cast<SetterPart>(static_cast<int>(SetterPart::UseOriginal1) + n - 1))))
-            t->onValueChanged.addListener([self, n](bool value) {
+    for (const auto& [part, handler] : clicks)
+        shell::bindButton(part, self, handler);
+    const std::pair<engine::SceneObject*, void (Self::*)(bool)> toggles[] = {
+        { fieldPart(P::UseOriginal1), &Self::useOriginalValueChange1 },
+        { fieldPart(P::UseOriginal2), &Self::useOriginalValueChange2 },
+        { fieldPart(P::UseOriginal3), &Self::useOriginalValueChange3 },
+        { ToggleSetterEnabled.get(), &Self::setterEnableChanged },
+    };
+    for (const auto& [part, handler] : toggles)
+        if (auto* t = toggleOf(part))
+            t->onValueChanged.addListener([self, handler](bool value) {
                 if (auto* row = self.get())
-                    row->useOriginalValueChange(n, value);
+                    (row->*handler)(value);
             });
-    }
-    onClick(fieldPart(SetterPart::JButton1), [](PanelSetterScript& r) { r.buttonSelectJButton(); });
-    onClick(fieldPart(SetterPart::JButton2), [](PanelSetterScript& r) { r.buttonSelectJButton(); });
-    onClick(fieldPart(SetterPart::Povid), [](PanelSetterScript& r) { r.buttonSelectPovid(); });
-    onClick(fieldPart(SetterPart::Key1), [](PanelSetterScript& r) { r.buttonSelectKey(); });
-    onClick(fieldPart(SetterPart::ModifierKey1), [](PanelSetterScript& r) { r.buttonSelectModifierKey(); });
     if (engine::SceneObject* field = fieldPart(SetterPart::InputText1))
         if (auto* f = field->getComponent<engine::ui::InputField>())
             f->onEndEdit.addListener([self](const std::string& text) {
                 if (auto* row = self.get())
                     row->InputFieldInputTextKey(text);
             });
-    if (auto* t = toggleOf(ToggleSetterEnabled.get()))
-        t->onValueChanged.addListener([self](bool value) {
-            if (auto* row = self.get())
-                row->setterEnableChanged(value);
-        });
     resetControl();
 }
 

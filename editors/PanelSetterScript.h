@@ -57,6 +57,19 @@ public:
     void buttonSelectAxis(int number);
     void buttonSelectPovid();
     void useOriginalValueChange(int number, bool value);
+    // The handlers of the numbered parts, as the parts are bound.
+    void buttonSelectEMTag1() { buttonSelectEMTag(1); }
+    void buttonSelectEMTag2() { buttonSelectEMTag(2); }
+    void buttonSelectEMTag3() { buttonSelectEMTag(3); }
+    void buttonSelectJoy1() { buttonSelectJoy(1); }
+    void buttonSelectJoy2() { buttonSelectJoy(2); }
+    void buttonSelectJoy3() { buttonSelectJoy(3); }
+    void buttonSelectAxis1() { buttonSelectAxis(1); }
+    void buttonSelectAxis2() { buttonSelectAxis(2); }
+    void buttonSelectAxis3() { buttonSelectAxis(3); }
+    void useOriginalValueChange1(bool value) { useOriginalValueChange(1, value); }
+    void useOriginalValueChange2(bool value) { useOriginalValueChange(2, value); }
+    void useOriginalValueChange3(bool value) { useOriginalValueChange(3, value); }
     void removeSetterClick();
     void setterEnableChanged(bool value);
 
