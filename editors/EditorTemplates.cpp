@@ -4,6 +4,7 @@
 #include "editors/EMTagsSelectorScript.h"
 #include "editors/ListSelectorScript.h"
 #include "editors/SelectorActivatorScript.h"
+#include "editors/SubWindowTemplates.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
@@ -149,6 +150,10 @@ void installEditorTemplates(shell::PrefabManager& prefabs)
     prefabs.SelectorActivatorShadingPanel = selectorActivatorTemplate();
     prefabs.ListSelectorShadingPanel = listSelectorTemplate();
     prefabs.EMTagsSelectorShadingPanel = emTagsSelectorTemplate();
+    prefabs.SettersShadingPanel = settersWindowTemplate();
+    prefabs.PanelSetter = setterRowTemplate();
+    prefabs.AxisValueModifierShadingPanel = axisCurveWindowTemplate();
+    prefabs.PanelValueModifier = curveRowTemplate();
 }
 
 } // namespace editors
