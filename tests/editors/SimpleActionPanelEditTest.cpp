@@ -30,7 +30,8 @@ const std::string hatBlock
     + node(8,
         act("type=\"1\" jctrlMode=\"1\" joyid1=\"2\" jbutton=\"9\"")
             + node(7, act("type=\"2\" jctrlMode=\"1\" joyid1=\"2\" jbutton=\"9\"")));
-const std::string sliderBlock = node(3, act("type=\"3\" jctrlMode=\"1\" jctrlType=\"1\" joyid1=\"1\" jaxis1=\"1\""));
+const std::string sliderBlock
+    = node(3, act("type=\"3\" jctrlMode=\"1\" jctrlType=\"1\" joyid1=\"1\" jaxis1=\"1\""));
 const std::string textBlock = node(1, act("type=\"12\" jctrlMode=\"3\" inputText=\"hi\""));
 
 struct Fixture {
