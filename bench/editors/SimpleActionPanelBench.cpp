@@ -1,0 +1,82 @@
+// The simple action panel of an 8-way pad in joystick mode in a project of 500 blocks: a button
+// chosen in a grid, through the recount, the setter rebuild and the redraw to the laid-out frame.
+#include "editors/EditorTemplates.h"
+#include "editors/SimpleActionPanelLayout.h"
+#include "editors/panelActionsScript.h"
+#include "tests/support/ActionBlockBuilders.h"
+#include "tests/support/ProjectScene.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace networkLayer;
+
+// The pad's default shape: a value root, then four presses and four releases on joystick 2.
+std::shared_ptr<actionBlock> padBlock(std::int32_t ID)
+{
+    auto block = std::make_shared<actionBlock>();
+    block->ID = ID;
+    block->children.push_back(std::make_unique<actionNode>());
+    const std::int32_t equals[8] = { 1, 2, 3, 4, 11, 12, 13, 14 };
+    for (int i = 0; i < 8; ++i) {
+        auto n = std::make_unique<actionNode>();
+        n->trigger = actionTrigger::VALUE_EQUALS_INT;
+        n->equalsValue1 = equals[i];
+        auto a = std::make_unique<action>();
+        a->type = i < 4 ? actionType::SEND_PRESSED : actionType::SEND_RELEASED;
+        a->jctrlMode = joyCtrlMode::VJOY;
+        a->joyid1 = 2;
+        a->jbutton = i % 4 + 1;
+        n->actions.push_back(std::move(a));
+        block->children.push_back(std::move(n));
+    }
+    block->resetActionNodeParentHood();
+    return block;
+}
+
+void BM_PadGridChoiceToLaidOutFrame(benchmark::State& state)
+{
+    uitest::ProjectScene s;
+    editors::installEditorTemplates(s.prefabs());
+    std::vector<std::shared_ptr<templateCtrl>> controls;
+    std::vector<std::shared_ptr<actionBlock>> blocks;
+    for (std::int32_t ID = 1; ID < 500; ++ID) {
+        controls.push_back(uitest::record(ID, ctrlType::BUTTON));
+        controls.back()->actionBlockID = ID;
+        blocks.push_back(testsupport::buttonBlock(ID, ID % 128 + 1));
+    }
+    controls.push_back(uitest::record(500, ctrlType::PAD8));
+    controls.back()->actionBlockID = 500;
+    blocks.push_back(padBlock(500));
+    auto project = uitest::projectOf(controls);
+    project->type = templateType::VIRTUAL_JOYSTICK;
+    project->actionBlockList = blocks;
+    s.load(project);
+    editors::panelActionsScript* panel = editors::buildSimpleActionPanel(s.scene(), &s.canvas());
+    s.step();
+    engine::SceneObject* GO = nullptr;
+    std::shared_ptr<templateCtrl> pad;
+    s.manager().getControlData(500, GO, pad);
+    panel->resetDisplay(pad);
+    s.step();
+    engine::SceneObject* grid = uitest::UiScene::part(*panel->object(), "buttonButtonBlock1");
+    if (!grid || grid->childCount() != 128) {
+        state.SkipWithError("the grid was not made");
+        return;
+    }
+    auto* tenth = grid->child(9)->getComponent<engine::ui::Toggle>();
+    auto* eleventh = grid->child(10)->getComponent<engine::ui::Toggle>();
+    int n = 0;
+    for (auto _ : state) {
+        panel->setNewButton(++n % 2 ? tenth : eleventh, 1);
+        s.step();
+    }
+    if (panel->shownBlock()->children[1]->actions[0]->jbutton != (n % 2 ? 10 : 11))
+        state.SkipWithError("the choice was not written");
+}
+BENCHMARK(BM_PadGridChoiceToLaidOutFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
