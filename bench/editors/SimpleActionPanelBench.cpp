@@ -67,11 +67,11 @@ void BM_PadGridChoiceToLaidOutFrame(benchmark::State& state)
         state.SkipWithError("the grid was not made");
         return;
     }
-    auto* tenth = grid->child(9)->getComponent<engine::ui::Toggle>();
-    auto* eleventh = grid->child(10)->getComponent<engine::ui::Toggle>();
     int n = 0;
     for (auto _ : state) {
-        panel->setNewButton(++n % 2 ? tenth : eleventh, 1);
+        // Looked up each time: the grid may make its entries anew at a redraw.
+        engine::SceneObject* entry = grid->findChild(++n % 2 ? "10" : "11");
+        panel->setNewButton(entry->getComponent<engine::ui::Toggle>(), 1);
         s.step();
     }
     if (panel->shownBlock()->children[1]->actions[0]->jbutton != (n % 2 ? 10 : 11))
