@@ -31,15 +31,15 @@ using networkLayer::Keys;
 using networkLayer::setter;
 
 // The numbered fields of a level; null outside 1 to 3.
-template <class Record> std::int32_t* joyidOf(Record& r, int level)
+template <class Record> auto joyidOf(Record& r, int level) -> decltype(&r.joyid1)
 {
     return level == 1 ? &r.joyid1 : level == 2 ? &r.joyid2 : level == 3 ? &r.joyid3 : nullptr;
 }
-template <class Record> axis* jaxisOf(Record& r, int level)
+template <class Record> auto jaxisOf(Record& r, int level) -> decltype(&r.jaxis1)
 {
     return level == 1 ? &r.jaxis1 : level == 2 ? &r.jaxis2 : level == 3 ? &r.jaxis3 : nullptr;
 }
-template <class Record> std::string* EMTagOf(Record& r, int level)
+template <class Record> auto EMTagOf(Record& r, int level) -> decltype(&r.EMTag1)
 {
     return level == 1 ? &r.EMTag1 : level == 2 ? &r.EMTag2 : level == 3 ? &r.EMTag3 : nullptr;
 }
@@ -108,9 +108,8 @@ struct Outputs {
 
 template <class Record> std::optional<Outputs> outputsOf(const Record& r, int level)
 {
-    Record& m = const_cast<Record&>(r);
-    std::int32_t* joyid = joyidOf(m, level);
-    axis* jaxis = jaxisOf(m, level);
+    const std::int32_t* joyid = joyidOf(r, level);
+    const axis* jaxis = jaxisOf(r, level);
     if (!joyid || !jaxis)
         return std::nullopt;
     return Outputs { *joyid, *jaxis, r.jbutton, r.povid };
@@ -390,15 +389,14 @@ void panelActionsScript::showActionRows(const actionBlock& block)
 
 void panelActionsScript::fillWidgets(RowWidgets& r, unsigned widgets, const action& a, int level)
 {
-    action& m = const_cast<action&>(a);
     if (widgets & JoystickWidget) {
         show(r.joystickButton, true);
-        const std::int32_t* joyid = joyidOf(m, level);
+        const std::int32_t* joyid = joyidOf(a, level);
         setText(r.joystickButtonText, "Joystick " + std::to_string(joyid ? *joyid : 0));
     }
     if (widgets & AxisWidget) {
         show(r.axisButton, true);
-        const axis* jaxis = jaxisOf(m, level);
+        const axis* jaxis = jaxisOf(a, level);
         setText(r.axisButtonText, "Axis " + axisToString(jaxis ? *jaxis : axis::NULL_));
     }
     if (widgets & ButtonWidget) {
@@ -419,7 +417,7 @@ void panelActionsScript::fillWidgets(RowWidgets& r, unsigned widgets, const acti
     }
     if (widgets & TagWidget) {
         show(r.extButton, true);
-        const std::string* tag = EMTagOf(m, level);
+        const std::string* tag = EMTagOf(a, level);
         setText(r.extButtonText, tagText(tag ? *tag : std::string()));
     }
     if (widgets & TextWidget) {
