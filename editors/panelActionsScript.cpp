@@ -565,7 +565,9 @@ void panelActionsScript::editActions(
 {
     const std::vector<ActionPlace>* list = actionsOf(block);
     const int level = levelOf(block);
-    if (!list || level < 1 || level > 3)
+    // An empty list writes nothing, so nothing follows either: rebuilding the setters of a
+    // gauge's or inventory's block from its (absent) actions would drop the setters it lives by.
+    if (!list || list->empty() || level < 1 || level > 3)
         return;
     const std::vector<ActionPlace> places = *list;
     editBlock(
@@ -582,7 +584,7 @@ void panelActionsScript::editActions(
 void panelActionsScript::editSetters(const char* what, const std::function<void(setter&, int)>& write)
 {
     const int level = modifyLevelBlock1;
-    if (level < 1 || level > 3)
+    if (block1SettersToModify.empty() || level < 1 || level > 3)
         return;
     const std::vector<int> places = block1SettersToModify;
     editBlock(

@@ -187,6 +187,10 @@ TEST(SimpleActionPanelEdit, InventoryTagKeepsEverySetter)
     EXPECT_EQ(at(b, "/actionBlock/setter[1]/@EMTag1"), "rpm");
     EXPECT_EQ(at(b, "/actionBlock/setter[2]/@EMTag1"), "box");
     EXPECT_EQ(f.s.text("extButtonText1"), "rpm");
+    // A joystick choice reaching an inventory has no action to write and rebuilds nothing.
+    auto kept = f.s.block(100 + Fixture::inventory);
+    f.s.panel().setNewButton(f.s.entryToggle("joystickButtonBlock1", "2"), 1);
+    EXPECT_EQ(f.s.block(100 + Fixture::inventory), kept);
 }
 
 TEST(SimpleActionPanelEdit, KeyReachesPressAndReleaseAndFiveModifiersKeepFour)
