@@ -1,5 +1,6 @@
 // The simple action panel of an 8-way pad in joystick mode in a project of 500 blocks: a button
-// chosen in a grid, through the recount, the setter rebuild and the redraw to the laid-out frame.
+// chosen in a grid, through the recount, the setter rebuild and the redraw to the laid-out frame;
+// and the pad first shown in a fresh panel.
 #include "editors/EditorTemplates.h"
 #include "editors/SimpleActionPanelLayout.h"
 #include "editors/panelActionsScript.h"
@@ -37,9 +38,9 @@ std::shared_ptr<actionBlock> padBlock(std::int32_t ID)
     return block;
 }
 
-void BM_PadGridChoiceToLaidOutFrame(benchmark::State& state)
+// The project of 499 buttons and the pad, loaded.
+void loadPadProject(uitest::ProjectScene& s)
 {
-    uitest::ProjectScene s;
     editors::installEditorTemplates(s.prefabs());
     std::vector<std::shared_ptr<templateCtrl>> controls;
     std::vector<std::shared_ptr<actionBlock>> blocks;
@@ -55,6 +56,12 @@ void BM_PadGridChoiceToLaidOutFrame(benchmark::State& state)
     project->type = templateType::VIRTUAL_JOYSTICK;
     project->actionBlockList = blocks;
     s.load(project);
+}
+
+void BM_PadGridChoiceToLaidOutFrame(benchmark::State& state)
+{
+    uitest::ProjectScene s;
+    loadPadProject(s);
     editors::panelActionsScript* panel = editors::buildSimpleActionPanel(s.scene(), &s.canvas());
     s.step();
     engine::SceneObject* GO = nullptr;
@@ -78,5 +85,29 @@ void BM_PadGridChoiceToLaidOutFrame(benchmark::State& state)
         state.SkipWithError("the choice was not written");
 }
 BENCHMARK(BM_PadGridChoiceToLaidOutFrame)->Unit(benchmark::kMillisecond);
+
+// The pad shown in a fresh panel: its four grids made, to the laid-out frame.
+void BM_PadPanelFirstShow(benchmark::State& state)
+{
+    uitest::ProjectScene s;
+    loadPadProject(s);
+    s.step();
+    engine::SceneObject* GO = nullptr;
+    std::shared_ptr<templateCtrl> pad;
+    s.manager().getControlData(500, GO, pad);
+    for (auto _ : state) {
+        state.PauseTiming();
+        editors::panelActionsScript* panel = editors::buildSimpleActionPanel(s.scene(), &s.canvas());
+        s.step();
+        state.ResumeTiming();
+        panel->resetDisplay(pad);
+        s.step();
+        state.PauseTiming();
+        panel->object()->destroy();
+        s.step();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PadPanelFirstShow)->Unit(benchmark::kMillisecond);
 
 } // namespace
