@@ -186,13 +186,16 @@ void rowBlock(
     auto* hatList
         = fixedList<AddListenerPanelActionPOV>(scene, content, "POVButtonBlock" + n, 4, panel, block);
 
-    engine::SceneObject* gridObject = listPanel(scene, content, "buttonButtonBlock" + n, 8 * 34 + 12);
+    // Twelve columns keep the grid within the property window's width.
+    constexpr int columns = 12;
+    constexpr int gridRows = (128 + columns - 1) / columns;
+    engine::SceneObject* gridObject = listPanel(scene, content, "buttonButtonBlock" + n, gridRows * 34 + 12);
     auto* grid = gridObject->addComponent<engine::ui::GridLayoutGroup>();
-    grid->setCellSize({ 46, 30 });
+    grid->setCellSize({ 40, 30 });
     grid->setSpacing({ 4, 4 });
     grid->setPadding({ 6, 6, 6, 6 });
     grid->setConstraint(engine::ui::GridLayoutGroup::Constraint::FixedColumnCount);
-    grid->setConstraintCount(16);
+    grid->setConstraintCount(columns);
     auto* buttons = gridObject->addComponent<CreatAllJoystickButton>();
     buttons->count = 128;
     buttons->joystickButtonPrefab = joystickButtonEntryTemplate();
