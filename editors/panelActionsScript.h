@@ -1,4 +1,6 @@
 // The simple action panel: what the selected control's block sends, edited in place.
+// One class over two source files: panelActionsScript.cpp (initialisation, redraw, the lists'
+// pre-selection, the mode names) and panelActionsEdits.cpp (the edits and the pickers).
 #pragma once
 
 #include "actions/model/actionBlock.h"
