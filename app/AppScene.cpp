@@ -11,9 +11,11 @@
 #include "controls/VideoLoopManager.h"
 #include "controls/WebpManager.h"
 #include "editmode/DragManager.h"
-#include "editmode/ResizeHandles.h"
+#include "editmode/EditTextPanel.h"
 #include "editmode/PropertyWindow.h"
+#include "editmode/ResizeHandles.h"
 #include "editors/EditorTemplates.h"
+#include "editors/SimpleActionPanelLayout.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "link/multiThreadManager.h"
@@ -58,8 +60,11 @@ shell::HardwareManager* buildAppScene(engine::Scene& scene)
     shell::HardwareManager* settings = shell::HardwareManager::create(scene);
     buildEditMenu(scene);
     DragManager::create(scene);
-    editmode::buildPropertyWindow(scene);
-    buildColorPicker(scene);
+    EditTextPanel* propertyWindow = editmode::buildPropertyWindow(scene);
+    if (propertyWindow && propertyWindow->commandParam.get())
+        if (engine::SceneObject* actionPanel = propertyWindow->commandParam.get()->findPart("actionPanel"))
+            editors::buildSimpleActionPanel(scene, actionPanel);
+    buildColorPicker(scene, propertyWindow);
     wiring->wireSettings(scene);
     return settings;
 }

@@ -2,6 +2,7 @@
 #include "app/ColorPickerWiring.h"
 
 #include "editmode/ColorPickerPanel.h"
+#include "editmode/EditTextPanel.h"
 #include "editmode/PresetColorPanel.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
@@ -12,7 +13,7 @@
 
 namespace app {
 
-void buildColorPicker(engine::Scene& scene)
+void buildColorPicker(engine::Scene& scene, EditTextPanel* propertyWindow)
 {
     engine::SceneObject* canvas = scene.find("Canvas");
     templateGlobalManager* manager = templateGlobalManager::TGMStatic.load();
@@ -20,9 +21,7 @@ void buildColorPicker(engine::Scene& scene)
         return;
     // The picker belongs on the property window's picker panel, which the window shows and
     // hides; without the window it gets a hidden holder of its own.
-    engine::SceneObject* holder = nullptr;
-    if (engine::SceneObject* window = scene.find("TextEditPanel"))
-        holder = window->findPart("PickerPanel");
+    engine::SceneObject* holder = propertyWindow ? propertyWindow->pickerPanel.get() : nullptr;
     if (holder) {
         engine::RectTransform* rt = holder->rectTransform();
         rt->setAnchors({ 1, 1 }, { 1, 1 });

@@ -281,7 +281,8 @@ EditTextPanel* buildPropertyWindow(engine::Scene& scene)
         panel->MeshRenderer3DParam = plain("MeshRenderer3DParam", "3D model");
         panel->InventoryBlockParam = plain("InventoryBlockParam", "Inventory");
         panel->toScreenParam = plain("toScreenParam", "Go to screen");
-        panel->commandParam = plain("commandParam", "Action");
+        // Tall enough for the simple action panel's top buttons and four row blocks.
+        panel->commandParam = section(scene, column, "commandParam", "Action", 28 + 480)->handle();
         // The action section's simple action panel is placed here when the app is put together.
         widgets::panel(scene, "actionPanel", panel->commandParam.get(), glm::vec2(0), glm::vec2(1), { 0, 0 },
             { 0, -28 });

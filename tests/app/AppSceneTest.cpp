@@ -28,16 +28,18 @@
 #include "controls/WebpManager.h"
 #include "controls/screenManagerWindow.h"
 #include "editmode/DragManager.h"
-#include "editmode/ResizeHandles.h"
-#include "editmode/ResizePanel.h"
 #include "editmode/EditTextPanel.h"
 #include "editmode/IPropertyWindow.h"
+#include "editmode/ISimpleActionPanel.h"
+#include "editmode/ResizeHandles.h"
+#include "editmode/ResizePanel.h"
 #include "editors/EMTagsSelectorScript.h"
 #include "editors/ListSelectorScript.h"
 #include "editors/SelectorActivatorScript.h"
 #include "engine/Canvas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasSet.h"
+#include "engine/ui/IColorPicker.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "link/TCPLayer.h"
@@ -385,6 +387,14 @@ TEST_F(AppScene, EverySeamTheAppReadsIsSetOnceTheSceneHasStarted)
         { "IPropertyWindow", editmode::IPropertyWindow::instance.load() != nullptr },
         { "the project manager's editWindows", manager->editWindows != nullptr },
         { "EditTextPanel::staticEditTextPanel", bool(EditTextPanel::staticEditTextPanel) },
+        { "the property window's action panel",
+            EditTextPanel::staticEditTextPanel && EditTextPanel::staticEditTextPanel->commandParam.get()
+                && EditTextPanel::staticEditTextPanel->commandParam.get()
+                       ->getComponentInChildren<editmode::ISimpleActionPanel>(true) },
+        { "the property window's colour picker",
+            EditTextPanel::staticEditTextPanel && EditTextPanel::staticEditTextPanel->pickerPanel.get()
+                && EditTextPanel::staticEditTextPanel->pickerPanel.get()
+                       ->getComponentInChildren<engine::ui::IColorPicker>(true) },
     };
     // Installed by edit mode when it comes: Edit::contextualMenuParent.
     for (const auto& [name, set] : seams)
