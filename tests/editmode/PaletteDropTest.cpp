@@ -7,6 +7,7 @@
 #include "editmode/DragManager.h"
 #include "tests/support/EditModeScene.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -292,7 +293,11 @@ TEST(PaletteDrops, AnAssemblyThatDoesNotBuildWarnsAndLeavesEverythingAsItWas)
     engine::SceneObject* screen = s.scene().find("Canvas/allView/Screen1Panel");
     const int before = screen->childCount();
     s.input().drag(centreOf(*entry), centreOf(*screen), 6);
-    s.step(3);
+    // The warning reaches the screen through the sequential thread: wait for it by time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    do
+        s.step();
+    while (!s.topMessageBox() && std::chrono::steady_clock::now() < deadline);
     EXPECT_EQ(entry->parent(), list);
     EXPECT_EQ(entry->transform().localPosition(), at) << "the entry is not re-anchored";
     EXPECT_EQ(screen->childCount(), before);
