@@ -35,22 +35,14 @@
 
 namespace {
 
-// The pad: the first Slider2D whose object is a direct child of the control's object.
 Slider2D* padOf(engine::SceneObject* GO)
 {
-    for (auto* s : GO->getComponentsInChildren<Slider2D>(true))
-        if (s->object()->parent() == GO)
-            return s;
-    return GO->getComponentInChildren<Slider2D>(true);
+    return project::slider2DPadOf(GO);
 }
 
 std::vector<engine::SceneObject*> contentPanels(engine::SceneObject* GO)
 {
-    std::vector<engine::SceneObject*> out;
-    for (auto* c : GO->children())
-        if (c->name() == "ContentPanel")
-            out.push_back(c);
-    return out;
+    return project::contentPanelsOf(GO);
 }
 
 } // namespace
@@ -236,9 +228,9 @@ void templateGlobalManager::loadButton(engine::SceneObject* btn, templateCtrl& c
 void templateGlobalManager::loadToggleButton(engine::SceneObject* GO, templateCtrl& c)
 {
     FactoryShared f { *this };
-    f.images(GO, "Background", c.backgroundColor, c, texturetype::BACKGROUND);
+    f.part(GO, f.row(ctrlType::TOGGLE_BUTTON, texturetype::BACKGROUND), c);
     const Color check = c.toggleActiveColor ? c.activeColor : pressedColor(c.backgroundColor);
-    for (auto* img : imagesNamed(GO, "Checkmark"))
+    for (auto* img : project::imagesOfPart(GO, f.row(ctrlType::TOGGLE_BUTTON, texturetype::FOREGROUND)))
         f.imageWithFallback(img, check, c);
     f.layout(GO, c);
     f.labels(GO, c);
@@ -298,10 +290,7 @@ templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfToggleButton(
 {
     auto c = FactoryShared { *this }.common(GOI, ids, ctrlType::TOGGLE_BUTTON);
     engine::SceneObject* GO = GOI.GO.get();
-    if (auto* i = lastOf(imagesNamed(GO, "Background"), GO, "Background"))
-        c->backgroundColor = toColor(i->color());
-    if (auto* i = lastOf(imagesNamed(GO, "Checkmark"), GO, "Checkmark"))
-        c->activeColor = toColor(i->color());
+    FactoryShared::readNamedParts(GO, ctrlType::TOGGLE_BUTTON, *c);
     readTextFields(lastOf(textsNamed(GO, "Label"), GO, "Label"), c->text, c->fontName, c->fontColor,
         c->fontStyle, c->fontSize, c->autoresize);
     readTextFields(lastOf(textsNamed(GO, "LabelActive"), GO, "LabelActive"), c->toggleActiveTextStr,
@@ -342,9 +331,7 @@ void templateGlobalManager::load1DSlider(engine::SceneObject* GO, templateCtrl& 
         ext->springForce = c.springForce;
         ext->springToCenter = c.springToCenter;
     }
-    f.images(GO, "Background", c.backgroundColor, c, texturetype::BACKGROUND);
-    f.images(GO, "Fill", c.foregroundColor, c, texturetype::FOREGROUND);
-    f.images(GO, "Handle", c.handleColor, c, texturetype::HANDLE_1);
+    f.namedParts(GO, ctrlType::SLIDER_1D, c);
 }
 
 void templateGlobalManager::load2DSlider(engine::SceneObject* GO, templateCtrl& c)
@@ -376,32 +363,11 @@ void templateGlobalManager::loadPOV(engine::SceneObject* GO, templateCtrl& c)
         pov->springForce = c.springForce;
         pov->springToCenter = c.springToCenter;
     }
-    f.images(GO, "POV", c.povOuter, c, texturetype::BACKGROUND);
-    f.images(GO, "MiddleImage", c.povMiddle, c, texturetype::MIDDLEGROUND);
-    f.images(GO, "CenterImage", c.povInner, c, texturetype::FOREGROUND);
-    f.images(GO, "Handle", c.handleColor, c, texturetype::HANDLE_1);
+    f.namedParts(GO, ctrlType::POV, c);
     f.layout(GO, c);
 }
 
 namespace {
-struct AxisPart {
-    const char* name;
-    Color templateCtrl::*color;
-    texturetype slot;
-};
-const AxisPart kAxisParts[] = {
-    { "MultiAxis", &templateCtrl::backgroundColor, texturetype::BACKGROUND },
-    { "Fill1", &templateCtrl::multiAxis1Fill, texturetype::AXIS_FULL_1 },
-    { "Fill2", &templateCtrl::multiAxis2Fill, texturetype::AXIS_FULL_2 },
-    { "Fill3", &templateCtrl::multiAxis3Fill, texturetype::AXIS_FULL_3 },
-    { "Panel1", &templateCtrl::multiAxis1, texturetype::AXIS_EMPTY_1 },
-    { "Panel2", &templateCtrl::multiAxis2, texturetype::AXIS_EMPTY_2 },
-    { "Panel3", &templateCtrl::multiAxis3, texturetype::AXIS_EMPTY_3 },
-    { "Zero1", &templateCtrl::multiAxisZero1, texturetype::AXIS_ZERO_1 },
-    { "Zero2", &templateCtrl::multiAxisZero2, texturetype::AXIS_ZERO_2 },
-    { "Zero3", &templateCtrl::multiAxisZero3, texturetype::AXIS_ZERO_3 },
-    { "Handle", &templateCtrl::handleColor, texturetype::HANDLE_1 },
-};
 const char* const kPercentageTexts[] = { "PercentageText1", "PercentageText2", "PercentageText3" };
 } // namespace
 
@@ -412,8 +378,7 @@ void templateGlobalManager::loadMultiAxis(engine::SceneObject* GO, templateCtrl&
         m->springForce = c.springForce;
         m->springToCenter = c.springToCenter;
     }
-    for (const AxisPart& p : kAxisParts)
-        f.images(GO, p.name, c.*(p.color), c, p.slot);
+    f.namedParts(GO, ctrlType::MULTI_AXIS_SLIDER, c);
     f.layout(GO, c);
     for (const char* name : kPercentageTexts)
         for (auto* t : textsNamed(GO, name))
@@ -430,12 +395,7 @@ templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfSlider1D(
         c->springForce = ext->springForce;
         c->springToCenter = ext->springToCenter;
     }
-    if (auto* i = lastOf(imagesNamed(GO, "Background"), GO, "Background"))
-        c->backgroundColor = toColor(i->color());
-    if (auto* i = lastOf(imagesNamed(GO, "Fill"), GO, "Fill"))
-        c->foregroundColor = toColor(i->color());
-    if (auto* i = lastOf(imagesNamed(GO, "Handle"), GO, "Handle"))
-        c->handleColor = toColor(i->color());
+    FactoryShared::readNamedParts(GO, ctrlType::SLIDER_1D, *c);
     return c;
 }
 
@@ -472,12 +432,7 @@ templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfPOV(
         c->springForce = pov->springForce;
         c->springToCenter = pov->springToCenter;
     }
-    const std::pair<const char*, Color templateCtrl::*> parts[]
-        = { { "POV", &templateCtrl::povOuter }, { "MiddleImage", &templateCtrl::povMiddle },
-              { "CenterImage", &templateCtrl::povInner }, { "Handle", &templateCtrl::handleColor } };
-    for (const auto& [name, field] : parts)
-        if (auto* i = lastOf(imagesNamed(GO, name), GO, name))
-            (*c).*field = toColor(i->color());
+    FactoryShared::readNamedParts(GO, ctrlType::POV, *c);
     return c;
 }
 
@@ -490,9 +445,7 @@ templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfMultiAxis(
         c->springForce = m->springForce;
         c->springToCenter = m->springToCenter;
     }
-    for (const AxisPart& p : kAxisParts)
-        if (auto* i = lastOf(imagesNamed(GO, p.name), GO, p.name))
-            (*c).*(p.color) = toColor(i->color());
+    FactoryShared::readNamedParts(GO, ctrlType::MULTI_AXIS_SLIDER, *c);
     engine::ui::Text* last = nullptr;
     for (const char* name : kPercentageTexts)
         for (auto* t : textsNamed(GO, name))

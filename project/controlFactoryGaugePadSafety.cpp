@@ -9,29 +9,10 @@
 
 namespace {
 
-// The last image of that name in child order, or none: these types may lack a part (a gauge
-// without a handle) and then keep the record's default.
-engine::ui::Image* lastNamed(engine::SceneObject* GO, std::string_view name)
-{
-    const auto found = imagesNamed(GO, name);
-    return found.empty() ? nullptr : found.back();
-}
-
 void readColor(engine::ui::Image* img, Color& out)
 {
     if (img)
         out = toColor(img->color());
-}
-
-// Every image of that name takes the colour, then the slot (missing parts are not an error).
-void colourThenSlot(templateGlobalManager& m, engine::SceneObject* GO, std::string_view name, Color color,
-    const templateCtrl& c, texturetype type)
-{
-    for (auto* img : imagesNamed(GO, name)) {
-        img->setColor(toVec(color));
-        if (const auto* td = slot(c, type))
-            m.setCorrectSpriteForResource(*td, *img);
-    }
 }
 
 // The safety button's order: the slot first, then the colour.
@@ -82,9 +63,7 @@ engine::SceneObject* templateGlobalManager::createSafetyButton(const CtrlPtr& ct
 void templateGlobalManager::loadGauge(engine::SceneObject* gauge, templateCtrl& c)
 {
     FactoryShared { *this }.layout(gauge, c);
-    colourThenSlot(*this, gauge, "Background", c.backgroundColor, c, texturetype::BACKGROUND);
-    colourThenSlot(*this, gauge, "Fill", c.foregroundColor, c, texturetype::FOREGROUND);
-    colourThenSlot(*this, gauge, "Handle", c.handleColor, c, texturetype::HANDLE_1);
+    FactoryShared { *this }.namedParts(gauge, ctrlType::GAUGE, c);
 }
 
 templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfGauge(
@@ -92,9 +71,10 @@ templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfGauge(
 {
     auto c = FactoryShared { *this }.common(GOI, ids, ctrlType::GAUGE);
     engine::SceneObject* GO = GOI.GO.get();
-    readColor(lastOf(imagesNamed(GO, "Background"), GO, "Background"), c->backgroundColor);
-    readColor(lastOf(imagesNamed(GO, "Fill"), GO, "Fill"), c->foregroundColor);
-    readColor(lastNamed(GO, "Handle"), c->handleColor);
+    // A gauge must have its background and fill; the handle is optional.
+    FactoryShared::readPart(GO, FactoryShared::row(ctrlType::GAUGE, texturetype::BACKGROUND), *c, true);
+    FactoryShared::readPart(GO, FactoryShared::row(ctrlType::GAUGE, texturetype::FOREGROUND), *c, true);
+    FactoryShared::readPart(GO, FactoryShared::row(ctrlType::GAUGE, texturetype::HANDLE_1), *c, false);
     return c;
 }
 
@@ -108,9 +88,7 @@ void templateGlobalManager::loadPAD8(engine::SceneObject* pad8, templateCtrl& c)
     } else {
         engine::logError("Object " + pad8->name() + " has no Pad8");
     }
-    colourThenSlot(*this, pad8, "Pad8", c.povOuter, c, texturetype::BACKGROUND);
-    colourThenSlot(*this, pad8, "MiddleImage", c.povMiddle, c, texturetype::MIDDLEGROUND);
-    colourThenSlot(*this, pad8, "Handle", c.handleColor, c, texturetype::HANDLE_1);
+    FactoryShared { *this }.namedParts(pad8, ctrlType::PAD8, c);
     FactoryShared { *this }.layout(pad8, c);
 }
 
@@ -123,9 +101,7 @@ templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfPad8(
         c->springForce = pad->springForce;
         c->springToCenter = pad->springToCenter;
     }
-    readColor(lastNamed(GO, "Pad8"), c->povOuter);
-    readColor(lastNamed(GO, "MiddleImage"), c->povMiddle);
-    readColor(lastNamed(GO, "Handle"), c->handleColor);
+    FactoryShared::readNamedParts(GO, ctrlType::PAD8, *c);
     return c;
 }
 

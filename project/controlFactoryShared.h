@@ -7,6 +7,7 @@
 #include "engine/RectTransform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "project/controlImageTable.h"
 #include "project/controlTypeTable.h"
 #include "project/recordNumbers.h"
 #include "project/templateGlobalManager.h"
@@ -157,6 +158,52 @@ struct templateGlobalManager::FactoryShared {
             engine::logError("Object " + GO->name() + " has no image named " + std::string(name));
         for (auto* img : found)
             image(img, color, ctrl, type);
+    }
+
+    // Every image of a named part of the type's image table takes the record's colour, then the
+    // slot; a part the template must have is logged when missing.
+    void part(engine::SceneObject* GO, const project::controlImagePart& p, const templateCtrl& ctrl)
+    {
+        const auto found = project::imagesOfPart(GO, p);
+        if (found.empty() && !p.optional)
+            engine::logError(
+                "Object " + GO->name() + " has no image named " + std::string(p.name ? p.name : ""));
+        for (auto* img : found)
+            image(img, ctrl.*(p.color), ctrl, p.slot);
+    }
+
+    // The named parts of a type, in the table's order.
+    void namedParts(engine::SceneObject* GO, ctrlType type, const templateCtrl& ctrl)
+    {
+        for (const project::controlImagePart* p : project::controlImageTable::partsOf(type))
+            if (p->name && p->color)
+                part(GO, *p, ctrl);
+    }
+
+    // A save reads a part's colour from its last image; a missing part keeps the record's value.
+    static void readPart(
+        engine::SceneObject* GO, const project::controlImagePart& p, templateCtrl& out, bool logMissing)
+    {
+        const auto found = project::imagesOfPart(GO, p);
+        if (found.empty()) {
+            if (logMissing)
+                engine::logError(
+                    "Object " + GO->name() + " has no part named " + std::string(p.name ? p.name : ""));
+            return;
+        }
+        out.*(p.color) = toColor(found.back()->color());
+    }
+
+    static void readNamedParts(engine::SceneObject* GO, ctrlType type, templateCtrl& out)
+    {
+        for (const project::controlImagePart* p : project::controlImageTable::partsOf(type))
+            if (p->name && p->color)
+                readPart(GO, *p, out, !p->optional);
+    }
+
+    static const project::controlImagePart& row(ctrlType type, texturetype slot)
+    {
+        return *project::controlImageTable::find(type, slot);
     }
 
     // The pressed image of a button, the check mark of a toggle: their own slot, else the

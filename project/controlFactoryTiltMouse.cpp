@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "project/controlImageTable.h"
 #include "project/recordNumbers.h"
 #include "project/templateGlobalManager.h"
 
@@ -23,46 +24,21 @@ Color toColor(glm::vec4 v)
     return { v.r, v.g, v.b, v.a };
 }
 
-// One bar of the tilt control: its record fields and texture slots. The Z bar takes the
-// slots numbered 1, the X bar those numbered 2.
-struct TiltBar {
-    const char* name;
-    Color templateCtrl::*background;
-    Color templateCtrl::*fill;
-    Color templateCtrl::*handle;
-    texturetype backgroundSlot;
-    texturetype fillSlot;
-    texturetype handleSlot;
-};
-const TiltBar kZBar { "SliderZ", &templateCtrl::AcceleroZBackground, &templateCtrl::AcceleroZFill,
-    &templateCtrl::AcceleroZHandle, texturetype::AXIS_EMPTY_1, texturetype::AXIS_FULL_1,
-    texturetype::HANDLE_1 };
-const TiltBar kXBar { "SliderX", &templateCtrl::AcceleroXBackground, &templateCtrl::AcceleroXFill,
-    &templateCtrl::AcceleroXHandle, texturetype::AXIS_EMPTY_2, texturetype::AXIS_FULL_2,
-    texturetype::HANDLE_2 };
+// The tilt control's bars; which slot and record colour each image of a bar takes is the image
+// table's.
+const char* const kZBar = "SliderZ";
+const char* const kXBar = "SliderX";
 
-// The record field of the bar's image of that name; none for other names.
-Color templateCtrl::*fieldOf(const TiltBar& bar, const std::string& name, texturetype* slot = nullptr)
+const project::controlImagePart* partOf(const char* bar, const std::string& name)
 {
-    const std::pair<const char*, std::pair<Color templateCtrl::*, texturetype>> parts[] = {
-        { "Background", { bar.background, bar.backgroundSlot } },
-        { "Fill", { bar.fill, bar.fillSlot } },
-        { "Handle", { bar.handle, bar.handleSlot } },
-    };
-    for (const auto& [partName, field] : parts)
-        if (name == partName) {
-            if (slot)
-                *slot = field.second;
-            return field.first;
-        }
-    return nullptr;
+    return project::controlImageTable::findNamed(ctrlType::ACCELERO, bar, name.c_str());
 }
 
-std::vector<engine::ui::Image*> barImages(engine::SceneObject* control, const TiltBar& bar)
+std::vector<engine::ui::Image*> barImages(engine::SceneObject* control, const char* bar)
 {
-    engine::SceneObject* o = control->findPart(bar.name);
+    engine::SceneObject* o = control->findPart(bar);
     if (!o) {
-        engine::logError("Object " + control->name() + " has no part named " + bar.name);
+        engine::logError("Object " + control->name() + " has no part named " + bar);
         return {};
     }
     return o->getComponentsInChildren<engine::ui::Image>(true);
@@ -118,12 +94,10 @@ MousePad* mousePadOf(engine::SceneObject* GO)
 void templateGlobalManager::loadAccelero(engine::SceneObject* accelero, templateCtrl& c)
 {
     layoutControl(accelero, c);
-    for (const TiltBar* bar : { &kZBar, &kXBar })
-        for (engine::ui::Image* img : barImages(accelero, *bar)) {
-            texturetype slot {};
-            if (Color templateCtrl::*field = fieldOf(*bar, img->object()->name(), &slot))
-                paintImage(img, c.*field, c, slot);
-        }
+    for (const char* bar : { kZBar, kXBar })
+        for (engine::ui::Image* img : barImages(accelero, bar))
+            if (const project::controlImagePart* part = partOf(bar, img->object()->name()))
+                paintImage(img, c.*(part->color), c, part->slot);
     auto* tilt = accelero->getComponentInChildren<AcceleroAngle>(true);
     if (!tilt) {
         engine::logError("Object " + accelero->name() + " has no AcceleroAngle");
@@ -144,10 +118,10 @@ templateGlobalManager::CtrlPtr templateGlobalManager::getDataOfAccelero(
 {
     auto c = commonControlData(GOI, ids, ctrlType::ACCELERO);
     engine::SceneObject* GO = GOI.GO.get();
-    for (const TiltBar* bar : { &kXBar, &kZBar })
-        for (engine::ui::Image* img : barImages(GO, *bar))
-            if (Color templateCtrl::*field = fieldOf(*bar, img->object()->name()))
-                (*c).*field = toColor(img->color());
+    for (const char* bar : { kXBar, kZBar })
+        for (engine::ui::Image* img : barImages(GO, bar))
+            if (const project::controlImagePart* part = partOf(bar, img->object()->name()))
+                (*c).*(part->color) = toColor(img->color());
     if (auto* tilt = GO->getComponentInChildren<AcceleroAngle>(true)) {
         c->AcceleroXRange = tilt->rangeX;
         c->AcceleroXCenter = tilt->centerX;
