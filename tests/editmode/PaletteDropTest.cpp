@@ -2,13 +2,16 @@
 #include "actions/ISelectorDialog.h"
 #include "controls/DragPanel.h"
 #include "controls/Edit.h"
+#include "controls/PaletteGrip.h"
 #include "controls/PanelExtendedFunc.h"
 #include "editmode/DragHandleDrags.h"
 #include "editmode/DragManager.h"
 #include "tests/support/EditModeScene.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -33,17 +36,25 @@ struct Drop {
         s.switchEditMode(true);
         screen = s.scene().find("Canvas/allView/Screen1Panel");
     }
-    // Drags the palette's entry of `type` to the middle of screen 1; the control it became.
+    // Drags the palette's entry of `type` by its handle to the middle of screen 1; the
+    // control it became.
     engine::SceneObject* drop(ctrlType type)
     {
-        engine::SceneObject* entry = s.paletteEntry(type);
+        engine::SceneObject* entry = s.showEntry(type);
         if (!entry)
             return nullptr;
-        s.showCategoryOf(type);
         const glm::vec2 to = centreOf(*screen) - glm::vec2(100, 0);
-        s.input().drag(centreOf(*entry), to, 6);
+        s.input().drag(centreOf(*grip(*entry)), to, 6);
         s.step();
         return entry;
+    }
+    // The object of the handle that moves the whole entry.
+    static engine::SceneObject* grip(engine::SceneObject& entry)
+    {
+        for (DragPanel* handle : entry.getComponentsInChildren<DragPanel>(true))
+            if (handle->getPanelRectTranform() == entry.rectTransform())
+                return handle->object();
+        return &entry;
     }
 };
 
@@ -292,7 +303,13 @@ TEST(PaletteDrops, AnAssemblyThatDoesNotBuildWarnsAndLeavesEverythingAsItWas)
     engine::SceneObject* screen = s.scene().find("Canvas/allView/Screen1Panel");
     const int before = screen->childCount();
     s.input().drag(centreOf(*entry), centreOf(*screen), 6);
-    s.step(3);
+    // The warning comes through the sequential thread, which a loaded machine may keep
+    // waiting longer than a few frames take.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+        s.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (!s.topMessageBox() && std::chrono::steady_clock::now() < deadline);
     EXPECT_EQ(entry->parent(), list);
     EXPECT_EQ(entry->transform().localPosition(), at) << "the entry is not re-anchored";
     EXPECT_EQ(screen->childCount(), before);
@@ -300,6 +317,48 @@ TEST(PaletteDrops, AnAssemblyThatDoesNotBuildWarnsAndLeavesEverythingAsItWas)
     EXPECT_EQ(s.manager().getDataOfTemplateCtrl(entry)->actionBlockID, -1) << "no block for the entry";
     ASSERT_NE(s.topMessageBox(), nullptr);
     EXPECT_EQ(uitest::ShellScene::messageOf(*s.topMessageBox()), "Error while instantiating assembly!");
+}
+
+} // namespace
+
+namespace {
+
+// Every kind of entry the palette shows can be picked up by its handle and dropped, whatever
+// its parts do with touches once placed (a slider's own drag, a gauge's bar, parts that let
+// touches through).
+TEST(PaletteDrops, EveryEntryOfThePaletteCanBeDraggedOutOntoTheScreen)
+{
+    Drop d(static_cast<networkLayer::templateType>(0));
+    for (ctrlType type : { ctrlType::IMAGE, ctrlType::POV, ctrlType::MULTI_AXIS_SLIDER, ctrlType::ACCELERO,
+             ctrlType::PAD8, ctrlType::SAFETY_BUTTON, ctrlType::INVENTORY_BLOCKS, ctrlType::MOUSE_PAD,
+             ctrlType::MESH_RENDERER, ctrlType::MULTI_SWITCH_RENDERER })
+        d.s.manager().addCtrlTemplate(EditModeScene::paletteRecord(type), nullptr);
+    d.s.step();
+    std::vector<ctrlType> shown;
+    for (const auto& entry : d.s.manager().templateControlList)
+        if (entry.ctrl && entry.GO && entry.GO->activeSelf())
+            shown.push_back(entry.ctrl->type);
+    ASSERT_EQ(shown.size(), 17u) << "every type but the switch's positions and the mesh holder";
+    for (ctrlType type : shown) {
+        SCOPED_TRACE(static_cast<int>(type));
+        engine::Handle<engine::SceneObject> placed(d.drop(type));
+        ASSERT_TRUE(placed);
+        EXPECT_EQ(placed->parent(), d.screen);
+        EXPECT_FALSE(d.s.drags().dragOn());
+        EXPECT_NE(d.s.paletteEntry(type), placed.get()) << "a fresh entry took its place";
+        EXPECT_EQ(placed->findChild(PaletteGrip::objectName), nullptr);
+        Edit* edit = placed->getComponentInChildren<Edit>(true);
+        ASSERT_NE(edit, nullptr);
+        ASSERT_NE(edit->ctrlData, nullptr);
+        EXPECT_GT(edit->ctrlData->ID, 1);
+        // The mouse pad asks for a mode the project lacks.
+        if (type == ctrlType::MOUSE_PAD) {
+            EXPECT_TRUE(d.s.answer(shell::MessageBoxScript::MessageBoxResult::NO));
+        }
+        // Out of the way of the next drop.
+        placed->destroy();
+        d.s.step();
+    }
 }
 
 } // namespace
