@@ -8,6 +8,7 @@
 #include "controls/PanelExtendedFunc.h"
 #include "controls/ScreenManager.h"
 #include "controls/Slider2D.h"
+#include "controls/canvasGroupResetValues.h"
 #include "editmode/DragManager.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
@@ -63,6 +64,12 @@ bool drawnAbove(const engine::SceneObject* a, const engine::SceneObject* b)
     if (i == 0 || i >= pathA.size() || i >= pathB.size())
         return false; // one inside the other, or different roots
     return pathA[i]->siblingIndex() > pathB[i]->siblingIndex();
+}
+
+// The property window and the palette window: moved by their handles, never controls.
+bool isWindow(const engine::SceneObject& o)
+{
+    return o.name() == "TextEditPanel" || o.name() == "templatePanel" || o.name() == "TemplatePanel";
 }
 
 } // namespace
@@ -291,6 +298,14 @@ void DragHandleDrags::begin(DragPanel& handle, engine::PointerEvent& data)
     }
 }
 
+void DragHandleDrags::restoreGroups()
+{
+    for (auto& group : CGL)
+        if (engine::ui::CanvasGroup* g = group.get())
+            canvasGroupResetValues::restore(*g);
+    CGL.clear();
+}
+
 void DragHandleDrags::OnDrag(DragPanel& handle, engine::PointerEvent& data)
 {
     if (&handle != touched_.get() || data.pointerId != pointerId_)
@@ -304,10 +319,7 @@ void DragHandleDrags::OnDrag(DragPanel& handle, engine::PointerEvent& data)
 void DragHandleDrags::release(DragPanel& handle)
 {
     handle.isActive = false;
-    for (auto& group : CGL)
-        if (engine::ui::CanvasGroup* g = group.get())
-            g->blocksRaycasts = true;
-    CGL.clear();
+    restoreGroups();
     for (auto& mark : handle.DSAPList)
         if (DragSetAsNewParent* m = mark.get())
             m->setNewParentAllowed = true;
@@ -332,13 +344,14 @@ void DragHandleDrags::OnEndDrag(DragPanel& handle, engine::PointerEvent& data)
     }
     engine::RectTransform* rect = mover->getPanelRectTranform();
     templateGlobalManager* manager = templateGlobalManager::TGMStatic.load();
+    const bool window = rect && isWindow(*rect->object());
     if (rect && manager) {
-        const ctrlType CT = manager->getControlData(rect->object())->type;
-        resetSizeOfSquareLockedControls(*rect, CT);
+        if (!window)
+            resetSizeOfSquareLockedControls(*rect, manager->getControlData(rect->object())->type);
         manager->SetAnchor(*rect);
     }
     manager_.EndDrag();
-    if (rect)
+    if (rect && !window)
         giveDefaultBlock(*rect->object());
     release(*mover);
 }
@@ -348,10 +361,7 @@ void DragHandleDrags::abort()
     if (DragPanel* mover = active_.get())
         release(*mover);
     else {
-        for (auto& group : CGL)
-            if (engine::ui::CanvasGroup* g = group.get())
-                g->blocksRaycasts = true;
-        CGL.clear();
+        restoreGroups();
         active_ = {};
         touched_ = {};
         dragging_ = false;

@@ -1,12 +1,15 @@
 // Drags on control handles through the pointer: drops, default blocks, and drags cut short.
 #include "controls/DragPanel.h"
 
+#include "controls/AcceleroAngle.h"
 #include "controls/DragSetAsNewParent.h"
 #include "controls/PanelExtendedFunc.h"
 #include "editmode/DragHandleDrags.h"
 #include "editmode/DragManager.h"
 #include "editmode/pointerManager.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "tests/support/EditModeScene.h"
@@ -276,6 +279,74 @@ TEST(HandleDrags, APressUnderAnotherHandleMovesTheOneOnTop)
     EXPECT_EQ(panelGO->transform().position(), panelAt) << "the covered panel stays";
     EXPECT_EQ(buttonGO->parent(), contentOf(s.control(3)));
     expectIdle(s, panelGO);
+}
+
+} // namespace
+
+namespace {
+
+// After a drag a canvas group goes back to the values its part gave it: the tilt control's
+// bars keep letting presses through to the control, so it can be moved by them again.
+TEST(HandleDrags, CanvasGroupsGetTheirOwnValuesBackAfterADrag)
+{
+    EditModeScene s;
+    auto tilt = livetest::control(1, ctrlType::ACCELERO, -1);
+    tilt->anchMin = { 0.1f, 0.2f };
+    tilt->anchMax = { 0.4f, 0.5f };
+    s.load(livetest::projectOf({ tilt }, {}));
+    s.switchEditMode(true);
+    engine::SceneObject* control = s.control(1);
+    ASSERT_NE(control, nullptr);
+    auto* angle = control->getComponent<AcceleroAngle>();
+    ASSERT_NE(angle, nullptr);
+    engine::SceneObject* bar = angle->sliderX->object();
+    auto* group = bar->getComponent<engine::ui::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    ASSERT_FALSE(group->blocksRaycasts);
+
+    s.input().drag(centreOf(*control), centreOf(*control) + glm::vec2(80, 0), 6);
+    s.step();
+    EXPECT_FALSE(group->blocksRaycasts) << "the bar lets presses through again";
+    EXPECT_FALSE(s.drags().dragOn());
+
+    // Picked up by the bar this time.
+    const glm::vec3 before = control->transform().position();
+    s.input().drag(centreOf(*bar), centreOf(*bar) + glm::vec2(0, 60), 6);
+    s.step();
+    EXPECT_NE(control->transform().position(), before);
+}
+
+// The palette window moves by its handle, but never goes into a screen or panel and never
+// becomes a control; its entries can be picked up after as before.
+TEST(HandleDrags, ThePaletteWindowMovesButNeverChangesParentOrGetsABlock)
+{
+    EditModeScene s;
+    engine::SceneObject* window = s.palette();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->activeInHierarchy());
+    engine::SceneObject* area = window->parent();
+    engine::SceneObject* title = window->findChild("Title");
+    ASSERT_NE(title, nullptr);
+    const glm::vec3 before = window->transform().position();
+    // Over the project's panel, where a control would go in.
+    const glm::vec2 over = centreOf(*s.control(EditModeScene::panelID));
+    const int IDs = static_cast<int>(s.manager().getNewID());
+    s.input().drag(centreOf(*title), over, 8);
+    s.step();
+    EXPECT_EQ(window->parent(), area);
+    EXPECT_NE(window->transform().position(), before);
+    EXPECT_FALSE(s.drags().dragOn());
+    EXPECT_FALSE(pointerManager::scanObject);
+    EXPECT_FALSE(s.logged("does not have the Edit script"));
+    EXPECT_EQ(s.manager().getNewID(), IDs + 1) << "no control was made";
+
+    engine::SceneObject* entry = s.showEntry(ctrlType::BUTTON);
+    ASSERT_NE(entry, nullptr);
+    engine::SceneObject* screen = s.scene().find("Canvas/allView/Screen1Panel");
+    const glm::vec2 empty = glm::vec2(screen->rectTransform()->worldCorners()[0]) + glm::vec2(60, 60);
+    s.input().drag(centreOf(*entry), empty, 6);
+    s.step();
+    EXPECT_EQ(entry->parent(), screen);
 }
 
 } // namespace
