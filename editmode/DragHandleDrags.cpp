@@ -5,6 +5,7 @@
 #include "actions/model/actionBlock.h"
 #include "controls/DragPanel.h"
 #include "controls/Edit.h"
+#include "controls/MultiSwitchRenderer.h"
 #include "controls/PanelExtendedFunc.h"
 #include "controls/ScreenManager.h"
 #include "controls/Slider2D.h"
@@ -64,6 +65,36 @@ bool drawnAbove(const engine::SceneObject* a, const engine::SceneObject* b)
     if (i == 0 || i >= pathA.size() || i >= pathB.size())
         return false; // one inside the other, or different roots
     return pathA[i]->siblingIndex() > pathB[i]->siblingIndex();
+}
+
+// The positions of a switch dropped from the palette become controls of the project: each
+// is registered with its record when it is not yet, takes a fresh ID (the palette may have
+// made it before a load started the counter again) and a default block when its own is not
+// one of the project's (made for the project loaded before, or hidden, so never told of the
+// drop on which shown positions make theirs).
+void registerSwitchPositions(templateGlobalManager& manager, engine::SceneObject& entry)
+{
+    for (MultiSwitchPsotionScript* position : entry.getComponentsInChildren<MultiSwitchPsotionScript>(true)) {
+        DragPanel* handle = position->DP.get();
+        engine::RectTransform* rect = handle ? handle->getPanelRectTranform() : nullptr;
+        if (!rect)
+            continue;
+        engine::SceneObject* o = rect->object();
+        const templateGlobalManager::GOInfos* known = manager.getFullControlData(o);
+        std::shared_ptr<networkLayer::templateCtrl> record = known ? known->data : position->ctrlData;
+        if (!record || record->type != ctrlType::MULTI_SWITCH_POSITION)
+            continue;
+        const std::int32_t ID = manager.getNewID();
+        if (ID < 0)
+            continue;
+        record->ID = ID;
+        if (!known)
+            manager.registerControl(o, record);
+        if (!manager.getActionBlock(record->actionBlockID)) {
+            record->actionBlockID = -1;
+            manager.giveDefaultActionBlock(*record);
+        }
+    }
 }
 
 // The property window and the palette window: moved by their handles, never controls.
@@ -211,6 +242,7 @@ DragPanel* DragHandleDrags::dropFromPalette(DragPanel& handle, engine::PointerEv
 
     manager->registerControl(entry, record);
     manager->updateCtrlTemplateData(entry, clone, copy);
+    registerSwitchPositions(*manager, *entry);
     handle.OnNotTamplateAnymore();
     auto marks = entry->getComponentsInChildren<DragSetAsNewParent>(true);
     if (!marks.empty())

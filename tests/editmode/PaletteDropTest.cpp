@@ -2,6 +2,7 @@
 #include "actions/ISelectorDialog.h"
 #include "controls/DragPanel.h"
 #include "controls/Edit.h"
+#include "controls/MultiSwitchRenderer.h"
 #include "controls/PaletteGrip.h"
 #include "controls/PanelExtendedFunc.h"
 #include "editmode/DragHandleDrags.h"
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <limits>
+#include <set>
 #include <thread>
 
 namespace {
@@ -359,6 +361,58 @@ TEST(PaletteDrops, EveryEntryOfThePaletteCanBeDraggedOutOntoTheScreen)
         placed->destroy();
         d.s.step();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The palette's switch keeps its positions through a project load, and a drop registers
+// them with IDs of their own and blocks of the loaded project.
+TEST(PaletteDrops, ASwitchDroppedAfterAProjectLoadRegistersItsPositions)
+{
+    EditModeScene s;
+    s.manager().addCtrlTemplate(EditModeScene::paletteRecord(ctrlType::MULTI_SWITCH_POSITION), nullptr);
+    s.manager().addCtrlTemplate(EditModeScene::paletteRecord(ctrlType::MULTI_SWITCH_RENDERER), nullptr);
+    engine::SceneObject* entry = s.showEntry(ctrlType::MULTI_SWITCH_RENDERER);
+    ASSERT_NE(entry, nullptr);
+    engine::SceneObject* list = entry->getComponent<MultiSwitchRenderer>()->multiSwitchPosListRT->object();
+    ASSERT_EQ(list->childCount(), 2);
+
+    auto project = livetest::projectOf(
+        { livetest::control(1, ctrlType::BUTTON, -1), livetest::control(2, ctrlType::BUTTON, -1),
+            livetest::control(3, ctrlType::BUTTON, -1) },
+        {});
+    project->type = networkLayer::templateType::VIRTUAL_JOYSTICK;
+    s.load(project);
+    s.switchEditMode(true);
+    ASSERT_EQ(list->childCount(), 2) << "the load leaves the palette's positions alone";
+
+    engine::SceneObject* screen = s.scene().find("Canvas/allView/Screen1Panel");
+    s.showEntry(ctrlType::MULTI_SWITCH_RENDERER);
+    const glm::vec2 to = glm::vec2(screen->rectTransform()->worldCorners()[0]) + glm::vec2(150, 150);
+    s.input().drag(centreOf(*entry->getComponent<MultiSwitchRenderer>()->dragPanelScript->object()), to, 6);
+    s.step(2);
+    ASSERT_EQ(entry->parent(), screen);
+    ASSERT_EQ(list->childCount(), 2);
+    std::set<std::int32_t> IDs;
+    for (const auto& registered : s.manager().allGOList)
+        if (registered.GO)
+            IDs.insert(registered.data->ID);
+    std::set<std::int32_t> positionIDs;
+    for (engine::SceneObject* position : list->children()) {
+        SCOPED_TRACE(position->siblingIndex());
+        ASSERT_TRUE(s.manager().isRegisteredControl(position));
+        std::shared_ptr<networkLayer::templateCtrl> record = s.manager().getControlData(position);
+        EXPECT_EQ(record->type, ctrlType::MULTI_SWITCH_POSITION);
+        positionIDs.insert(record->ID);
+        EXPECT_NE(s.manager().getActionBlock(record->actionBlockID), nullptr);
+    }
+    EXPECT_EQ(positionIDs.size(), 2u);
+    std::size_t registered = 0;
+    for (const auto& e : s.manager().allGOList)
+        registered += e.GO ? 1 : 0;
+    EXPECT_EQ(IDs.size(), registered) << "no two registered controls share an ID";
 }
 
 } // namespace
