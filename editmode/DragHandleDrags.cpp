@@ -18,6 +18,7 @@
 #include "engine/ui/Toggle.h"
 #include "link/multiThreadManager.h"
 #include "project/templateGlobalManager.h"
+#include "shell/IEditModeServices.h"
 #include "shell/MessageBoxScript.h"
 
 #include <cmath>
@@ -319,6 +320,8 @@ void DragHandleDrags::begin(DragPanel& handle, engine::PointerEvent& data)
         }
     handle.isActive = true;
     dragging_ = true;
+    if (auto windows = shell::IEditModeWindows::instance.load())
+        windows->disableSlider2DEditPanel(*control);
     active_ = engine::Handle<DragPanel>(&handle);
     manager_.allowSetParent = handle.allowSetParent;
     manager_.currentObjectToggle(handle.toggle.get());

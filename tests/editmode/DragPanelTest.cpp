@@ -13,6 +13,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "tests/support/EditModeScene.h"
+#include "tests/support/EditModeWindowsDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -347,6 +348,35 @@ TEST(HandleDrags, ThePaletteWindowMovesButNeverChangesParentOrGetsABlock)
     s.input().drag(centreOf(*entry), empty, 6);
     s.step();
     EXPECT_EQ(entry->parent(), screen);
+}
+
+} // namespace
+
+namespace {
+
+// Every drag begins by closing the 2D-slider edit panel of the control it moves, palette
+// drops included; without the windows installed it just goes on.
+TEST(HandleDrags, ADragClosesTheTwoAxisSliderPanelOfTheControlItMoves)
+{
+    EditModeScene s;
+    auto windows = std::make_shared<testsupport::EditModeWindowsDouble>();
+    shell::IEditModeWindows::instance.install(windows);
+    engine::SceneObject* button = s.control(EditModeScene::buttonID);
+    s.input().drag(centreOf(*button), centreOf(*button) + glm::vec2(60, 40), 6);
+    s.step();
+    ASSERT_EQ(windows->panelsClosedFor.size(), 1u);
+    EXPECT_EQ(windows->panelsClosedFor[0].get(), button);
+
+    engine::SceneObject* entry = s.showEntry(ctrlType::SLIDER_2D);
+    ASSERT_NE(entry, nullptr);
+    engine::SceneObject* screen = s.scene().find("Canvas/allView/Screen1Panel");
+    s.input().drag(
+        centreOf(*entry), glm::vec2(screen->rectTransform()->worldCorners()[0]) + glm::vec2(150, 150), 6);
+    s.step();
+    ASSERT_EQ(entry->parent(), screen);
+    ASSERT_EQ(windows->panelsClosedFor.size(), 2u);
+    EXPECT_EQ(windows->panelsClosedFor[1].get(), entry);
+    shell::IEditModeWindows::instance.install(nullptr);
 }
 
 } // namespace
