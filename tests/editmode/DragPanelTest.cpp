@@ -380,3 +380,92 @@ TEST(HandleDrags, ADragClosesTheTwoAxisSliderPanelOfTheControlItMoves)
 }
 
 } // namespace
+
+namespace {
+
+// A panel stacking its children: dragging one of them over another only changes its place in
+// the order; a control entering it starts at the origin and is left to the layout.
+TEST(HandleDrags, InAStackingPanelADragOnlyReordersAndAnEnteringControlStartsAtTheOrigin)
+{
+    EditModeScene s;
+    auto panel = livetest::control(2, ctrlType::PANEL, -1);
+    panel->anchMin = { 0.3f, 0.1f };
+    panel->anchMax = { 0.6f, 0.9f };
+    panel->panelVerticalStack = true;
+    std::vector<std::shared_ptr<networkLayer::templateCtrl>> records { panel };
+    for (std::int32_t ID : { 3, 4, 5 }) {
+        auto button = livetest::control(ID, ctrlType::BUTTON, -1);
+        button->onPanelID = 2;
+        button->childPos = ID - 3;
+        records.push_back(button);
+    }
+    auto loose = livetest::control(6, ctrlType::BUTTON, -1);
+    loose->anchMin = { 0.02f, 0.02f };
+    loose->anchMax = { 0.15f, 0.12f };
+    records.push_back(loose);
+    s.load(livetest::projectOf(records, {}));
+    s.switchEditMode(true);
+    engine::SceneObject* content = contentOf(s.control(2));
+    ASSERT_TRUE(DragManager::parentLaysOutChildren(content));
+    engine::SceneObject* first = s.control(3);
+    ASSERT_EQ(first->parent(), content);
+    ASSERT_EQ(first->siblingIndex(), 0);
+    const glm::vec2 size = first->rectTransform()->rect().size;
+
+    // Held over the last one: first takes its place, and stays where the layout puts it.
+    const glm::vec2 from = centreOf(*first);
+    const glm::vec2 over = centreOf(*s.control(5)) + glm::vec2(7, 0);
+    s.input().press(from);
+    s.step();
+    for (int i = 1; i <= 6; ++i) {
+        s.input().move(from + (over - from) * (i / 6.0f));
+        s.step();
+    }
+    ASSERT_TRUE(s.drags().dragOn());
+    EXPECT_EQ(first->parent(), content);
+    EXPECT_EQ(first->siblingIndex(), 2);
+    EXPECT_NEAR(centreOf(*first).x, centreOf(*s.control(4)).x, 1e-3) << "in the column, not at the finger";
+    s.input().release();
+    s.step();
+    EXPECT_EQ(first->siblingIndex(), 2);
+    EXPECT_NEAR(first->rectTransform()->rect().width(), size.x, 1e-3);
+    EXPECT_NEAR(first->rectTransform()->rect().height(), size.y, 1e-3);
+
+    // Entering: the position is the origin until the layout's next pass.
+    engine::RectTransform* looseRect = s.control(6)->rectTransform();
+    s.drags().SetClickedObject(*looseRect, centreOf(*s.control(6)), nullptr);
+    s.drags().SetParentDrag(centreOf(*content), *content);
+    ASSERT_EQ(looseRect->object()->parent(), content);
+    EXPECT_EQ(looseRect->transform().localPosition(), glm::vec3(0));
+    s.drags().EndDrag();
+}
+
+// A control moved out of a rotated panel takes the panel's rotation onto the screen.
+TEST(HandleDrags, AControlMovedOutOfARotatedPanelTakesThePanelsRotation)
+{
+    EditModeScene s;
+    auto panel = livetest::control(2, ctrlType::PANEL, -1);
+    panel->anchMin = { 0.3f, 0.2f };
+    panel->anchMax = { 0.7f, 0.8f };
+    auto button = livetest::control(1, ctrlType::BUTTON, -1);
+    button->onPanelID = 2;
+    button->anchMin = { 0.3f, 0.3f };
+    button->anchMax = { 0.7f, 0.6f };
+    s.load(livetest::projectOf({ panel, button }, {}));
+    s.switchEditMode(true);
+    engine::SceneObject* panelGO = s.control(2);
+    const glm::quat turned = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1));
+    panelGO->transform().setLocalRotation(turned);
+    s.step();
+    engine::SceneObject* buttonGO = s.control(1);
+    ASSERT_EQ(buttonGO->parent(), contentOf(panelGO));
+    engine::SceneObject* screen = panelGO->parent();
+    const glm::vec2 empty = glm::vec2(screen->rectTransform()->worldCorners()[0]) + glm::vec2(60, 60);
+    s.input().drag(centreOf(*buttonGO), empty, 6);
+    s.step();
+    ASSERT_EQ(buttonGO->parent(), screen);
+    const glm::quat now = buttonGO->transform().localRotation();
+    EXPECT_NEAR(std::abs(glm::dot(now, turned)), 1.0f, 1e-4);
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "controls/MultiSwitchRenderer.h"
 #include "controls/PaletteGrip.h"
 #include "controls/PanelExtendedFunc.h"
+#include "controls/Slider2D.h"
 #include "editmode/DragHandleDrags.h"
 #include "editmode/DragManager.h"
 #include "tests/support/EditModeScene.h"
@@ -413,6 +414,61 @@ TEST(PaletteDrops, ASwitchDroppedAfterAProjectLoadRegistersItsPositions)
     for (const auto& e : s.manager().allGOList)
         registered += e.GO ? 1 : 0;
     EXPECT_EQ(IDs.size(), registered) << "no two registered controls share an ID";
+}
+
+} // namespace
+
+namespace {
+
+// Without a project a palette drag only says so: no control, no identifier, no drag.
+TEST(PaletteDrops, WithoutAProjectAnEntryOnlyShowsTheNoProjectMessage)
+{
+    Drop d(networkLayer::templateType::KEYBOARD);
+    d.s.manager().clearCurrentTemplate();
+    d.s.step();
+    ASSERT_FALSE(d.s.manager().isTemplateLoaded());
+    engine::SceneObject* entry = d.s.paletteEntry(ctrlType::BUTTON);
+    ASSERT_NE(entry, nullptr);
+    engine::SceneObject* list = entry->parent();
+    const std::int32_t next = d.s.manager().getNewID();
+    d.drop(ctrlType::BUTTON);
+    EXPECT_EQ(entry->parent(), list);
+    EXPECT_EQ(d.s.paletteEntry(ctrlType::BUTTON), entry);
+    EXPECT_FALSE(d.s.drags().dragOn());
+    EXPECT_EQ(d.s.manager().getNewID(), next + 1) << "no identifier was taken";
+    ASSERT_NE(d.s.topMessageBox(), nullptr);
+    EXPECT_EQ(uitest::ShellScene::messageOf(*d.s.topMessageBox()),
+        "No project is loaded. Please create or load a project before proceeding.");
+}
+
+} // namespace
+
+namespace {
+
+// A 2D pad dropped with a new block has read its final size: its rest point is where the
+// sizes after the drop put it.
+TEST(PaletteDrops, ATwoAxisPadReadsItsSizeAgainOnceItsBlockIsMade)
+{
+    Drop d(networkLayer::templateType::VIRTUAL_JOYSTICK);
+    shell::HardwareManager::gridOn = false;
+    engine::SceneObject* entry = d.s.paletteEntry(ctrlType::SLIDER_2D);
+    ASSERT_NE(entry, nullptr);
+    d.s.manager().getDataOfTemplateCtrl(entry)->templateRatio = 0.5f;
+    auto* pad = entry->getComponentInChildren<Slider2D>(true);
+    ASSERT_NE(pad, nullptr);
+    pad->setSpringCenterX(0.2f);
+    pad->setSpringCenterY(0.9f);
+    const glm::vec2 before = entry->rectTransform()->rect().size;
+    engine::Handle<engine::SceneObject> placed(d.drop(ctrlType::SLIDER_2D));
+    shell::HardwareManager::gridOn = true;
+    ASSERT_TRUE(placed);
+    ASSERT_EQ(placed->parent(), d.screen);
+    ASSERT_NE(placed->getComponent<Edit>()->ctrlData->actionBlockID, -1);
+    ASSERT_NE(placed->rectTransform()->rect().size, before);
+    const glm::vec2 rest = pad->restPosition();
+    pad->ActualiseSliderDim();
+    EXPECT_NEAR(rest.x, pad->restPosition().x, 1e-3);
+    EXPECT_NEAR(rest.y, pad->restPosition().y, 1e-3);
 }
 
 } // namespace
