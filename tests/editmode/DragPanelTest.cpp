@@ -469,3 +469,33 @@ TEST(HandleDrags, AControlMovedOutOfARotatedPanelTakesThePanelsRotation)
 }
 
 } // namespace
+
+namespace {
+
+// Placed controls whose parts take drags of their own move in edit mode when dragged by those
+// parts, as every other control does.
+TEST(HandleDrags, ControlsWhosePartsTakeDragsMoveWhenDraggedByThem)
+{
+    for (ctrlType type :
+        { ctrlType::SLIDER_1D, ctrlType::SLIDER_2D, ctrlType::POV, ctrlType::MULTI_AXIS_SLIDER,
+            ctrlType::GAUGE, ctrlType::PAD8, ctrlType::INVENTORY_BLOCKS, ctrlType::MOUSE_PAD }) {
+        SCOPED_TRACE(static_cast<int>(type));
+        EditModeScene s;
+        auto c = livetest::control(1, type, -1);
+        c->anchMin = { 0.2f, 0.2f };
+        c->anchMax = { 0.5f, 0.5f };
+        s.load(livetest::projectOf({ c }, {}));
+        s.switchEditMode(true);
+        engine::SceneObject* control = s.control(1);
+        ASSERT_NE(control, nullptr);
+        engine::SceneObject* screen = control->parent();
+        const glm::vec3 before = control->transform().position();
+        s.input().drag(centreOf(*control), centreOf(*control) + glm::vec2(100, 60), 6);
+        s.step();
+        EXPECT_GT(glm::length(control->transform().position() - before), 50.0f);
+        EXPECT_EQ(control->parent(), screen);
+        EXPECT_FALSE(s.drags().dragOn());
+    }
+}
+
+} // namespace
