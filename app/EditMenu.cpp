@@ -2,6 +2,7 @@
 #include "app/EditMenu.h"
 
 #include "app/PaletteView.h"
+#include "controls/DragPanel.h"
 #include "controls/screenManagerWindow.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -69,6 +70,8 @@ void buildEditMenu(engine::Scene& scene)
         widgets::windowLayer(*menu, shell::windowOrder::editMenu);
         menu->addComponent<engine::ui::Image>()->setColor({ 0.9f, 0.9f, 0.92f, 0.95f });
         menu->addComponent<shell::UISkin>()->type = shell::UISkin::skinType::TEMPLATE_PANEL;
+        // Dragged by its title and margins to another place; it never goes into a container.
+        menu->addComponent<DragPanel>()->allowSetParent = false;
         auto* title = widgets::text(scene, "Title", menu, "Edit", 24, engine::ui::TextAnchor::MiddleCenter);
         auto* titleRect = title->object()->rectTransform();
         titleRect->setAnchors({ 0, 1 }, { 1, 1 });

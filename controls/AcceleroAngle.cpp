@@ -2,6 +2,7 @@
 #include "controls/AcceleroAngle.h"
 
 #include "controls/Edit.h"
+#include "controls/canvasGroupResetValues.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
@@ -27,6 +28,13 @@ void letTouchesThrough(engine::ui::Slider* bar)
     if (!group)
         group = o->addComponent<engine::ui::CanvasGroup>();
     group->blocksRaycasts = false;
+    // And again after a drag in edit mode, which makes the control's groups block.
+    auto* values = o->getComponent<canvasGroupResetValues>();
+    if (!values)
+        values = o->addComponent<canvasGroupResetValues>();
+    values->InterractableValue = group->interactable;
+    values->BlockRaycastValue = false;
+    values->IgnoreParentGroupsValue = group->ignoreParentGroups;
 }
 
 } // namespace

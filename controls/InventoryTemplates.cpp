@@ -1,6 +1,7 @@
 // Building the inventory's objects.
 #include "controls/InventoryTemplates.h"
 
+#include "controls/EditDragRelay.h"
 #include "controls/ModelTemplates.h"
 #include "controls/inventoryBlock.h"
 #include "controls/inventoryButton.h"
@@ -55,6 +56,8 @@ shell::ObjectTemplate inventoryBlockTemplate()
         engine::SceneObject* view
             = stretched(scene, "ScrollView", root, { 0, 0 }, { 0.95f, 0.85f }, { 0.1f, 0.1f, 0.1f, 1 });
         auto* scroll = view->addComponent<engine::ui::ScrollRect>();
+        // In edit mode the drags on the view, the bar and the cells move the inventory.
+        view->addComponent<EditDragRelay>();
         engine::SceneObject* content = scene.createUiObject("Content", view);
         scroll->setContent(content->rectTransform());
         scroll->setViewport(view->rectTransform());
@@ -65,6 +68,7 @@ shell::ObjectTemplate inventoryBlockTemplate()
         // The bar and the view keep each other in step: the handle shows the visible share
         // of the cells, and dragging it scrolls them.
         auto* scrollbar = bar->addComponent<engine::ui::Scrollbar>();
+        bar->addComponent<EditDragRelay>();
         scrollbar->setHandleRect(handle->rectTransform());
         scrollbar->setDirection(engine::ui::Scrollbar::Direction::BottomToTop);
         scroll->setVerticalScrollbar(scrollbar);
@@ -96,6 +100,7 @@ shell::ObjectTemplate inventoryButtonTemplate()
         engine::SceneObject* root = scene.createUiObject("InventoryButton");
         auto* image = root->addComponent<engine::ui::Image>();
         auto* cell = root->addComponent<inventoryButton>();
+        root->addComponent<EditDragRelay>();
         cell->img = engine::Handle<engine::ui::Image>(image);
         return root;
     };

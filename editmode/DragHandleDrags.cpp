@@ -5,9 +5,11 @@
 #include "actions/model/actionBlock.h"
 #include "controls/DragPanel.h"
 #include "controls/Edit.h"
+#include "controls/MultiSwitchRenderer.h"
 #include "controls/PanelExtendedFunc.h"
 #include "controls/ScreenManager.h"
 #include "controls/Slider2D.h"
+#include "controls/canvasGroupResetValues.h"
 #include "editmode/DragManager.h"
 #include "editmode/ResizePanel.h"
 #include "engine/Log.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/Toggle.h"
 #include "link/multiThreadManager.h"
 #include "project/templateGlobalManager.h"
+#include "shell/IEditModeServices.h"
 #include "shell/MessageBoxScript.h"
 
 #include <cmath>
@@ -64,6 +67,42 @@ bool drawnAbove(const engine::SceneObject* a, const engine::SceneObject* b)
     if (i == 0 || i >= pathA.size() || i >= pathB.size())
         return false; // one inside the other, or different roots
     return pathA[i]->siblingIndex() > pathB[i]->siblingIndex();
+}
+
+// The positions of a switch dropped from the palette become controls of the project: each
+// is registered with its record when it is not yet, takes a fresh ID (the palette may have
+// made it before a load started the counter again) and a default block when its own is not
+// one of the project's (made for the project loaded before, or hidden, so never told of the
+// drop on which shown positions make theirs).
+void registerSwitchPositions(templateGlobalManager& manager, engine::SceneObject& entry)
+{
+    for (MultiSwitchPsotionScript* position : entry.getComponentsInChildren<MultiSwitchPsotionScript>(true)) {
+        DragPanel* handle = position->DP.get();
+        engine::RectTransform* rect = handle ? handle->getPanelRectTranform() : nullptr;
+        if (!rect)
+            continue;
+        engine::SceneObject* o = rect->object();
+        const templateGlobalManager::GOInfos* known = manager.getFullControlData(o);
+        std::shared_ptr<networkLayer::templateCtrl> record = known ? known->data : position->ctrlData;
+        if (!record || record->type != ctrlType::MULTI_SWITCH_POSITION)
+            continue;
+        const std::int32_t ID = manager.getNewID();
+        if (ID < 0)
+            continue;
+        record->ID = ID;
+        if (!known)
+            manager.registerControl(o, record);
+        if (!manager.getActionBlock(record->actionBlockID)) {
+            record->actionBlockID = -1;
+            manager.giveDefaultActionBlock(*record);
+        }
+    }
+}
+
+// The property window and the palette window: moved by their handles, never controls.
+bool isWindow(const engine::SceneObject& o)
+{
+    return o.name() == "TextEditPanel" || o.name() == "templatePanel" || o.name() == "TemplatePanel";
 }
 
 } // namespace
@@ -205,6 +244,7 @@ DragPanel* DragHandleDrags::dropFromPalette(DragPanel& handle, engine::PointerEv
 
     manager->registerControl(entry, record);
     manager->updateCtrlTemplateData(entry, clone, copy);
+    registerSwitchPositions(*manager, *entry);
     handle.OnNotTamplateAnymore();
     auto marks = entry->getComponentsInChildren<DragSetAsNewParent>(true);
     if (!marks.empty())
@@ -281,6 +321,8 @@ void DragHandleDrags::begin(DragPanel& handle, engine::PointerEvent& data)
         }
     handle.isActive = true;
     dragging_ = true;
+    if (auto windows = shell::IEditModeWindows::instance.load())
+        windows->disableSlider2DEditPanel(*control);
     active_ = engine::Handle<DragPanel>(&handle);
     manager_.allowSetParent = handle.allowSetParent;
     manager_.currentObjectToggle(handle.toggle.get());
@@ -290,6 +332,14 @@ void DragHandleDrags::begin(DragPanel& handle, engine::PointerEvent& data)
         group->blocksRaycasts = false;
         CGL.emplace_back(group);
     }
+}
+
+void DragHandleDrags::restoreGroups()
+{
+    for (auto& group : CGL)
+        if (engine::ui::CanvasGroup* g = group.get())
+            canvasGroupResetValues::restore(*g);
+    CGL.clear();
 }
 
 void DragHandleDrags::OnDrag(DragPanel& handle, engine::PointerEvent& data)
@@ -305,10 +355,7 @@ void DragHandleDrags::OnDrag(DragPanel& handle, engine::PointerEvent& data)
 void DragHandleDrags::release(DragPanel& handle)
 {
     handle.isActive = false;
-    for (auto& group : CGL)
-        if (engine::ui::CanvasGroup* g = group.get())
-            g->blocksRaycasts = true;
-    CGL.clear();
+    restoreGroups();
     for (auto& mark : handle.DSAPList)
         if (DragSetAsNewParent* m = mark.get())
             m->setNewParentAllowed = true;
@@ -341,13 +388,14 @@ void DragHandleDrags::OnEndDrag(DragPanel& handle, engine::PointerEvent& data)
                 resize->checkMinSize();
     engine::RectTransform* rect = mover->getPanelRectTranform();
     templateGlobalManager* manager = templateGlobalManager::TGMStatic.load();
+    const bool window = rect && isWindow(*rect->object());
     if (rect && manager) {
-        const ctrlType CT = manager->getControlData(rect->object())->type;
-        resetSizeOfSquareLockedControls(*rect, CT);
+        if (!window)
+            resetSizeOfSquareLockedControls(*rect, manager->getControlData(rect->object())->type);
         manager->SetAnchor(*rect);
     }
     manager_.EndDrag();
-    if (rect)
+    if (rect && !window)
         giveDefaultBlock(*rect->object());
     release(*mover);
 }
@@ -357,10 +405,7 @@ void DragHandleDrags::abort()
     if (DragPanel* mover = active_.get())
         release(*mover);
     else {
-        for (auto& group : CGL)
-            if (engine::ui::CanvasGroup* g = group.get())
-                g->blocksRaycasts = true;
-        CGL.clear();
+        restoreGroups();
         active_ = {};
         touched_ = {};
         dragging_ = false;

@@ -29,8 +29,10 @@ class DragManager;
 // first's control. A palette entry dragged out becomes the new control (checked before any
 // identifier is taken); an assembly entry stays and a new copy of its assembly is dragged. A drag on a placed
 // control goes to the handle drawn on top at the pointer, whose control's drop markers alone go off; every
-// end of a drag (dropped, or cut short by abort) switches them on again and makes the
-// control's canvas groups block pointer hits again. Main thread only.
+// end of a drag (dropped, or cut short by abort) switches them on again and puts the
+// control's canvas groups back (canvasGroupResetValues). The two windows with a handle, the
+// property window and the palette, are only moved: no square fit, no default block.
+// Main thread only.
 class DragHandleDrags : public IDragHandles {
 public:
     explicit DragHandleDrags(DragManager& manager)
@@ -65,6 +67,8 @@ private:
     DragPanel* handleOnTop(DragPanel& handle, glm::vec2 position);
     void begin(DragPanel& handle, engine::PointerEvent& data);
     void release(DragPanel& handle);
+    // The control's groups as they were meant to be after a drag (canvasGroupResetValues).
+    void restoreGroups();
     void giveDefaultBlock(engine::SceneObject& control);
     // Turns the palette entry under `handle` into a new control on the active screen and
     // puts a fresh copy in its place; null (logged) when the entry cannot become one.

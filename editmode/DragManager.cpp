@@ -5,6 +5,7 @@
 #include "controls/Edit.h"
 #include "controls/MultiAxisSlider.h"
 #include "controls/PanelExtendedFunc.h"
+#include "controls/Slider2D.h"
 #include "editmode/DragHandleDrags.h"
 #include "editmode/pointerManager.h"
 #include "engine/Rounding.h"
@@ -25,6 +26,30 @@ PanelExtendedFunc* panelOf(const engine::SceneObject* parent)
 {
     engine::SceneObject* holder = parent ? parent->parent() : nullptr;
     return holder ? holder->getComponent<PanelExtendedFunc>() : nullptr;
+}
+
+// The container whose content object is `parent` (a panel or 2D pad), else `parent` itself:
+// the content object turns with it.
+const engine::SceneObject* containerOf(const engine::SceneObject* parent)
+{
+    const engine::SceneObject* holder = parent->parent();
+    if (!holder)
+        return parent;
+    if (auto* panel = holder->getComponent<PanelExtendedFunc>(); panel && panel->contentPanel.get() == parent)
+        return holder;
+    if (auto* pad = holder->getComponent<Slider2D>(); pad && pad->thirdAxisPanel.get() == parent)
+        return holder;
+    return parent;
+}
+
+// The turn of the container that `parent` belongs to, relative to where it stands.
+glm::quat containerRotation(const engine::SceneObject* parent)
+{
+    const engine::SceneObject* container = containerOf(parent);
+    glm::quat q = parent->transform().localRotation();
+    if (container != parent)
+        q = container->transform().localRotation() * q;
+    return q;
 }
 
 bool usable(float v)
@@ -190,8 +215,9 @@ void DragManager::SetParentDrag(glm::vec2 position, engine::SceneObject& newPare
     // A control never goes into itself, whatever its markers say.
     if (newParent.isChildOf(controlGO))
         return;
+    // The rotation of the container it leaves, which for a panel sits above its content.
     const glm::quat oldRotation
-        = oldParent ? oldParent->transform().localRotation() : control->transform().localRotation();
+        = oldParent ? containerRotation(oldParent->object()) : control->transform().localRotation();
     controlGO->setParent(&newParent, true);
     control->transform().setLocalRotation(oldRotation);
     parentRectTransform = engine::Handle<engine::RectTransform>(newParent.rectTransform());

@@ -17,6 +17,7 @@ public:
     // The two-axis sliders' edit panels belong to their own editor, which brings these.
     void enterEditMode(engine::SceneObject&) override { }
     void leaveEditMode(engine::SceneObject&) override { }
+    void disableSlider2DEditPanel(engine::SceneObject&) override { }
     void ImportOldText() override;
 };
 

@@ -7,6 +7,7 @@
 #include "controls/MeshRendererQEV.h"
 #include "controls/MultiAxisSlider.h"
 #include "controls/POV.h"
+#include "controls/PaletteGrip.h"
 #include "controls/PanelExtendedFunc.h"
 #include "controls/Slider2D.h"
 #include "controls/SwapRenderingMode.h"
@@ -56,6 +57,8 @@ void templateGlobalManager::setTemplate(engine::SceneObject* GO, bool isTemplate
     for (DragPanel* handle : GO->getComponentsInChildren<DragPanel>(true)) {
         handle->isTemplate = isTemplate;
         engine::SceneObject* o = handle->object();
+        // Only the handle that moves the whole entry picks it up.
+        PaletteGrip::set(*o, isTemplate && handle->getPanelRectTranform() == GO->rectTransform());
         if (isTemplate) {
             if (auto* r = o->getComponent<engine::ui::GraphicRaycaster>())
                 o->removeComponentImmediate(r);

@@ -5,6 +5,7 @@
 #include "controls/DragPanel.h"
 #include "controls/DragSetAsNewParent.h"
 #include "controls/Edit.h"
+#include "controls/EditDragRelay.h"
 #include "controls/GaugesExtendedFunc.h"
 #include "controls/InventoryTemplates.h"
 #include "controls/ModelTemplates.h"
@@ -185,6 +186,7 @@ shell::ObjectTemplate sliderTemplate()
         root->addComponent<Edit>();
         auto* slider = widgets::slider(scene, "Slider", root);
         slider->object()->addComponent<sliderPointerRelay>();
+        slider->object()->addComponent<EditDragRelay>();
         ext->canvasGroup = slider->object()->addComponent<engine::ui::CanvasGroup>();
         stretchOver(slider->object());
         return root;
@@ -204,6 +206,7 @@ shell::ObjectTemplate gaugeTemplate()
         root->addComponent<Edit>();
         auto* slider = widgets::slider(scene, "Slider", root);
         slider->setInteractable(false);
+        slider->object()->addComponent<EditDragRelay>();
         stretchOver(slider->object());
         gauge->baseSlider = slider;
         return root;
@@ -229,6 +232,7 @@ shell::ObjectTemplate slider2DTemplate()
         pad->rectTransform()->setOffsetMax({ -10, -10 });
         image(pad, { 0.7f, 0.7f, 0.7f, 1 });
         auto* slider = pad->addComponent<Slider2D>();
+        pad->addComponent<EditDragRelay>();
         slider->canvasGroup = pad->addComponent<engine::ui::CanvasGroup>();
         engine::SceneObject* handle = widgets::panel(scene, "Handle", pad, glm::vec2(0.5f), glm::vec2(0.5f));
         handle->rectTransform()->setSizeDelta({ 60, 60 });
@@ -309,6 +313,7 @@ shell::ObjectTemplate povTemplate()
         hat->rectTransform()->setPivot({ 0, 1 });
         image(hat, glm::vec4(0));
         auto* pov = hat->addComponent<POV>();
+        hat->addComponent<EditDragRelay>();
         pov->canvasGroup = hat->addComponent<engine::ui::CanvasGroup>();
         hat->addComponent<Edit>();
         pov->middleRectrans = imagePart(
@@ -339,6 +344,7 @@ shell::ObjectTemplate multiAxisTemplate()
         // Clear, so that presses anywhere in the area reach the slider.
         image(area, glm::vec4(0));
         auto* axes = area->addComponent<MultiAxisSlider>();
+        area->addComponent<EditDragRelay>();
         axes->canvasGroup = area->addComponent<engine::ui::CanvasGroup>();
         area->addComponent<Edit>();
         // An equilateral triangle of side 240 around the centroid, corner 1 on top, corner 2
@@ -435,6 +441,7 @@ shell::ObjectTemplate pad8Template()
         area->rectTransform()->setPivot({ 0, 1 });
         image(area, glm::vec4(0));
         auto* pad = area->addComponent<Pad8>();
+        area->addComponent<EditDragRelay>();
         pad->canvasGroup = area->addComponent<engine::ui::CanvasGroup>();
         area->addComponent<Edit>();
         engine::SceneObject* middle
@@ -512,6 +519,7 @@ shell::ObjectTemplate mousePadTemplate()
             = imagePart(scene, "MouseZone", root, { 0.02f, 0.22f }, { 0.84f, 0.98f }, kDark);
         area->rectTransform()->setPivot({ 0, 1 });
         auto* zone = area->addComponent<MouseZone>();
+        area->addComponent<EditDragRelay>();
         zone->parentMousePad = pad;
         zone->mouseZoneRT = area->rectTransform();
         pad->mouseZone = zone;
@@ -520,6 +528,7 @@ shell::ObjectTemplate mousePadTemplate()
             scene, "ScrollBar", root, { 0.86f, 0.22f }, { 0.98f, 0.98f }, { 0.6f, 0.6f, 0.6f, 1 });
         strip->rectTransform()->setPivot({ 0, 1 });
         auto* wheel = strip->addComponent<mouseScroll>();
+        strip->addComponent<EditDragRelay>();
         wheel->parentMousePad = pad;
         wheel->scrollRT = strip->rectTransform();
         pad->scrollBar = strip->getComponent<engine::ui::Image>();

@@ -4,6 +4,7 @@
 #include "actions/actionServices.h"
 #include "connection/ILoadedProject.h"
 #include "connection/networkLayer.h"
+#include "controls/DragPanel.h"
 #include "controls/Edit.h"
 #include "controls/PanelExtendedFunc.h"
 #include "controls/ScreenButtonParam.h"
@@ -252,10 +253,18 @@ void templateGlobalManager::forceCloseEditWindows()
 
 void templateGlobalManager::destroyRegisteredObjects()
 {
+    // The positions of the palette's switch are registered but belong to the palette: they
+    // stay, with their records, for the switch's drop as a control.
+    std::vector<GOInfos> kept;
     for (GOInfos& entry : allGOList)
-        if (auto* o = entry.GO.get())
+        if (auto* o = entry.GO.get()) {
+            if (const auto* drag = o->getComponentInChildren<DragPanel>(true); drag && drag->isTemplate) {
+                kept.push_back(std::move(entry));
+                continue;
+            }
             o->destroy();
-    allGOList.clear();
+        }
+    allGOList = std::move(kept);
 }
 
 // ---- Loading.

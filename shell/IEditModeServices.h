@@ -35,6 +35,9 @@ public:
     // and both buttons are hidden.
     virtual void enterEditMode(engine::SceneObject& allView) = 0;
     virtual void leaveEditMode(engine::SceneObject& allView) = 0;
+    // Closes the edit panel of the first 2D slider in `control` (inactive ones included),
+    // if it has one; a drag of the control begins with it.
+    virtual void disableSlider2DEditPanel(engine::SceneObject& control) = 0;
 
     static inline installedInstance<IEditModeWindows> instance;
 };

@@ -1,4 +1,5 @@
 // Edit-mode drags: one frame of a drag across 200 controls and six panels, and a palette drop.
+#include "controls/DragPanel.h"
 #include "controls/Edit.h"
 #include "editmode/DragManager.h"
 #include "tests/support/EditModeScene.h"
@@ -86,8 +87,10 @@ void BM_DragFrameAcross200Controls(benchmark::State& state)
 }
 BENCHMARK(BM_DragFrameAcross200Controls)->Unit(benchmark::kMillisecond);
 
-// A palette button dragged onto screen 1 and dropped: begin, a move, and the end with its
-// default block, in a keyboard project.
+// A palette button dragged onto screen 1 and dropped, in a keyboard project: the handle's
+// begin (the new entry, the take-over), one move to the drop point and the end (the last
+// search, the anchors, the default block), timed alone; the frames between drops that lay
+// out the rest of the scene are not.
 void BM_PaletteDrop(benchmark::State& state)
 {
     EditModeScene s;
@@ -99,27 +102,42 @@ void BM_PaletteDrop(benchmark::State& state)
     engine::SceneObject* screen = s.scene().find("Canvas/allView/Screen1Panel");
     const auto corners = screen->rectTransform()->worldCorners();
     const glm::vec2 to { (corners[0].x + corners[2].x) / 2, corners[2].y - 20 };
+    std::vector<double> drops;
     for (auto _ : state) {
-        engine::SceneObject* entry = s.paletteEntry(ctrlType::BUTTON);
+        engine::SceneObject* entry = s.showEntry(ctrlType::BUTTON);
+        DragPanel* handle = entry ? entry->getComponent<DragPanel>() : nullptr;
+        if (!handle) {
+            state.SkipWithError("no palette button");
+            break;
+        }
         engine::SceneObject* list = entry->parent();
-        const glm::vec2 from = centreOf(*entry);
-        s.input().press(from);
-        s.step();
-        s.input().move(from + (to - from) * 0.5f);
-        s.step();
-        s.input().release(to);
-        s.step();
-        state.PauseTiming();
+        engine::PointerEvent down;
+        down.position = down.pressPosition = centreOf(*entry);
+        down.dragging = true;
+        engine::PointerEvent there = down;
+        there.position = to;
+        const auto start = std::chrono::steady_clock::now();
+        handle->onBeginDrag(down);
+        handle->onDrag(there);
+        handle->onEndDrag(there);
+        const double seconds
+            = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        drops.push_back(seconds * 1000);
         if (entry->parent() == list || entry->getComponent<Edit>()->ctrlData->actionBlockID == -1) {
             state.SkipWithError("the entry was not dropped with its block");
             break;
         }
         entry->destroy();
-        s.step();
-        state.ResumeTiming();
+        s.step(2);
+    }
+    std::sort(drops.begin(), drops.end());
+    if (!drops.empty()) {
+        state.counters["median_ms"] = drops[drops.size() / 2];
+        state.counters["p99_ms"] = drops[std::min(drops.size() - 1, drops.size() * 99 / 100)];
     }
 }
-BENCHMARK(BM_PaletteDrop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaletteDrop)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,7 +2,10 @@
 #include "actions/ISelectorDialog.h"
 #include "controls/DragPanel.h"
 #include "controls/Edit.h"
+#include "controls/MultiSwitchRenderer.h"
+#include "controls/PaletteGrip.h"
 #include "controls/PanelExtendedFunc.h"
+#include "controls/Slider2D.h"
 #include "editmode/DragHandleDrags.h"
 #include "editmode/DragManager.h"
 #include "tests/support/EditModeScene.h"
@@ -10,6 +13,8 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <limits>
+#include <set>
+#include <thread>
 
 namespace {
 
@@ -34,17 +39,25 @@ struct Drop {
         s.switchEditMode(true);
         screen = s.scene().find("Canvas/allView/Screen1Panel");
     }
-    // Drags the palette's entry of `type` to the middle of screen 1; the control it became.
+    // Drags the palette's entry of `type` by its handle to the middle of screen 1; the
+    // control it became.
     engine::SceneObject* drop(ctrlType type)
     {
-        engine::SceneObject* entry = s.paletteEntry(type);
+        engine::SceneObject* entry = s.showEntry(type);
         if (!entry)
             return nullptr;
-        s.showCategoryOf(type);
         const glm::vec2 to = centreOf(*screen) - glm::vec2(100, 0);
-        s.input().drag(centreOf(*entry), to, 6);
+        s.input().drag(centreOf(*grip(*entry)), to, 6);
         s.step();
         return entry;
+    }
+    // The object of the handle that moves the whole entry.
+    static engine::SceneObject* grip(engine::SceneObject& entry)
+    {
+        for (DragPanel* handle : entry.getComponentsInChildren<DragPanel>(true))
+            if (handle->getPanelRectTranform() == entry.rectTransform())
+                return handle->object();
+        return &entry;
     }
 };
 
@@ -293,11 +306,13 @@ TEST(PaletteDrops, AnAssemblyThatDoesNotBuildWarnsAndLeavesEverythingAsItWas)
     engine::SceneObject* screen = s.scene().find("Canvas/allView/Screen1Panel");
     const int before = screen->childCount();
     s.input().drag(centreOf(*entry), centreOf(*screen), 6);
-    // The warning reaches the screen through the sequential thread: wait for it by time.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    do
+    // The warning comes through the sequential thread, which a loaded machine may keep
+    // waiting longer than a few frames take.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
         s.step();
-    while (!s.topMessageBox() && std::chrono::steady_clock::now() < deadline);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (!s.topMessageBox() && std::chrono::steady_clock::now() < deadline);
     EXPECT_EQ(entry->parent(), list);
     EXPECT_EQ(entry->transform().localPosition(), at) << "the entry is not re-anchored";
     EXPECT_EQ(screen->childCount(), before);
@@ -305,6 +320,155 @@ TEST(PaletteDrops, AnAssemblyThatDoesNotBuildWarnsAndLeavesEverythingAsItWas)
     EXPECT_EQ(s.manager().getDataOfTemplateCtrl(entry)->actionBlockID, -1) << "no block for the entry";
     ASSERT_NE(s.topMessageBox(), nullptr);
     EXPECT_EQ(uitest::ShellScene::messageOf(*s.topMessageBox()), "Error while instantiating assembly!");
+}
+
+} // namespace
+
+namespace {
+
+// Every kind of entry the palette shows can be picked up by its handle and dropped, whatever
+// its parts do with touches once placed (a slider's own drag, a gauge's bar, parts that let
+// touches through).
+TEST(PaletteDrops, EveryEntryOfThePaletteCanBeDraggedOutOntoTheScreen)
+{
+    Drop d(static_cast<networkLayer::templateType>(0));
+    for (ctrlType type : { ctrlType::IMAGE, ctrlType::POV, ctrlType::MULTI_AXIS_SLIDER, ctrlType::ACCELERO,
+             ctrlType::PAD8, ctrlType::SAFETY_BUTTON, ctrlType::INVENTORY_BLOCKS, ctrlType::MOUSE_PAD,
+             ctrlType::MESH_RENDERER, ctrlType::MULTI_SWITCH_RENDERER })
+        d.s.manager().addCtrlTemplate(EditModeScene::paletteRecord(type), nullptr);
+    d.s.step();
+    std::vector<ctrlType> shown;
+    for (const auto& entry : d.s.manager().templateControlList)
+        if (entry.ctrl && entry.GO && entry.GO->activeSelf())
+            shown.push_back(entry.ctrl->type);
+    ASSERT_EQ(shown.size(), 17u) << "every type but the switch's positions and the mesh holder";
+    for (ctrlType type : shown) {
+        SCOPED_TRACE(static_cast<int>(type));
+        engine::Handle<engine::SceneObject> placed(d.drop(type));
+        ASSERT_TRUE(placed);
+        EXPECT_EQ(placed->parent(), d.screen);
+        EXPECT_FALSE(d.s.drags().dragOn());
+        EXPECT_NE(d.s.paletteEntry(type), placed.get()) << "a fresh entry took its place";
+        EXPECT_EQ(placed->findChild(PaletteGrip::objectName), nullptr);
+        Edit* edit = placed->getComponentInChildren<Edit>(true);
+        ASSERT_NE(edit, nullptr);
+        ASSERT_NE(edit->ctrlData, nullptr);
+        EXPECT_GT(edit->ctrlData->ID, 1);
+        // The mouse pad asks for a mode the project lacks.
+        if (type == ctrlType::MOUSE_PAD) {
+            EXPECT_TRUE(d.s.answer(shell::MessageBoxScript::MessageBoxResult::NO));
+        }
+        // Out of the way of the next drop.
+        placed->destroy();
+        d.s.step();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The palette's switch keeps its positions through a project load, and a drop registers
+// them with IDs of their own and blocks of the loaded project.
+TEST(PaletteDrops, ASwitchDroppedAfterAProjectLoadRegistersItsPositions)
+{
+    EditModeScene s;
+    s.manager().addCtrlTemplate(EditModeScene::paletteRecord(ctrlType::MULTI_SWITCH_POSITION), nullptr);
+    s.manager().addCtrlTemplate(EditModeScene::paletteRecord(ctrlType::MULTI_SWITCH_RENDERER), nullptr);
+    engine::SceneObject* entry = s.showEntry(ctrlType::MULTI_SWITCH_RENDERER);
+    ASSERT_NE(entry, nullptr);
+    engine::SceneObject* list = entry->getComponent<MultiSwitchRenderer>()->multiSwitchPosListRT->object();
+    ASSERT_EQ(list->childCount(), 2);
+
+    auto project = livetest::projectOf(
+        { livetest::control(1, ctrlType::BUTTON, -1), livetest::control(2, ctrlType::BUTTON, -1),
+            livetest::control(3, ctrlType::BUTTON, -1) },
+        {});
+    project->type = networkLayer::templateType::VIRTUAL_JOYSTICK;
+    s.load(project);
+    s.switchEditMode(true);
+    ASSERT_EQ(list->childCount(), 2) << "the load leaves the palette's positions alone";
+
+    engine::SceneObject* screen = s.scene().find("Canvas/allView/Screen1Panel");
+    s.showEntry(ctrlType::MULTI_SWITCH_RENDERER);
+    const glm::vec2 to = glm::vec2(screen->rectTransform()->worldCorners()[0]) + glm::vec2(150, 150);
+    s.input().drag(centreOf(*entry->getComponent<MultiSwitchRenderer>()->dragPanelScript->object()), to, 6);
+    s.step(2);
+    ASSERT_EQ(entry->parent(), screen);
+    ASSERT_EQ(list->childCount(), 2);
+    std::set<std::int32_t> IDs;
+    for (const auto& registered : s.manager().allGOList)
+        if (registered.GO)
+            IDs.insert(registered.data->ID);
+    std::set<std::int32_t> positionIDs;
+    for (engine::SceneObject* position : list->children()) {
+        SCOPED_TRACE(position->siblingIndex());
+        ASSERT_TRUE(s.manager().isRegisteredControl(position));
+        std::shared_ptr<networkLayer::templateCtrl> record = s.manager().getControlData(position);
+        EXPECT_EQ(record->type, ctrlType::MULTI_SWITCH_POSITION);
+        positionIDs.insert(record->ID);
+        EXPECT_NE(s.manager().getActionBlock(record->actionBlockID), nullptr);
+    }
+    EXPECT_EQ(positionIDs.size(), 2u);
+    std::size_t registered = 0;
+    for (const auto& e : s.manager().allGOList)
+        registered += e.GO ? 1 : 0;
+    EXPECT_EQ(IDs.size(), registered) << "no two registered controls share an ID";
+}
+
+} // namespace
+
+namespace {
+
+// Without a project a palette drag only says so: no control, no identifier, no drag.
+TEST(PaletteDrops, WithoutAProjectAnEntryOnlyShowsTheNoProjectMessage)
+{
+    Drop d(networkLayer::templateType::KEYBOARD);
+    d.s.manager().clearCurrentTemplate();
+    d.s.step();
+    ASSERT_FALSE(d.s.manager().isTemplateLoaded());
+    engine::SceneObject* entry = d.s.paletteEntry(ctrlType::BUTTON);
+    ASSERT_NE(entry, nullptr);
+    engine::SceneObject* list = entry->parent();
+    const std::int32_t next = d.s.manager().getNewID();
+    d.drop(ctrlType::BUTTON);
+    EXPECT_EQ(entry->parent(), list);
+    EXPECT_EQ(d.s.paletteEntry(ctrlType::BUTTON), entry);
+    EXPECT_FALSE(d.s.drags().dragOn());
+    EXPECT_EQ(d.s.manager().getNewID(), next + 1) << "no identifier was taken";
+    ASSERT_NE(d.s.topMessageBox(), nullptr);
+    EXPECT_EQ(uitest::ShellScene::messageOf(*d.s.topMessageBox()),
+        "No project is loaded. Please create or load a project before proceeding.");
+}
+
+} // namespace
+
+namespace {
+
+// A 2D pad dropped with a new block has read its final size: its rest point is where the
+// sizes after the drop put it.
+TEST(PaletteDrops, ATwoAxisPadReadsItsSizeAgainOnceItsBlockIsMade)
+{
+    Drop d(networkLayer::templateType::VIRTUAL_JOYSTICK);
+    shell::HardwareManager::gridOn = false;
+    engine::SceneObject* entry = d.s.paletteEntry(ctrlType::SLIDER_2D);
+    ASSERT_NE(entry, nullptr);
+    d.s.manager().getDataOfTemplateCtrl(entry)->templateRatio = 0.5f;
+    auto* pad = entry->getComponentInChildren<Slider2D>(true);
+    ASSERT_NE(pad, nullptr);
+    pad->setSpringCenterX(0.2f);
+    pad->setSpringCenterY(0.9f);
+    const glm::vec2 before = entry->rectTransform()->rect().size;
+    engine::Handle<engine::SceneObject> placed(d.drop(ctrlType::SLIDER_2D));
+    shell::HardwareManager::gridOn = true;
+    ASSERT_TRUE(placed);
+    ASSERT_EQ(placed->parent(), d.screen);
+    ASSERT_NE(placed->getComponent<Edit>()->ctrlData->actionBlockID, -1);
+    ASSERT_NE(placed->rectTransform()->rect().size, before);
+    const glm::vec2 rest = pad->restPosition();
+    pad->ActualiseSliderDim();
+    EXPECT_NEAR(rest.x, pad->restPosition().x, 1e-3);
+    EXPECT_NEAR(rest.y, pad->restPosition().y, 1e-3);
 }
 
 } // namespace

@@ -25,6 +25,7 @@ public:
     void forceCloseEditors() override { calls.push_back("forceClose"); }
     void enterEditMode(engine::SceneObject&) override { calls.push_back("slider2D.disable"); }
     void leaveEditMode(engine::SceneObject&) override { calls.push_back("slider2D.hideAll"); }
+    void disableSlider2DEditPanel(engine::SceneObject&) override { calls.push_back("slider2D.closePanel"); }
 };
 
 struct EditSwitch {

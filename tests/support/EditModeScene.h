@@ -6,6 +6,7 @@
 #include "controls/Edit.h"
 #include "editmode/DragManager.h"
 #include "editmode/ResizeHandles.h"
+#include "engine/ui/ScrollRect.h"
 #include "project/templateGlobalManager.h"
 #include "shell/HardwareManager.h"
 #include "shell/ShellSetup.h"
@@ -78,12 +79,34 @@ public:
     void showCategoryOf(ctrlType type)
     {
         engine::Handle<engine::SceneObject>* shown = manager().templatePanelOf(type);
-        for (ctrlType other : { ctrlType::BUTTON, ctrlType::SLIDER_1D, ctrlType::PANEL, ctrlType::POV,
-                 ctrlType::IMAGE, ctrlType::TEXT, ctrlType::GAUGE, ctrlType::PAD8 })
-            if (engine::Handle<engine::SceneObject>* panel = manager().templatePanelOf(other))
+        for (std::int32_t t = 1; t <= 19; ++t)
+            if (engine::Handle<engine::SceneObject>* panel
+                = manager().templatePanelOf(static_cast<ctrlType>(t)))
                 if (engine::SceneObject* o = panel->get())
                     o->setActive(shown && panel->get() == shown->get());
         step(2);
+    }
+
+    // Shows the category of `type` and scrolls the palette until its entry's centre is in
+    // view, where a finger can reach it; the entry (null when none).
+    engine::SceneObject* showEntry(ctrlType type)
+    {
+        showCategoryOf(type);
+        engine::SceneObject* entry = paletteEntry(type);
+        engine::ui::ScrollRect* scroll
+            = palette_ ? palette_->getComponentInChildren<engine::ui::ScrollRect>() : nullptr;
+        if (!entry || !scroll || !scroll->content())
+            return entry;
+        const auto view = scroll->viewport()->worldCorners();
+        const auto own = entry->rectTransform()->worldCorners();
+        engine::RectTransform* viewport = scroll->viewport();
+        std::optional<glm::vec2> want = viewport->screenPointToLocalPoint({ 0, (view[0].y + view[2].y) / 2 });
+        std::optional<glm::vec2> now = viewport->screenPointToLocalPoint({ 0, (own[0].y + own[2].y) / 2 });
+        if (want && now)
+            scroll->setContentAnchoredPosition(
+                scroll->content()->anchoredPosition() + glm::vec2(0, want->y - now->y));
+        step(2);
+        return entry;
     }
 
     static std::shared_ptr<networkLayer::templateCtrl> paletteRecord(ctrlType type)
