@@ -7,6 +7,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 
+#include <vector>
+
 void PaletteGrip::set(engine::SceneObject& handleObject, bool on)
 {
     engine::SceneObject* grip = nullptr;
@@ -38,7 +40,23 @@ void PaletteGrip::set(engine::SceneObject& handleObject, bool on)
 
 void PaletteGrip::update()
 {
+    // The grip stays above the entry's parts but below its resize handle, which takes the
+    // entry's corner and leaves a palette entry as it is.
     engine::SceneObject* parent = object()->parent();
-    if (parent && parent->child(parent->childCount() - 1) != object())
-        object()->setAsLastSibling();
+    if (!parent)
+        return;
+    std::vector<engine::SceneObject*> handles;
+    for (engine::SceneObject* child : parent->children())
+        if (child->name() == resizeHandleName)
+            handles.push_back(child);
+    const int n = parent->childCount();
+    const int k = static_cast<int>(handles.size());
+    bool inPlace = n > k && parent->child(n - k - 1) == object();
+    for (int i = 0; inPlace && i < k; ++i)
+        inPlace = parent->child(n - k + i) == handles[static_cast<std::size_t>(i)];
+    if (inPlace)
+        return;
+    object()->setAsLastSibling();
+    for (engine::SceneObject* handle : handles)
+        handle->setAsLastSibling();
 }
