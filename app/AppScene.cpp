@@ -9,6 +9,7 @@
 #include "controls/VideoClipLiraryQEV.h"
 #include "controls/VideoLoopManager.h"
 #include "controls/WebpManager.h"
+#include "editmode/ContextMenuTemplate.h"
 #include "editmode/DragManager.h"
 #include "editors/EditorTemplates.h"
 #include "engine/Scene.h"
@@ -42,8 +43,11 @@ shell::HardwareManager* buildAppScene(engine::Scene& scene)
         networkLayer::buildConnectionWindows(scene);
         project::buildProjectObjects(scene);
     });
-    if (shell::PrefabManager* prefabs = shell::PrefabManager::PMStatic.get())
+    if (shell::PrefabManager* prefabs = shell::PrefabManager::PMStatic.get()) {
         editors::installEditorTemplates(*prefabs);
+        // Every control built from here on opens the context menu in edit mode.
+        editmode::installContextMenu(*prefabs);
+    }
     // Each wiring step follows the components it connects (see SeamWiring.cpp).
     wiring->wireServices(scene);
     shell::GameSelectionManager::create(scene);
