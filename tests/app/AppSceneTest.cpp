@@ -26,6 +26,7 @@
 #include "controls/VideoLoopManager.h"
 #include "controls/WebpManager.h"
 #include "controls/screenManagerWindow.h"
+#include "editmode/ContextualMenuManager.h"
 #include "editmode/DragManager.h"
 #include "editors/EMTagsSelectorScript.h"
 #include "editors/ListSelectorScript.h"
@@ -40,6 +41,7 @@
 #include "link/multiThreadManager.h"
 #include "linkTestSupport.h"
 #include "project/ResourcesManager.h"
+#include "project/controlTemplates.h"
 #include "project/templateGlobalManager.h"
 #include "shell/GameSelectionManager.h"
 #include "shell/HardwareManager.h"
@@ -379,6 +381,33 @@ TEST_F(AppScene, EverySeamTheAppReadsIsSetOnceTheSceneHasStarted)
     // the project manager's editWindows and presetColors, Edit::contextualMenuParent.
     for (const auto& [name, set] : seams)
         ASSERT_TRUE(set) << name << " is not set once the app's scene has started";
+}
+
+// Every control the app builds opens the context menu in edit mode, and its bridge knows the
+// drag handle the menu reads.
+TEST_F(AppScene, EveryControlTemplatesBridgeOpensTheContextMenuAndKnowsItsDragHandle)
+{
+    AppStart app(folder);
+    shell::PrefabManager* prefabs = shell::PrefabManager::PMStatic.get();
+    ASSERT_NE(prefabs, nullptr);
+    for (shell::ObjectTemplate* t : project::controlTemplates(*prefabs)) {
+        ASSERT_TRUE(*t);
+        SCOPED_TRACE(t->name);
+        engine::SceneObject* root = t->instantiate(app.s.scene());
+        ASSERT_NE(root, nullptr);
+        for (Edit* edit : root->getComponentsInChildren<Edit>(true)) {
+            ASSERT_TRUE(edit->menuCont && *edit->menuCont);
+            if (DragPanel* handle = root->getComponent<DragPanel>()) {
+                EXPECT_EQ(edit->controlDragPanel.get(), handle);
+            }
+        }
+        root->destroyImmediate();
+    }
+    engine::SceneObject* button = prefabs->buttonPrefab.instantiate(app.s.scene());
+    engine::SceneObject* menu = button->getComponent<Edit>()->menuCont->instantiate(app.s.scene());
+    EXPECT_NE(menu->getComponent<ContextualMenuManager>(), nullptr);
+    menu->destroyImmediate();
+    button->destroyImmediate();
 }
 
 // A new keyboard control asks its kind in the app's picker: the question shows in a window of
