@@ -87,9 +87,10 @@ engine::SceneObject* buildMenu(engine::Scene& scene)
     rt->setAnchors(glm::vec2(0.5f), glm::vec2(0.5f));
     rt->setPivot({ 0, 1 });
     rt->setSizeDelta({ kWidth + 8, 400 });
-    // The canvas goes on a child: a canvas on a root object is fitted to the screen, and the
-    // menu is a root until the bridge puts it under "Canvas". Its order puts it above the
-    // controls it was opened on and the palette, whose entries open it too.
+    // The canvas goes on a child that the menu shows on its first frame: a canvas with none
+    // above it is fitted to the screen when it wakes, and until the bridge puts the menu under
+    // "Canvas" there is none above it. Its order puts it above the controls it was opened on
+    // and the palette, whose entries open it too.
     engine::SceneObject* content = widgets::panel(scene, "Content", root, glm::vec2(0), glm::vec2(1));
     widgets::windowLayer(*content, shell::windowOrder::window);
     content->addComponent<engine::ui::Image>()->setColor({ 0.85f, 0.85f, 0.88f, 0.97f });
@@ -141,6 +142,7 @@ engine::SceneObject* buildMenu(engine::Scene& scene)
             r->Delete();
     });
     manager->DeleteButton = del;
+    content->setActive(false);
     manager->deleteCtrlTemplateButton = button(
         scene, content, "deleteCtrlTemplateButton", "Delete template", m, call(&M::CallDeleteTemplate));
     return root;

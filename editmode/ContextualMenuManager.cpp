@@ -75,6 +75,9 @@ void ContextualMenuManager::start()
         if (engine::SceneObject* window = parent->findChild("TextEditPanel"))
             window->setActive(false);
     object()->setAsLastSibling();
+    // Woken only now, under the scene's canvas, so that its own canvas keeps the menu's shape.
+    if (engine::SceneObject* content = object()->findChild("Content"))
+        content->setActive(true);
 
     engine::SceneObject* selected = Edit::contextualMenuParent.get();
     if (!selected || selected->isDestroyPending()) {

@@ -803,6 +803,16 @@ TEST_F(AppScene, EveryWindowDrawsAndTakesTouchesAboveTheProjectsControls)
 
     ASSERT_TRUE(app.s.clickObject(app.find("Canvas/TopBar/EditButton")));
     app.s.step(2);
+    // In edit mode the control's context menu opens over it.
+    app.s.input().press(uitest::UiScene::centreOf(*cover.object), engine::mouseRightPointer);
+    app.s.step();
+    app.s.input().release(engine::mouseRightPointer);
+    app.s.step(2);
+    engine::SceneObject* menu = scene.find("Canvas/ContextualMenu");
+    ASSERT_NE(menu, nullptr);
+    expectEach(*menu, { "EditParamButton", "DuplicateButton", "LockRatioToggle", "DeleteButton" });
+    menu->destroy();
+    app.s.step();
     ASSERT_TRUE(app.s.click(app.editMenu(), "ParamButton"));
     app.s.step();
     shell::HardwareManager* settings = shell::HardwareManager::hMStatic.get();
