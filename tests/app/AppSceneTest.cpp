@@ -20,6 +20,7 @@
 #include "controls/Edit.h"
 #include "controls/LiveControlProject.h"
 #include "controls/MultiSwitchProject.h"
+#include "controls/MultiSwitchRenderer.h"
 #include "controls/PanelExtendedFunc.h"
 #include "controls/ScreenManager.h"
 #include "controls/ServerWarnings.h"
@@ -399,6 +400,10 @@ TEST_F(AppScene, EveryControlTemplatesBridgeOpensTheContextMenuAndKnowsItsDragHa
             ASSERT_TRUE(edit->menuCont && *edit->menuCont);
             if (DragPanel* handle = root->getComponent<DragPanel>()) {
                 EXPECT_EQ(edit->controlDragPanel.get(), handle);
+            }
+            if (auto* renderer = root->getComponent<MultiSwitchRenderer>()) {
+                EXPECT_EQ(edit->controlDragPanel.get(), renderer->dragPanelScript.get())
+                    << "the switch's strip";
             }
         }
         root->destroyImmediate();

@@ -252,6 +252,18 @@ TEST(ContextMenu, ARightClickAndAStillHeldTouchOpenTheSameMenuAtThePressPoint)
                 s.input().move(at + glm::vec2(s.engine().pointers().dragThreshold() / 2, 0), 0);
             },
             36, Menu::Opens },
+        { "touch cancelled", 0,
+            [](MenuScene& s, glm::vec2) {
+                s.step(5);
+                s.input().cancel(0);
+            },
+            36, Menu::None },
+        { "the control going", 0,
+            [](MenuScene& s, glm::vec2) {
+                s.step(5);
+                s.manager().removeControl(s.control(EditModeScene::buttonID));
+            },
+            36, Menu::None },
         { "pick mode", 0, [](MenuScene&, glm::vec2) { Edit::pickMode = true; }, 36, Menu::None },
         { "edit mode ending", 0, [](MenuScene& s, glm::vec2) { s.switchEditMode(false); }, 36, Menu::None },
     };
@@ -428,12 +440,18 @@ TEST(ContextMenu, LockRatioLongPressTakesTheBackgroundImagesRatio)
             false },
         { "menu closed before the second", networkLayer::resourceType::IMAGE_PNG,
             [](MenuScene& s) { s.menu()->destroyImmediate(); }, false },
+        { "control removed before the second", networkLayer::resourceType::IMAGE_PNG,
+            [](MenuScene& s) {
+                s.manager().removeControl(s.control(EditModeScene::buttonID));
+                s.step();
+            },
+            false },
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
         MenuScene s;
         dress(s, EditModeScene::buttonID, r.background, 200, 100);
-        engine::SceneObject* button = s.control(EditModeScene::buttonID);
+        engine::Handle<engine::SceneObject> button(s.control(EditModeScene::buttonID));
         std::shared_ptr<networkLayer::templateCtrl> record = button->getComponent<Edit>()->ctrlData;
         const glm::vec2 size = button->rectTransform()->rect().size;
         s.rightClick(*button);
@@ -445,7 +463,7 @@ TEST(ContextMenu, LockRatioLongPressTakesTheBackgroundImagesRatio)
         std::thread([&] { s.timers.fireRunning(); }).join();
         EXPECT_EQ(record->lockRatio, lockedBefore);
         s.step(2);
-        const glm::vec2 now = button->rectTransform()->rect().size;
+        const glm::vec2 now = button ? button->rectTransform()->rect().size : size;
         if (r.resized) {
             EXPECT_TRUE(record->lockRatio);
             EXPECT_FLOAT_EQ(record->templateRatio, 2.0f);
