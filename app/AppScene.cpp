@@ -10,6 +10,7 @@
 #include "controls/VideoClipLiraryQEV.h"
 #include "controls/VideoLoopManager.h"
 #include "controls/WebpManager.h"
+#include "editmode/ContextMenuTemplate.h"
 #include "editmode/DragManager.h"
 #include "editmode/EditTextPanel.h"
 #include "editmode/PropertyWindow.h"
@@ -50,6 +51,8 @@ shell::HardwareManager* buildAppScene(engine::Scene& scene)
     if (shell::PrefabManager* prefabs = shell::PrefabManager::PMStatic.get()) {
         editmode::installResizeHandles(*prefabs);
         editors::installEditorTemplates(*prefabs);
+        // Every control built from here on opens the context menu in edit mode.
+        editmode::installContextMenu(*prefabs);
     }
     // Each wiring step follows the components it connects (see SeamWiring.cpp).
     wiring->wireServices(scene);

@@ -28,7 +28,8 @@
 //   wireSettings:                IHardwareManager, the manager's MBS, grid, hardware and
 //                                templateSelect, shell::IScreenManager, the screens'
 //                                resetFPS, the top bar's buttons and progress bar,
-//                                IEditModeWindows, IPropertyWindow, the manager's editWindows
+//                                IEditModeWindows, IPropertyWindow, IControlResize, the manager's
+//                                editWindows
 //   buildColorPicker:            the manager's presetColors and presetColorPanel
 //
 // A component takes its own seams out in its onDestroy; the scene destroys its roots in
@@ -45,6 +46,7 @@
 #include "controls/LiveEditFlags.h"
 #include "controls/ScreenManager.h"
 #include "controls/ServerWarnings.h"
+#include "editmode/ControlResizeRules.h"
 #include "editmode/EditWindows.h"
 #include "engine/Canvas.h"
 #include "engine/Log.h"
@@ -275,6 +277,7 @@ void SeamWiring::wireSettings(engine::Scene& scene)
     auto editWindows = std::make_shared<editmode::EditWindows>();
     install(shell::IEditModeWindows::instance, editWindows);
     install(editmode::IPropertyWindow::instance, editWindows);
+    install(editmode::IControlResize::instance, std::make_shared<editmode::ControlResizeRules>());
     if (templateGlobalManager* manager = templateGlobalManager::TGMStatic.load())
         assign(*manager, manager->editWindows, editWindows);
     install(shell::IScreenManager::instance, std::make_shared<sceneScreenDefaults>());

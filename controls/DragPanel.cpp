@@ -1,8 +1,11 @@
 // The drag handle's hand-over of presses and releases to the control's bridge.
 #include "controls/DragPanel.h"
 
+#include "controls/Edit.h"
 #include "controls/IDragHandles.h"
 #include "engine/SceneObject.h"
+
+#include <utility>
 
 engine::RectTransform* DragPanel::getPanelRectTranform()
 {
@@ -15,18 +18,26 @@ engine::RectTransform* DragPanel::getPanelRectTranform()
 
 void DragPanel::onBeginDrag(engine::PointerEvent& data)
 {
+    // A press held until it opened the context menu moves nothing.
+    menuPress = Edit::pressOpenedMenu(data.pointerId);
+    if (menuPress)
+        return;
     if (IDragHandles* drags = IDragHandles::instance)
         drags->OnBeginDrag(*this, data);
 }
 
 void DragPanel::onDrag(engine::PointerEvent& data)
 {
+    if (menuPress)
+        return;
     if (IDragHandles* drags = IDragHandles::instance)
         drags->OnDrag(*this, data);
 }
 
 void DragPanel::onEndDrag(engine::PointerEvent& data)
 {
+    if (std::exchange(menuPress, false))
+        return;
     if (IDragHandles* drags = IDragHandles::instance)
         drags->OnEndDrag(*this, data);
 }

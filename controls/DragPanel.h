@@ -79,4 +79,6 @@ private:
     // Kept as the component it is, so a bridge destroyed meanwhile reads empty.
     engine::Handle<engine::Component> parentEdit;
     bool searched { false };
+    // The drag belongs to a press that opened the context menu: it is not handed on.
+    bool menuPress { false };
 };

@@ -15,6 +15,7 @@
 #include "controls/toggleButtonExtendedFunctions.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/PointerRouter.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "link/multiThreadManager.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 
 using networkLayer::actionTrigger;
 using networkLayer::ctrlType;
@@ -193,6 +195,9 @@ void Edit::onPointerDown(engine::PointerEvent& event)
 
 void Edit::onPointerUp(engine::PointerEvent& event)
 {
+    stopHold();
+    if (menuHoldPointer() == event.pointerId)
+        menuHoldPointer() = noPointer;
     // A press sent in play mode is released even when edit mode came on meanwhile.
     const bool owed = pushPressed || safetyButtonPressed;
     if (editMode && !owed)
@@ -229,6 +234,7 @@ void Edit::onPointerUp(engine::PointerEvent& event)
 
 void Edit::onDisable()
 {
+    stopHold();
     // A held button whose screen goes away gets no release event: send the owed one now.
     if (pushPressed)
         releasePush();
@@ -304,6 +310,9 @@ void Edit::OnValueChangedPad8(std::int32_t value)
 
 void Edit::editModePointerDown(engine::PointerEvent& event)
 {
+    stopHold();
+    if (menuHoldPointer() == event.pointerId)
+        menuHoldPointer() = noPointer;
     if (ctrlData) {
         if (IAssignmentPanel* panel = IAssignmentPanel::instance) {
             const bool twoUp = ctrlData->type == ctrlType::POV
@@ -322,6 +331,49 @@ void Edit::editModePointerDown(engine::PointerEvent& event)
     const bool dragging = IDragState::instance && IDragState::instance->dragOn();
     if (event.button == engine::PointerButton::Right && !dragging)
         openContextMenu(event);
+    else if (event.button == engine::PointerButton::Left && !dragging && !event.cancelled)
+        holdRoutine = startRoutine(watchHold(event));
+}
+
+void Edit::stopHold()
+{
+    if (holdRoutine)
+        stopRoutine(std::exchange(holdRoutine, 0));
+}
+
+bool Edit::holdStillOn(const engine::PointerEvent& press)
+{
+    engine::Engine* e = engine();
+    if (!e || !editMode || pickMode || !object()->activeInHierarchy())
+        return false;
+    engine::PointerRouter& pointers = e->pointers();
+    const engine::PointerEvent* now = pointers.pointer(press.pointerId);
+    // Another press of the same pointer is a press of its own.
+    if (!now || !pointers.isPressed(press.pointerId) || now->dragging || now->cancelled
+        || now->pressPosition != press.pressPosition)
+        return false;
+    if (glm::distance(now->position, press.pressPosition) >= pointers.dragThreshold())
+        return false;
+    return !(IDragState::instance && IDragState::instance->dragOn());
+}
+
+engine::Routine Edit::watchHold(engine::PointerEvent press)
+{
+    // Frames, not a timer thread: every check reads main-thread state.
+    const double due = engine()->time().unscaledTime() + menuHoldSeconds;
+    for (;;) {
+        co_await engine::nextFrame();
+        if (!holdStillOn(press)) {
+            holdRoutine = 0;
+            co_return;
+        }
+        // A hair of slack, so that 36 frames of 1/60 s count as 600 ms.
+        if (engine()->time().unscaledTime() >= due - 1e-6)
+            break;
+    }
+    holdRoutine = 0;
+    openContextMenu(press);
+    menuHoldPointer() = press.pointerId;
 }
 
 void Edit::openContextMenu(engine::PointerEvent& event)

@@ -3,6 +3,7 @@
 
 #include "actions/triggerArgs.h"
 #include "controls/ControlEditTarget.h"
+#include "controls/DragPanel.h"
 #include "documents/templateCtrl.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -39,6 +40,12 @@ public:
 // control's block, looked up when the event happens; in edit mode a press fills the
 // assignment panel, answers a pick, or (secondary button) opens the context menu.
 //
+// A touch has no secondary button: in edit mode a primary press held still on the control
+// for menuHoldSeconds opens the same menu at the press point. The hold is watched on the
+// main thread, frame by frame; a release, a cancel, a move past the drag threshold, a drag,
+// pick mode, edit mode ending or the control going ends the wait. The press that opened a
+// menu this way begins no drag (pressOpenedMenu).
+//
 // Every PRESSED queued for a push or safety button is paired with one RELEASED: at the
 // release, even when edit mode came on meanwhile (the block run waits for play mode), or
 // once when the held control is disabled, so the PC never keeps a button down.
@@ -60,6 +67,8 @@ public:
     // Selected instead of this object when the context menu opens.
     engine::Handle<engine::SceneObject> targetedContexMenuParent;
     engine::Handle<engine::SceneObject> canvas;
+    // The control's drag handle, set in the object template: the root's, a switch's strip.
+    engine::Handle<DragPanel> controlDragPanel;
     // A safety button's PRESSED went out and its RELEASED is owed.
     bool safetyButtonPressed { false };
     // Set by the safety-button part: presses count only while it is unlocked.
@@ -70,6 +79,12 @@ public:
     static inline std::atomic<bool> pickMode { false };
     // The control whose context menu or property window is open; main thread only.
     static inline engine::Handle<engine::SceneObject> contextualMenuParent;
+
+    // How long a primary press is held still before it opens the context menu.
+    static constexpr double menuHoldSeconds = 0.6;
+    // True while the press of that pointer which opened a menu by being held is still down;
+    // the drag handles then begin no drag for it. Main thread.
+    static bool pressOpenedMenu(int pointerId) { return menuHoldPointer() == pointerId; }
 
     static void setPickCallback(std::function<void(std::int32_t)> callback)
     {
@@ -110,6 +125,10 @@ private:
     void subscribe();
     void editModePointerDown(engine::PointerEvent& event);
     void openContextMenu(engine::PointerEvent& event);
+    void stopHold();
+    // Waits for the press to be held still long enough, then opens the menu.
+    engine::Routine watchHold(engine::PointerEvent press);
+    bool holdStillOn(const engine::PointerEvent& press);
     // Checks 2 to 4 of a value handler: the record is there, of that type, and in play mode.
     bool valueEventAllowed(networkLayer::ctrlType type);
     // Looks the block up now and runs or queues it; false when there is none.
@@ -120,6 +139,14 @@ private:
     std::vector<engine::ScopedConnection> connections;
     // The menu of the newest secondary press; its placement step skips a menu gone meanwhile.
     engine::Handle<engine::SceneObject> openMenu;
+    engine::RoutineId holdRoutine { 0 };
+
+    static constexpr int noPointer = -1000;
+    static int& menuHoldPointer()
+    {
+        static int pointer = noPointer;
+        return pointer;
+    }
 
     static std::mutex& pickCallbackLock()
     {

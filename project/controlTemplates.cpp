@@ -612,6 +612,27 @@ shell::ObjectTemplate multiSwitchPositionTemplate()
     return t;
 }
 
+// Tells the control's bridge its drag handle (a switch's strip, else the root's) and, when the
+// bridge sits below the root (hats, three-axis sliders, eight-way pads), that its menu and
+// property window are the root's: the root is what the registry holds.
+shell::ObjectTemplate withBridgeLinked(shell::ObjectTemplate t)
+{
+    if (!t)
+        return t;
+    t.build = [inner = std::move(t.build)](engine::Scene& scene) {
+        engine::SceneObject* root = inner(scene);
+        Edit* edit = root ? root->getComponentInChildren<Edit>(true) : nullptr;
+        if (!edit)
+            return root;
+        auto* renderer = root->getComponent<MultiSwitchRenderer>();
+        edit->controlDragPanel = renderer ? renderer->dragPanelScript : root->getComponent<DragPanel>();
+        if (edit->object() != root)
+            edit->targetedContexMenuParent = engine::Handle<engine::SceneObject>(root);
+        return root;
+    };
+    return t;
+}
+
 } // namespace
 
 // A widget's template made a control: its record's Edit, and the drag handle when the
@@ -656,6 +677,17 @@ void installControlTemplates(shell::PrefabManager& prefabs)
     prefabs.MultiSwitchPositionPrefab = multiSwitchPositionTemplate();
     prefabs.acceleroPrefab = acceleroTemplate();
     prefabs.mousePad = mousePadTemplate();
+    for (shell::ObjectTemplate* t : controlTemplates(prefabs))
+        *t = withBridgeLinked(std::move(*t));
+}
+
+std::vector<shell::ObjectTemplate*> controlTemplates(shell::PrefabManager& prefabs)
+{
+    return { &prefabs.buttonPrefab, &prefabs.togglePrefab, &prefabs.sliderPrefab, &prefabs.slider2DPrefab,
+        &prefabs.panelPrefab, &prefabs.imagePrefab, &prefabs.POVPrefab, &prefabs.multiAxisPrefab,
+        &prefabs.textPrefab, &prefabs.gaugePrefab, &prefabs.pad8Prefab, &prefabs.safetyButton,
+        &prefabs.MultiSwitchRendererPrefab, &prefabs.MultiSwitchPositionPrefab, &prefabs.acceleroPrefab,
+        &prefabs.mousePad, &prefabs.InventoryBlock, &prefabs.MeshRendererQEV, &prefabs.MeshHolder };
 }
 
 } // namespace project

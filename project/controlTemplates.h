@@ -1,9 +1,12 @@
 // The object templates of the live controls.
 #pragma once
 
+#include <vector>
+
 namespace shell {
 class PrefabManager;
-}
+struct ObjectTemplate;
+} // namespace shell
 
 namespace project {
 
@@ -38,6 +41,12 @@ namespace project {
 // - the multi-position switch: Edit and MultiSwitchRenderer on the root, the drag area a
 //   direct child, the positions' list "SwitchPosList"; a position has no Edit: its image
 //   and hit test on its root, its label "Label".
+//
+// Every control's bridge knows its drag handle (Edit::controlDragPanel: the switch's strip,
+// else the root's); a bridge below the root selects the root for its context menu.
 void installControlTemplates(shell::PrefabManager& prefabs);
+
+// The registry's fields that hold control templates, for steps that dress every control.
+std::vector<shell::ObjectTemplate*> controlTemplates(shell::PrefabManager& prefabs);
 
 } // namespace project

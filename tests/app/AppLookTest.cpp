@@ -304,6 +304,50 @@ TEST_P(AppLook, TheBaseTemplatesOnAScreenInEachSkin)
     }
 }
 
+TEST_P(AppLook, TheContextMenuDrawsAboveTheControlItWasOpenedOn)
+{
+    uitest::ShellScene s({ 1280, 800 });
+    ASSERT_NO_FATAL_FAILURE(start(s));
+    templateGlobalManager* manager = templateGlobalManager::TGMStatic.load();
+    ASSERT_NE(manager, nullptr);
+    // The base button, so that it is dressed as a user's would be.
+    std::shared_ptr<networkLayer::templateCtrl> button = networkLayer::templateCtrl::FromXml(
+        shell::ProjectAssets::current().getResourceXml("buttonBase").get());
+    ASSERT_NE(button, nullptr);
+    button->ID = 1;
+    button->anchMin = { 0.2f, 0.3f };
+    button->anchMax = { 0.6f, 0.9f };
+    auto project = std::make_shared<networkLayer::template_>();
+    project->ID = 1;
+    project->name = "Menu";
+    project->gameName = "Demo";
+    project->controlList = { button };
+    manager->loadSpecifiedTemplate(project, true);
+    s.step(6);
+    ASSERT_TRUE(s.clickObject(*s.scene().find("Canvas/TopBar/EditButton")));
+    s.step(2);
+    engine::SceneObject* live = nullptr;
+    templateGlobalManager::CtrlPtr record;
+    ASSERT_TRUE(manager->getControlData(1, live, record));
+    const auto c = live->rectTransform()->worldCorners();
+    s.input().press({ c[0].x + 20, c[1].y - 20 }, engine::mouseRightPointer);
+    s.step();
+    s.input().release(engine::mouseRightPointer);
+    engine::SceneObject* menu = s.scene().find("Canvas/ContextualMenu");
+    ASSERT_NE(menu, nullptr);
+    const auto image = shot(s, "context-menu-" + engine::render::testing::flavorName({ GetParam(), 0 }));
+    // The separator's own grey, where the control lies beneath it.
+    engine::SceneObject* spacer = uitest::UiScene::part(*menu, "SpacerRatio");
+    ASSERT_NE(spacer, nullptr);
+    const glm::vec2 at = uitest::UiScene::centreOf(*spacer);
+    ASSERT_LT(at.x, c[2].x);
+    ASSERT_GT(at.y, c[0].y);
+    const auto p = image.at(static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_NEAR(p.r, 153, 3);
+    EXPECT_NEAR(p.g, 153, 3);
+    EXPECT_NEAR(p.b, 153, 3);
+}
+
 TARVIC_GL_FLAVORS(AppLook);
 
 } // namespace

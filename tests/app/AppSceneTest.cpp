@@ -21,14 +21,17 @@
 #include "controls/Edit.h"
 #include "controls/LiveControlProject.h"
 #include "controls/MultiSwitchProject.h"
+#include "controls/MultiSwitchRenderer.h"
 #include "controls/PanelExtendedFunc.h"
 #include "controls/ScreenManager.h"
 #include "controls/ServerWarnings.h"
 #include "controls/VideoLoopManager.h"
 #include "controls/WebpManager.h"
 #include "controls/screenManagerWindow.h"
+#include "editmode/ContextualMenuManager.h"
 #include "editmode/DragManager.h"
 #include "editmode/EditTextPanel.h"
+#include "editmode/IControlResize.h"
 #include "editmode/IPropertyWindow.h"
 #include "editmode/ISimpleActionPanel.h"
 #include "editmode/ResizeHandles.h"
@@ -47,6 +50,7 @@
 #include "link/multiThreadManager.h"
 #include "linkTestSupport.h"
 #include "project/ResourcesManager.h"
+#include "project/controlTemplates.h"
 #include "project/controlTypeTable.h"
 #include "project/templateGlobalManager.h"
 #include "shell/GameSelectionManager.h"
@@ -385,6 +389,7 @@ TEST_F(AppScene, EverySeamTheAppReadsIsSetOnceTheSceneHasStarted)
         { "the connection's Save button", bool(nl->saveProjectButton) },
         { "IEditModeWindows", shell::IEditModeWindows::instance.load() != nullptr },
         { "IPropertyWindow", editmode::IPropertyWindow::instance.load() != nullptr },
+        { "IControlResize", editmode::IControlResize::instance.load() != nullptr },
         { "the project manager's editWindows", manager->editWindows != nullptr },
         { "EditTextPanel::staticEditTextPanel", bool(EditTextPanel::staticEditTextPanel) },
         { "the property window's action panel",
@@ -422,6 +427,37 @@ TEST_F(AppScene, EveryControlTemplateWithADragHandleBuildsAResizeHandleWiredToIt
         }
         root->destroyImmediate();
     }
+}
+
+// Every control the app builds opens the context menu in edit mode, and its bridge knows the
+// drag handle the menu reads.
+TEST_F(AppScene, EveryControlTemplatesBridgeOpensTheContextMenuAndKnowsItsDragHandle)
+{
+    AppStart app(folder);
+    shell::PrefabManager* prefabs = shell::PrefabManager::PMStatic.get();
+    ASSERT_NE(prefabs, nullptr);
+    for (shell::ObjectTemplate* t : project::controlTemplates(*prefabs)) {
+        ASSERT_TRUE(*t);
+        SCOPED_TRACE(t->name);
+        engine::SceneObject* root = t->instantiate(app.s.scene());
+        ASSERT_NE(root, nullptr);
+        for (Edit* edit : root->getComponentsInChildren<Edit>(true)) {
+            ASSERT_TRUE(edit->menuCont && *edit->menuCont);
+            if (DragPanel* handle = root->getComponent<DragPanel>()) {
+                EXPECT_EQ(edit->controlDragPanel.get(), handle);
+            }
+            if (auto* renderer = root->getComponent<MultiSwitchRenderer>()) {
+                EXPECT_EQ(edit->controlDragPanel.get(), renderer->dragPanelScript.get())
+                    << "the switch's strip";
+            }
+        }
+        root->destroyImmediate();
+    }
+    engine::SceneObject* button = prefabs->buttonPrefab.instantiate(app.s.scene());
+    engine::SceneObject* menu = button->getComponent<Edit>()->menuCont->instantiate(app.s.scene());
+    EXPECT_NE(menu->getComponent<ContextualMenuManager>(), nullptr);
+    menu->destroyImmediate();
+    button->destroyImmediate();
 }
 
 // A new keyboard control asks its kind in the app's picker: the question shows in a window of
@@ -817,6 +853,16 @@ TEST_F(AppScene, EveryWindowDrawsAndTakesTouchesAboveTheProjectsControls)
 
     ASSERT_TRUE(app.s.clickObject(app.find("Canvas/TopBar/EditButton")));
     app.s.step(2);
+    // In edit mode the control's context menu opens over it.
+    app.s.input().press(uitest::UiScene::centreOf(*cover.object), engine::mouseRightPointer);
+    app.s.step();
+    app.s.input().release(engine::mouseRightPointer);
+    app.s.step(2);
+    engine::SceneObject* menu = scene.find("Canvas/ContextualMenu");
+    ASSERT_NE(menu, nullptr);
+    expectEach(*menu, { "EditParamButton", "DuplicateButton", "LockRatioToggle", "DeleteButton" });
+    menu->destroy();
+    app.s.step();
     ASSERT_TRUE(app.s.click(app.editMenu(), "ParamButton"));
     app.s.step();
     shell::HardwareManager* settings = shell::HardwareManager::hMStatic.get();
