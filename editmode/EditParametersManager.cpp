@@ -166,8 +166,10 @@ void EditParametersManager::GetRotation()
         return;
     }
     editedObjTransform = selected->handle();
+    // Only a registered control has a record: the registry makes up an empty one otherwise.
     templateGlobalManager* registry = templateGlobalManager::TGMStatic.load();
-    editedObjCtrl = registry ? registry->getControlData(selected) : nullptr;
+    const templateGlobalManager::GOInfos* entry = registry ? registry->getFullControlData(selected) : nullptr;
+    editedObjCtrl = entry ? entry->data : nullptr;
     dragZoneRectTransform = dragZoneOf(*selected, editedObjCtrl ? editedObjCtrl->type : ctrlType::NULL_);
 
     Angles = readAngles();
