@@ -371,4 +371,27 @@ TEST(RotationSection, TheDragZoneIsFoundByNameThenByHandleThenIsTheControl)
     EXPECT_EQ(EditParametersManager::dragZoneOf(*bare, ctrlType::BUTTON), bare->rectTransform());
 }
 
+// What the section sets lives on the scene object only; a save takes it into the record
+// and a reload brings it back, where the section shows it again.
+TEST(RotationSection, ATurnIsSavedAndComesBackOnReload)
+{
+    RotationScene s;
+    s.open(s.control(EditModeScene::buttonID));
+    s.type(0, "10");
+    s.type(1, "20");
+    s.type(2, "45");
+    auto project = s.manager().getCurrentTemplate();
+    ASSERT_TRUE(project);
+    s.load(project);
+    s.switchEditMode(true);
+    engine::SceneObject* button = s.control(EditModeScene::buttonID);
+    ASSERT_TRUE(button);
+    const glm::vec3 angles = button->transform().localEulerAngles();
+    EXPECT_NEAR(angles.x, 10, 1e-2f);
+    EXPECT_NEAR(angles.y, 20, 1e-2f);
+    EXPECT_NEAR(angles.z, 45, 1e-2f);
+    s.open(button);
+    EXPECT_NEAR(s.slider(2).value(), 225, 1e-2f);
+}
+
 } // namespace
