@@ -4,6 +4,7 @@
 #include "controls/DragPanel.h"
 #include "editmode/EditParametersManager.h"
 #include "editmode/EditTextPanel.h"
+#include "editmode/RotationSection.h"
 #include "editmode/SectionColumnFitter.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -286,7 +287,8 @@ EditTextPanel* buildPropertyWindow(engine::Scene& scene)
         // The action section's simple action panel is placed here when the app is put together.
         widgets::panel(scene, "actionPanel", panel->commandParam.get(), glm::vec2(0), glm::vec2(1), { 0, 0 },
             { 0, -28 });
-        panel->RotationParam = plain("RotationParam", "Rotation");
+        panel->RotationParam
+            = section(scene, column, "RotationParam", "Rotation", 28 + 4 * rowHeight)->handle();
         panel->advancedImageParam = plain("advancedImageParam", "Advanced image");
         panel->MultiSwitchPositionParam.get()->setActive(false);
 
@@ -302,6 +304,7 @@ EditTextPanel* buildPropertyWindow(engine::Scene& scene)
 
         auto* epm = scene.createObject("EditParametersManager")->addComponent<EditParametersManager>();
         epm->paramEditorMenu = root->handle();
+        buildRotationSection(scene, *panel->RotationParam.get(), *epm);
         const LabelWidgets normal = labelEditor(scene, text, window,
             { &EditTextPanel::SendText, &EditTextPanel::SetFontSize, &EditTextPanel::SetFontType,
                 &EditTextPanel::AutoFill, &EditTextPanel::SetFontStyle });
