@@ -149,6 +149,9 @@ void installEditorTemplates(shell::PrefabManager& prefabs)
     prefabs.SelectorActivatorShadingPanel = selectorActivatorTemplate();
     prefabs.ListSelectorShadingPanel = listSelectorTemplate();
     prefabs.EMTagsSelectorShadingPanel = emTagsSelectorTemplate();
+    prefabs.macroShadingPanel = macroEditorTemplate();
+    prefabs.PanelActionNode = panelActionNodeTemplate();
+    prefabs.PanelAction = panelActionTemplate();
 }
 
 } // namespace editors

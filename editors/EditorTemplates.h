@@ -8,6 +8,10 @@ namespace editors {
 shell::ObjectTemplate listSelectorTemplate();
 shell::ObjectTemplate emTagsSelectorTemplate();
 shell::ObjectTemplate selectorActivatorTemplate();
+// The macro editor's window (made hidden), its node rows and its action rows.
+shell::ObjectTemplate macroEditorTemplate();
+shell::ObjectTemplate panelActionNodeTemplate();
+shell::ObjectTemplate panelActionTemplate();
 
 // Sets the editors' fields of the registry.
 void installEditorTemplates(shell::PrefabManager& prefabs);

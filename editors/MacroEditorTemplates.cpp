@@ -1,0 +1,338 @@
+// Builders of the macro editor's window, its node rows and its action rows.
+#include "editors/EditorTemplates.h"
+#include "editors/PanelAction.h"
+#include "editors/PanelActionNode.h"
+#include "editors/macroEditor.h"
+#include "editors/macroEditorLayout.h"
+#include "engine/RectTransform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Toggle.h"
+#include "shell/MessageBoxScript.h"
+#include "shell/WidgetBuilders.h"
+#include "shell/WindowOrder.h"
+#include "shell/WindowTemplateParts.h"
+
+#include <string>
+
+namespace editors {
+
+namespace {
+
+using Kind = shell::TemplatePart::Kind;
+using SkinType = shell::UISkin::skinType;
+using namespace shell::templateParts;
+
+engine::SceneObject* place(engine::SceneObject* o, glm::vec2 min, glm::vec2 max)
+{
+    auto* rt = o->rectTransform();
+    rt->setAnchors(min, max);
+    rt->setOffsetMin(glm::vec2(0));
+    rt->setOffsetMax(glm::vec2(0));
+    return o;
+}
+
+engine::SceneObject* button(engine::Scene& scene, engine::SceneObject* parent, const std::string& name,
+    const std::string& label, glm::vec2 min = { 0, 0 }, glm::vec2 max = { 1, 1 },
+    SkinType type = SkinType::WINDOW_BUTTON_OTHER)
+{
+    auto* b = shell::widgets::button(scene, name, parent, label);
+    skinned(b, type);
+    return place(b->object(), min, max);
+}
+
+engine::SceneObject* field(
+    engine::Scene& scene, engine::SceneObject* parent, const std::string& name, glm::vec2 min, glm::vec2 max)
+{
+    auto* f = shell::widgets::inputField(scene, name, parent);
+    skinned(f, SkinType::WINDOW_INPUT_FIELD);
+    return place(f->object(), min, max);
+}
+
+engine::SceneObject* toggle(engine::Scene& scene, engine::SceneObject* parent, const std::string& name,
+    const std::string& label, glm::vec2 min, glm::vec2 max)
+{
+    engine::SceneObject* o = place(scene.createUiObject(name, parent), min, max);
+    auto* background = o->addComponent<engine::ui::Image>();
+    auto* t = o->addComponent<engine::ui::Toggle>();
+    t->setTargetGraphic(background);
+    engine::SceneObject* check = shell::widgets::panel(scene, "Checkmark", o, { 0, 0 }, { 0.2f, 1 });
+    auto* mark = check->addComponent<engine::ui::Image>();
+    mark->setColor({ 0.3f, 0.6f, 1, 1 });
+    mark->setRaycastTarget(false);
+    t->setGraphic(mark);
+    auto* text = shell::widgets::text(scene, "Label", o, label, 16, engine::ui::TextAnchor::MiddleLeft);
+    text->object()->rectTransform()->setOffsetMin({ 30, 0 });
+    text->setRaycastTarget(false);
+    skinned(o, SkinType::WINDOW_TOGGLE_BUTTON);
+    return o;
+}
+
+engine::SceneObject* area(
+    engine::Scene& scene, engine::SceneObject* parent, const std::string& name, glm::vec2 min, glm::vec2 max)
+{
+    return shell::widgets::panel(scene, name, parent, min, max);
+}
+
+// A panel whose shown children share its width, in sibling order.
+engine::SceneObject* rowPanel(engine::Scene& scene, engine::SceneObject* parent, const std::string& name)
+{
+    engine::SceneObject* p = area(scene, parent, name, { 0.26f, 0 }, { 1, 1 });
+    auto* row = p->addComponent<engine::ui::HorizontalLayoutGroup>();
+    row->setSpacing(4);
+    row->setChildControlWidth(true);
+    row->setChildForceExpandWidth(true);
+    row->setChildControlHeight(true);
+    row->setChildForceExpandHeight(true);
+    return p;
+}
+
+// One value's line of the gate area: label, the four comparison panels on one place, toggles.
+void valueLine(engine::Scene& scene, engine::SceneObject* parent, int i, float bottom, float top)
+{
+    const std::string n = std::to_string(i);
+    engine::SceneObject* line = area(scene, parent, "ValueLine" + n, { 0, bottom }, { 1, top });
+    auto* label = shell::widgets::text(
+        scene, "TextTriggerValue" + n, line, "X:", 18, engine::ui::TextAnchor::MiddleLeft);
+    place(label->object(), { 0, 0 }, { 0.06f, 1 });
+    skinned(label, SkinType::WINDOW_TEXT);
+    const glm::vec2 min { 0.07f, 0 }, max { 0.62f, 1 };
+    engine::SceneObject* between = area(scene, line, "PanelTriggerBetween" + n, min, max);
+    field(scene, between, "InputFieldTriggerBetweenMore" + n, { 0, 0 }, { 0.49f, 1 });
+    field(scene, between, "InputFieldTriggerBetweenLess" + n, { 0.51f, 0 }, { 1, 1 });
+    field(scene, area(scene, line, "PanelTriggerMore" + n, min, max), "InputFieldTriggerMore" + n, { 0, 0 },
+        { 1, 1 });
+    field(scene, area(scene, line, "PanelTriggerLess" + n, min, max), "InputFieldTriggerLess" + n, { 0, 0 },
+        { 1, 1 });
+    field(scene, area(scene, line, "PanelTriggerEquals" + n, min, max), "InputFieldTriggerEquals" + n,
+        { 0, 0 }, { 1, 1 });
+    toggle(scene, line, "ToggleTriggerValueEnable" + n, "Compare", { 0.64f, 0 }, { 0.81f, 1 });
+    toggle(scene, line, "ToggleOriginalValue" + n, "Original", { 0.83f, 0 }, { 1, 1 });
+}
+
+template <class T> engine::Handle<T> handleOf(T* t)
+{
+    return engine::Handle<T>(t);
+}
+
+} // namespace
+
+shell::ObjectTemplate macroEditorTemplate()
+{
+    shell::ObjectTemplate t;
+    t.name = "macroShadingPanel";
+    t.parts = { { "ButtonCurrentTrigger", Kind::Button }, { "ButtonAddActionNodeEmpty", Kind::Button },
+        { "ButtonAxis", Kind::Button }, { "ButtonSetters", Kind::Button },
+        { "ButtonTriggerGate1", Kind::Button }, { "ButtonTriggerGate2", Kind::Button },
+        { "ToggleMultiValue", Kind::Toggle }, { "OKButton", Kind::Button },
+        { "CancelButton", Kind::Button } };
+    for (int i = 1; i <= 3; ++i) {
+        const std::string n = std::to_string(i);
+        for (const char* stem : { "InputFieldTriggerBetweenMore", "InputFieldTriggerBetweenLess",
+                 "InputFieldTriggerMore", "InputFieldTriggerLess", "InputFieldTriggerEquals" })
+            t.parts.push_back({ stem + n, Kind::InputField });
+        t.parts.push_back({ "TextTriggerValue" + n, Kind::Text });
+        t.parts.push_back({ "ToggleTriggerValueEnable" + n, Kind::Toggle });
+        t.parts.push_back({ "ToggleOriginalValue" + n, Kind::Toggle });
+    }
+    t.build = [](engine::Scene& scene) {
+        // Between the windows and the pickers: what it opens (and a new keyboard control's
+        // kind picker) lies over it.
+        engine::SceneObject* root = windowRoot(scene, "macroShadingPanel", shell::windowOrder::picker - 5);
+        auto* editor = root->addComponent<macroEditor>();
+        engine::SceneObject* window = tallWindowPanel(scene, root);
+        window->rectTransform()->setAnchors({ 0.05f, 0.05f }, { 0.95f, 0.95f });
+
+        engine::SceneObject* top = area(scene, window, "TopBand", { 0.02f, 0.91f }, { 0.98f, 0.98f });
+        button(scene, top, "ButtonCurrentTrigger", "Trigger", { 0, 0 }, { 0.5f, 1 });
+        engine::SceneObject* axisButton
+            = button(scene, top, "ButtonAxis", "Axis curves", { 0.52f, 0 }, { 0.74f, 1 });
+        engine::SceneObject* settersButton
+            = button(scene, top, "ButtonSetters", "Setters", { 0.76f, 0 }, { 1, 1 });
+
+        engine::SceneObject* gates = area(scene, window, "GateBand", { 0.02f, 0.64f }, { 0.98f, 0.9f });
+        engine::SceneObject* values = area(scene, gates, "Values", { 0, 0 }, { 0.84f, 1 });
+        valueLine(scene, area(scene, values, "PanelTriggerValue1", { 0, 0.67f }, { 1, 1 }), 1, 0.05f, 0.95f);
+        engine::SceneObject* rest = area(scene, values, "PanelTriggerValue23", { 0, 0 }, { 1, 0.66f });
+        valueLine(scene, rest, 2, 0.52f, 0.98f);
+        valueLine(scene, rest, 3, 0.02f, 0.48f);
+        engine::SceneObject* gateColumn = area(scene, gates, "GateColumn", { 0.86f, 0 }, { 1, 1 });
+        toggle(scene, gateColumn, "ToggleMultiValue", "All", { 0, 0.68f }, { 1, 0.98f });
+        button(scene, gateColumn, "ButtonTriggerGate1", "AND", { 0, 0.35f }, { 1, 0.65f });
+        button(scene, gateColumn, "ButtonTriggerGate2", "OR", { 0, 0.02f }, { 1, 0.32f });
+
+        engine::SceneObject* content = scrolledContent(scene, window, "NodesView", "ContentPanelActionNodes",
+            { 0, 0 }, { 1, 0.63f }, { 20, 80 }, { -20, 0 });
+        auto* list = content->addComponent<engine::ui::VerticalLayoutGroup>();
+        list->setPadding({ 0, 0, 5, 5 });
+        list->setSpacing(static_cast<float>(macroLayout::spacing));
+        list->setChildAlignment(engine::ui::TextAnchor::UpperLeft);
+        list->setChildControlWidth(true);
+        list->setChildForceExpandWidth(true);
+        list->setChildControlHeight(true);
+        list->setChildForceExpandHeight(false);
+        engine::SceneObject* addHead = button(scene, content, "ButtonAddActionNodeEmpty", "+ Step");
+        addHead->addComponent<engine::ui::LayoutElement>()->setPreferredHeight(
+            static_cast<float>(macroLayout::addButtonHeight));
+
+        engine::SceneObject* row = buttonRow(scene, window);
+        engine::SceneObject* ok
+            = button(scene, row, "OKButton", "OK", { 0, 0 }, { 1, 1 }, SkinType::WINDOW_BUTTON_OK);
+        engine::SceneObject* cancel = button(
+            scene, row, "CancelButton", "Cancel", { 0, 0 }, { 1, 1 }, SkinType::WINDOW_BUTTON_CANCEL);
+        const engine::Handle<macroEditor> self = handleOf(editor);
+        shell::bindButton(ok, self, &macroEditor::OKClick);
+        shell::bindButton(cancel, self, &macroEditor::cancelClick);
+        auto guardedClick = [self](engine::SceneObject* part, void (macroEditor::*h)()) {
+            part->getComponent<engine::ui::Button>()->onClick.addListener([self, h] {
+                if (auto* e = self.get())
+                    macroEditor::guarded("Macro editor", [&] { (e->*h)(); });
+            });
+        };
+        guardedClick(settersButton, &macroEditor::modifySettersClick);
+        guardedClick(axisButton, &macroEditor::modifyAxisClick);
+        root->setActive(false);
+        return root;
+    };
+    return t;
+}
+
+shell::ObjectTemplate panelActionNodeTemplate()
+{
+    shell::ObjectTemplate t;
+    t.name = "PanelActionNode";
+    t.parts = { { "InputFieldWaitTime", Kind::InputField }, { "ButtonAddActionNode", Kind::Button },
+        { "ButtonRemoveActionNode", Kind::Button }, { "ButtonMoveUp", Kind::Button },
+        { "ButtonMoveDown", Kind::Button }, { "ButtonAddActionEmpty", Kind::Button } };
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = scene.createUiObject("PanelActionNode");
+        root->addComponent<engine::ui::Image>()->setColor({ 0.85f, 0.88f, 0.92f, 1 });
+        root->addComponent<PanelActionNode>();
+        root->addComponent<engine::ui::LayoutElement>()->setPreferredHeight(
+            static_cast<float>(macroLayout::nodeRowHeight(0)));
+        engine::SceneObject* header = area(scene, root, "Header", { 0, 1 }, { 1, 1 });
+        header->rectTransform()->setOffsetMin({ 5, -static_cast<float>(macroLayout::nodeHeaderHeight) });
+        header->rectTransform()->setOffsetMax({ -5, -5 });
+        auto* waitLabel = shell::widgets::text(
+            scene, "WaitLabel", header, "Wait (ms):", 16, engine::ui::TextAnchor::MiddleLeft);
+        place(waitLabel->object(), { 0, 0 }, { 0.14f, 1 });
+        field(scene, header, "InputFieldWaitTime", { 0.15f, 0 }, { 0.35f, 1 });
+        button(scene, header, "ButtonAddActionNode", "+ Step", { 0.37f, 0 }, { 0.52f, 1 });
+        button(scene, header, "ButtonRemoveActionNode", "- Step", { 0.54f, 0 }, { 0.69f, 1 });
+        button(scene, header, "ButtonMoveUp", "Up", { 0.71f, 0 }, { 0.84f, 1 });
+        button(scene, header, "ButtonMoveDown", "Down", { 0.86f, 0 }, { 1, 1 });
+        engine::SceneObject* actions = area(scene, root, "PanelActionNodeActions", { 0, 0 }, { 1, 1 });
+        actions->rectTransform()->setOffsetMin({ 20, 5 });
+        actions->rectTransform()->setOffsetMax({ -5, -static_cast<float>(macroLayout::nodeHeaderHeight) });
+        auto* list = actions->addComponent<engine::ui::VerticalLayoutGroup>();
+        list->setSpacing(static_cast<float>(macroLayout::spacing));
+        list->setChildAlignment(engine::ui::TextAnchor::UpperLeft);
+        list->setChildControlWidth(true);
+        list->setChildForceExpandWidth(true);
+        list->setChildControlHeight(true);
+        list->setChildForceExpandHeight(false);
+        engine::SceneObject* add = button(scene, actions, "ButtonAddActionEmpty", "+ Action");
+        add->addComponent<engine::ui::LayoutElement>()->setPreferredHeight(
+            static_cast<float>(macroLayout::addButtonHeight));
+        return root;
+    };
+    return t;
+}
+
+shell::ObjectTemplate panelActionTemplate()
+{
+    shell::ObjectTemplate t;
+    t.name = "PanelAction";
+    t.parts = { { "ButtonActionType", Kind::Button }, { "ButtonMoveUp", Kind::Button },
+        { "ButtonMoveDown", Kind::Button }, { "ButtonAddAction", Kind::Button },
+        { "ButtonRemoveAction", Kind::Button }, { "ButtonActionSendButtonMode", Kind::Button },
+        { "ButtonActionSendButtonEMTag", Kind::Button }, { "ButtonActionSendButtonJoyid", Kind::Button },
+        { "ButtonActionSendButtonButtonid", Kind::Button },
+        { "ButtonActionSendButtonButtonKey", Kind::Button },
+        { "ButtonActionSendButtonButtonModifiersKey", Kind::Button },
+        { "ButtonActionSendButtonInputFieldSendLiteralText", Kind::InputField },
+        { "ButtonActionSendButtonToggleSendLiteralTextAppendEOL", Kind::Toggle },
+        { "ButtonActionSendValueMode", Kind::Button }, { "ButtonActionSendValuePovid", Kind::Button },
+        { "ButtonActionSendLiteralValueMode", Kind::Button },
+        { "ButtonActionSendLiteralValueEMTag1", Kind::Button },
+        { "ButtonActionSendLiteralValueJoyid1", Kind::Button },
+        { "ButtonActionSendLiteralValueAxisid1", Kind::Button },
+        { "InputFieldSendLiteralValue1", Kind::InputField },
+        { "ButtonActionSetButtonPickDest", Kind::Button },
+        { "ButtonActionSetLiteralValuePickDest", Kind::Button },
+        { "InputFieldSetLiteralValue1", Kind::InputField },
+        { "InputFieldSetLiteralValue2", Kind::InputField },
+        { "InputFieldSetLiteralValue3", Kind::InputField },
+        { "ButtonActionSetControlValuePickOrigin", Kind::Button },
+        { "ButtonActionSetControlValuePickDest", Kind::Button },
+        { "ButtonActionSetLiteralTextPickDest", Kind::Button },
+        { "InputFieldSetLiteralText", Kind::InputField } };
+    for (int i = 1; i <= 3; ++i)
+        for (const char* stem :
+            { "ButtonActionSendValueEMTag", "ButtonActionSendValueJoyid", "ButtonActionSendValueAxisid" })
+            t.parts.push_back({ stem + std::to_string(i), Kind::Button });
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = scene.createUiObject("PanelAction");
+        root->addComponent<engine::ui::Image>()->setColor({ 0.95f, 0.95f, 0.97f, 1 });
+        root->addComponent<PanelAction>();
+        root->addComponent<engine::ui::LayoutElement>()->setPreferredHeight(
+            static_cast<float>(macroLayout::actionRowHeight));
+        engine::SceneObject* edit = area(scene, root, "PanelActionEdit", { 0, 0 }, { 0.8f, 1 });
+        button(scene, edit, "ButtonActionType", "Type", { 0, 0.05f }, { 0.25f, 0.95f });
+
+        engine::SceneObject* sendButton = rowPanel(scene, edit, "PanelActionSendButtonData");
+        button(scene, sendButton, "ButtonActionSendButtonMode", "Mode");
+        button(scene, sendButton, "ButtonActionSendButtonEMTag", "EMTag");
+        button(scene, sendButton, "ButtonActionSendButtonJoyid", "Joystick");
+        button(scene, sendButton, "ButtonActionSendButtonButtonid", "Button");
+        button(scene, sendButton, "ButtonActionSendButtonButtonKey", "Key");
+        button(scene, sendButton, "ButtonActionSendButtonButtonModifiersKey", "Modifiers");
+        field(scene, sendButton, "ButtonActionSendButtonInputFieldSendLiteralText", { 0, 0 }, { 1, 1 });
+        toggle(scene, sendButton, "ButtonActionSendButtonToggleSendLiteralTextAppendEOL", "New line",
+            { 0, 0 }, { 1, 1 });
+
+        engine::SceneObject* sendValue = rowPanel(scene, edit, "PanelActionSendValueData");
+        button(scene, sendValue, "ButtonActionSendValueMode", "Mode");
+        for (int i = 1; i <= 3; ++i) {
+            const std::string n = std::to_string(i);
+            button(scene, sendValue, "ButtonActionSendValueEMTag" + n, "EMTag");
+            button(scene, sendValue, "ButtonActionSendValueJoyid" + n, "Joystick");
+            button(scene, sendValue, "ButtonActionSendValueAxisid" + n, "Axis");
+        }
+        button(scene, sendValue, "ButtonActionSendValuePovid", "POV");
+
+        engine::SceneObject* sendLiteral = rowPanel(scene, edit, "PanelActionSendLiteralValueData");
+        button(scene, sendLiteral, "ButtonActionSendLiteralValueMode", "Mode");
+        button(scene, sendLiteral, "ButtonActionSendLiteralValueEMTag1", "EMTag");
+        button(scene, sendLiteral, "ButtonActionSendLiteralValueJoyid1", "Joystick");
+        button(scene, sendLiteral, "ButtonActionSendLiteralValueAxisid1", "Axis");
+        field(scene, sendLiteral, "InputFieldSendLiteralValue1", { 0, 0 }, { 1, 1 });
+
+        button(scene, rowPanel(scene, edit, "PanelActionSetButtonData"), "ButtonActionSetButtonPickDest",
+            "Target ID: ");
+
+        engine::SceneObject* setLiteral = rowPanel(scene, edit, "PanelActionSetLiteralValueData");
+        button(scene, setLiteral, "ButtonActionSetLiteralValuePickDest", "Target ID: ");
+        for (int i = 1; i <= 3; ++i)
+            field(scene, setLiteral, "InputFieldSetLiteralValue" + std::to_string(i), { 0, 0 }, { 1, 1 });
+
+        engine::SceneObject* setControl = rowPanel(scene, edit, "PanelActionSetControlValueData");
+        button(scene, setControl, "ButtonActionSetControlValuePickOrigin", "Origin ID: ");
+        button(scene, setControl, "ButtonActionSetControlValuePickDest", "Target ID: ");
+
+        engine::SceneObject* setText = rowPanel(scene, edit, "PanelActionSetLiteralTextData");
+        button(scene, setText, "ButtonActionSetLiteralTextPickDest", "Target ID: ");
+        field(scene, setText, "InputFieldSetLiteralText", { 0, 0 }, { 1, 1 });
+
+        engine::SceneObject* ops = area(scene, root, "Operations", { 0.81f, 0.05f }, { 1, 0.95f });
+        button(scene, ops, "ButtonMoveUp", "Up", { 0, 0.52f }, { 0.48f, 1 });
+        button(scene, ops, "ButtonMoveDown", "Down", { 0, 0 }, { 0.48f, 0.48f });
+        button(scene, ops, "ButtonAddAction", "+", { 0.52f, 0.52f }, { 1, 1 });
+        button(scene, ops, "ButtonRemoveAction", "-", { 0.52f, 0 }, { 1, 0.48f });
+        return root;
+    };
+    return t;
+}
+
+} // namespace editors
