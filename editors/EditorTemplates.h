@@ -3,6 +3,8 @@
 
 #include "shell/PrefabManager.h"
 
+#include <string>
+
 namespace editors {
 
 shell::ObjectTemplate listSelectorTemplate();
@@ -12,6 +14,9 @@ shell::ObjectTemplate selectorActivatorTemplate();
 shell::ObjectTemplate macroEditorTemplate();
 shell::ObjectTemplate panelActionNodeTemplate();
 shell::ObjectTemplate panelActionTemplate();
+// One data panel of an action row, made under its "PanelActionEdit" when first shown; null
+// for another name.
+engine::SceneObject* buildActionDataPanel(engine::SceneObject& edit, const std::string& name);
 
 // Sets the editors' fields of the registry.
 void installEditorTemplates(shell::PrefabManager& prefabs);

@@ -111,6 +111,8 @@ void valueLine(engine::Scene& scene, engine::SceneObject* parent, int i, float b
     toggle(scene, line, "ToggleOriginalValue" + n, "Original", { 0.83f, 0 }, { 1, 1 });
 }
 
+engine::SceneObject* buildDataPanelParts(engine::SceneObject& editPanel, const std::string& name);
+
 template <class T> engine::Handle<T> handleOf(T* t)
 {
     return engine::Handle<T>(t);
@@ -240,48 +242,28 @@ shell::ObjectTemplate panelActionNodeTemplate()
     return t;
 }
 
-shell::ObjectTemplate panelActionTemplate()
+engine::SceneObject* buildActionDataPanel(engine::SceneObject& editPanel, const std::string& name)
 {
-    shell::ObjectTemplate t;
-    t.name = "PanelAction";
-    t.parts = { { "ButtonActionType", Kind::Button }, { "ButtonMoveUp", Kind::Button },
-        { "ButtonMoveDown", Kind::Button }, { "ButtonAddAction", Kind::Button },
-        { "ButtonRemoveAction", Kind::Button }, { "ButtonActionSendButtonMode", Kind::Button },
-        { "ButtonActionSendButtonEMTag", Kind::Button }, { "ButtonActionSendButtonJoyid", Kind::Button },
-        { "ButtonActionSendButtonButtonid", Kind::Button },
-        { "ButtonActionSendButtonButtonKey", Kind::Button },
-        { "ButtonActionSendButtonButtonModifiersKey", Kind::Button },
-        { "ButtonActionSendButtonInputFieldSendLiteralText", Kind::InputField },
-        { "ButtonActionSendButtonToggleSendLiteralTextAppendEOL", Kind::Toggle },
-        { "ButtonActionSendValueMode", Kind::Button }, { "ButtonActionSendValuePovid", Kind::Button },
-        { "ButtonActionSendLiteralValueMode", Kind::Button },
-        { "ButtonActionSendLiteralValueEMTag1", Kind::Button },
-        { "ButtonActionSendLiteralValueJoyid1", Kind::Button },
-        { "ButtonActionSendLiteralValueAxisid1", Kind::Button },
-        { "InputFieldSendLiteralValue1", Kind::InputField },
-        { "ButtonActionSetButtonPickDest", Kind::Button },
-        { "ButtonActionSetLiteralValuePickDest", Kind::Button },
-        { "InputFieldSetLiteralValue1", Kind::InputField },
-        { "InputFieldSetLiteralValue2", Kind::InputField },
-        { "InputFieldSetLiteralValue3", Kind::InputField },
-        { "ButtonActionSetControlValuePickOrigin", Kind::Button },
-        { "ButtonActionSetControlValuePickDest", Kind::Button },
-        { "ButtonActionSetLiteralTextPickDest", Kind::Button },
-        { "InputFieldSetLiteralText", Kind::InputField } };
-    for (int i = 1; i <= 3; ++i)
-        for (const char* stem :
-            { "ButtonActionSendValueEMTag", "ButtonActionSendValueJoyid", "ButtonActionSendValueAxisid" })
-            t.parts.push_back({ stem + std::to_string(i), Kind::Button });
-    t.build = [](engine::Scene& scene) {
-        engine::SceneObject* root = scene.createUiObject("PanelAction");
-        root->addComponent<engine::ui::Image>()->setColor({ 0.95f, 0.95f, 0.97f, 1 });
-        root->addComponent<PanelAction>();
-        root->addComponent<engine::ui::LayoutElement>()->setPreferredHeight(
-            static_cast<float>(macroLayout::actionRowHeight));
-        engine::SceneObject* edit = area(scene, root, "PanelActionEdit", { 0, 0 }, { 0.8f, 1 });
-        button(scene, edit, "ButtonActionType", "Type", { 0, 0.05f }, { 0.25f, 0.95f });
+    // Built in one scope with its parts hidden, as the row's redraw would leave them: only the
+    // parts the redraw shows are ever enabled.
+    return editPanel.scene().build([&] {
+        engine::SceneObject* panel = buildDataPanelParts(editPanel, name);
+        if (panel)
+            for (engine::SceneObject* c : panel->children())
+                c->setActive(false);
+        return panel;
+    });
+}
 
-        engine::SceneObject* sendButton = rowPanel(scene, edit, "PanelActionSendButtonData");
+namespace {
+
+engine::SceneObject* buildDataPanelParts(engine::SceneObject& editPanel, const std::string& name)
+{
+    engine::Scene& scene = editPanel.scene();
+    engine::SceneObject* edit = &editPanel;
+    engine::SceneObject* panel = nullptr;
+    if (name == "PanelActionSendButtonData") {
+        engine::SceneObject* sendButton = panel = rowPanel(scene, edit, name);
         button(scene, sendButton, "ButtonActionSendButtonMode", "Mode");
         button(scene, sendButton, "ButtonActionSendButtonEMTag", "EMTag");
         button(scene, sendButton, "ButtonActionSendButtonJoyid", "Joystick");
@@ -291,8 +273,8 @@ shell::ObjectTemplate panelActionTemplate()
         field(scene, sendButton, "ButtonActionSendButtonInputFieldSendLiteralText", { 0, 0 }, { 1, 1 });
         toggle(scene, sendButton, "ButtonActionSendButtonToggleSendLiteralTextAppendEOL", "New line",
             { 0, 0 }, { 1, 1 });
-
-        engine::SceneObject* sendValue = rowPanel(scene, edit, "PanelActionSendValueData");
+    } else if (name == "PanelActionSendValueData") {
+        engine::SceneObject* sendValue = panel = rowPanel(scene, edit, name);
         button(scene, sendValue, "ButtonActionSendValueMode", "Mode");
         for (int i = 1; i <= 3; ++i) {
             const std::string n = std::to_string(i);
@@ -301,29 +283,53 @@ shell::ObjectTemplate panelActionTemplate()
             button(scene, sendValue, "ButtonActionSendValueAxisid" + n, "Axis");
         }
         button(scene, sendValue, "ButtonActionSendValuePovid", "POV");
-
-        engine::SceneObject* sendLiteral = rowPanel(scene, edit, "PanelActionSendLiteralValueData");
+    } else if (name == "PanelActionSendLiteralValueData") {
+        engine::SceneObject* sendLiteral = panel = rowPanel(scene, edit, name);
         button(scene, sendLiteral, "ButtonActionSendLiteralValueMode", "Mode");
         button(scene, sendLiteral, "ButtonActionSendLiteralValueEMTag1", "EMTag");
         button(scene, sendLiteral, "ButtonActionSendLiteralValueJoyid1", "Joystick");
         button(scene, sendLiteral, "ButtonActionSendLiteralValueAxisid1", "Axis");
         field(scene, sendLiteral, "InputFieldSendLiteralValue1", { 0, 0 }, { 1, 1 });
-
-        button(scene, rowPanel(scene, edit, "PanelActionSetButtonData"), "ButtonActionSetButtonPickDest",
-            "Target ID: ");
-
-        engine::SceneObject* setLiteral = rowPanel(scene, edit, "PanelActionSetLiteralValueData");
+    } else if (name == "PanelActionSetButtonData") {
+        panel = rowPanel(scene, edit, name);
+        button(scene, panel, "ButtonActionSetButtonPickDest", "Target ID: ");
+    } else if (name == "PanelActionSetLiteralValueData") {
+        engine::SceneObject* setLiteral = panel = rowPanel(scene, edit, name);
         button(scene, setLiteral, "ButtonActionSetLiteralValuePickDest", "Target ID: ");
         for (int i = 1; i <= 3; ++i)
             field(scene, setLiteral, "InputFieldSetLiteralValue" + std::to_string(i), { 0, 0 }, { 1, 1 });
-
-        engine::SceneObject* setControl = rowPanel(scene, edit, "PanelActionSetControlValueData");
+    } else if (name == "PanelActionSetControlValueData") {
+        engine::SceneObject* setControl = panel = rowPanel(scene, edit, name);
         button(scene, setControl, "ButtonActionSetControlValuePickOrigin", "Origin ID: ");
         button(scene, setControl, "ButtonActionSetControlValuePickDest", "Target ID: ");
-
-        engine::SceneObject* setText = rowPanel(scene, edit, "PanelActionSetLiteralTextData");
+    } else if (name == "PanelActionSetLiteralTextData") {
+        engine::SceneObject* setText = panel = rowPanel(scene, edit, name);
         button(scene, setText, "ButtonActionSetLiteralTextPickDest", "Target ID: ");
         field(scene, setText, "InputFieldSetLiteralText", { 0, 0 }, { 1, 1 });
+    }
+    return panel;
+}
+
+} // namespace
+
+shell::ObjectTemplate panelActionTemplate()
+{
+    shell::ObjectTemplate t;
+    t.name = "PanelAction";
+    t.parts = { { "ButtonActionType", Kind::Button }, { "ButtonMoveUp", Kind::Button },
+        { "ButtonMoveDown", Kind::Button }, { "ButtonAddAction", Kind::Button },
+        { "ButtonRemoveAction", Kind::Button } };
+    t.build = [](engine::Scene& scene) {
+        engine::SceneObject* root = scene.createUiObject("PanelAction");
+        root->addComponent<engine::ui::Image>()->setColor({ 0.95f, 0.95f, 0.97f, 1 });
+        root->addComponent<PanelAction>();
+        root->addComponent<engine::ui::LayoutElement>()->setPreferredHeight(
+            static_cast<float>(macroLayout::actionRowHeight));
+        engine::SceneObject* edit = area(scene, root, "PanelActionEdit", { 0, 0 }, { 0.8f, 1 });
+        button(scene, edit, "ButtonActionType", "Type", { 0, 0.05f }, { 0.25f, 0.95f });
+
+        root->getComponent<PanelAction>()->panelBuilder
+            = [](engine::SceneObject& e, const std::string& name) { return buildActionDataPanel(e, name); };
 
         engine::SceneObject* ops = area(scene, root, "Operations", { 0.81f, 0.05f }, { 1, 0.95f });
         button(scene, ops, "ButtonMoveUp", "Up", { 0, 0.52f }, { 0.48f, 1 });

@@ -112,14 +112,29 @@ void PanelAction::loadControl(networkLayer::action* ACArg, ctrlType CTArg, Actio
     moveUpCallback = std::move(moveUpCallbackArg);
     moveDownCallback = std::move(moveDownCallbackArg);
     parentME = engine::Handle<macroEditor>(parentMEArg);
+    findParts();
+    bindParts();
+
+    // A row that cannot be drawn ends only its own redraw.
+    macroEditor::guarded("Macro editor action", [&] { resetControl(); });
+}
+
+void PanelAction::findParts()
+{
     engine::SceneObject& root = *object();
     for (const char* n : kParts)
-        parts_[n] = engine::Handle<engine::SceneObject>(root.findPart(n));
+        if (!part(n))
+            parts_[n] = engine::Handle<engine::SceneObject>(root.findPart(n));
+}
 
+void PanelAction::bindParts()
+{
     engine::Handle<PanelAction> self(this);
     auto click = [&](const char* name, std::function<void(PanelAction&)> handler) {
         engine::SceneObject* p = part(name);
-        if (auto* b = p ? p->getComponent<engine::ui::Button>() : nullptr)
+        if (!p || !bound_.insert(name).second)
+            return;
+        if (auto* b = p->getComponent<engine::ui::Button>())
             b->onClick.addListener([self, handler] {
                 auto* r = self.get();
                 if (r && r->live())
@@ -128,7 +143,9 @@ void PanelAction::loadControl(networkLayer::action* ACArg, ctrlType CTArg, Actio
     };
     auto endEdit = [&](const char* name, std::function<void(PanelAction&, const std::string&)> handler) {
         engine::SceneObject* p = part(name);
-        if (auto* f = p ? p->getComponent<engine::ui::InputField>() : nullptr)
+        if (!p || !bound_.insert(name).second)
+            return;
+        if (auto* f = p->getComponent<engine::ui::InputField>())
             f->onEndEdit.addListener([self, handler](const std::string& text) {
                 auto* r = self.get();
                 if (r && r->live())
@@ -150,8 +167,9 @@ void PanelAction::loadControl(networkLayer::action* ACArg, ctrlType CTArg, Actio
     click("ButtonActionSendButtonButtonModifiersKey", [](PanelAction& r) { r.buttonSelectModifierKey(); });
     endEdit("ButtonActionSendButtonInputFieldSendLiteralText",
         [](PanelAction& r, const std::string& t) { r.buttonSelectInputText(t); });
-    if (engine::SceneObject* p = part("ButtonActionSendButtonToggleSendLiteralTextAppendEOL"))
-        if (auto* t = p->getComponent<engine::ui::Toggle>())
+    engine::SceneObject* eol = part("ButtonActionSendButtonToggleSendLiteralTextAppendEOL");
+    if (eol && bound_.insert("ButtonActionSendButtonToggleSendLiteralTextAppendEOL").second)
+        if (auto* t = eol->getComponent<engine::ui::Toggle>())
             t->onValueChanged.addListener([self](bool on) {
                 auto* r = self.get();
                 if (r && r->live())
@@ -176,9 +194,6 @@ void PanelAction::loadControl(networkLayer::action* ACArg, ctrlType CTArg, Actio
         click(n, [](PanelAction& r) { r.pickDestination(); });
     click("ButtonActionSetControlValuePickOrigin", [](PanelAction& r) { r.pickOrigin(); });
     endEdit("InputFieldSetLiteralText", [](PanelAction& r, const std::string& t) { r.inputFieldText(t); });
-
-    // A row that cannot be drawn ends only its own redraw.
-    macroEditor::guarded("Macro editor action", [&] { resetControl(); });
 }
 
 void PanelAction::ButtonMoveUp()
@@ -210,6 +225,12 @@ void PanelAction::ButtonRemoveActionClick()
 engine::SceneObject* PanelAction::showPanel(const char* name)
 {
     engine::SceneObject* p = part(name);
+    engine::SceneObject* edit = part("PanelActionEdit");
+    if (!p && panelBuilder && edit) {
+        p = panelBuilder(*edit, name);
+        findParts();
+        bindParts();
+    }
     if (!p)
         return nullptr;
     for (engine::SceneObject* c : p->children())

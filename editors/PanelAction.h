@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ public:
     engine::Handle<ListSelectorScript> LSS;
     ListSelectorScript::EndAdd EndAddTarget;
     bool loading { false };
+    // Makes a data panel under "PanelActionEdit" the first time the row shows it, so a row
+    // carries only the panel its action uses; none: the template holds every panel.
+    std::function<engine::SceneObject*(engine::SceneObject& edit, const std::string& panel)> panelBuilder;
 
     void loadControl(networkLayer::action* ACArg, networkLayer::ctrlType CTArg, ActionCallback addCallbackArg,
         ActionCallback removeCallbackArg, macroEditor* parentMEArg, ActionCallback moveUpCallbackArg,
@@ -77,6 +81,8 @@ public:
     bool live() const;
 
 private:
+    void findParts();
+    void bindParts();
     void draw();
     void drawSendValue(engine::SceneObject* panel);
     engine::SceneObject* showPanel(const char* name);
@@ -91,6 +97,7 @@ private:
     void setMode(networkLayer::joyCtrlMode mode);
 
     std::map<std::string, engine::Handle<engine::SceneObject>> parts_;
+    std::set<std::string> bound_;
 };
 
 } // namespace editors

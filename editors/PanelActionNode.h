@@ -9,6 +9,7 @@
 #include "engine/SceneObject.h"
 #include "shell/PrefabManager.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -37,6 +38,8 @@ public:
     engine::Handle<engine::SceneObject> InputFieldWaitTime;
     engine::Handle<engine::ui::InputField> InputFieldWaitTimeInputField;
     engine::Handle<engine::SceneObject> PanelActionNodeActions;
+    // The editor's drawing of the block this row was made for; a row of another is never reused.
+    std::uint64_t rowEpoch { 0 };
 
     void loadControl(networkLayer::actionNode* ANArg, networkLayer::ctrlType CTArg,
         NodeCallback addCallbackArg, NodeCallback removeCallbackArg, macroEditor* parentMEArg,

@@ -20,7 +20,9 @@
 #include "shell/MessageBoxScript.h"
 #include "shell/SelectorScript.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 
 namespace editors {
 
@@ -228,6 +230,7 @@ void macroEditor::loadWindow(std::shared_ptr<networkLayer::templateCtrl> ctrlArg
     flagScope busy(loading);
     ctrl = std::move(ctrlArg);
     AB.reset();
+    ++rowEpoch_;
     currentlyEditedAN = nullptr;
     madeAtOpening_ = false;
     if (!ctrl) {
@@ -292,6 +295,7 @@ void macroEditor::reloadMadeBlock(std::int32_t ID, std::uint64_t opening)
     if (!fresh)
         return;
     AB = std::move(fresh);
+    ++rowEpoch_;
     currentlyEditedAN = AB->children.empty() ? nullptr : AB->children.front().get();
     guarded("Macro editor", [&] { loadCurrentActionNode(); });
 }
@@ -300,6 +304,7 @@ void macroEditor::reloadMadeBlock(std::int32_t ID, std::uint64_t opening)
 
 void macroEditor::Clear()
 {
+    ++rowEpoch_;
     if (auto* panel = ContentPanelActionNodes.get())
         for (engine::SceneObject* c : panel->children())
             if (c->name() != "ButtonAddActionNodeEmpty")
@@ -308,26 +313,65 @@ void macroEditor::Clear()
 
 void macroEditor::loadCurrentActionNode()
 {
-    Clear();
-    setTriggerData();
-    shell::PrefabManager* prefabs = PM.get();
     engine::SceneObject* panel = ContentPanelActionNodes.get();
-    if (!prefabs || !panel || !AB)
-        return;
-    if (!prefabs->PanelActionNode) {
-        engine::logWarning("Macro editor: no template for the node rows.");
+    // Rows that show a node of the same block stay and move: a node operation rebuilds only
+    // the rows of the nodes it made. Every other row goes.
+    std::unordered_map<const actionNode*, engine::SceneObject*> kept;
+    if (panel)
+        for (engine::SceneObject* c : panel->children()) {
+            if (c->name() == "ButtonAddActionNodeEmpty" || c->isDestroyPending())
+                continue;
+            auto* row = c->getComponent<PanelActionNode>();
+            if (row && row->rowEpoch == rowEpoch_ && row->AN && !kept.contains(row->AN))
+                kept.emplace(row->AN, c);
+            else
+                c->destroy();
+        }
+    try {
+        setTriggerData();
+    } catch (...) {
+        for (auto& [node, row] : kept)
+            row->destroy();
+        throw;
+    }
+    shell::PrefabManager* prefabs = PM.get();
+    if (!prefabs || !panel || !AB) {
+        for (auto& [node, row] : kept)
+            row->destroy();
         return;
     }
     engine::Handle<macroEditor> self(this);
     engine::Scene& scene = object()->scene();
+    std::vector<engine::SceneObject*> order;
+    for (engine::SceneObject* c : panel->children())
+        if (c->name() == "ButtonAddActionNodeEmpty")
+            order.push_back(c);
+    auto finish = [&] {
+        for (auto& [node, row] : kept)
+            row->destroy();
+        for (engine::SceneObject* c : panel->children())
+            if (std::find(order.begin(), order.end(), c) == order.end())
+                order.push_back(c);
+        panel->reorderChildren(order);
+        fitContent();
+    };
     for (actionNode* n = currentlyEditedAN; n;
          n = n->children.empty() ? nullptr : n->children.front().get()) {
+        if (auto it = kept.find(n); it != kept.end()) {
+            order.push_back(it->second);
+            kept.erase(it);
+            continue;
+        }
+        if (!prefabs->PanelActionNode) {
+            engine::logWarning("Macro editor: no template for the node rows.");
+            break;
+        }
         engine::SceneObject* rowObject = prefabs->PanelActionNode.instantiate(scene);
         auto* row = rowObject ? rowObject->getComponent<PanelActionNode>() : nullptr;
         if (!row) {
             if (rowObject)
                 rowObject->destroy();
-            return;
+            break;
         }
         auto op = [self](void (macroEditor::*h)(actionNode*)) {
             return [self, h](actionNode* node) {
@@ -335,14 +379,15 @@ void macroEditor::loadCurrentActionNode()
                     guarded("Macro editor", [&] { (e->*h)(node); });
             };
         };
+        row->rowEpoch = rowEpoch_;
         row->loadControl(n, ctrl->type,
             op(static_cast<void (macroEditor::*)(actionNode*)>(&macroEditor::addActionNode)),
             op(&macroEditor::removeActionNode), this, op(&macroEditor::moveActionNodeUp),
             op(&macroEditor::moveActionNodeDown));
         rowObject->setParent(panel, false);
-        rowObject->setAsLastSibling();
+        order.push_back(rowObject);
     }
-    fitContent();
+    finish();
 }
 
 void macroEditor::fitContent()
@@ -579,6 +624,7 @@ void macroEditor::triggersSet(const Records& activeTriggers, const Records& sele
     flagScope busy(loading);
     // The old roots leave the list first: a kept root moves back, one entry activated again
     // gets a copy of its own, and the roots no entry names are freed here, once.
+    ++rowEpoch_;
     std::vector<std::unique_ptr<actionNode>> old = std::move(AB->children);
     AB->children.clear();
     std::vector<const actionNode*> placed;
@@ -743,6 +789,8 @@ void macroEditor::close(bool storeNewBlock)
         if (templateGlobalManager* TGM = manager())
             TGM->updateActionBlock(AB);
     opened_ = false;
+    // The rows go with the window; the next opening draws its own.
+    Clear();
     object()->setActive(false);
 }
 

@@ -137,6 +137,9 @@ public:
     // property window closed.
     static void forceCloseOpenEditor();
 
+    // The node rows drawn so far show nodes of a block that is gone: the next drawing makes
+    // every row afresh.
+    void newRows() { ++rowEpoch_; }
     // Sizes the node list to its rows, for the scroll view.
     void fitContent();
     // For the rows. A window opened from the editor, closed with it.
@@ -180,6 +183,7 @@ private:
     bool editModeAtOpening_ { false };
     bool pickPending_ { false };
     std::uint64_t opening_ { 0 };
+    std::uint64_t rowEpoch_ { 0 };
     std::weak_ptr<networkLayer::template_> openedFor_;
     std::vector<engine::Handle<engine::SceneObject>> subWindows_;
     static inline engine::Handle<macroEditor> instance_;

@@ -149,6 +149,7 @@ void macroEditor::addActionNode()
                     auto node = std::make_unique<actionNode>();
                     node->trigger = getActionTriggerFromString(chosen.front());
                     e->currentlyEditedAN = node.get();
+                    e->newRows();
                     NodeList dropped = std::move(e->AB->children);
                     e->AB->children.clear();
                     e->AB->children.push_back(std::move(node));

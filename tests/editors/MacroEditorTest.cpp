@@ -2,6 +2,7 @@
 // the node operations, OK, Cancel and the forced close.
 #include "editors/macroEditor.h"
 
+#include "editors/EditorTemplates.h"
 #include "editors/PanelActionNode.h"
 #include "editors/actionNames.h"
 #include "engine/ui/InputField.h"
@@ -140,10 +141,49 @@ TEST(MacroEditorTemplates, EveryNamedPartIsThereOnceWithItsComponent)
     engine::SceneObject* row = p.PanelAction.instantiate(s.scene());
     engine::SceneObject* edit = row->findPart("PanelActionEdit");
     ASSERT_NE(edit, nullptr);
-    for (const char* n : { "PanelActionSendButtonData", "PanelActionSendValueData",
-             "PanelActionSendLiteralValueData", "PanelActionSetButtonData", "PanelActionSetLiteralValueData",
-             "PanelActionSetControlValueData", "PanelActionSetLiteralTextData", "ButtonActionType" })
-        EXPECT_NE(edit->findChild(n), nullptr) << n;
+    EXPECT_NE(edit->findChild("ButtonActionType"), nullptr);
+    // The data panels are made on first use, each under the edit area with its parts.
+    using K = shell::TemplatePart::Kind;
+    const std::pair<const char*, std::vector<std::pair<std::string, K>>> panels[] = {
+        { "PanelActionSendButtonData",
+            { { "ButtonActionSendButtonMode", K::Button }, { "ButtonActionSendButtonEMTag", K::Button },
+                { "ButtonActionSendButtonJoyid", K::Button }, { "ButtonActionSendButtonButtonid", K::Button },
+                { "ButtonActionSendButtonButtonKey", K::Button },
+                { "ButtonActionSendButtonButtonModifiersKey", K::Button },
+                { "ButtonActionSendButtonInputFieldSendLiteralText", K::InputField },
+                { "ButtonActionSendButtonToggleSendLiteralTextAppendEOL", K::Toggle } } },
+        { "PanelActionSendValueData",
+            { { "ButtonActionSendValueMode", K::Button }, { "ButtonActionSendValueEMTag3", K::Button },
+                { "ButtonActionSendValueJoyid2", K::Button }, { "ButtonActionSendValueAxisid1", K::Button },
+                { "ButtonActionSendValuePovid", K::Button } } },
+        { "PanelActionSendLiteralValueData",
+            { { "ButtonActionSendLiteralValueMode", K::Button },
+                { "ButtonActionSendLiteralValueEMTag1", K::Button },
+                { "ButtonActionSendLiteralValueJoyid1", K::Button },
+                { "ButtonActionSendLiteralValueAxisid1", K::Button },
+                { "InputFieldSendLiteralValue1", K::InputField } } },
+        { "PanelActionSetButtonData", { { "ButtonActionSetButtonPickDest", K::Button } } },
+        { "PanelActionSetLiteralValueData",
+            { { "ButtonActionSetLiteralValuePickDest", K::Button },
+                { "InputFieldSetLiteralValue3", K::InputField } } },
+        { "PanelActionSetControlValueData",
+            { { "ButtonActionSetControlValuePickOrigin", K::Button },
+                { "ButtonActionSetControlValuePickDest", K::Button } } },
+        { "PanelActionSetLiteralTextData",
+            { { "ButtonActionSetLiteralTextPickDest", K::Button },
+                { "InputFieldSetLiteralText", K::InputField } } },
+    };
+    for (const auto& [name, parts] : panels) {
+        engine::SceneObject* panel = editors::buildActionDataPanel(*edit, name);
+        ASSERT_NE(panel, nullptr) << name;
+        EXPECT_EQ(panel->parent(), edit);
+        for (const auto& [part, kind] : parts) {
+            engine::SceneObject* o = panel->findPart(part);
+            ASSERT_NE(o, nullptr) << part;
+            EXPECT_TRUE(uitest::hasKind(*o, kind)) << part;
+        }
+    }
+    EXPECT_EQ(editors::buildActionDataPanel(*edit, "Nothing"), nullptr);
     EXPECT_NE(p.PanelActionNode.instantiate(s.scene())->findPart("PanelActionNodeActions"), nullptr);
 }
 
