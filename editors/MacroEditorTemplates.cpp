@@ -15,6 +15,7 @@
 #include "shell/WindowTemplateParts.h"
 
 #include <string>
+#include <vector>
 
 namespace editors {
 
@@ -110,8 +111,6 @@ void valueLine(engine::Scene& scene, engine::SceneObject* parent, int i, float b
     toggle(scene, line, "ToggleTriggerValueEnable" + n, "Compare", { 0.64f, 0 }, { 0.81f, 1 });
     toggle(scene, line, "ToggleOriginalValue" + n, "Original", { 0.83f, 0 }, { 1, 1 });
 }
-
-engine::SceneObject* buildDataPanelParts(engine::SceneObject& editPanel, const std::string& name);
 
 template <class T> engine::Handle<T> handleOf(T* t)
 {
@@ -242,75 +241,137 @@ shell::ObjectTemplate panelActionNodeTemplate()
     return t;
 }
 
-engine::SceneObject* buildActionDataPanel(engine::SceneObject& editPanel, const std::string& name)
-{
-    // Built in one scope with its parts hidden, as the row's redraw would leave them: only the
-    // parts the redraw shows are ever enabled.
-    return editPanel.scene().build([&] {
-        engine::SceneObject* panel = buildDataPanelParts(editPanel, name);
-        if (panel)
-            for (engine::SceneObject* c : panel->children())
-                c->setActive(false);
-        return panel;
-    });
-}
-
 namespace {
 
-engine::SceneObject* buildDataPanelParts(engine::SceneObject& editPanel, const std::string& name)
+enum class partKind { Button, Field, Toggle };
+
+struct dataPart {
+    const char* name;
+    partKind kind;
+    const char* label;
+};
+
+struct dataPanel {
+    const char* name;
+    std::vector<dataPart> parts; // in sibling order
+};
+
+const std::vector<dataPanel>& dataPanels()
 {
-    engine::Scene& scene = editPanel.scene();
-    engine::SceneObject* edit = &editPanel;
-    engine::SceneObject* panel = nullptr;
-    if (name == "PanelActionSendButtonData") {
-        engine::SceneObject* sendButton = panel = rowPanel(scene, edit, name);
-        button(scene, sendButton, "ButtonActionSendButtonMode", "Mode");
-        button(scene, sendButton, "ButtonActionSendButtonEMTag", "EMTag");
-        button(scene, sendButton, "ButtonActionSendButtonJoyid", "Joystick");
-        button(scene, sendButton, "ButtonActionSendButtonButtonid", "Button");
-        button(scene, sendButton, "ButtonActionSendButtonButtonKey", "Key");
-        button(scene, sendButton, "ButtonActionSendButtonButtonModifiersKey", "Modifiers");
-        field(scene, sendButton, "ButtonActionSendButtonInputFieldSendLiteralText", { 0, 0 }, { 1, 1 });
-        toggle(scene, sendButton, "ButtonActionSendButtonToggleSendLiteralTextAppendEOL", "New line",
-            { 0, 0 }, { 1, 1 });
-    } else if (name == "PanelActionSendValueData") {
-        engine::SceneObject* sendValue = panel = rowPanel(scene, edit, name);
-        button(scene, sendValue, "ButtonActionSendValueMode", "Mode");
-        for (int i = 1; i <= 3; ++i) {
-            const std::string n = std::to_string(i);
-            button(scene, sendValue, "ButtonActionSendValueEMTag" + n, "EMTag");
-            button(scene, sendValue, "ButtonActionSendValueJoyid" + n, "Joystick");
-            button(scene, sendValue, "ButtonActionSendValueAxisid" + n, "Axis");
-        }
-        button(scene, sendValue, "ButtonActionSendValuePovid", "POV");
-    } else if (name == "PanelActionSendLiteralValueData") {
-        engine::SceneObject* sendLiteral = panel = rowPanel(scene, edit, name);
-        button(scene, sendLiteral, "ButtonActionSendLiteralValueMode", "Mode");
-        button(scene, sendLiteral, "ButtonActionSendLiteralValueEMTag1", "EMTag");
-        button(scene, sendLiteral, "ButtonActionSendLiteralValueJoyid1", "Joystick");
-        button(scene, sendLiteral, "ButtonActionSendLiteralValueAxisid1", "Axis");
-        field(scene, sendLiteral, "InputFieldSendLiteralValue1", { 0, 0 }, { 1, 1 });
-    } else if (name == "PanelActionSetButtonData") {
-        panel = rowPanel(scene, edit, name);
-        button(scene, panel, "ButtonActionSetButtonPickDest", "Target ID: ");
-    } else if (name == "PanelActionSetLiteralValueData") {
-        engine::SceneObject* setLiteral = panel = rowPanel(scene, edit, name);
-        button(scene, setLiteral, "ButtonActionSetLiteralValuePickDest", "Target ID: ");
-        for (int i = 1; i <= 3; ++i)
-            field(scene, setLiteral, "InputFieldSetLiteralValue" + std::to_string(i), { 0, 0 }, { 1, 1 });
-    } else if (name == "PanelActionSetControlValueData") {
-        engine::SceneObject* setControl = panel = rowPanel(scene, edit, name);
-        button(scene, setControl, "ButtonActionSetControlValuePickOrigin", "Origin ID: ");
-        button(scene, setControl, "ButtonActionSetControlValuePickDest", "Target ID: ");
-    } else if (name == "PanelActionSetLiteralTextData") {
-        engine::SceneObject* setText = panel = rowPanel(scene, edit, name);
-        button(scene, setText, "ButtonActionSetLiteralTextPickDest", "Target ID: ");
-        field(scene, setText, "InputFieldSetLiteralText", { 0, 0 }, { 1, 1 });
-    }
-    return panel;
+    using K = partKind;
+    static const std::vector<dataPanel> panels {
+        { "PanelActionSendButtonData",
+            { { "ButtonActionSendButtonMode", K::Button, "Mode" },
+                { "ButtonActionSendButtonEMTag", K::Button, "EMTag" },
+                { "ButtonActionSendButtonJoyid", K::Button, "Joystick" },
+                { "ButtonActionSendButtonButtonid", K::Button, "Button" },
+                { "ButtonActionSendButtonButtonKey", K::Button, "Key" },
+                { "ButtonActionSendButtonButtonModifiersKey", K::Button, "Modifiers" },
+                { "ButtonActionSendButtonInputFieldSendLiteralText", K::Field, "" },
+                { "ButtonActionSendButtonToggleSendLiteralTextAppendEOL", K::Toggle, "New line" } } },
+        { "PanelActionSendValueData",
+            { { "ButtonActionSendValueMode", K::Button, "Mode" },
+                { "ButtonActionSendValueEMTag1", K::Button, "EMTag" },
+                { "ButtonActionSendValueJoyid1", K::Button, "Joystick" },
+                { "ButtonActionSendValueAxisid1", K::Button, "Axis" },
+                { "ButtonActionSendValueEMTag2", K::Button, "EMTag" },
+                { "ButtonActionSendValueJoyid2", K::Button, "Joystick" },
+                { "ButtonActionSendValueAxisid2", K::Button, "Axis" },
+                { "ButtonActionSendValueEMTag3", K::Button, "EMTag" },
+                { "ButtonActionSendValueJoyid3", K::Button, "Joystick" },
+                { "ButtonActionSendValueAxisid3", K::Button, "Axis" },
+                { "ButtonActionSendValuePovid", K::Button, "POV" } } },
+        { "PanelActionSendLiteralValueData",
+            { { "ButtonActionSendLiteralValueMode", K::Button, "Mode" },
+                { "ButtonActionSendLiteralValueEMTag1", K::Button, "EMTag" },
+                { "ButtonActionSendLiteralValueJoyid1", K::Button, "Joystick" },
+                { "ButtonActionSendLiteralValueAxisid1", K::Button, "Axis" },
+                { "InputFieldSendLiteralValue1", K::Field, "" } } },
+        { "PanelActionSetButtonData", { { "ButtonActionSetButtonPickDest", K::Button, "Target ID: " } } },
+        { "PanelActionSetLiteralValueData",
+            { { "ButtonActionSetLiteralValuePickDest", K::Button, "Target ID: " },
+                { "InputFieldSetLiteralValue1", K::Field, "" },
+                { "InputFieldSetLiteralValue2", K::Field, "" },
+                { "InputFieldSetLiteralValue3", K::Field, "" } } },
+        { "PanelActionSetControlValueData",
+            { { "ButtonActionSetControlValuePickOrigin", K::Button, "Origin ID: " },
+                { "ButtonActionSetControlValuePickDest", K::Button, "Target ID: " } } },
+        { "PanelActionSetLiteralTextData",
+            { { "ButtonActionSetLiteralTextPickDest", K::Button, "Target ID: " },
+                { "InputFieldSetLiteralText", K::Field, "" } } },
+    };
+    return panels;
+}
+
+const dataPanel* panelNamed(const std::string& name)
+{
+    for (const dataPanel& p : dataPanels())
+        if (name == p.name)
+            return &p;
+    return nullptr;
 }
 
 } // namespace
+
+engine::SceneObject* buildActionDataPanel(engine::SceneObject& edit, const std::string& name)
+{
+    if (!panelNamed(name))
+        return nullptr;
+    return edit.scene().build([&] { return rowPanel(edit.scene(), &edit, name); });
+}
+
+engine::SceneObject* buildActionDataPart(engine::SceneObject& panel, const std::string& name)
+{
+    const dataPanel* table = panelNamed(panel.name());
+    if (!table)
+        return nullptr;
+    std::size_t index = 0;
+    while (index < table->parts.size() && name != table->parts[index].name)
+        ++index;
+    if (index == table->parts.size())
+        return nullptr;
+    const dataPart& part = table->parts[index];
+    engine::Scene& scene = panel.scene();
+    // Made hidden, in one scope: the redraw shows it.
+    engine::SceneObject* made = scene.build([&] {
+        engine::SceneObject* o = nullptr;
+        switch (part.kind) {
+        case partKind::Button:
+            o = button(scene, &panel, part.name, part.label);
+            break;
+        case partKind::Field:
+            o = field(scene, &panel, part.name, { 0, 0 }, { 1, 1 });
+            break;
+        case partKind::Toggle:
+            o = toggle(scene, &panel, part.name, part.label, { 0, 0 }, { 1, 1 });
+            break;
+        }
+        o->setActive(false);
+        return o;
+    });
+    // Parts keep the panel's order whichever is made first.
+    int at = 0;
+    for (engine::SceneObject* c : panel.children()) {
+        if (c == made)
+            continue;
+        std::size_t other = 0;
+        while (other < table->parts.size() && c->name() != table->parts[other].name)
+            ++other;
+        if (other < index)
+            ++at;
+    }
+    made->setSiblingIndex(at);
+    return made;
+}
+
+std::vector<std::string> actionDataPartNames(const std::string& panel)
+{
+    std::vector<std::string> out;
+    if (const dataPanel* p = panelNamed(panel))
+        for (const dataPart& part : p->parts)
+            out.emplace_back(part.name);
+    return out;
+}
 
 shell::ObjectTemplate panelActionTemplate()
 {
@@ -328,8 +389,12 @@ shell::ObjectTemplate panelActionTemplate()
         engine::SceneObject* edit = area(scene, root, "PanelActionEdit", { 0, 0 }, { 0.8f, 1 });
         button(scene, edit, "ButtonActionType", "Type", { 0, 0.05f }, { 0.25f, 0.95f });
 
-        root->getComponent<PanelAction>()->panelBuilder
+        auto* row = root->getComponent<PanelAction>();
+        row->panelBuilder
             = [](engine::SceneObject& e, const std::string& name) { return buildActionDataPanel(e, name); };
+        row->partBuilder = [](engine::SceneObject& panel, const std::string& name) {
+            return buildActionDataPart(panel, name);
+        };
 
         engine::SceneObject* ops = area(scene, root, "Operations", { 0.81f, 0.05f }, { 1, 0.95f });
         button(scene, ops, "ButtonMoveUp", "Up", { 0, 0.52f }, { 0.48f, 1 });

@@ -236,12 +236,28 @@ engine::SceneObject* PanelAction::showPanel(const char* name)
     for (engine::SceneObject* c : p->children())
         c->setActive(false);
     p->setActive(true);
+    shownPanel_ = engine::Handle<engine::SceneObject>(p);
     return p;
+}
+
+engine::SceneObject* PanelAction::ensure(const char* name)
+{
+    if (engine::SceneObject* p = part(name))
+        return p;
+    engine::SceneObject* panel = shownPanel_.get();
+    if (!partBuilder || !panel)
+        return nullptr;
+    engine::SceneObject* made = partBuilder(*panel, name);
+    if (made) {
+        parts_[name] = engine::Handle<engine::SceneObject>(made);
+        bindParts();
+    }
+    return made;
 }
 
 void PanelAction::showButton(const char* name, const std::string& label)
 {
-    engine::SceneObject* p = part(name);
+    engine::SceneObject* p = ensure(name);
     if (!p)
         return;
     p->setActive(true);
@@ -257,7 +273,7 @@ void PanelAction::showModeButton(const char* name, joyCtrlMode mode)
 
 void PanelAction::showPart(const char* name)
 {
-    if (engine::SceneObject* p = part(name))
+    if (engine::SceneObject* p = ensure(name))
         p->setActive(true);
 }
 
@@ -277,6 +293,7 @@ void PanelAction::resetControl()
 
 void PanelAction::draw()
 {
+    shownPanel_ = nullptr;
     if (engine::SceneObject* edit = part("PanelActionEdit"))
         for (engine::SceneObject* c : edit->children())
             if (c->name() != "ButtonActionType")
@@ -287,7 +304,7 @@ void PanelAction::draw()
     const auto mode = AC->jctrlMode;
     const bool modeTooLarge = static_cast<std::int32_t>(mode) > 4 || static_cast<std::int32_t>(mode) < 0;
     auto setInput = [&](const char* name, const std::string& text) {
-        if (engine::SceneObject* p = part(name)) {
+        if (engine::SceneObject* p = ensure(name)) {
             p->setActive(true);
             if (auto* f = p->getComponent<engine::ui::InputField>())
                 f->setTextWithoutNotify(text);
@@ -380,7 +397,7 @@ void PanelAction::draw()
         if (mode == joyCtrlMode::TARVIC)
             showButton("ButtonActionSendButtonEMTag", "EMTag: " + AC->EMTag1);
         setInput("ButtonActionSendButtonInputFieldSendLiteralText", AC->inputText);
-        if (engine::SceneObject* p = part("ButtonActionSendButtonToggleSendLiteralTextAppendEOL")) {
+        if (engine::SceneObject* p = ensure("ButtonActionSendButtonToggleSendLiteralTextAppendEOL")) {
             p->setActive(true);
             if (auto* t = p->getComponent<engine::ui::Toggle>())
                 t->setIsOnWithoutNotify(AC->inputTextEOL);

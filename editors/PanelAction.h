@@ -42,6 +42,9 @@ public:
     // Makes a data panel under "PanelActionEdit" the first time the row shows it, so a row
     // carries only the panel its action uses; none: the template holds every panel.
     std::function<engine::SceneObject*(engine::SceneObject& edit, const std::string& panel)> panelBuilder;
+    // Makes a part of the shown data panel the first time the row shows it; none: the
+    // panels hold every part.
+    std::function<engine::SceneObject*(engine::SceneObject& panel, const std::string& part)> partBuilder;
 
     void loadControl(networkLayer::action* ACArg, networkLayer::ctrlType CTArg, ActionCallback addCallbackArg,
         ActionCallback removeCallbackArg, macroEditor* parentMEArg, ActionCallback moveUpCallbackArg,
@@ -82,6 +85,8 @@ public:
 
 private:
     void findParts();
+    // The part, made in the shown panel when the row has a part builder.
+    engine::SceneObject* ensure(const char* name);
     void bindParts();
     void draw();
     void drawSendValue(engine::SceneObject* panel);
@@ -98,6 +103,7 @@ private:
 
     std::map<std::string, engine::Handle<engine::SceneObject>> parts_;
     std::set<std::string> bound_;
+    engine::Handle<engine::SceneObject> shownPanel_;
 };
 
 } // namespace editors

@@ -177,11 +177,20 @@ TEST(MacroEditorTemplates, EveryNamedPartIsThereOnceWithItsComponent)
         engine::SceneObject* panel = editors::buildActionDataPanel(*edit, name);
         ASSERT_NE(panel, nullptr) << name;
         EXPECT_EQ(panel->parent(), edit);
+        // Parts made in any order take their place in the panel.
+        const std::vector<std::string> all = editors::actionDataPartNames(name);
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
+            ASSERT_NE(editors::buildActionDataPart(*panel, *it), nullptr) << *it;
+        std::vector<std::string> order;
+        for (auto* c : panel->children())
+            order.push_back(c->name());
+        EXPECT_EQ(order, all);
         for (const auto& [part, kind] : parts) {
             engine::SceneObject* o = panel->findPart(part);
             ASSERT_NE(o, nullptr) << part;
             EXPECT_TRUE(uitest::hasKind(*o, kind)) << part;
         }
+        EXPECT_EQ(editors::buildActionDataPart(*panel, "ButtonActionType"), nullptr);
     }
     EXPECT_EQ(editors::buildActionDataPanel(*edit, "Nothing"), nullptr);
     EXPECT_NE(p.PanelActionNode.instantiate(s.scene())->findPart("PanelActionNodeActions"), nullptr);
