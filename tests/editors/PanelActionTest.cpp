@@ -8,6 +8,7 @@
 #include "engine/ui/InputField.h"
 #include "shell/SelectorScript.h"
 #include "tests/editors/MacroScene.h"
+#include "tests/support/ActionBlockBuilders.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -524,4 +525,69 @@ TEST(PanelAction, LeavingEditModeMidPickClosesTheEditorAndItsList)
     EXPECT_FALSE(listWindow);
     EXPECT_FALSE(s.m.editor->opened());
     EXPECT_EQ(s.m.stored(5)->children.front()->actions.front()->targetID.size(), 0u);
+}
+
+TEST(MacroEditorThroughItsWidgets, AStepWithAWaitAndAJoystickPressIsStoredOnOKAndDroppedOnCancel)
+{
+    for (bool ok : { true, false }) {
+        SCOPED_TRACE(ok);
+        auto c = uitest::record(12, ctrlType::BUTTON);
+        c->actionBlockID = 5;
+        MacroScene m(templateType::VIRTUAL_JOYSTICK, { c }, { testsupport::buttonBlock(5, 3) });
+        const std::string before = edtest::blockXml(*m.stored(5));
+        ASSERT_TRUE(m.open(12));
+        ASSERT_EQ(m.nodeRows().size(), 1u);
+        ASSERT_TRUE(m.s.click(*m.nodeRows().at(0), "ButtonAddActionNode"));
+        m.s.step();
+        ASSERT_EQ(m.nodeRows().size(), 2u);
+        engine::SceneObject& step = *m.nodeRows().at(1);
+        edtest::typeInto(m.s, step.findPart("InputFieldWaitTime"), "100");
+        ASSERT_TRUE(m.s.click(step, "ButtonAddActionEmpty"));
+        m.s.step();
+        auto pick = [&](const std::string& title, const std::string& entry) {
+            shell::SelectorScript* picker = nullptr;
+            for (auto* p : m.s.canvas().getComponentsInChildren<shell::SelectorScript>())
+                if (edtest::shown(p->object()) && p->object()->findPart("WindowTitle")
+                    && p->object()->findPart("WindowTitle")->getComponent<engine::ui::Text>()->text()
+                        == title)
+                    picker = p;
+            ASSERT_NE(picker, nullptr) << title;
+            choose(m.s, picker, { entry });
+        };
+        pick("Select action mode", "VIRTUAL JOYSTICK");
+        auto rowOf = [&]() -> engine::SceneObject& {
+            for (auto* r : m.nodeRows().at(1)->findPart("PanelActionNodeActions")->children())
+                if (r->getComponent<editors::PanelAction>() && !r->isDestroyPending())
+                    return *r;
+            throw std::runtime_error("no action row");
+        };
+        ASSERT_TRUE(m.s.click(rowOf(), "ButtonActionType"));
+        m.s.step();
+        pick("Select action", "SEND PRESSED");
+        ASSERT_TRUE(m.s.click(rowOf(), "ButtonActionSendButtonJoyid"));
+        m.s.step();
+        pick("Select joystick", "2");
+        ASSERT_TRUE(m.s.click(rowOf(), "ButtonActionSendButtonButtonid"));
+        m.s.step();
+        pick("Select joystick", "7");
+        ASSERT_TRUE(m.s.click(m.root(), ok ? "OKButton" : "CancelButton"));
+        m.s.step();
+        EXPECT_FALSE(m.isOpen());
+        const auto stored = m.stored(5);
+        if (!ok) {
+            EXPECT_EQ(edtest::blockXml(*stored), before);
+            EXPECT_EQ(m.redraws, 0);
+            continue;
+        }
+        EXPECT_EQ(m.redraws, 1);
+        const networkLayer::actionNode& added = *stored->children.front()->children.front();
+        EXPECT_EQ(added.waitTicks, 5);
+        ASSERT_EQ(added.actions.size(), 1u);
+        const networkLayer::action& a = *added.actions.front();
+        EXPECT_EQ(a.type, actionType::SEND_PRESSED);
+        EXPECT_EQ(a.jctrlMode, joyCtrlMode::VJOY);
+        EXPECT_EQ(a.joyid1, 2);
+        EXPECT_EQ(a.jbutton, 7);
+        EXPECT_EQ(a.jctrlType, joyCtrlType::BUTTON);
+    }
 }
