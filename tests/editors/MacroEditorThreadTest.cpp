@@ -45,10 +45,15 @@ TEST(MacroEditorThreads, BlocksReadOnAnotherThreadNeverChangeWhileNewAndStoredOn
     std::atomic<int> reads { 0 };
     std::atomic<long long> seen { 0 };
     templateGlobalManager& manager = m.s.manager();
+    // Every picture the reader took is let go here, after the join: the last owner of a block
+    // then frees it on this thread, after every read.
+    std::vector<std::shared_ptr<const project::RegistryView>> taken;
     std::thread reader([&] {
         // Every field of every block of the latest picture, as a setter batch would read them.
         while (!stop.load()) {
             const auto view = manager.view();
+            if (taken.empty() || taken.back() != view)
+                taken.push_back(view);
             for (const auto& block : view->blocks)
                 if (block)
                     seen.fetch_add(readAll(*block));
