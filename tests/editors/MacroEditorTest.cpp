@@ -3,6 +3,7 @@
 #include "editors/macroEditor.h"
 
 #include "editors/EditorTemplates.h"
+#include "editors/IActionSubWindows.h"
 #include "editors/PanelActionNode.h"
 #include "editors/actionNames.h"
 #include "engine/ui/InputField.h"
@@ -734,4 +735,69 @@ TEST(MacroEditor, LeavingEditModeClosesItAsCancelDoes)
     EXPECT_EQ(m.stored(m.record(12)->actionBlockID), m.editor->AB)
         << "a block made at opening keeps its changes";
     EXPECT_EQ(m.redraws, 0);
+}
+
+namespace {
+
+// The setter and axis-curve windows as the macro editor opens them.
+struct SubWindowDouble : engine::Component, editors::ISetterWindow, editors::IAxisCurveWindow {
+    std::shared_ptr<networkLayer::actionBlock> block;
+    ctrlType type { ctrlType::NULL_ };
+    std::shared_ptr<const networkLayer::templateCtrl> control;
+    int calls { 0 };
+    void loadWindow(std::shared_ptr<networkLayer::actionBlock> AB, ctrlType CT) override
+    {
+        block = std::move(AB);
+        type = CT;
+        ++calls;
+    }
+    void LoadWindow(std::shared_ptr<networkLayer::actionBlock> AB,
+        std::shared_ptr<const networkLayer::templateCtrl> ctrl) override
+    {
+        block = std::move(AB);
+        control = std::move(ctrl);
+        ++calls;
+    }
+};
+
+shell::ObjectTemplate subWindowTemplate(const char* name)
+{
+    shell::ObjectTemplate t;
+    t.name = name;
+    t.build = [name](engine::Scene& scene) {
+        engine::SceneObject* root = scene.createUiObject(name);
+        root->addComponent<SubWindowDouble>();
+        return root;
+    };
+    return t;
+}
+
+} // namespace
+
+TEST(MacroEditor, TheSetterAndCurveWindowsEditTheCopyAndCloseWithTheEditor)
+{
+    MacroScene m(VJ, { control(12, ctrlType::SLIDER_1D, 5) }, { testsupport::axisBlock(5) });
+    ASSERT_TRUE(m.open(12));
+    ASSERT_TRUE(m.s.click(m.root(), "ButtonSetters"));
+    EXPECT_TRUE(m.s.logged("no template for the setter window"));
+    ASSERT_TRUE(m.s.click(m.root(), "ButtonAxis"));
+    EXPECT_TRUE(m.s.logged("no template for the axis-curve window"));
+
+    m.s.prefabs().SettersShadingPanel = subWindowTemplate("SettersShadingPanel");
+    m.s.prefabs().AxisValueModifierShadingPanel = subWindowTemplate("AxisValueModifierShadingPanel");
+    ASSERT_TRUE(m.s.click(m.root(), "ButtonSetters"));
+    m.editor->modifyAxisClick();
+    auto windows = m.s.canvas().getComponentsInChildren<SubWindowDouble>();
+    ASSERT_EQ(windows.size(), 2u);
+    for (auto* w : windows) {
+        EXPECT_EQ(w->calls, 1);
+        EXPECT_EQ(w->block, m.editor->AB) << "the sub-windows edit the editor's copy";
+    }
+    EXPECT_EQ(windows[0]->type, ctrlType::SLIDER_1D);
+    EXPECT_EQ(windows[1]->control, m.record(12));
+    engine::Handle<engine::SceneObject> first(windows[0]->object()), second(windows[1]->object());
+    m.editor->cancelClick();
+    m.s.step();
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(second);
 }
