@@ -621,6 +621,10 @@ void macroEditor::triggersSet(const Records& activeTriggers, const Records& sele
 {
     if (!AB)
         return;
+    // A name outside the table ends the answer before anything has changed.
+    for (const auto& record : activeTriggers)
+        if (record && !std::any_cast<actionNode*>(&record->tag))
+            (void)getActionTriggerFromString(record->display);
     flagScope busy(loading);
     // The old roots leave the list first: a kept root moves back, one entry activated again
     // gets a copy of its own, and the roots no entry names are freed here, once.

@@ -577,6 +577,13 @@ TEST(MacroEditor, TheRootListRebuildsTheRootsFromThePickersAnswer)
     EXPECT_EQ(b.children[2]->triggerComments, "new");
     EXPECT_TRUE(parentsRight(b));
     EXPECT_FALSE(m.editor->loading);
+
+    // An answer naming no trigger changes nothing.
+    const std::string before = shape(b);
+    auto odd = std::make_shared<selectorDataTypes::selectorDataBlock>("SOMETIMES", std::any(), false, "");
+    EXPECT_THROW(m.editor->triggersSet({ odd, fresh }, { fresh }), networkLayer::NotSupportedError);
+    EXPECT_EQ(shape(*m.editor->AB), before);
+    EXPECT_FALSE(m.editor->loading);
 }
 
 TEST(MacroEditor, NodeOperationsReshapeTheShownChain)
