@@ -11,6 +11,7 @@
 #include "editors/valueInputs.h"
 #include "engine/Canvas.h"
 #include "engine/RectTransform.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Text.h"
@@ -752,7 +753,18 @@ void macroEditor::beginPick(std::function<void(std::int32_t)> callback)
     pickPending_ = true;
     Edit::setPickCallback(std::move(callback));
     Edit::pickMode = true;
-    object()->setActive(false);
+    showContent(false);
+}
+
+void macroEditor::showContent(bool on)
+{
+    // The window's content and its shading go, the root stays: its frames still watch for a
+    // load, a clear or the end of edit mode while a control is picked.
+    for (engine::SceneObject* c : object()->children())
+        c->setActive(on);
+    if (auto* shade = getComponent<engine::ui::Image>())
+        shade->setEnabled(on);
+    contentHidden_ = !on;
 }
 
 bool macroEditor::endPick()
@@ -766,7 +778,7 @@ bool macroEditor::endPick()
             forceClose();
         return false;
     }
-    object()->setActive(true);
+    showContent(true);
     return true;
 }
 
@@ -795,6 +807,8 @@ void macroEditor::close(bool storeNewBlock)
     opened_ = false;
     // The rows go with the window; the next opening draws its own.
     Clear();
+    if (contentHidden_)
+        showContent(true);
     object()->setActive(false);
 }
 

@@ -146,6 +146,8 @@ public:
     void trackWindow(engine::SceneObject* window);
     // Pick mode on for a row: the editor hides until endPick.
     void beginPick(std::function<void(std::int32_t)> callback);
+    // Whether the editor is open but hidden while a control is picked.
+    bool hiddenForPick() const { return contentHidden_; }
     // Pick mode off; the editor shows again. False when the editor closed meanwhile (the
     // answer then goes nowhere).
     bool endPick();
@@ -174,6 +176,7 @@ private:
     bool editModeLeft() const;
     void close(bool storeNewBlock);
     void closeSubWindows();
+    void showContent(bool on);
     void reloadMadeBlock(std::int32_t ID, std::uint64_t opening);
     engine::SceneObject* makeWindow(const shell::ObjectTemplate& t, const char* what);
 
@@ -182,6 +185,7 @@ private:
     bool hadProject_ { false };
     bool editModeAtOpening_ { false };
     bool pickPending_ { false };
+    bool contentHidden_ { false };
     std::uint64_t opening_ { 0 };
     std::uint64_t rowEpoch_ { 0 };
     std::weak_ptr<networkLayer::template_> openedFor_;

@@ -118,7 +118,8 @@ struct MacroScene {
     }
     engine::SceneObject& root() { return *editor->object(); }
     engine::SceneObject* part(std::string_view name) { return root().findPart(name); }
-    bool isOpen() { return shown(editor->object()); }
+    // Open and not hidden for a pick.
+    bool isOpen() { return shown(editor->object()) && !editor->hiddenForPick(); }
     std::shared_ptr<networkLayer::actionBlock> stored(std::int32_t ID)
     {
         return s.manager().getActionBlock(ID);

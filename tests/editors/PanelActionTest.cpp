@@ -503,28 +503,37 @@ TEST(PanelAction, TargetsAndOriginArePickedByTappingControls)
     EXPECT_TRUE(s.m.isOpen());
 }
 
-TEST(PanelAction, LeavingEditModeMidPickClosesTheEditorAndItsList)
+TEST(PanelAction, LeavingEditModeOrLoadingMidPickClosesTheEditorAndItsList)
 {
-    ActionScene s(ctrlType::BUTTON, [](networkLayer::action& a) {
-        a.type = actionType::SET_PRESSED;
-        a.jctrlMode = joyCtrlMode::VJOY;
-    });
-    s.row().pickDestination();
-    s.m.s.step();
-    auto* list = s.m.s.canvas().getComponentInChildren<editors::ListSelectorScript>();
-    ASSERT_NE(list, nullptr);
-    engine::Handle<engine::SceneObject> listWindow(list->object());
-    list->AddClick();
-    ASSERT_TRUE(Edit::pickMode);
-    // What the edit-mode switch does on its way out: pick mode off and the editors forced closed.
-    Edit::editMode = false;
-    Edit::pickMode = false;
-    Edit::setPickCallback(nullptr);
-    editors::macroEditor::forceCloseOpenEditor();
-    s.m.s.step();
-    EXPECT_FALSE(listWindow);
-    EXPECT_FALSE(s.m.editor->opened());
-    EXPECT_EQ(s.m.stored(5)->children.front()->actions.front()->targetID.size(), 0u);
+    for (bool load : { false, true }) {
+        SCOPED_TRACE(load);
+        ActionScene s(ctrlType::BUTTON, [](networkLayer::action& a) {
+            a.type = actionType::SET_PRESSED;
+            a.jctrlMode = joyCtrlMode::VJOY;
+        });
+        s.row().pickDestination();
+        s.m.s.step();
+        auto* list = s.m.s.canvas().getComponentInChildren<editors::ListSelectorScript>();
+        ASSERT_NE(list, nullptr);
+        engine::Handle<engine::SceneObject> listWindow(list->object());
+        list->AddClick();
+        ASSERT_TRUE(Edit::pickMode);
+        ASSERT_TRUE(s.m.editor->hiddenForPick());
+        if (load) {
+            s.m.s.load(uitest::projectOf({}, "Other"));
+        } else {
+            // Leaving edit mode turns pick mode off; the hidden editor sees it on its next frame.
+            Edit::editMode = false;
+            Edit::pickMode = false;
+            Edit::setPickCallback(nullptr);
+        }
+        s.m.s.step(2);
+        EXPECT_FALSE(listWindow);
+        EXPECT_FALSE(s.m.editor->opened());
+        EXPECT_FALSE(edtest::shown(s.m.editor->object()));
+        EXPECT_FALSE(Edit::pickMode);
+        EXPECT_FALSE(Edit::pickCallback());
+    }
 }
 
 TEST(MacroEditorThroughItsWidgets, AStepWithAWaitAndAJoystickPressIsStoredOnOKAndDroppedOnCancel)
