@@ -76,17 +76,10 @@ engine::SceneObject* area(
     return shell::widgets::panel(scene, name, parent, min, max);
 }
 
-// A panel whose shown children share its width, in sibling order.
+// A data panel; the row shares its width among the parts it shows, in sibling order.
 engine::SceneObject* rowPanel(engine::Scene& scene, engine::SceneObject* parent, const std::string& name)
 {
-    engine::SceneObject* p = area(scene, parent, name, { 0.26f, 0 }, { 1, 1 });
-    auto* row = p->addComponent<engine::ui::HorizontalLayoutGroup>();
-    row->setSpacing(4);
-    row->setChildControlWidth(true);
-    row->setChildForceExpandWidth(true);
-    row->setChildControlHeight(true);
-    row->setChildForceExpandHeight(true);
-    return p;
+    return area(scene, parent, name, { 0.26f, 0 }, { 1, 1 });
 }
 
 // One value's line of the gate area: label, the four comparison panels on one place, toggles.

@@ -6,11 +6,17 @@
 #include "documents/base/ValueForms.h"
 #include "editors/actionNames.h"
 #include "editors/macroEditor.h"
+#include "engine/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "shell/InputParsing.h"
+
+#include <deque>
+#include <iterator>
+#include <set>
 
 namespace editors {
 
@@ -89,7 +95,7 @@ std::string modifiersLabel(const networkLayer::action& a)
 
 } // namespace
 
-engine::SceneObject* PanelAction::part(const std::string& name) const
+engine::SceneObject* PanelAction::part(std::string_view name) const
 {
     auto it = parts_.find(name);
     return it == parts_.end() ? nullptr : it->second.get();
@@ -121,19 +127,27 @@ void PanelAction::loadControl(networkLayer::action* ACArg, ctrlType CTArg, Actio
 
 void PanelAction::findParts()
 {
-    engine::SceneObject& root = *object();
-    for (const char* n : kParts)
-        if (!part(n))
-            parts_[n] = engine::Handle<engine::SceneObject>(root.findPart(n));
+    // One breadth-first walk, the row itself first; the first object of a name wins.
+    static const std::set<std::string_view> names(std::begin(kParts), std::end(kParts));
+    std::deque<engine::SceneObject*> queue { object() };
+    while (!queue.empty()) {
+        engine::SceneObject* o = queue.front();
+        queue.pop_front();
+        if (names.contains(o->name()) && !part(o->name()))
+            parts_[o->name()] = engine::Handle<engine::SceneObject>(o);
+        for (engine::SceneObject* c : o->children())
+            queue.push_back(c);
+    }
 }
 
 void PanelAction::bindParts()
 {
     engine::Handle<PanelAction> self(this);
-    auto click = [&](const char* name, std::function<void(PanelAction&)> handler) {
+    auto click = [&](std::string_view name, auto handler) {
         engine::SceneObject* p = part(name);
-        if (!p || !bound_.insert(name).second)
+        if (!p || bound_.contains(name))
             return;
+        bound_.emplace(name);
         if (auto* b = p->getComponent<engine::ui::Button>())
             b->onClick.addListener([self, handler] {
                 auto* r = self.get();
@@ -141,10 +155,11 @@ void PanelAction::bindParts()
                     macroEditor::guarded("Macro editor action", [&] { handler(*r); });
             });
     };
-    auto endEdit = [&](const char* name, std::function<void(PanelAction&, const std::string&)> handler) {
+    auto endEdit = [&](std::string_view name, auto handler) {
         engine::SceneObject* p = part(name);
-        if (!p || !bound_.insert(name).second)
+        if (!p || bound_.contains(name))
             return;
+        bound_.emplace(name);
         if (auto* f = p->getComponent<engine::ui::InputField>())
             f->onEndEdit.addListener([self, handler](const std::string& text) {
                 auto* r = self.get();
@@ -168,7 +183,7 @@ void PanelAction::bindParts()
     endEdit("ButtonActionSendButtonInputFieldSendLiteralText",
         [](PanelAction& r, const std::string& t) { r.buttonSelectInputText(t); });
     engine::SceneObject* eol = part("ButtonActionSendButtonToggleSendLiteralTextAppendEOL");
-    if (eol && bound_.insert("ButtonActionSendButtonToggleSendLiteralTextAppendEOL").second)
+    if (eol && bound_.emplace("ButtonActionSendButtonToggleSendLiteralTextAppendEOL").second)
         if (auto* t = eol->getComponent<engine::ui::Toggle>())
             t->onValueChanged.addListener([self](bool on) {
                 auto* r = self.get();
@@ -286,9 +301,31 @@ void PanelAction::resetControl()
         draw();
     } catch (...) {
         loading = false;
+        arrange();
         throw;
     }
     loading = false;
+    arrange();
+}
+
+void PanelAction::arrange()
+{
+    // The shown parts share the panel's width in sibling order, without a layout group: a
+    // chain of a hundred steps would otherwise lay out hundreds of groups every frame.
+    engine::SceneObject* panel = shownPanel_.get();
+    if (!panel || panel->getComponent<engine::ui::LayoutGroup>())
+        return;
+    std::vector<engine::SceneObject*> shown;
+    for (engine::SceneObject* c : panel->children())
+        if (c->activeSelf())
+            shown.push_back(c);
+    const float share = shown.empty() ? 0 : 1.0f / static_cast<float>(shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        auto* rt = shown[i]->rectTransform();
+        rt->setAnchors({ share * static_cast<float>(i), 0 }, { share * static_cast<float>(i + 1), 1 });
+        rt->setOffsetMin({ i == 0 ? 0.0f : 2.0f, 0 });
+        rt->setOffsetMax({ i + 1 == shown.size() ? 0.0f : -2.0f, 0 });
+    }
 }
 
 void PanelAction::draw()

@@ -15,6 +15,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace editors {
@@ -79,7 +80,7 @@ public:
     void pickedOriginControlCallback(std::int32_t ID);
 
     // The part of that name, found once at loadControl; null when the row has none.
-    engine::SceneObject* part(const std::string& name) const;
+    engine::SceneObject* part(std::string_view name) const;
     // Whether the row is drawn and its action is still part of the edited block.
     bool live() const;
 
@@ -89,6 +90,7 @@ private:
     engine::SceneObject* ensure(const char* name);
     void bindParts();
     void draw();
+    void arrange();
     void drawSendValue(engine::SceneObject* panel);
     engine::SceneObject* showPanel(const char* name);
     void showButton(const char* name, const std::string& label);
@@ -101,8 +103,8 @@ private:
         shell::SelectorScript::selectionMode mode);
     void setMode(networkLayer::joyCtrlMode mode);
 
-    std::map<std::string, engine::Handle<engine::SceneObject>> parts_;
-    std::set<std::string> bound_;
+    std::map<std::string, engine::Handle<engine::SceneObject>, std::less<>> parts_;
+    std::set<std::string, std::less<>> bound_;
     engine::Handle<engine::SceneObject> shownPanel_;
 };
 
