@@ -158,14 +158,6 @@ shell::ObjectTemplate macroEditorTemplate()
 
         engine::SceneObject* content = scrolledContent(scene, window, "NodesView", "ContentPanelActionNodes",
             { 0, 0 }, { 1, 0.63f }, { 20, 80 }, { -20, 0 });
-        auto* list = content->addComponent<engine::ui::VerticalLayoutGroup>();
-        list->setPadding({ 0, 0, 5, 5 });
-        list->setSpacing(static_cast<float>(macroLayout::spacing));
-        list->setChildAlignment(engine::ui::TextAnchor::UpperLeft);
-        list->setChildControlWidth(true);
-        list->setChildForceExpandWidth(true);
-        list->setChildControlHeight(true);
-        list->setChildForceExpandHeight(false);
         engine::SceneObject* addHead = button(scene, content, "ButtonAddActionNodeEmpty", "+ Step");
         addHead->addComponent<engine::ui::LayoutElement>()->setPreferredHeight(
             static_cast<float>(macroLayout::addButtonHeight));
@@ -219,13 +211,6 @@ shell::ObjectTemplate panelActionNodeTemplate()
         engine::SceneObject* actions = area(scene, root, "PanelActionNodeActions", { 0, 0 }, { 1, 1 });
         actions->rectTransform()->setOffsetMin({ 20, 5 });
         actions->rectTransform()->setOffsetMax({ -5, -static_cast<float>(macroLayout::nodeHeaderHeight) });
-        auto* list = actions->addComponent<engine::ui::VerticalLayoutGroup>();
-        list->setSpacing(static_cast<float>(macroLayout::spacing));
-        list->setChildAlignment(engine::ui::TextAnchor::UpperLeft);
-        list->setChildControlWidth(true);
-        list->setChildForceExpandWidth(true);
-        list->setChildControlHeight(true);
-        list->setChildForceExpandHeight(false);
         engine::SceneObject* add = button(scene, actions, "ButtonAddActionEmpty", "+ Action");
         add->addComponent<engine::ui::LayoutElement>()->setPreferredHeight(
             static_cast<float>(macroLayout::addButtonHeight));

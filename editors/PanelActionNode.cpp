@@ -238,6 +238,7 @@ void PanelActionNode::loadActions()
         rowObject->setParent(panel, false);
         rowObject->setAsLastSibling();
     }
+    macroLayout::stackRows(*panel, 0);
     if (auto* le = getComponent<engine::ui::LayoutElement>())
         le->setPreferredHeight(static_cast<float>(macroLayout::nodeRowHeight(AN->actions.size())));
     if (macroEditor* e = parentME.get())

@@ -396,11 +396,7 @@ void macroEditor::fitContent()
     engine::SceneObject* panel = ContentPanelActionNodes.get();
     if (!panel)
         return;
-    float height = 10;
-    for (engine::SceneObject* c : panel->children())
-        if (c->activeSelf() && !c->isDestroyPending())
-            if (auto* le = c->getComponent<engine::ui::LayoutElement>())
-                height += le->preferredHeight() + static_cast<float>(macroLayout::spacing);
+    const float height = macroLayout::stackRows(*panel, 5);
     auto* rt = panel->rectTransform();
     rt->setSizeDelta({ rt->sizeDelta().x, height });
 }
