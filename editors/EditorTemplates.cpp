@@ -154,6 +154,9 @@ void installEditorTemplates(shell::PrefabManager& prefabs)
     prefabs.PanelSetter = setterRowTemplate();
     prefabs.AxisValueModifierShadingPanel = axisCurveWindowTemplate();
     prefabs.PanelValueModifier = curveRowTemplate();
+    prefabs.macroShadingPanel = macroEditorTemplate();
+    prefabs.PanelActionNode = panelActionNodeTemplate();
+    prefabs.PanelAction = panelActionTemplate();
 }
 
 } // namespace editors

@@ -17,6 +17,8 @@ public:
     virtual ~IMacroEditor() = default;
     // Opens the editor on a copy of the control's block; the caller then shows the window.
     virtual void loadWindow(std::shared_ptr<networkLayer::templateCtrl> ctrl) = 0;
+    // Whether the last loadWindow opened the editor; the caller shows the window only then.
+    virtual bool opened() const { return true; }
     // Called after OK has stored the edited copy.
     virtual void setDataChanged(std::function<void()> redraw) = 0;
 };

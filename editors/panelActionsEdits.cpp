@@ -381,6 +381,9 @@ void panelActionsScript::editMacro()
         return;
     }
     editor->loadWindow(ctrl);
+    // An opening that ended early (no mode fits the control) leaves the window hidden.
+    if (!editor->opened())
+        return;
     window->setAsLastSibling();
     window->setActive(true);
 }
