@@ -4,6 +4,7 @@
 #include "actions/controlManager.h"
 #include "app/ColorPickerWiring.h"
 #include "app/EditMenu.h"
+#include "app/ScreenButtonEditorWiring.h"
 #include "app/SeamWiring.h"
 #include "connection/networkLayer.h"
 #include "connection/windows/ConnectionSetup.h"
@@ -58,6 +59,7 @@ shell::HardwareManager* buildAppScene(engine::Scene& scene)
     buildEditMenu(scene);
     DragManager::create(scene);
     buildColorPicker(scene);
+    buildScreenButtonEditor(scene);
     wiring->wireSettings(scene);
     return settings;
 }
