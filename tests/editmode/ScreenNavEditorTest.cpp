@@ -93,14 +93,24 @@ TEST_F(ScreenNavEditor, TheTogglesWriteTheButtonsSwitchAndScreen)
     EXPECT_EQ(ext()->ToScreen, 2);
 }
 
-TEST_F(ScreenNavEditor, TheSwitchChangesNothingForAControlThatIsNoButton)
+TEST_F(ScreenNavEditor, TheSwitchTakesEffectForAPushButtonOrAMeshHolderOnly)
 {
-    ext()->ScreenNavToggle = false;
-    section->Init();
-    select(edittest::EditModeScene::panelID);
-    section->ScreenNavToggle->setIsOn(true);
-    EXPECT_FALSE(ext()->ScreenNavToggle);
-    EXPECT_FALSE(numbersEditable());
+    using networkLayer::ctrlType;
+    auto record = s.manager().getControlData(s.control(edittest::EditModeScene::buttonID));
+    ASSERT_NE(record, nullptr);
+    const ctrlType kept = record->type;
+    for (auto [type, takes] :
+        { std::pair { ctrlType::BUTTON, true }, std::pair { ctrlType::MESH_HOLDER, true },
+            std::pair { ctrlType::TOGGLE_BUTTON, false }, std::pair { ctrlType::PANEL, false } }) {
+        SCOPED_TRACE(static_cast<int>(type));
+        record->type = type;
+        ext()->ScreenNavToggle = false;
+        section->Init();
+        section->ScreenNavToggle->setIsOn(true);
+        EXPECT_EQ(ext()->ScreenNavToggle, takes);
+        EXPECT_EQ(numbersEditable(), takes);
+    }
+    record->type = kept;
     // Nothing selected: the opening leaves the section as it was and says why.
     Edit::contextualMenuParent = nullptr;
     section->Init();
