@@ -101,8 +101,11 @@ void ScreenButtonParam::update()
         holding = false;
         return;
     }
-    if (e->time().unscaledTime() - holdStart < holdSeconds)
+    if (e->time().unscaledTime() - holdStart < holdSeconds) {
+        // A finger held still sends no events: frames must keep coming for the hold to count.
+        requestFrames();
         return;
+    }
     holding = false;
     awaitingLift = true;
     // Taken from the button: the router delivers its up now and no click at the release.
