@@ -4,6 +4,7 @@
 #include "editmode/ScreenButtonEditParam.h"
 #include "engine/Canvas.h"
 #include "engine/PointerRouter.h"
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/HSVPicker.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
@@ -216,6 +217,17 @@ TEST_F(ScreenButtonEditor, EditsReachTheLiveButtonAndTheRecordOfANavigationButto
     EXPECT_EQ(text->fontStyle(), engine::ui::FontStyle::Bold);
     EXPECT_EQ(record->buttonFontStyle, networkLayer::FontStyle::Bold);
     EXPECT_EQ(editor->dropDownFontType->text(), "Bold");
+
+    const std::vector<std::string> fonts = engine::ui::FontLibrary::names();
+    ASSERT_GE(fonts.size(), 2u);
+    ASSERT_TRUE(s.click(*editor->object(), "FontDropdown"));
+    s.step();
+    ASSERT_TRUE(s.click(*editor->object(), "FontListRow1"));
+    EXPECT_EQ(text->font(), fonts[1]);
+    EXPECT_EQ(record->fontName, fonts[1]);
+    EXPECT_EQ(editor->dropDownFont->text(), fonts[1]);
+    EXPECT_EQ(editor->dropDownFont->font(), fonts[1]) << "shown in its own font";
+    EXPECT_FALSE(editor->object()->findChild("FontList")->activeSelf()) << "a choice closes the list";
 
     // Colour: the picker's first assignment only shows the button's colour.
     const glm::vec4 before = text->color();
