@@ -2,7 +2,7 @@
 #include "controls/ScreenButtonParam.h"
 
 #include "controls/Edit.h"
-#include "controls/IScreenButtonEditor.h"
+#include "controls/IScreenButtonLookEditor.h"
 #include "controls/PointerHold.h"
 #include "controls/ScreenManager.h"
 #include "engine/Engine.h"
@@ -18,16 +18,16 @@ namespace {
 // The published editor and the component that carries it (the pointer is valid while that
 // component lives).
 engine::Handle<engine::Component> editorOwner;
-IScreenButtonEditor* editorTarget = nullptr;
+IScreenButtonLookEditor* editorTarget = nullptr;
 
 } // namespace
 
-IScreenButtonEditor* ScreenButtonParam::screenButtonEditParamScript()
+IScreenButtonLookEditor* ScreenButtonParam::screenButtonEditParamScript()
 {
     return editorOwner ? editorTarget : nullptr;
 }
 
-void ScreenButtonParam::publishEditor(engine::Component* owner, IScreenButtonEditor* editor)
+void ScreenButtonParam::publishEditor(engine::Component* owner, IScreenButtonLookEditor* editor)
 {
     editorOwner = engine::Handle<engine::Component>(owner);
     editorTarget = owner ? editor : nullptr;
@@ -40,7 +40,7 @@ void ScreenButtonParam::start()
     SM = ScreenManager::SCMStatic;
     if (engine::SceneObject* window = editParamWindow.get())
         for (engine::Component* c : window->getComponentsInChildren<engine::Component>(true))
-            if (auto* editor = dynamic_cast<IScreenButtonEditor*>(c)) {
+            if (auto* editor = dynamic_cast<IScreenButtonLookEditor*>(c)) {
                 publishEditor(c, editor);
                 break;
             }
@@ -115,6 +115,6 @@ void ScreenButtonParam::update()
 
 void ScreenButtonParam::openEditor()
 {
-    if (IScreenButtonEditor* editor = screenButtonEditParamScript())
+    if (IScreenButtonLookEditor* editor = screenButtonEditParamScript())
         editor->Init(*this);
 }

@@ -11,7 +11,7 @@
 #include <glm/vec2.hpp>
 #include <memory>
 
-class IScreenButtonEditor;
+class IScreenButtonLookEditor;
 class ScreenManager;
 
 namespace engine::ui {
@@ -45,9 +45,9 @@ public:
     engine::Handle<ScreenManager> SM;
 
     // The editor every top-bar button opens; null (or gone) when there is none.
-    static IScreenButtonEditor* screenButtonEditParamScript();
+    static IScreenButtonLookEditor* screenButtonEditParamScript();
     // `owner` is the component that implements `editor`; the publication ends with it.
-    static void publishEditor(engine::Component* owner, IScreenButtonEditor* editor);
+    static void publishEditor(engine::Component* owner, IScreenButtonLookEditor* editor);
 
     void start() override;
     void update() override;

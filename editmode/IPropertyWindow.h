@@ -12,8 +12,6 @@ public:
     virtual ~IPropertyWindow() = default;
     // Opens the window for the control the context menu belongs to.
     virtual void ImportOldText() = 0;
-    // Hides the window and its colour picker; the screen-button editor does so when it opens.
-    virtual void ForceClose() { }
 
     static inline installedInstance<IPropertyWindow> instance;
 };

@@ -1,7 +1,6 @@
 // The top-bar look editor: opening on a button, its handlers, the custom look and closing.
 #include "editmode/ScreenButtonEditParam.h"
 
-#include "editmode/IPropertyWindow.h"
 #include "engine/Scene.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/HSVPicker.h"
@@ -116,8 +115,9 @@ void ScreenButtonEditParam::Init(ScreenButtonParam& button)
     currentTemplate = manager ? manager->getCurrentTemplate() : nullptr;
     if (engine::SceneObject* w = screenButtonParamWindow.get())
         w->setActive(true);
-    if (auto window = editmode::IPropertyWindow::instance.load())
-        window->ForceClose();
+    // One edit window at a time: the property window closes.
+    if (manager && manager->editWindows)
+        manager->editWindows->forceCloseEditTextPanel();
     isShowTopBarButton = button.isShowTopBarButton;
     isEditButton = button.isEditbutton;
     editedImage = button.imageScreenButton;

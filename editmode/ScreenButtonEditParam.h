@@ -2,7 +2,7 @@
 // top bar's buttons.
 #pragma once
 
-#include "controls/IScreenButtonEditor.h"
+#include "controls/IScreenButtonLookEditor.h"
 #include "controls/ScreenButtonParam.h"
 #include "documents/screenData.h"
 #include "documents/template_.h"
@@ -35,7 +35,7 @@ class Toggle;
 // edit and show-top-bar buttons keep their look on the live button only; the project reads it
 // back from there when it saves. A navigation button with no record is edited live only.
 // Handlers do nothing while the editor is being filled (firstInit false). Main thread.
-class ScreenButtonEditParam : public engine::Component, public IScreenButtonEditor {
+class ScreenButtonEditParam : public engine::Component, public IScreenButtonLookEditor {
 public:
     static inline engine::Handle<ScreenButtonEditParam> screenButtonEditParamScript;
 

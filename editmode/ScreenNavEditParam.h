@@ -2,6 +2,7 @@
 // released, and to which screen.
 #pragma once
 
+#include "documents/base/DocumentEnums.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 
@@ -30,6 +31,8 @@ public:
 
     // Shows the selected button's values; a screen outside 1..6 selects no number.
     void Init();
+    // The property window's opening, for a push button or a mesh holder alike.
+    void Init(networkLayer::ctrlType) { Init(); }
     // Takes the switch's state, only for a push button or a mesh holder.
     void OnNavToggleChange();
 

@@ -8,6 +8,7 @@
 #include "engine/ui/HSVPicker.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
+#include "project/ProjectSeams.h"
 #include "project/ResourcesManager.h"
 #include "shell/ToggleSelectorScript.h"
 #include "shell/UISkin.h"
@@ -20,6 +21,14 @@ namespace {
 
 using networkLayer::resource;
 using networkLayer::resourceType;
+
+// Counts the property window's closings.
+class CountingEditWindows : public project::IEditWindows {
+public:
+    void forceCloseEditTextPanel() override { ++propertyWindowClosed; }
+    void forceCloseScreenButtonEditParam() override { }
+    int propertyWindowClosed { 0 };
+};
 
 class ScreenButtonEditor : public ::testing::Test {
 public:
@@ -405,9 +414,13 @@ TEST_F(ScreenButtonEditor, AHeldTopBarButtonKeepsAShownBarUpInAnyMode)
     }
 }
 
-TEST_F(ScreenButtonEditor, ForceClosingHidesTheWindowAndThePicker)
+TEST_F(ScreenButtonEditor, OpeningClosesThePropertyWindowAndForceClosingHidesTheWindowAndThePicker)
 {
+    CountingEditWindows windows;
+    s.manager().editWindows = &windows;
     rightClick(navButton(1));
+    s.manager().editWindows = nullptr;
+    EXPECT_EQ(windows.propertyWindowClosed, 1);
     editor->customizetoggle->setIsOn(true);
     s.step();
     ASSERT_TRUE(s.click(*editor->object(), "TextColorButton"));

@@ -105,7 +105,7 @@ TEST_F(ScreenNavEditor, TheSwitchTakesEffectForAPushButtonOrAMeshHolderOnly)
         SCOPED_TRACE(static_cast<int>(type));
         record->type = type;
         ext()->ScreenNavToggle = false;
-        section->Init();
+        section->Init(type);
         section->ScreenNavToggle->setIsOn(true);
         EXPECT_EQ(ext()->ScreenNavToggle, takes);
         EXPECT_EQ(numbersEditable(), takes);

@@ -4,9 +4,9 @@
 class ScreenButtonParam;
 
 // Implemented by the editor's component in its window. Main thread.
-class IScreenButtonEditor {
+class IScreenButtonLookEditor {
 public:
-    virtual ~IScreenButtonEditor() = default;
+    virtual ~IScreenButtonLookEditor() = default;
     // Opens the editor on `button`, showing and editing its look.
     virtual void Init(ScreenButtonParam& button) = 0;
 };
