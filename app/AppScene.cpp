@@ -59,8 +59,8 @@ shell::HardwareManager* buildAppScene(engine::Scene& scene)
     buildEditMenu(scene);
     DragManager::create(scene);
     buildColorPicker(scene);
-    buildScreenButtonEditor(scene);
     wiring->wireSettings(scene);
+    buildScreenButtonEditor(scene);
     return settings;
 }
 
