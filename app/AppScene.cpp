@@ -4,6 +4,7 @@
 #include "actions/controlManager.h"
 #include "app/ColorPickerWiring.h"
 #include "app/EditMenu.h"
+#include "app/ScreenButtonEditorWiring.h"
 #include "app/SeamWiring.h"
 #include "connection/networkLayer.h"
 #include "connection/windows/ConnectionSetup.h"
@@ -69,6 +70,7 @@ shell::HardwareManager* buildAppScene(engine::Scene& scene)
             editors::buildSimpleActionPanel(scene, actionPanel);
     buildColorPicker(scene, propertyWindow);
     wiring->wireSettings(scene);
+    buildScreenButtonEditor(scene);
     return settings;
 }
 

@@ -3,6 +3,7 @@
 
 #include "controls/DragSetScreen.h"
 #include "controls/PanelExtendedFunc.h"
+#include "controls/ScreenButtonParam.h"
 #include "controls/ScreenManager.h"
 #include "engine/Engine.h"
 #include "engine/RectTransform.h"
@@ -240,6 +241,7 @@ ScreenManager* buildMainView(engine::Scene& scene)
         engine::ui::Button* b = barButton(scene, "ScreenButton" + std::to_string(i + 1), bar, x0, x0 + 0.09f,
             "Screen " + std::to_string(i + 1));
         skinned(b->object(), shell::UISkin::skinType::TOP_PANEL_SCREEN_BUTTON);
+        b->object()->addComponent<ScreenButtonParam>();
         manager->screenButtonImage[n] = b->object()->getComponent<engine::ui::Image>();
         if (engine::SceneObject* label = b->object()->findChild("Text"))
             manager->screenButtonText[n] = label->getComponent<engine::ui::Text>();
@@ -255,8 +257,12 @@ ScreenManager* buildMainView(engine::Scene& scene)
         { std::tuple { "EditButton", 0.59f, 0.67f, "Edit", Skin::TOP_PANEL_EDIT_BUTTON },
             std::tuple { "GameButton", 0.68f, 0.76f, "Game", Skin::TOP_PANEL_SCREEN_BUTTON },
             std::tuple { "ProjectsButton", 0.77f, 0.87f, "Projects", Skin::TOP_PANEL_SCREEN_BUTTON },
-            std::tuple { "SaveButton", 0.88f, 0.98f, "Save", Skin::TOP_PANEL_SCREEN_BUTTON } })
-        skinned(barButton(scene, name, bar, x0, x1, label)->object(), look);
+            std::tuple { "SaveButton", 0.88f, 0.98f, "Save", Skin::TOP_PANEL_SCREEN_BUTTON } }) {
+        engine::ui::Button* b = barButton(scene, name, bar, x0, x1, label);
+        skinned(b->object(), look);
+        if (look == Skin::TOP_PANEL_EDIT_BUTTON)
+            b->object()->addComponent<ScreenButtonParam>()->isEditbutton = true;
+    }
 
     engine::ui::Button* show = widgets::button(scene, "ShowTopBarButton", canvas, "");
     auto* srt = show->object()->rectTransform();
@@ -278,6 +284,7 @@ ScreenManager* buildMainView(engine::Scene& scene)
     manager->showTopBarButton = show->object();
 
     skinned(show->object(), shell::UISkin::skinType::TOP_PANEL_SCREEN_BUTTON);
+    show->object()->addComponent<ScreenButtonParam>()->isShowTopBarButton = true;
     return manager;
 }
 

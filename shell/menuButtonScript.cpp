@@ -70,8 +70,11 @@ void menuButtonScript::onDestroy()
         menuButtonScriptPointer.reset();
 }
 
-void menuButtonScript::onPointerUp(engine::PointerEvent&)
+void menuButtonScript::onPointerUp(engine::PointerEvent& event)
 {
+    // A press taken away (by the system, or by the look editor a held press opens) is no tap.
+    if (event.cancelled)
+        return;
     // In edit mode a secondary release belongs to the Edit button's own editor.
     const bool secondaryUp = engine() && engine()->input().getMouseButtonUp(1);
     const bool editing = templatePanel && templatePanel->activeSelf();

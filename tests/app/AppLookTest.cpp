@@ -2,8 +2,11 @@
 #include "app/AppScene.h"
 #include "connection/windows/passwordManager.h"
 #include "controls/Edit.h"
+#include "editmode/ScreenButtonEditParam.h"
 #include "engine/ui/CanvasSet.h"
 #include "engine/ui/FontLibrary.h"
+#include "engine/ui/HSVPicker.h"
+#include "engine/ui/Toggle.h"
 #include "link/TCPLayer.h"
 #include "link/discovery.h"
 #include "project/templateGlobalManager.h"
@@ -145,6 +148,59 @@ TEST_P(AppLook, TopBarButtonsShowTheirSpriteWithNoBoxInside)
         networkLayer::TCPLayer::shutdownAll();
         networkLayer::TCPLayer::waitForLinkThreads(std::chrono::milliseconds(5000));
     }
+}
+
+TEST_P(AppLook, TheTopBarLookEditorDrawsBelowTheBarAndItsColourShowsOnTheButton)
+{
+    uitest::ShellScene s({ 1280, 800 });
+    ASSERT_NO_FATAL_FAILURE(start(s));
+    ASSERT_TRUE(s.clickObject(*s.scene().find("Canvas/TopBar/EditButton")));
+    s.step(2);
+    engine::SceneObject* edited = s.scene().find("Canvas/TopBar/ScreenButton2");
+    engine::SceneObject* other = s.scene().find("Canvas/TopBar/ScreenButton5");
+    ScreenButtonEditParam* editor = ScreenButtonEditParam::screenButtonEditParamScript.get();
+    ASSERT_TRUE(edited && other && editor);
+    const std::string flavor = engine::render::testing::flavorName({ GetParam(), 0 });
+    const engine::render::Image before = shot(s, "screen-button-editor-closed-" + flavor);
+
+    const glm::vec2 at = uitest::UiScene::centreOf(*edited);
+    s.input().press(at, engine::mouseRightPointer);
+    s.step();
+    s.input().release(at, engine::mouseRightPointer);
+    s.step();
+    ASSERT_TRUE(editor->screenButtonParamWindow->activeSelf());
+    editor->customizetoggle->setIsOn(true);
+    s.step();
+    ASSERT_TRUE(s.click(*editor->screenButtonParamWindow, "BackgroundColorButton"));
+    editor->picker->AssignColor({ 1, 0, 0, 1 });
+    const engine::render::Image after = shot(s, "screen-button-editor-open-" + flavor);
+
+    // The window stands where it was drawn: most of its pixels changed.
+    const auto w = editor->screenButtonParamWindow->rectTransform()->worldCorners();
+    int changed = 0, all = 0;
+    for (int y = static_cast<int>(w[0].y) + 2; y < static_cast<int>(w[2].y) - 2; y += 3)
+        for (int x = static_cast<int>(w[0].x) + 2; x < static_cast<int>(w[2].x) - 2; x += 3) {
+            const auto a = before.at(x, y);
+            const auto b = after.at(x, y);
+            changed += a.r != b.r || a.g != b.g || a.b != b.b;
+            ++all;
+        }
+    EXPECT_GT(changed, all * 8 / 10);
+    // The bar stays in sight above it: an untouched button draws as before.
+    const auto o = other->rectTransform()->worldCorners();
+    const int oy = static_cast<int>((o[0].y + o[2].y) / 2);
+    for (int x = static_cast<int>(o[0].x) + 4; x < static_cast<int>(o[2].x) - 4; x += 4) {
+        const auto a = before.at(x, oy);
+        const auto b = after.at(x, oy);
+        EXPECT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << "at x " << x;
+    }
+    EXPECT_GT(w[2].y, 0);
+    EXPECT_LT(w[2].y, o[0].y) << "the window lies below the bar";
+    // The picked colour tints the edited button's face, beside its label.
+    const auto e = edited->rectTransform()->worldCorners();
+    const auto p = after.at(static_cast<int>(e[0].x) + 6, static_cast<int>((e[0].y + e[2].y) / 2));
+    EXPECT_GT(p.r, 2 * p.g + 10);
+    EXPECT_GT(p.r, 2 * p.b + 10);
 }
 
 TEST_P(AppLook, TheParamDialogsListsTakeTheDialogsGround)

@@ -23,6 +23,7 @@
 #include "controls/MultiSwitchProject.h"
 #include "controls/MultiSwitchRenderer.h"
 #include "controls/PanelExtendedFunc.h"
+#include "controls/ScreenButtonParam.h"
 #include "controls/ScreenManager.h"
 #include "controls/ServerWarnings.h"
 #include "controls/VideoLoopManager.h"
@@ -36,6 +37,7 @@
 #include "editmode/ISimpleActionPanel.h"
 #include "editmode/ResizeHandles.h"
 #include "editmode/ResizePanel.h"
+#include "editmode/ScreenButtonEditParam.h"
 #include "editors/EMTagsSelectorScript.h"
 #include "editors/ListSelectorScript.h"
 #include "editors/SelectorActivatorScript.h"
@@ -224,6 +226,31 @@ TEST_F(AppScene, TheEditButtonSwitchesEditModeAndItsMenuOpensTheParamDialog)
     app.s.step();
     EXPECT_FALSE(menu.activeSelf());
     EXPECT_FALSE(Edit::editMode);
+}
+
+TEST_F(AppScene, AHeldTopBarButtonInEditModeOpensItsLookEditor)
+{
+    AppStart app(folder);
+    app.enterDemo();
+    engine::SceneObject& edit = app.find("Canvas/TopBar/EditButton");
+    ASSERT_TRUE(app.s.clickObject(edit));
+    app.s.step();
+    ASSERT_TRUE(Edit::editMode);
+    ScreenButtonEditParam* editor = ScreenButtonEditParam::screenButtonEditParamScript.get();
+    ASSERT_NE(editor, nullptr);
+    for (auto* button : app.find("Canvas").getComponentsInChildren<ScreenButtonParam>(true))
+        EXPECT_EQ(button->editParamWindow.get(), editor->screenButtonParamWindow.get());
+    engine::SceneObject& screen3 = app.find("Canvas/TopBar/ScreenButton3");
+    const glm::vec2 at = uitest::UiScene::centreOf(screen3);
+    app.s.input().press(at, 0);
+    app.s.step(40);
+    app.s.input().release(at, 0);
+    app.s.step();
+    EXPECT_TRUE(editor->screenButtonParamWindow->activeSelf());
+    EXPECT_EQ(editor->SBP.get(), screen3.getComponent<ScreenButtonParam>());
+    EXPECT_NE(editor->SD, nullptr);
+    EXPECT_TRUE(Edit::editMode);
+    EXPECT_TRUE(app.find("Canvas/allView").findChild("Screen1Panel")->activeSelf()) << "no screen switch";
 }
 
 TEST_F(AppScene, TheTopBarSwitchesScreensAndEachSwitchRestartsTheFrameCounter)
