@@ -28,8 +28,8 @@
 //   wireSettings:                IHardwareManager, the manager's MBS, grid, hardware and
 //                                templateSelect, shell::IScreenManager, the screens'
 //                                resetFPS, the top bar's buttons and progress bar,
-//                                IEditModeWindows, IPropertyWindow, IControlResize, the manager's
-//                                editWindows
+//                                IEditModeWindows, IPropertyWindow, IControlResize,
+//                                IScreenButtonEditor, the manager's editWindows
 //   buildColorPicker:            the manager's presetColors and presetColorPanel
 //
 // A component takes its own seams out in its onDestroy; the scene destroys its roots in
@@ -48,6 +48,8 @@
 #include "controls/ServerWarnings.h"
 #include "editmode/ControlResizeRules.h"
 #include "editmode/EditWindows.h"
+#include "editmode/IPropertySections.h"
+#include "editmode/ScreenButtonEditParam.h"
 #include "engine/Canvas.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -169,6 +171,12 @@ public:
 
 // A skin's default background and particles, asked for from the device settings, on the
 // live controls' six screens.
+// The top bar's look editor as the property window and the edit-mode switch close it.
+class screenButtonEditorCloser : public editmode::IScreenButtonEditor {
+public:
+    void ForceClose() override { ScreenButtonEditParam::forceCloseIfAny(); }
+};
+
 class sceneScreenDefaults : public shell::IScreenManager {
 public:
     void loadDefaults(const std::string& backgroundSpriteName, bool enableParticles) override
@@ -278,6 +286,7 @@ void SeamWiring::wireSettings(engine::Scene& scene)
     install(shell::IEditModeWindows::instance, editWindows);
     install(editmode::IPropertyWindow::instance, editWindows);
     install(editmode::IControlResize::instance, std::make_shared<editmode::ControlResizeRules>());
+    install(editmode::IScreenButtonEditor::instance, std::make_shared<screenButtonEditorCloser>());
     if (templateGlobalManager* manager = templateGlobalManager::TGMStatic.load())
         assign(*manager, manager->editWindows, editWindows);
     install(shell::IScreenManager::instance, std::make_shared<sceneScreenDefaults>());

@@ -5,6 +5,7 @@
 #include "editmode/EditParametersManager.h"
 #include "editmode/EditTextPanel.h"
 #include "editmode/RotationSection.h"
+#include "editmode/ScreenNavEditParam.h"
 #include "editmode/SectionColumnFitter.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -281,7 +282,9 @@ EditTextPanel* buildPropertyWindow(engine::Scene& scene)
         panel->webpClipParam = plain("webpClipParam", "Animated images");
         panel->MeshRenderer3DParam = plain("MeshRenderer3DParam", "3D model");
         panel->InventoryBlockParam = plain("InventoryBlockParam", "Inventory");
-        panel->toScreenParam = plain("toScreenParam", "Go to screen");
+        panel->toScreenParam
+            = section(scene, column, "toScreenParam", "Go to screen", 28 + screenNavSectionHeight)->handle();
+        buildScreenNavSection(scene, panel->toScreenParam.get());
         // Tall enough for the simple action panel's top buttons and four row blocks.
         panel->commandParam = section(scene, column, "commandParam", "Action", 28 + 480)->handle();
         // The action section's simple action panel is placed here when the app is put together.

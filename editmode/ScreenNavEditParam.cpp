@@ -80,7 +80,9 @@ ScreenNavEditParam* buildScreenNavSection(engine::Scene& scene, engine::SceneObj
         engine::RectTransform* rt = root->rectTransform();
         rt->setAnchors({ 0, 1 }, { 1, 1 });
         rt->setPivot({ 0.5f, 1 });
-        rt->setSizeDelta({ 0, 90 });
+        rt->setSizeDelta({ 0, screenNavSectionHeight });
+        // Below the title of the property window's section.
+        rt->setAnchoredPosition({ 0, -28 });
         auto* section = root->addComponent<ScreenNavEditParam>();
         engine::Handle<ScreenNavEditParam> self(section);
         auto* group = root->addComponent<engine::ui::ToggleGroup>();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "documents/base/DocumentEnums.h"
+#include "editmode/IPropertySections.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 
@@ -23,7 +24,7 @@ class ToggleGroup;
 // Edits the selected control of edit mode (Edit::contextualMenuParent) through its
 // buttonExtFunctions. The values stay on the live button; the project copies them into the
 // control's record when it saves. Main thread.
-class ScreenNavEditParam : public engine::Component {
+class ScreenNavEditParam : public engine::Component, public editmode::IPropertySection {
 public:
     engine::Handle<engine::ui::Toggle> ScreenNavToggle;
     std::array<engine::Handle<engine::ui::Toggle>, 6> ScreenNumToggle;
@@ -32,7 +33,7 @@ public:
     // Shows the selected button's values; a screen outside 1..6 selects no number.
     void Init();
     // The property window's opening, for a push button or a mesh holder alike.
-    void Init(networkLayer::ctrlType) { Init(); }
+    void Init(networkLayer::ctrlType) override { Init(); }
     // Takes the switch's state, only for a push button or a mesh holder.
     void OnNavToggleChange();
 
@@ -47,3 +48,5 @@ private:
 // toggles "ScreenNumToggle1" .. "ScreenNumToggle6" of one group, each carrying its
 // ScreenNavSelection. Runs inside its own build scope.
 ScreenNavEditParam* buildScreenNavSection(engine::Scene& scene, engine::SceneObject* parent);
+// The height the section's rows take below its title.
+inline constexpr float screenNavSectionHeight = 90;

@@ -33,6 +33,7 @@
 #include "editmode/DragManager.h"
 #include "editmode/EditTextPanel.h"
 #include "editmode/IControlResize.h"
+#include "editmode/IPropertySections.h"
 #include "editmode/IPropertyWindow.h"
 #include "editmode/ISimpleActionPanel.h"
 #include "editmode/ResizeHandles.h"
@@ -417,6 +418,7 @@ TEST_F(AppScene, EverySeamTheAppReadsIsSetOnceTheSceneHasStarted)
         { "IEditModeWindows", shell::IEditModeWindows::instance.load() != nullptr },
         { "IPropertyWindow", editmode::IPropertyWindow::instance.load() != nullptr },
         { "IControlResize", editmode::IControlResize::instance.load() != nullptr },
+        { "IScreenButtonEditor", editmode::IScreenButtonEditor::instance.load() != nullptr },
         { "the project manager's editWindows", manager->editWindows != nullptr },
         { "EditTextPanel::staticEditTextPanel", bool(EditTextPanel::staticEditTextPanel) },
         { "the property window's action panel",
