@@ -10,6 +10,7 @@
 #include "controls/VideoClipLiraryQEV.h"
 #include "controls/VideoLoopManager.h"
 #include "controls/WebpManager.h"
+#include "editmode/ButtonSections.h"
 #include "editmode/DragManager.h"
 #include "editmode/EditTextPanel.h"
 #include "editmode/PropertyWindow.h"
@@ -61,6 +62,8 @@ shell::HardwareManager* buildAppScene(engine::Scene& scene)
     buildEditMenu(scene);
     DragManager::create(scene);
     EditTextPanel* propertyWindow = editmode::buildPropertyWindow(scene);
+    if (propertyWindow)
+        editmode::buildButtonSections(*propertyWindow);
     if (propertyWindow && propertyWindow->commandParam.get())
         if (engine::SceneObject* actionPanel = propertyWindow->commandParam.get()->findPart("actionPanel"))
             editors::buildSimpleActionPanel(scene, actionPanel);
