@@ -482,3 +482,44 @@ TEST_F(Sections, EachImagePickSurvivesASaveAndAReload)
 }
 
 } // namespace
+
+namespace {
+
+// The user's way through the real widgets: taps on the look toggle, typing into the repeat
+// field, and an image pick through the picker's own rows and select button.
+TEST_F(Sections, TapsAndTypingEditTheButton)
+{
+    auto* ext = control(buttonID)->getComponentInChildren<buttonExtFunctions>(true);
+    ext->activeColor = false;
+    openFor(buttonID);
+    step(2);
+    engine::SceneObject& root = *window().object();
+    ASSERT_TRUE(click(root, "activeImageToggle"));
+    EXPECT_TRUE(ext->activeColor);
+    // The user clears the field first.
+    section<RepeatTriggerPressedEditPanelScript>(window().RepeatTriggerPressedParam)
+        .repeatDelayIF->setTextWithoutNotify("");
+    ASSERT_TRUE(typeInto(root, "repeatDelayIF", "25"));
+    EXPECT_FLOAT_EQ(ext->repeatPressedTriggerDelay, 0.04f);
+    EXPECT_EQ(section<RepeatTriggerPressedEditPanelScript>(window().RepeatTriggerPressedParam)
+                  .repeatDelayIF->text(),
+        "40");
+
+    ASSERT_TRUE(click(root, "InactiveImage"));
+    step();
+    engine::SceneObject* picker = pickers().imageSelectWindow.get();
+    ASSERT_TRUE(picker->activeSelf());
+    bool tapped = false;
+    for (auto* row : pickers().selectPanelGO->children())
+        if (auto* t = row->getComponent<shell::ToggleSelectorScript>(); t && t->text == "Stone") {
+            ASSERT_TRUE(clickObject(*row));
+            tapped = true;
+        }
+    ASSERT_TRUE(tapped);
+    ASSERT_TRUE(click(*picker, "SelectButton"));
+    step();
+    EXPECT_EQ(spriteOf(buttonID, ctrlType::BUTTON, texturetype::BACKGROUND), "Stone");
+    EXPECT_EQ(slotOf(buttonID, texturetype::BACKGROUND), "Stone");
+}
+
+} // namespace
