@@ -362,6 +362,10 @@ TEST_F(Sections, AlphaThresholdIsClampedAndUnparsableTextResetsItToZero)
     section_.activeAlphaHitTestToggle->setIsOn(!aht->AlphaHitTestActivated());
     EXPECT_EQ(aht->AlphaHitTestActivated(), section_.activeAlphaHitTestToggle->isOn());
 
+    // Opened for another control while shown, the section follows it.
+    openFor(toggleID);
+    EXPECT_EQ(alphaHitTestEditData::AHT.get(), control(toggleID)->getComponentInChildren<alphaHitTest>(true));
+
     // Closed, the section edits nothing.
     window().ForceClose();
     section_.tresholdIF->setText("0.9");
