@@ -60,7 +60,7 @@ public:
             return 0;
         });
         pickers_ = engine::Handle<ResourcesManager>(ResourcesManager::create(scene()));
-        for (const char* name : { "Wood", "Stone" }) {
+        for (const char* name : { "Wood", "Stone", "Brick" }) {
             auto r = std::make_shared<networkLayer::resource>();
             r->name = name;
             r->type = networkLayer::resourceType::IMAGE_PNG;
@@ -433,41 +433,59 @@ TEST_F(Sections, EachImagePickSurvivesASaveAndAReload)
         const char* what;
         std::int32_t ID;
         ctrlType type;
+        const char* name;
         std::function<void(Sections&)> press;
         std::vector<texturetype> slots;
+        // Slots the pick must leave as they were.
+        std::vector<texturetype> kept {};
     };
     const Pick picks[] = {
-        { "button normal", buttonID, ctrlType::BUTTON,
+        { "button normal", buttonID, ctrlType::BUTTON, "Wood",
             [](Sections& s) {
                 s.section<ButtonImageEditData>(s.window().buttonImageParam).ImageSwapInactive();
             },
             { texturetype::BACKGROUND } },
-        { "button pressed", buttonID, ctrlType::BUTTON,
+        { "button pressed", buttonID, ctrlType::BUTTON, "Stone",
             [](Sections& s) {
                 s.section<ButtonImageEditData>(s.window().buttonImageParam).ImageSwapActive();
             },
             { texturetype::FOREGROUND } },
-        { "toggle off and on", toggleID, ctrlType::TOGGLE_BUTTON,
+        { "toggle off and on", toggleID, ctrlType::TOGGLE_BUTTON, "Wood",
             [](Sections& s) { s.section<ToggleEditData>(s.window().toggleParam).ImageSwapInactive(); },
             { texturetype::BACKGROUND, texturetype::FOREGROUND } },
-        { "safety handle", safetyID, ctrlType::SAFETY_BUTTON,
+        { "safety handle", safetyID, ctrlType::SAFETY_BUTTON, "Stone",
             [](Sections& s) { s.section<SafetyButtonEditData>(s.window().safetybuttonED).ImageSwapHandle(); },
             { texturetype::HANDLE_1 } },
-        { "safety button", safetyID, ctrlType::SAFETY_BUTTON,
+        { "safety button", safetyID, ctrlType::SAFETY_BUTTON, "Wood",
             [](Sections& s) { s.section<SafetyButtonEditData>(s.window().safetybuttonED).ImageSwapButton(); },
             { texturetype::BACKGROUND, texturetype::FOREGROUND } },
-        { "image", imageID, ctrlType::IMAGE,
+        { "image", imageID, ctrlType::IMAGE, "Stone",
             [](Sections& s) { s.section<ImageEditData>(s.window().imageParam).ImageSwap(); },
             { texturetype::BACKGROUND } },
-        { "panel", panelID, ctrlType::PANEL,
+        { "panel", panelID, ctrlType::PANEL, "Wood",
             [](Sections& s) { s.section<ImageEditData>(s.window().imageParam).ImageSwap(); },
             { texturetype::BACKGROUND } },
+        { "switch position", positionID, ctrlType::MULTI_SWITCH_POSITION, "Stone",
+            [](Sections& s) { s.section<ImageEditData>(s.window().imageParam).ImageSwap(); },
+            { texturetype::BACKGROUND } },
+        // With an own on look the off image alone is picked.
+        { "toggle off alone", toggleID, ctrlType::TOGGLE_BUTTON, "Stone",
+            [](Sections& s) {
+                auto& toggle = s.section<ToggleEditData>(s.window().toggleParam);
+                toggle.activeImageToggle->setIsOn(true);
+                toggle.ImageSwapInactive();
+            },
+            { texturetype::BACKGROUND }, { texturetype::FOREGROUND } },
+        { "toggle on", toggleID, ctrlType::TOGGLE_BUTTON, "Brick",
+            [](Sections& s) { s.section<ToggleEditData>(s.window().toggleParam).ImageSwapActive(); },
+            { texturetype::FOREGROUND }, { texturetype::BACKGROUND } },
     };
-    const char* names[] = { "Wood", "Stone" };
-    int n = 0;
     for (const Pick& p : picks) {
         SCOPED_TRACE(p.what);
-        const std::string name = names[n++ % 2];
+        const std::string name = p.name;
+        std::vector<std::string> keptNames;
+        for (texturetype slot : p.kept)
+            keptNames.push_back(slotOf(p.ID, slot));
         openFor(p.ID);
         p.press(*this);
         ASSERT_TRUE(pickers().imageSelectWindow->activeSelf());
@@ -482,6 +500,8 @@ TEST_F(Sections, EachImagePickSurvivesASaveAndAReload)
             EXPECT_EQ(spriteOf(p.ID, p.type, slot), name) << "after reload " << static_cast<int>(slot);
             EXPECT_EQ(slotOf(p.ID, slot), name) << "after reload " << static_cast<int>(slot);
         }
+        for (std::size_t i = 0; i < p.kept.size(); ++i)
+            EXPECT_EQ(slotOf(p.ID, p.kept[i]), keptNames[i]) << "kept " << static_cast<int>(p.kept[i]);
     }
 }
 
