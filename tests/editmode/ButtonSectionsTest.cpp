@@ -413,6 +413,16 @@ TEST_F(Sections, PanelStacksAndToggleGroup)
     EXPECT_NEAR(child->size().x, size.x, 0.5f);
     EXPECT_EQ(child->offsetMin(), glm::vec2(0));
     EXPECT_EQ(child->offsetMax(), glm::vec2(0));
+
+    // Under a content panel of no size the children are left alone: no infinite anchors.
+    engine::RectTransform* contentRect = content->rectTransform();
+    contentRect->setAnchors({ 0.5f, 0.5f }, { 0.5f, 0.5f });
+    contentRect->setSizeDelta(glm::vec2(0));
+    child->setOffsetMin({ 3, 4 });
+    const glm::vec2 anchor = child->anchorMin();
+    p.SetAnchor();
+    EXPECT_EQ(child->offsetMin(), glm::vec2(3, 4));
+    EXPECT_EQ(child->anchorMin(), anchor);
 }
 
 TEST_F(Sections, LinkedPanelIsAddedForTheToggle)
