@@ -557,3 +557,63 @@ TEST_F(Sections, TapsAndTypingEditTheButton)
 }
 
 } // namespace
+
+namespace {
+
+// Values and colours edited in the sections come back after a save and a reload.
+TEST_F(Sections, EditedValuesAndColoursSurviveASaveAndAReload)
+{
+    openFor(buttonID);
+    auto& look = section<ButtonImageEditData>(window().buttonImageParam);
+    look.activeImageToggle->setIsOn(true);
+    look.activeTextToggle->setIsOn(true);
+    look.SetColorActive();
+    picker().pick({ 0.25f, 0.5f, 0.75f, 1 });
+    auto& repeat = section<RepeatTriggerPressedEditPanelScript>(window().RepeatTriggerPressedParam);
+    repeat.enableRepeatToggle->setIsOn(true);
+    repeat.repeatDelayIF->setText("120");
+    auto& hit = section<alphaHitTestEditData>(window().advancedImageParam);
+    hit.activeAlphaHitTestToggle->setIsOn(true);
+    hit.tresholdIF->setText("0.25");
+    hit.SetTresholdAlphaHitTest();
+    window().ForceClose();
+
+    openFor(toggleID);
+    auto& toggle = section<ToggleEditData>(window().toggleParam);
+    toggle.normallyOnToggle->setIsOn(true);
+    window().ForceClose();
+
+    openFor(safetyID);
+    auto& safety = section<SafetyButtonEditData>(window().safetybuttonED);
+    safety.autoLock->setIsOn(true);
+    safety.autoLockDelayInputField->setText("3.5");
+    safety.SetAutoLockDelay();
+    window().ForceClose();
+
+    openFor(panelID);
+    section<PanelEditData>(window().panelParam).verticalStackToggle->setIsOn(true);
+    window().ForceClose();
+    step(2);
+
+    saveAndReload();
+    auto* button = control(buttonID)->getComponentInChildren<buttonExtFunctions>(true);
+    EXPECT_TRUE(button->activeColor);
+    EXPECT_TRUE(button->activeText);
+    EXPECT_TRUE(button->repeatPressedTrigger);
+    EXPECT_FLOAT_EQ(button->repeatPressedTriggerDelay, 0.12f);
+    const glm::vec4 pressed = button->pressedImage->color();
+    EXPECT_NEAR(pressed.r, 0.25f, 1e-3f);
+    EXPECT_NEAR(pressed.b, 0.75f, 1e-3f);
+    auto* aht = control(buttonID)->getComponentInChildren<alphaHitTest>(true);
+    EXPECT_TRUE(aht->AlphaHitTestActivated());
+    EXPECT_FLOAT_EQ(aht->alphaHitTestThreshold, 0.25f);
+    EXPECT_TRUE(control(toggleID)->getComponentInChildren<toggleButtonExtendedFunctions>(true)->normallyOn);
+    auto* b = control(safetyID)->getComponentInChildren<SafetyButton>(true);
+    EXPECT_TRUE(b->autoLock);
+    EXPECT_FLOAT_EQ(b->autoLockDelay, 3.5f);
+    EXPECT_TRUE(manager().getControlData(control(panelID))->panelVerticalStack);
+    auto* content = project::contentPanelsOf(control(panelID)).back();
+    EXPECT_TRUE(content->getComponent<engine::ui::VerticalLayoutGroup>()->enabled());
+}
+
+} // namespace
