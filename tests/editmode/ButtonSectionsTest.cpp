@@ -617,3 +617,43 @@ TEST_F(Sections, EditedValuesAndColoursSurviveASaveAndAReload)
 }
 
 } // namespace
+
+namespace {
+
+// A control destroyed while its sections still show it takes no edit, and nothing breaks.
+TEST_F(Sections, AGoneControlTakesNothing)
+{
+    for (std::int32_t ID : { buttonID, toggleID, safetyID, panelID }) {
+        SCOPED_TRACE(ID);
+        openFor(ID);
+        control(ID)->destroy();
+        step();
+        auto& look = section<ButtonImageEditData>(window().buttonImageParam);
+        look.activeImageToggle->setIsOn(!look.activeImageToggle->isOn());
+        look.SetColorActive();
+        look.ImageSwapInactive();
+        auto& toggle = section<ToggleEditData>(window().toggleParam);
+        toggle.ImageSwapInactive();
+        toggle.ImageColorChanged();
+        toggle.normallyOnToggle->setIsOn(!toggle.normallyOnToggle->isOn());
+        auto& repeat = section<RepeatTriggerPressedEditPanelScript>(window().RepeatTriggerPressedParam);
+        repeat.repeatDelayIF->setText("300");
+        repeat.enableRepeatToggle->setIsOn(!repeat.enableRepeatToggle->isOn());
+        auto& safety = section<SafetyButtonEditData>(window().safetybuttonED);
+        safety.autoLockDelayInputField->setText("2");
+        safety.SetAutoLockDelay();
+        safety.ImageSwapButton();
+        auto& panel = section<PanelEditData>(window().panelParam);
+        panel.horizontalStackToggle->setIsOn(!panel.horizontalStackToggle->isOn());
+        panel.toggleGroupToggle->setIsOn(!panel.toggleGroupToggle->isOn());
+        auto& hit = section<alphaHitTestEditData>(window().advancedImageParam);
+        hit.tresholdIF->setText("abc");
+        hit.SetTresholdAlphaHitTest();
+        section<ImageEditData>(window().imageParam).ImageSwap();
+        EXPECT_FALSE(pickers().imageSelectWindow->activeSelf()) << "no picker for a gone control";
+        window().ForceClose();
+        loadAll();
+    }
+}
+
+} // namespace
