@@ -11,6 +11,7 @@
 #include "controls/VideoClipLiraryQEV.h"
 #include "controls/VideoLoopManager.h"
 #include "controls/WebpManager.h"
+#include "editmode/ButtonSections.h"
 #include "editmode/ContextMenuTemplate.h"
 #include "editmode/DragManager.h"
 #include "editmode/EditTextPanel.h"
@@ -65,6 +66,8 @@ shell::HardwareManager* buildAppScene(engine::Scene& scene)
     buildEditMenu(scene);
     DragManager::create(scene);
     EditTextPanel* propertyWindow = editmode::buildPropertyWindow(scene);
+    if (propertyWindow)
+        editmode::buildButtonSections(*propertyWindow);
     if (propertyWindow && propertyWindow->commandParam.get())
         if (engine::SceneObject* actionPanel = propertyWindow->commandParam.get()->findPart("actionPanel"))
             editors::buildSimpleActionPanel(scene, actionPanel);

@@ -2,8 +2,6 @@
 #include "editmode/EditTextPanel.h"
 
 #include "controls/Edit.h"
-#include "controls/buttonExtFunctions.h"
-#include "controls/toggleButtonExtendedFunctions.h"
 #include "editmode/EditParametersManager.h"
 #include "editmode/IPropertySections.h"
 #include "editmode/ISimpleActionPanel.h"
@@ -360,8 +358,6 @@ void EditTextPanel::showSectionsFor(ctrlType type, engine::SceneObject& selected
         bool pressedLabel = false;
         if (auto* look = editorOn<editmode::IButtonLookSection>(buttonImageParam))
             pressedLabel = look->InitButton();
-        else if (auto* button = selected.getComponent<buttonExtFunctions>())
-            pressedLabel = button->activeText;
         on({ &textParam, &buttonImageParam, &commandParam, &toScreenParam, &RepeatTriggerPressedParam,
             &videoClipParam, &webpClipParam, &advancedImageParam });
         if (pressedLabel)
@@ -374,8 +370,6 @@ void EditTextPanel::showSectionsFor(ctrlType type, engine::SceneObject& selected
         toggleEditData = engine::Handle<engine::Component>(dynamic_cast<engine::Component*>(toggle));
         if (toggle)
             onLabel = toggle->InitToggle();
-        else if (auto* ext = selected.getComponent<toggleButtonExtendedFunctions>())
-            onLabel = ext->activeText;
         linkPanel(AddLinkedPanelParam);
         init(RepeatTriggerPressedParam);
         on({ &textParam, &toggleParam, &commandParam, &AddLinkedPanelParam, &RepeatTriggerPressedParam,

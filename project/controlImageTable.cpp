@@ -2,6 +2,7 @@
 #include "project/controlImageTable.h"
 
 #include "controls/MousePad.h"
+#include "controls/MultiSwitchRenderer.h"
 #include "controls/SafetyButton.h"
 #include "controls/Slider2D.h"
 #include "controls/buttonExtFunctions.h"
@@ -114,6 +115,12 @@ Images inventoryImage(engine::SceneObject* control)
     return one(inv ? (inv->*member).get() : nullptr);
 }
 
+Images switchPosition(engine::SceneObject* control)
+{
+    auto* p = componentOf<MultiSwitchPsotionScript>(control);
+    return one(p ? p->MSPImage.get() : nullptr);
+}
+
 controlImagePart named(ctrlType type, texturetype slot, documents::Color T::*color, const char* name,
     bool optional = false, const char* within = nullptr)
 {
@@ -200,6 +207,7 @@ std::vector<controlImagePart> makeRows()
             &mouseButton<&MousePad::RightButton>),
         found(C::MOUSE_PAD, S::MOUSE_BUTTON_X1, &T::mouseX1ButtonColor, &mouseButton<&MousePad::X1Button>),
         found(C::MOUSE_PAD, S::MOUSE_BUTTON_X2, &T::mouseX2ButtonColor, &mouseButton<&MousePad::X2Button>),
+        found(C::MULTI_SWITCH_POSITION, S::BACKGROUND, &T::backgroundColor, &switchPosition),
     };
 }
 

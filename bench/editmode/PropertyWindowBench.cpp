@@ -1,5 +1,6 @@
 // The property window opened for each control type on a screen of 200 controls, to the next laid-out frame.
 #include "controls/Edit.h"
+#include "editmode/ButtonSections.h"
 #include "editmode/EditTextPanel.h"
 #include "editmode/PropertyWindow.h"
 #include "tests/support/EditModeScene.h"
@@ -39,11 +40,13 @@ std::shared_ptr<networkLayer::template_> screenWith(ctrlType type)
 
 // ImportOldText and the frame that lays the window out, alternating with a close so that
 // every round is a fresh opening.
-void BM_ImportOldTextToTheNextFrame(benchmark::State& state)
+void openAndClose(benchmark::State& state, bool buttonSections)
 {
     const auto type = static_cast<ctrlType>(state.range(0));
     EditModeScene s;
     EditTextPanel* window = editmode::buildPropertyWindow(s.scene());
+    if (buttonSections)
+        editmode::buildButtonSections(*window);
     window->pickerPanel->addComponent<edittest::FakeColorPicker>();
     s.step();
     s.load(screenWith(type));
@@ -73,7 +76,25 @@ void BM_ImportOldTextToTheNextFrame(benchmark::State& state)
         state.counters["max_ms"] = frames.back();
     }
 }
+void BM_ImportOldTextToTheNextFrame(benchmark::State& state)
+{
+    openAndClose(state, false);
+}
 BENCHMARK(BM_ImportOldTextToTheNextFrame)->DenseRange(1, 19)->Unit(benchmark::kMillisecond);
+
+// The same with the button, toggle, safety-button, image and panel sections in the window.
+void BM_ImportOldTextWithButtonSections(benchmark::State& state)
+{
+    openAndClose(state, true);
+}
+BENCHMARK(BM_ImportOldTextWithButtonSections)
+    ->Arg(static_cast<int>(ctrlType::BUTTON))
+    ->Arg(static_cast<int>(ctrlType::TOGGLE_BUTTON))
+    ->Arg(static_cast<int>(ctrlType::PANEL))
+    ->Arg(static_cast<int>(ctrlType::IMAGE))
+    ->Arg(static_cast<int>(ctrlType::SAFETY_BUTTON))
+    ->Arg(static_cast<int>(ctrlType::MULTI_SWITCH_POSITION))
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

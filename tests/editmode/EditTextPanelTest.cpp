@@ -3,6 +3,7 @@
 
 #include "controls/DragPanel.h"
 #include "controls/buttonExtFunctions.h"
+#include "editmode/ButtonSections.h"
 #include "editmode/EditWindows.h"
 #include "editmode/PropertyWindow.h"
 #include "engine/InputEvents.h"
@@ -182,10 +183,11 @@ TEST(PropertyWindow, EachTypeShowsItsSectionsAndRunsItsEditors)
     EXPECT_FALSE(s.section("MultiSwitchPositionParam")->activeSelf()) << "never switched by the window";
 }
 
-// Without its button-look editor the window asks the live button whether it shows a pressed label.
+// The button-look editor tells the window whether the live button shows a pressed label.
 TEST(PropertyWindow, APressedLabelSectionOnlyForAButtonThatShowsOne)
 {
     PropertyWindowScene s;
+    editmode::buildButtonSections(s.window());
     engine::SceneObject* button = s.control(EditModeScene::buttonID);
     ASSERT_NE(button, nullptr);
     auto* ext = button->getComponent<buttonExtFunctions>();
