@@ -21,6 +21,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "project/ResourcesManager.h"
 #include "shell/DeviceCulture.h"
 #include "tests/support/EditModeScene.h"
 #include "tests/support/PropertyWindowDoubles.h"
@@ -50,6 +51,7 @@ class SectionsScene : public EditModeScene {
 public:
     SectionsScene()
     {
+        resources_ = engine::Handle<ResourcesManager>(ResourcesManager::create(scene()));
         window_ = engine::Handle<EditTextPanel>(editmode::buildPropertyWindow(scene()));
         editmode::buildClipModelInventorySections(*window_.get());
         picker_ = window_->pickerPanel->addComponent<FakeColorPicker>();
@@ -58,6 +60,7 @@ public:
     ~SectionsScene() override { Edit::contextualMenuParent = {}; }
 
     EditTextPanel& window() { return *window_.get(); }
+    ResourcesManager& resources() { return *resources_.get(); }
     FakeColorPicker& picker() { return *picker_; }
     void openFor(engine::SceneObject* control)
     {
@@ -72,6 +75,7 @@ public:
     }
 
 private:
+    engine::Handle<ResourcesManager> resources_;
     engine::Handle<EditTextPanel> window_;
     FakeColorPicker* picker_ { nullptr };
 };
@@ -120,6 +124,15 @@ TEST(ClipSections, ShowTheWidgetsAnchoringAndTintsAndStopPicksOnClose)
     s.section<WebpEditData>(s.window().webpClipParam)->WebpClipSetColorInactiveLoop();
     s.picker().pick(red);
     EXPECT_EQ(webp->inactiveLoopColor, red);
+
+    // The clip pickers open on the slot of the button pressed, for the edited widget.
+    s.section<VideoClipEditData>(s.window().videoClipParam)->VideoClipSwapActivatedLoop();
+    EXPECT_EQ(s.resources().currentVideoMode, ResourcesManager::videoMode::ACTIVE_LOOP);
+    EXPECT_EQ(s.resources().videoAspectRatioController.get(), video);
+    s.section<WebpEditData>(s.window().webpClipParam)->WebpClipSwapInactiveIntro();
+    EXPECT_EQ(s.resources().currentVideoMode, ResourcesManager::videoMode::RELEASED);
+    EXPECT_EQ(s.resources().webpPlayerGO.get(), webp);
+    s.resources().deactiveWindow();
 
     // Closed with the picker still on a slot, later picks reach no widget.
     s.window().ForceClose();
@@ -211,6 +224,13 @@ TEST_F(ModelSections, ScaleFadeAndTapTarget)
     row->materialDropdow->setValue(0);
     EXPECT_EQ(record->meshMaterial, 0);
     EXPECT_FALSE(widget->xRayLight->enabled());
+
+    panel->ImageSwapBackground();
+    ASSERT_EQ(s.resources().targetList.size(), 1u);
+    EXPECT_EQ(s.resources().targetList[0].TT, networkLayer::texturetype::BACKGROUND);
+    EXPECT_EQ(s.resources().targetList[0].img.get(), widget->imageBackground.get());
+    EXPECT_EQ(s.resources().ctrl, s.manager().getControlData(s.control(1)));
+    s.resources().deactiveWindow();
 
     row->raycastTargetMesh->setIsOn(false);
     EXPECT_FALSE(record->meshRaycastTarget);
@@ -323,6 +343,17 @@ TEST_F(InventorySection, LayoutAndEmptyCellColourOnClose)
     s.picker().onClose();
     for (auto& cell : inventory->emptyButtons)
         EXPECT_EQ(cellColor(cell), red);
+
+    // An image pick for the empty cells names the slot and repaints them when the window closes.
+    section->ImageSwapEmpty();
+    ASSERT_EQ(s.resources().targetList.size(), 1u);
+    EXPECT_EQ(s.resources().targetList[0].TT, networkLayer::texturetype::INVENTORY_EMPTY);
+    EXPECT_EQ(s.resources().ctrl, s.manager().getControlData(s.control(1)));
+    ASSERT_TRUE(s.resources().callback);
+    inventory->emptySprite->setColor(green);
+    s.resources().CancelButtonPressed();
+    for (auto& cell : inventory->emptyButtons)
+        EXPECT_EQ(cellColor(cell), green);
 }
 
 } // namespace
