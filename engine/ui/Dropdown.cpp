@@ -1,10 +1,12 @@
 // Value rules of the drop-down, its caption and its pop-up list.
 #include "engine/ui/Dropdown.h"
 
+#include "engine/Canvas.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -92,6 +94,21 @@ void Dropdown::dropList()
     list_ = {};
 }
 
+namespace {
+
+// The order the drop-down draws at: that of the nearest canvas sorting by its own.
+int drawOrderOf(engine::SceneObject& o)
+{
+    engine::Canvas* c = o.getComponentInParent<engine::Canvas>(true);
+    while (c && !c->overrideSorting() && !c->isRootCanvas()) {
+        engine::SceneObject* up = c->object()->parent();
+        c = up ? up->getComponentInParent<engine::Canvas>(true) : nullptr;
+    }
+    return c ? c->sortingOrder() : 0;
+}
+
+} // namespace
+
 void Dropdown::buildList()
 {
     engine::SceneObject* owner = object();
@@ -107,6 +124,11 @@ void Dropdown::buildList()
         rt->setOffsetMin({ 0, -entryHeight * count });
         rt->setOffsetMax({ 0, 0 });
         l->addComponent<Image>()->setColor({ 0.92f, 0.92f, 0.95f, 1 });
+        // Over the rows after the drop-down's, which would otherwise hide the lower entries.
+        auto* layer = l->addComponent<engine::Canvas>();
+        layer->setOverrideSorting(true);
+        layer->setSortingOrder(drawOrderOf(*owner) + 1);
+        l->addComponent<GraphicRaycaster>();
         for (std::size_t i = 0; i < options_.size(); ++i) {
             engine::SceneObject* entry = s.createUiObject("Entry" + std::to_string(i), l);
             engine::RectTransform* ert = entry->rectTransform();
