@@ -121,6 +121,8 @@ TEST(ClipSections, ShowTheWidgetsAnchoringAndTintsAndStopPicksOnClose)
     s.picker().pick(red);
     EXPECT_EQ(video->activatedLoopVideoClipColor, red);
     EXPECT_EQ(video->rawImage->color(), picture);
+    video->PlayActivatedLoopVideo();
+    EXPECT_EQ(video->rawImage->color(), red) << "the active loop starts with its new tint";
     s.section<WebpEditData>(s.window().webpClipParam)->WebpClipSetColorInactiveLoop();
     s.picker().pick(red);
     EXPECT_EQ(webp->inactiveLoopColor, red);
