@@ -23,6 +23,7 @@
 #include "engine/ui/Toggle.h"
 #include "project/ResourcesManager.h"
 #include "shell/DeviceCulture.h"
+#include "tests/controls/ModelFixture.h"
 #include "tests/support/EditModeScene.h"
 #include "tests/support/PropertyWindowDoubles.h"
 #include "tests/support/log/LogCapture.h"
@@ -234,9 +235,18 @@ TEST_F(ModelSections, ScaleFadeAndTapTarget)
     EXPECT_EQ(s.resources().ctrl, s.manager().getControlData(s.control(1)));
     s.resources().deactiveWindow();
 
+    // With the tap target off, a tap on the model finds nothing there.
+    auto* holder = model->getComponent<MeshHolderScript>();
+    const auto cube = controltest::box(glm::vec3(-1), glm::vec3(1));
+    holder->setMesh(cube);
+    holder->setColliderMesh(cube);
+    model->transform().setLocalScale({ -20, 20, 20 });
+    s.step(2);
+    const glm::vec2 centre = uitest::UiScene::centreOf(*widget->RenderTextureRectrans->object());
+    ASSERT_EQ(widget->GameObjectHit(centre), model);
     row->raycastTargetMesh->setIsOn(false);
     EXPECT_FALSE(record->meshRaycastTarget);
-    EXPECT_FALSE(row->meshHolderCollider->enabled());
+    EXPECT_NE(widget->GameObjectHit(centre), model);
 }
 
 TEST_F(ModelSections, AStoredRenderModeOutsideTheThreeShowsNoneAndWritesNothing)
