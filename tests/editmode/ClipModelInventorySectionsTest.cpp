@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -127,6 +128,11 @@ TEST(ClipSections, ShowTheWidgetsAnchoringAndTintsAndStopPicksOnClose)
     s.section<WebpEditData>(s.window().webpClipParam)->WebpClipSetColorInactiveLoop();
     s.picker().pick(red);
     EXPECT_EQ(webp->inactiveLoopColor, red);
+
+    // The picture's own tint changes at once.
+    s.section<VideoClipEditData>(s.window().videoClipParam)->SetColorVideoClip();
+    s.picker().pick(green);
+    EXPECT_EQ(video->rawImage->color(), green);
 
     // The clip pickers open on the slot of the button pressed, for the edited widget.
     s.section<VideoClipEditData>(s.window().videoClipParam)->VideoClipSwapActivatedLoop();
@@ -329,6 +335,39 @@ TEST_F(InventorySection, NamingLeavesOneInventorySetterAndNeverEditsAHeldBlock)
     EXPECT_NE(second, edited);
     EXPECT_EQ(edited->setters.size(), 3u);
     EXPECT_EQ(second->ID, first->ID);
+}
+
+TEST_F(InventorySection, EachPartsSwatchShowsAndPaintsItsOwnImage)
+{
+    using Op = void (InventoryBlocksEditData::*)();
+    using Part = engine::Handle<engine::ui::Image> inventoryBlock::*;
+    using Button = engine::Handle<engine::ui::Image> InventoryBlocksEditData::*;
+    const std::vector<std::tuple<Op, Part, Button>> parts {
+        { &InventoryBlocksEditData::SetBackgroundColor, &inventoryBlock::background,
+            &InventoryBlocksEditData::backgroundButton },
+        { &InventoryBlocksEditData::SetTabColor, &inventoryBlock::tabImage,
+            &InventoryBlocksEditData::tabButton },
+        { &InventoryBlocksEditData::SetScrollColor, &inventoryBlock::HandleImage,
+            &InventoryBlocksEditData::scrollButton },
+        { &InventoryBlocksEditData::SetScrollZoneColor, &inventoryBlock::ScrollZoneImage,
+            &InventoryBlocksEditData::scrollZoneButton },
+        { &InventoryBlocksEditData::SetContentPanelColor, &inventoryBlock::ContentPanelImage,
+            &InventoryBlocksEditData::contentPanelButton },
+    };
+    float shade = 0.1f;
+    for (const auto& [op, part, button] : parts) {
+        (inventory->*part)->setColor({ shade, 0, 0, 1 });
+        shade += 0.1f;
+    }
+    s.openFor(s.control(1));
+    shade = 0.1f;
+    for (const auto& [op, part, button] : parts) {
+        EXPECT_EQ((section->*button)->color(), glm::vec4(shade, 0, 0, 1)) << shade;
+        (section->*op)();
+        s.picker().pick({ 0, shade, 0, 1 });
+        EXPECT_EQ((inventory->*part)->color(), glm::vec4(0, shade, 0, 1)) << shade;
+        shade += 0.1f;
+    }
 }
 
 TEST_F(InventorySection, LayoutAndEmptyCellColourOnClose)
