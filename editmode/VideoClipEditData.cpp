@@ -40,8 +40,10 @@ void VideoClipEditData::onEnable()
         return;
     VideoAspectRatioController* video = selected->getComponentInChildren<VideoAspectRatioController>(true);
     editedVideo = engine::Handle<VideoAspectRatioController>(video);
-    if (!video)
+    if (!video) {
+        engine::logWarning("The video section found no video widget on the selected control");
         return;
+    }
     showColor(ColorButtonPressed, video->pressedVideoClipColor);
     showColor(ColorButtonReleased, video->releasedVideoClipColor);
     showColor(ColorButtonActiveLoop, video->activatedLoopVideoClipColor);

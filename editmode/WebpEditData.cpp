@@ -4,6 +4,7 @@
 #include "controls/Edit.h"
 #include "controls/WebpPlayerGO.h"
 #include "editmode/EditTextPanel.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
@@ -40,6 +41,9 @@ void WebpEditData::onEnable()
         return;
     WebpPlayerGO* webp = selected->getComponentInChildren<WebpPlayerGO>(true);
     editedWebpPlayer = engine::Handle<WebpPlayerGO>(webp);
+    if (!webp)
+        engine::logWarning(
+            "The animated-image section found no animated-image widget on the selected control");
     if (webp) {
         showColor(ColorButtonPressed, webp->activeIntroColor);
         showColor(ColorButtonReleased, webp->inactiveIntroColor);
