@@ -12,6 +12,7 @@
 #include "controls/VideoLoopManager.h"
 #include "controls/WebpManager.h"
 #include "editmode/ButtonSections.h"
+#include "editmode/ClipModelInventorySections.h"
 #include "editmode/ContextMenuTemplate.h"
 #include "editmode/DragManager.h"
 #include "editmode/EditTextPanel.h"
@@ -66,8 +67,10 @@ shell::HardwareManager* buildAppScene(engine::Scene& scene)
     buildEditMenu(scene);
     DragManager::create(scene);
     EditTextPanel* propertyWindow = editmode::buildPropertyWindow(scene);
-    if (propertyWindow)
+    if (propertyWindow) {
         editmode::buildButtonSections(*propertyWindow);
+        editmode::buildClipModelInventorySections(*propertyWindow);
+    }
     if (propertyWindow && propertyWindow->commandParam.get())
         if (engine::SceneObject* actionPanel = propertyWindow->commandParam.get()->findPart("actionPanel"))
             editors::buildSimpleActionPanel(scene, actionPanel);

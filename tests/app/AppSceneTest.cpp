@@ -36,9 +36,13 @@
 #include "editmode/IPropertySections.h"
 #include "editmode/IPropertyWindow.h"
 #include "editmode/ISimpleActionPanel.h"
+#include "editmode/InventoryBlocksEditData.h"
+#include "editmode/Renderer3DEditPanel.h"
 #include "editmode/ResizeHandles.h"
 #include "editmode/ResizePanel.h"
 #include "editmode/ScreenButtonEditParam.h"
+#include "editmode/VideoClipEditData.h"
+#include "editmode/WebpEditData.h"
 #include "editors/EMTagsSelectorScript.h"
 #include "editors/ListSelectorScript.h"
 #include "editors/SelectorActivatorScript.h"
@@ -487,6 +491,19 @@ TEST_F(AppScene, EveryControlTemplatesBridgeOpensTheContextMenuAndKnowsItsDragHa
     EXPECT_NE(menu->getComponent<ContextualMenuManager>(), nullptr);
     menu->destroyImmediate();
     button->destroyImmediate();
+}
+
+// The clip, animated-image, 3D model and inventory sections of the property window carry
+// their editors in the app.
+TEST_F(AppScene, ThePropertyWindowsClipModelAndInventorySectionsCarryTheirEditors)
+{
+    AppStart app(folder);
+    EditTextPanel* window = EditTextPanel::staticEditTextPanel.get();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->videoClipParam->getComponent<VideoClipEditData>());
+    EXPECT_TRUE(window->webpClipParam->getComponent<WebpEditData>());
+    EXPECT_TRUE(window->MeshRenderer3DParam->getComponent<Renderer3DEditPanel>());
+    EXPECT_TRUE(window->InventoryBlockParam->getComponent<InventoryBlocksEditData>());
 }
 
 // A new keyboard control asks its kind in the app's picker: the question shows in a window of
