@@ -12,6 +12,7 @@
 #include "controls/WebpManager.h"
 #include "editmode/DragManager.h"
 #include "editmode/EditTextPanel.h"
+#include "editmode/PadSwitchSections.h"
 #include "editmode/PropertyWindow.h"
 #include "editmode/ResizeHandles.h"
 #include "editors/EditorTemplates.h"
@@ -61,6 +62,8 @@ shell::HardwareManager* buildAppScene(engine::Scene& scene)
     buildEditMenu(scene);
     DragManager::create(scene);
     EditTextPanel* propertyWindow = editmode::buildPropertyWindow(scene);
+    if (propertyWindow)
+        editmode::buildPadAndSwitchSections(*propertyWindow);
     if (propertyWindow && propertyWindow->commandParam.get())
         if (engine::SceneObject* actionPanel = propertyWindow->commandParam.get()->findPart("actionPanel"))
             editors::buildSimpleActionPanel(scene, actionPanel);
