@@ -490,3 +490,61 @@ TEST(SwitchSection, APositionWithNoSwitchAboveGivesNoRowsAndALogLine)
 }
 
 } // namespace
+
+namespace {
+
+// Each section opened on a control lacking its component: a log line, and its operations
+// reach nothing.
+TEST(PadSwitchSections, ASelectionWithoutTheSectionsComponentLogsAndEditsNothing)
+{
+    Sections s;
+    s.loadControls();
+    // The hat's section opened on the pad, the pad's on the hat, the mouse pad's on the switch.
+    struct Row {
+        std::int32_t control;
+        ctrlType type;
+        const char* logged;
+    };
+    const Row table[] = { { padID, ctrlType::POV, "no hat switch" },
+        { hatID, ctrlType::PAD8, "no eight-way pad" }, { switchID, ctrlType::MOUSE_PAD, "no mouse pad" } };
+    auto& hat = s.editor<POVEditData>(s.window().POVParam);
+    auto& pad = s.editor<PadEditData>(s.window().PadParam);
+    auto& mouse = s.editor<MousePadEditData>(s.window().MousePadParam);
+    for (const Row& r : table) {
+        SCOPED_TRACE(r.logged);
+        Edit::contextualMenuParent = s.control(r.control)->handle();
+        if (r.type == ctrlType::POV) {
+            hat.Init(r.type);
+            EXPECT_EQ(POVEditData::povScript.get(), nullptr);
+        } else if (r.type == ctrlType::PAD8) {
+            pad.Init(r.type);
+            EXPECT_EQ(PadEditData::padScript.get(), nullptr);
+            pad.deadZoneInputField->setText("3");
+            pad.SetDeadZone();
+            pad.SetAutoCenter();
+        } else {
+            mouse.Init(r.type);
+            EXPECT_EQ(MousePadEditData::MP.get(), nullptr);
+            EXPECT_FALSE(mouse.loading);
+            mouse.absoluteChanged();
+            mouse.textChangedLeftButton();
+        }
+        EXPECT_TRUE(s.logged(r.logged));
+    }
+    EXPECT_FLOAT_EQ(s.control(padID)->getComponentInChildren<Pad8>(true)->deadZone, 0);
+}
+
+TEST(SwitchSection, TheBackgroundImageOfASelectedPositionIsItsOwn)
+{
+    Sections s;
+    s.loadControls();
+    s.openFor(firstPositionID + 1);
+    s.switchSection().ImageSwapInactive();
+    ASSERT_EQ(s.images().targetList.size(), 1u);
+    EXPECT_EQ(s.images().targetList[0].TT, texturetype::BACKGROUND);
+    EXPECT_EQ(s.images().targetList[0].img.get(),
+        s.control(firstPositionID + 1)->getComponentInChildren<engine::ui::Image>(true));
+    EXPECT_EQ(s.images().ctrl, s.manager().getControlData(s.control(firstPositionID + 1)));
+}
+
+} // namespace
