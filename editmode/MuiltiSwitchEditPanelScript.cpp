@@ -61,9 +61,12 @@ void MuiltiSwitchEditPanelScript::creatSwitchPosMenus()
     for (engine::SceneObject* row : content->children())
         row->destroyImmediate();
     engine::SceneObject* list = switchPosListGO.get();
-    if (!list || !ManageMSPositionPrefab)
-        return;
-    for (auto* position : list->getComponentsInChildren<MultiSwitchPsotionScript>(true)) {
+    std::vector<MultiSwitchPsotionScript*> positions;
+    if (list && ManageMSPositionPrefab)
+        positions = list->getComponentsInChildren<MultiSwitchPsotionScript>(true);
+    if (onRowsChanged)
+        onRowsChanged(static_cast<int>(positions.size()));
+    for (auto* position : positions) {
         engine::SceneObject* rowGO = ManageMSPositionPrefab.instantiate(object()->scene());
         if (!rowGO)
             continue;

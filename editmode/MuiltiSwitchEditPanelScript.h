@@ -8,6 +8,8 @@
 #include "engine/Handle.h"
 #include "shell/PrefabManager.h"
 
+#include <functional>
+
 class MultiSwitchRenderer;
 
 namespace engine::ui {
@@ -23,6 +25,8 @@ public:
     engine::Handle<engine::SceneObject> ContentPanelTrans;
     shell::ObjectTemplate ManageMSPositionPrefab;
     engine::Handle<engine::ui::Toggle> msAsToggleGroupeTG, msAsButtonClick;
+    // Told the number of rows after each rebuild, so the section can grow to show them all.
+    std::function<void(int rows)> onRowsChanged;
 
     // Found by Init.
     engine::Handle<MultiSwitchRenderer> MSR;

@@ -20,6 +20,7 @@
 #include "engine/ui/ToggleGroup.h"
 #include "shell/WidgetBuilders.h"
 
+#include <algorithm>
 #include <string>
 
 namespace editmode {
@@ -31,6 +32,7 @@ using engine::ui::TextAnchor;
 
 constexpr float rowHeight = 36;
 constexpr float titleHeight = 28;
+constexpr int minimumRows = 4;
 
 float heightFor(int rows)
 {
@@ -57,9 +59,9 @@ void fit(engine::SceneObject* o, float from, float to)
     rt->setOffsetMax({ -2, 0 });
 }
 
-void caption(engine::Scene& scene, engine::SceneObject* r, const std::string& label, float to)
+void caption(engine::Scene& scene, engine::SceneObject* r, const std::string& label, float to, float from = 0)
 {
-    fit(widgets::text(scene, "Label", r, label, 18, TextAnchor::MiddleLeft)->object(), 0, to);
+    fit(widgets::text(scene, "Label", r, label, 18, TextAnchor::MiddleLeft)->object(), from, to);
 }
 
 // Calls `op` on the editor while it lives.
@@ -164,8 +166,7 @@ void buildPad(engine::Scene& scene, engine::SceneObject& s)
     fit(autoCenter->object(), 0, 0.45f);
     e->autoCenterToggle = engine::Handle<engine::ui::Toggle>(autoCenter);
     autoCenter->onValueChanged.addListener([op = calling(e, &PadEditData::SetAutoCenter)](bool) { op(); });
-    caption(scene, r, "Dead zone", 0.7f);
-    r->children().back()->rectTransform()->setAnchors({ 0.47f, 0 }, { 0.7f, 1 });
+    caption(scene, r, "Dead zone", 0.7f, 0.47f);
     engine::ui::InputField* deadZone = field(scene, r, "DeadZone");
     fit(deadZone->object(), 0.7f, 1);
     e->deadZoneInputField = engine::Handle<engine::ui::InputField>(deadZone);
@@ -237,6 +238,8 @@ shell::ObjectTemplate switchRowTemplate()
     t.name = "ManageMSPosition";
     t.build = [](engine::Scene& scene) {
         engine::SceneObject* root = scene.createUiObject("ManageMSPosition", nullptr);
+        root->rectTransform()->setAnchors({ 0, 1 }, { 1, 1 });
+        root->rectTransform()->setSizeDelta({ 0, rowHeight });
         root->addComponent<engine::ui::LayoutElement>()->setPreferredHeight(rowHeight);
         auto* row = root->addComponent<ManageSwitchChildPositionsEditPanel>();
         engine::SceneObject* image
@@ -283,16 +286,23 @@ void buildSwitch(engine::Scene& scene, engine::SceneObject& s)
     fit(image->object(), 0.52f, 1);
     image->onClick.addListener(calling(e, &M::ImageSwapInactive));
 
-    // The rows of up to eight positions show at once; more grow the section.
-    constexpr int listRows = 8;
+    // The section grows with the rows, at least as tall as minimumRows.
     const float top = -titleHeight - rowHeight * 2;
     engine::SceneObject* content = widgets::panel(
-        scene, "ContentPanel", &s, { 0, 1 }, { 1, 1 }, { 8, top - rowHeight * listRows }, { -8, top });
+        scene, "ContentPanel", &s, { 0, 1 }, { 1, 1 }, { 8, top - rowHeight * minimumRows }, { -8, top });
     auto* column = content->addComponent<engine::ui::VerticalLayoutGroup>();
     column->setChildForceExpandHeight(false);
+    column->setChildControlHeight(false);
     e->ContentPanelTrans = content->handle();
     e->ManageMSPositionPrefab = switchRowTemplate();
-    setHeight(s, 2 + listRows);
+    e->onRowsChanged = [section = s.handle(), list = content->handle(), top](int rows) {
+        const int shown = std::max(rows, minimumRows);
+        if (engine::SceneObject* o = list.get())
+            o->rectTransform()->setOffsetMin({ 8, top - rowHeight * static_cast<float>(shown) });
+        if (engine::SceneObject* o = section.get())
+            setHeight(*o, 2 + shown);
+    };
+    setHeight(s, 2 + minimumRows);
 }
 
 } // namespace

@@ -427,6 +427,13 @@ TEST(SwitchSection, APositionOpensItsSwitchAndAnAddedPositionGetsItsOwnBlockHidd
     EXPECT_FALSE(added->getComponentInChildren<MultiSwitchPsotionScript>(true)->DP->isTemplate);
     EXPECT_EQ(s.rows().size(), 4u);
     EXPECT_EQ(s.rows()[3]->MSPosGO.get(), added);
+
+    // The section grows to show every row.
+    engine::RectTransform* area = s.window().MultiSwitchRendererParam->rectTransform();
+    const float height = area->sizeDelta().y;
+    section.AddSwitchPos();
+    EXPECT_EQ(s.rows().size(), 5u);
+    EXPECT_GT(area->sizeDelta().y, height);
 }
 
 TEST(SwitchSection, WithoutAPositionTemplateAddingChangesNothing)
