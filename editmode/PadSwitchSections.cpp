@@ -84,12 +84,21 @@ void swatchButton(engine::Scene& scene, engine::SceneObject* r, const std::strin
     b->onClick.addListener(calling(editor, op));
 }
 
+// A button with a label at the sections' text size.
+engine::ui::Button* labelled(
+    engine::Scene& scene, engine::SceneObject* parent, const std::string& name, const std::string& label)
+{
+    engine::ui::Button* b = widgets::button(scene, name, parent, label);
+    if (engine::SceneObject* text = b->object()->findChild("Text"))
+        text->getComponent<engine::ui::Text>()->setFontSize(18);
+    return b;
+}
+
 template <class E>
 void imageButton(engine::Scene& scene, engine::SceneObject* r, float from, E* editor, void (E::*op)())
 {
-    engine::ui::Button* b = widgets::button(scene, "ImageButton", r, "Image");
+    engine::ui::Button* b = labelled(scene, r, "ImageButton", "Image");
     fit(b->object(), from, 1);
-    b->object()->findChild("Text")->getComponent<engine::ui::Text>()->setFontSize(18);
     b->onClick.addListener(calling(editor, op));
 }
 
@@ -133,8 +142,12 @@ engine::ui::InputField* field(engine::Scene& scene, engine::SceneObject* parent,
     engine::ui::InputField* f = widgets::inputField(scene, name, parent);
     for (const char* part : { "Text", "Placeholder" })
         if (engine::SceneObject* o = f->object()->findChild(part))
-            if (auto* t = o->getComponent<engine::ui::Text>())
+            if (auto* t = o->getComponent<engine::ui::Text>()) {
+                // A row is too low for the builder's margins at this size.
                 t->setFontSize(18);
+                o->rectTransform()->setOffsetMin({ 8, 2 });
+                o->rectTransform()->setOffsetMax({ -8, -2 });
+            }
     return f;
 }
 
@@ -249,10 +262,10 @@ shell::ObjectTemplate switchRowTemplate()
         text->object()->rectTransform()->setAnchors({ 0, 0 }, { 0.7f, 1 });
         text->object()->rectTransform()->setOffsetMin({ 38, 0 });
         row->textCP = engine::Handle<engine::ui::Text>(text);
-        engine::ui::Button* up = widgets::button(scene, "MoveUp", root, "Up");
+        engine::ui::Button* up = labelled(scene, root, "MoveUp", "Up");
         fit(up->object(), 0.7f, 0.85f);
         up->onClick.addListener(calling(row, &ManageSwitchChildPositionsEditPanel::OnMoveUPButton));
-        engine::ui::Button* down = widgets::button(scene, "MoveDown", root, "Down");
+        engine::ui::Button* down = labelled(scene, root, "MoveDown", "Down");
         fit(down->object(), 0.85f, 1);
         down->onClick.addListener(calling(row, &ManageSwitchChildPositionsEditPanel::OnMoveDownButton));
         return root;
@@ -279,10 +292,10 @@ void buildSwitch(engine::Scene& scene, engine::SceneObject& s)
     toggleGroup->onValueChanged.addListener([op = calling(e, &M::MSAsToggleGroupe)](bool) { op(); });
 
     engine::SceneObject* actions = row(scene, &s, "ActionRow", 1);
-    engine::ui::Button* add = widgets::button(scene, "AddPosition", actions, "Add position");
+    engine::ui::Button* add = labelled(scene, actions, "AddPosition", "Add position");
     fit(add->object(), 0, 0.5f);
     add->onClick.addListener(calling(e, &M::AddSwitchPos));
-    engine::ui::Button* image = widgets::button(scene, "BackgroundImage", actions, "Image");
+    engine::ui::Button* image = labelled(scene, actions, "BackgroundImage", "Image");
     fit(image->object(), 0.52f, 1);
     image->onClick.addListener(calling(e, &M::ImageSwapInactive));
 
