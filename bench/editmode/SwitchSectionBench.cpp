@@ -1,4 +1,5 @@
-// The property window opened on a 16-position switch, and a position added beside its 16 rows.
+// The property window opened on a 16-position switch and on a mouse pad, and a position added
+// beside the switch's 16 rows.
 #include "controls/Edit.h"
 #include "controls/MultiSwitchRenderer.h"
 #include "editmode/EditTextPanel.h"
@@ -19,6 +20,7 @@ using edittest::EditModeScene;
 using networkLayer::ctrlType;
 
 constexpr std::int32_t switchID = 100;
+constexpr std::int32_t mousePadID = 200;
 constexpr int positions = 16;
 
 std::shared_ptr<networkLayer::template_> sixteenPositionSwitch()
@@ -36,6 +38,10 @@ std::shared_ptr<networkLayer::template_> sixteenPositionSwitch()
         p->text = "P" + std::to_string(i + 1);
         controls.push_back(p);
     }
+    auto mouse = livetest::control(mousePadID, ctrlType::MOUSE_PAD, -1);
+    mouse->anchMin = { 0.55f, 0.72f };
+    mouse->anchMax = { 0.95f, 0.98f };
+    controls.push_back(mouse);
     return livetest::projectOf(controls, {});
 }
 
@@ -70,6 +76,30 @@ double since(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
+
+// ImportOldText on the mouse pad and the frame that lays the window out; closed between rounds.
+void BM_OpenOnMousePad(benchmark::State& state)
+{
+    Scene scene;
+    Edit::contextualMenuParent = scene.s.control(mousePadID)->handle();
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        scene.window->ImportOldText();
+        scene.s.step();
+        times.push_back(since(start));
+        state.PauseTiming();
+        if (!scene.window->MousePadParam->activeSelf()) {
+            state.SkipWithError("the mouse-pad section did not show");
+            break;
+        }
+        scene.window->ForceClose();
+        scene.s.step();
+        state.ResumeTiming();
+    }
+    report(state, times);
+}
+BENCHMARK(BM_OpenOnMousePad)->Unit(benchmark::kMillisecond);
 
 // ImportOldText and the frame that lays the window out; closed between rounds.
 void BM_OpenOnSixteenPositionSwitch(benchmark::State& state)
