@@ -39,7 +39,7 @@ using edittest::FakeColorPicker;
 using networkLayer::ctrlType;
 using networkLayer::texturetype;
 
-constexpr std::int32_t hatID = 10, padID = 11, mouseID = 12, switchID = 13;
+constexpr std::int32_t hatID = 10, padID = 11, mouseID = 12, switchID = 13, otherMouseID = 17;
 // Positions 14, 15 and 16 of the switch, with blocks 24 to 26 pressing joystick buttons 1 to 3.
 constexpr std::int32_t firstPositionID = 14;
 
@@ -82,7 +82,12 @@ public:
         sw->anchMin = { 0.6f, 0.5f };
         sw->anchMax = { 0.9f, 0.9f };
         sw->MultiSwitchAsToggleGroupe = toggleGroup;
-        std::vector<std::shared_ptr<networkLayer::templateCtrl>> controls { hat, pad, mouse, sw };
+        // A second mouse pad in relative mode with labels of its own.
+        auto other = livetest::control(otherMouseID, ctrlType::MOUSE_PAD, -1);
+        other->anchMin = { 0.4f, 0.5f };
+        other->anchMax = { 0.6f, 0.9f };
+        other->mouseButtonLeftText = "Other";
+        std::vector<std::shared_ptr<networkLayer::templateCtrl>> controls { hat, pad, mouse, sw, other };
         std::vector<std::shared_ptr<networkLayer::actionBlock>> blocks;
         for (std::int32_t i = 0; i < 3; ++i) {
             auto p = livetest::control(firstPositionID + i, ctrlType::MULTI_SWITCH_POSITION, 24 + i, -1);
@@ -297,18 +302,22 @@ TEST(MousePadSection, OpeningWritesNothingAndEachLabelFollowsItsField)
     MousePad* pad = s.control(mouseID)->getComponent<MousePad>();
     ASSERT_TRUE(pad->absolute);
     // What a save reads back of the pad: its mode and the five labels.
-    const auto readBack = [&] {
+    const auto readBack = [&](std::int32_t ID) {
         std::vector<std::int32_t> blocks;
-        auto r = s.manager().getDataOfControl(*s.manager().getFullControlData(s.control(mouseID)), blocks);
+        auto r = s.manager().getDataOfControl(*s.manager().getFullControlData(s.control(ID)), blocks);
         return std::make_tuple(r->mouseAbsolute, r->mouseButtonLeftText, r->mouseButtonMiddleText,
             r->mouseButtonRightText, r->mouseButtonX1Text, r->mouseButtonX2Text);
     };
-    const auto before = readBack();
+    const auto before = readBack(mouseID), otherBefore = readBack(otherMouseID);
+    ASSERT_NE(before, otherBefore);
+    // Filling for one pad after the other writes into neither.
+    s.openFor(otherMouseID);
     s.openFor(mouseID);
     auto& section = s.editor<MousePadEditData>(s.window().MousePadParam);
     EXPECT_FALSE(section.loading);
     EXPECT_TRUE(section.absoluteToggle->isOn());
-    EXPECT_EQ(readBack(), before);
+    EXPECT_EQ(readBack(mouseID), before);
+    EXPECT_EQ(readBack(otherMouseID), otherBefore);
 
     const engine::Handle<engine::ui::InputField> MousePadEditData::*fields[]
         = { &MousePadEditData::IFLeftButton, &MousePadEditData::IFMiddleButton,
