@@ -209,6 +209,12 @@ TEST(HatSection, SwatchesShowTheFourPartsAndEachOperationAimsAtItsPart)
         EXPECT_EQ(s.images().targetList[0].img.get(), part);
         s.images().CancelButtonPressed();
     }
+    // A save reads the picked colours back into the record.
+    std::vector<std::int32_t> blocks;
+    auto saved = s.manager().getDataOfControl(*s.manager().getFullControlData(s.control(hatID)), blocks);
+    for (const documents::Color& c :
+        { saved->povOuter, saved->povMiddle, saved->povInner, saved->handleColor })
+        EXPECT_EQ(c, (documents::Color { 0.2f, 0.3f, 0.4f, 1 }));
 }
 
 TEST(HatSection, AnOuterRingPickFillsTheRecordsBackgroundSlotAndShowsAtOnce)
