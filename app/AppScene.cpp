@@ -16,6 +16,7 @@
 #include "editmode/ContextMenuTemplate.h"
 #include "editmode/DragManager.h"
 #include "editmode/EditTextPanel.h"
+#include "editmode/PadSwitchSections.h"
 #include "editmode/PropertyWindow.h"
 #include "editmode/ResizeHandles.h"
 #include "editors/EditorTemplates.h"
@@ -70,6 +71,7 @@ shell::HardwareManager* buildAppScene(engine::Scene& scene)
     if (propertyWindow) {
         editmode::buildButtonSections(*propertyWindow);
         editmode::buildClipModelInventorySections(*propertyWindow);
+        editmode::buildPadAndSwitchSections(*propertyWindow);
     }
     if (propertyWindow && propertyWindow->commandParam.get())
         if (engine::SceneObject* actionPanel = propertyWindow->commandParam.get()->findPart("actionPanel"))

@@ -132,16 +132,41 @@ void MultiSwitchRenderer::renumberLater()
     onMainThreadLater(
         [self] {
             MultiSwitchRenderer* s = self.get();
-            engine::RectTransform* list = s ? s->multiSwitchPosListRT.get() : nullptr;
-            if (!list || s->isMSRBeingDestroyed)
-                return;
-            for (int i = 0; i < list->object()->childCount(); ++i)
-                if (list->object()->child(i)->activeSelf()) {
-                    s->activeSwitchNum = i + 1;
-                    return;
-                }
+            if (s && !s->isMSRBeingDestroyed)
+                s->followShownPosition();
         },
         1);
+}
+
+void MultiSwitchRenderer::followShownPosition()
+{
+    engine::RectTransform* list = multiSwitchPosListRT.get();
+    if (!list)
+        return;
+    for (int i = 0; i < list->object()->childCount(); ++i)
+        if (list->object()->child(i)->activeSelf()) {
+            activeSwitchNum = i + 1;
+            return;
+        }
+}
+
+void MultiSwitchRenderer::setToggleGroup(bool on)
+{
+    const bool leaving = MSasToggleGroupe && !on;
+    MSasToggleGroupe = on;
+    engine::RectTransform* list = multiSwitchPosListRT.get();
+    if (!leaving || !list)
+        return;
+    for (auto* p : list->object()->getComponentsInChildren<MultiSwitchPsotionScript>(true)) {
+        if (!p->buttonPressed)
+            continue;
+        p->buttonPressed = false;
+        if (!p->ctrlData)
+            continue;
+        if (auto block = blockOf(*p->ctrlData))
+            networkLayer::actionBlockRunner::raise(std::move(block), actionTrigger::RELEASED,
+                triggerArgs::getButtonArgs(false, p->ctrlData->ID));
+    }
 }
 
 void MultiSwitchRenderer::fillPaletteEntry()

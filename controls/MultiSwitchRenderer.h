@@ -58,6 +58,11 @@ public:
     // Raises OnSwitchNewPosRequest, after every position below the list is listening.
     void requestPosition(int position, bool noisy);
     int positionCount() const;
+    // activeSwitchNum := the number of the position shown now (unchanged when none is).
+    void followShownPosition();
+    // Switches toggle-group mode. Leaving it releases the position held pressed (RELEASED
+    // through its block, which waits while edit mode is on), so the PC does not keep it down.
+    void setToggleGroup(bool on);
 
     void SilentUpdate(const networkLayer::UpdatableArgs& args) override;
     void NoisyUpdate(const networkLayer::UpdatableArgs& args) override;
