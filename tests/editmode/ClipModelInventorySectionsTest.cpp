@@ -339,10 +339,12 @@ TEST_F(InventorySection, NamingLeavesOneInventorySetterAndNeverEditsAHeldBlock)
 
 TEST_F(InventorySection, EachPartsSwatchShowsAndPaintsItsOwnImage)
 {
-    using Op = void (InventoryBlocksEditData::*)();
-    using Part = engine::Handle<engine::ui::Image> inventoryBlock::*;
-    using Button = engine::Handle<engine::ui::Image> InventoryBlocksEditData::*;
-    const std::vector<std::tuple<Op, Part, Button>> parts {
+    struct Row {
+        void (InventoryBlocksEditData::*op)();
+        engine::Handle<engine::ui::Image> inventoryBlock::*part;
+        engine::Handle<engine::ui::Image> InventoryBlocksEditData::*button;
+    };
+    const Row rows[] {
         { &InventoryBlocksEditData::SetBackgroundColor, &inventoryBlock::background,
             &InventoryBlocksEditData::backgroundButton },
         { &InventoryBlocksEditData::SetTabColor, &inventoryBlock::tabImage,
@@ -354,18 +356,20 @@ TEST_F(InventorySection, EachPartsSwatchShowsAndPaintsItsOwnImage)
         { &InventoryBlocksEditData::SetContentPanelColor, &inventoryBlock::ContentPanelImage,
             &InventoryBlocksEditData::contentPanelButton },
     };
+    inventoryBlock& bag = *inventory;
+    InventoryBlocksEditData& editor = *section;
     float shade = 0.1f;
-    for (const auto& [op, part, button] : parts) {
-        (inventory->*part)->setColor({ shade, 0, 0, 1 });
+    for (const Row& row : rows) {
+        (bag.*row.part)->setColor({ shade, 0, 0, 1 });
         shade += 0.1f;
     }
     s.openFor(s.control(1));
     shade = 0.1f;
-    for (const auto& [op, part, button] : parts) {
-        EXPECT_EQ((section->*button)->color(), glm::vec4(shade, 0, 0, 1)) << shade;
-        (section->*op)();
+    for (const Row& row : rows) {
+        EXPECT_EQ((editor.*row.button)->color(), glm::vec4(shade, 0, 0, 1)) << shade;
+        (editor.*row.op)();
         s.picker().pick({ 0, shade, 0, 1 });
-        EXPECT_EQ((inventory->*part)->color(), glm::vec4(0, shade, 0, 1)) << shade;
+        EXPECT_EQ((bag.*row.part)->color(), glm::vec4(0, shade, 0, 1)) << shade;
         shade += 0.1f;
     }
 }
