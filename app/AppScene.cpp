@@ -14,6 +14,7 @@
 #include "editmode/EditTextPanel.h"
 #include "editmode/PropertyWindow.h"
 #include "editmode/ResizeHandles.h"
+#include "editmode/SliderSections.h"
 #include "editors/EditorTemplates.h"
 #include "editors/SimpleActionPanelLayout.h"
 #include "engine/Scene.h"
@@ -61,6 +62,8 @@ shell::HardwareManager* buildAppScene(engine::Scene& scene)
     buildEditMenu(scene);
     DragManager::create(scene);
     EditTextPanel* propertyWindow = editmode::buildPropertyWindow(scene);
+    if (propertyWindow)
+        editmode::buildSliderSections(*propertyWindow);
     if (propertyWindow && propertyWindow->commandParam.get())
         if (engine::SceneObject* actionPanel = propertyWindow->commandParam.get()->findPart("actionPanel"))
             editors::buildSimpleActionPanel(scene, actionPanel);

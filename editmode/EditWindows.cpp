@@ -1,9 +1,11 @@
 // The edit-mode windows' seams, forwarded to the live windows.
 #include "editmode/EditWindows.h"
 
+#include "controls/slider2DEditPanel.h"
 #include "editmode/EditTextPanel.h"
 #include "editmode/IPropertySections.h"
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
 
 namespace editmode {
 
@@ -31,6 +33,18 @@ void EditWindows::ImportOldText()
         window->ImportOldText();
     else
         engine::logWarning("No property window: the control's properties cannot be shown.");
+}
+
+void EditWindows::enterEditMode(engine::SceneObject& allView)
+{
+    for (slider2DEditPanel* panel : allView.getComponentsInChildren<slider2DEditPanel>(true))
+        panel->disable();
+}
+
+void EditWindows::leaveEditMode(engine::SceneObject& allView)
+{
+    for (slider2DEditPanel* panel : allView.getComponentsInChildren<slider2DEditPanel>(true))
+        panel->hideAll();
 }
 
 } // namespace editmode

@@ -14,9 +14,10 @@ public:
     void forceCloseEditTextPanel() override;
     void forceCloseScreenButtonEditParam() override;
     void forceCloseEditors() override;
-    // The two-axis sliders' edit panels belong to their own editor, which brings these.
-    void enterEditMode(engine::SceneObject&) override { }
-    void leaveEditMode(engine::SceneObject&) override { }
+    // Every two-axis slider's sliding-panel buttons under `allView`: on entering, the show
+    // button alone; on leaving, none and no panel.
+    void enterEditMode(engine::SceneObject& allView) override;
+    void leaveEditMode(engine::SceneObject& allView) override;
     void ImportOldText() override;
 };
 
