@@ -463,3 +463,35 @@ TEST_F(SliderSections, TheSlidingPanelButtonsFollowEditModeTheirClicksAndADrag)
 }
 
 } // namespace
+
+namespace {
+
+// Every widget of a section used after its control was destroyed: nothing is written, no
+// picker opens.
+TEST_F(SliderSections, AfterItsControlIsGoneASectionTouchesNothing)
+{
+    const std::pair<std::int32_t, const char*> sections[] { { kSlider, "slider1DParam" },
+        { kGauge, "gaugeParam" }, { kTilt, "acceleroParam" }, { kPad, "slider2DParam" },
+        { kAxes, "multiaxisParam" } };
+    auto* pickers = scene().find("ResourcesManagerGO")->getComponent<ResourcesManager>();
+    for (const auto& [ID, name] : sections) {
+        SCOPED_TRACE(name);
+        openFor(ID);
+        engine::SceneObject* section = widget(name);
+        ASSERT_NE(section, nullptr);
+        control(ID)->destroy();
+        step();
+        for (auto* f : section->getComponentsInChildren<engine::ui::InputField>(true)) {
+            f->setText("5");
+            f->onEndEdit.invoke("5");
+        }
+        for (auto* t : section->getComponentsInChildren<engine::ui::Toggle>(true))
+            t->setIsOn(!t->isOn());
+        for (auto* b : section->getComponentsInChildren<engine::ui::Button>(true))
+            b->onClick.invoke();
+        EXPECT_TRUE(picker().assigned.empty());
+        EXPECT_FALSE(pickers->imageSelectWindow->activeSelf());
+    }
+}
+
+} // namespace
