@@ -35,7 +35,7 @@ void Slider1DEditData::InitSlider1D()
     if (auto* t = springToCenter.get())
         t->setIsOnWithoutNotify(slider->springToCenter);
     if (auto* f = springCenter.get())
-        f->setTextWithoutNotify(sections::formatWhole(slider->springCenterX * 100));
+        f->setTextWithoutNotify(sections::formatNumber(slider->springCenterX * 100));
     if (auto* f = springForce.get())
         f->setTextWithoutNotify(sections::formatNumber(slider->springForce));
     sections::showColour(buttonImageHandleColor.get(),

@@ -12,7 +12,7 @@ class Toggle;
 } // namespace engine::ui
 class sliderExtendedFunctions;
 
-// Edits the selected control's sliderExtendedFunctions at once. The rest point shows in whole
+// Edits the selected control's sliderExtendedFunctions at once. The rest point shows in
 // percent and takes any number, clamped to 0..100; the force takes any number. Text that
 // does not parse in the device's culture changes nothing and stays in its field. The swatches
 // only show the colours; the image buttons open the resource picker for the slots the

@@ -196,11 +196,15 @@ TEST_F(SliderSections, TheOneAxisRestPointAndForceTakeWhatParsesInTheDevicesCult
     slider->springForce = 2.5f;
     openFor(kSlider);
     EXPECT_EQ(shown("springCenter"), "50");
+    slider->springCenterX = 0.125f;
+    openFor(kSlider);
+    EXPECT_EQ(shown("springCenter"), "12.5") << "percent as a number, not rounded";
     EXPECT_EQ(shown("springForce"), "2.5");
     EXPECT_TRUE(widget("springToCenter")->getComponent<engine::ui::Toggle>()->isOn());
     Separator comma(",");
     openFor(kSlider);
     EXPECT_EQ(shown("springForce"), "2,5");
+    EXPECT_EQ(shown("springCenter"), "12,5");
 }
 
 TEST_F(SliderSections, TheOneAxisSwatchesShowTheColoursAndOpenNoPicker)
