@@ -86,7 +86,16 @@ public:
         window().ImportOldText();
         step();
     }
-    engine::SceneObject* widget(const std::string& name) { return window().object()->findPart(name); }
+    // A part of the section shown (two sections name their fields alike), else of the window.
+    engine::SceneObject* widget(const std::string& name)
+    {
+        for (const auto* section : { &window().slider1DParam, &window().gaugeParam, &window().acceleroParam,
+                 &window().slider2DParam, &window().multiaxisParam })
+            if (engine::SceneObject* o = section->get(); o && o->activeSelf())
+                if (engine::SceneObject* part = o->findPart(name))
+                    return part;
+        return window().object()->findPart(name);
+    }
     // Text typed into a section's field, then its edit ends.
     void type(const std::string& field, const std::string& text)
     {
@@ -496,6 +505,62 @@ TEST_F(SliderSections, AfterItsControlIsGoneASectionTouchesNothing)
         EXPECT_TRUE(picker().assigned.empty());
         EXPECT_FALSE(pickers->imageSelectWindow->activeSelf());
     }
+}
+
+} // namespace
+
+namespace {
+
+// Values typed into each section are in the project after a save and a reload.
+TEST_F(SliderSections, TypedValuesSurviveSaveAndReload)
+{
+    openFor(kSlider);
+    flip("springToCenter", true);
+    type("springCenter", "30");
+    type("springForce", "7");
+    openFor(kTilt);
+    flip("invertX", true);
+    type("rangeZ", "0");
+    type("centerZ", "-5");
+    type("rangeX", "40");
+    type("centerX", "3");
+    type("smooth", "0.5");
+    openFor(kPad);
+    flip("springToCenter2D", true);
+    type("springForce2D", "9");
+    type("springCenterX", "20");
+    type("springCenterY", "80");
+    flip("autoCenterX", true);
+    flip("slidingPanelOn", true);
+    openFor(kAxes);
+    flip("springToCenter", true);
+    type("springForce", "11");
+    saveAndReload();
+
+    auto* slider = control(kSlider)->getComponentInChildren<sliderExtendedFunctions>(true);
+    EXPECT_TRUE(slider->springToCenter);
+    EXPECT_FLOAT_EQ(slider->springCenterX, 0.3f);
+    EXPECT_FLOAT_EQ(slider->springForce, 7);
+    auto* tilt = control(kTilt)->getComponentInChildren<AcceleroAngle>(true);
+    EXPECT_TRUE(tilt->InvertX);
+    EXPECT_FALSE(tilt->InvertZ);
+    EXPECT_FLOAT_EQ(tilt->rangeZ, 0);
+    EXPECT_FLOAT_EQ(tilt->centerZ, -5);
+    EXPECT_FLOAT_EQ(tilt->rangeX, 40);
+    EXPECT_FLOAT_EQ(tilt->centerX, 3);
+    EXPECT_FLOAT_EQ(tilt->smoothX, 0.5f);
+    EXPECT_FLOAT_EQ(tilt->smoothZ, 0.5f);
+    Slider2D* pad = project::slider2DPadOf(control(kPad));
+    EXPECT_TRUE(pad->springToCenter());
+    EXPECT_FLOAT_EQ(pad->springForce, 9);
+    EXPECT_FLOAT_EQ(pad->springCenterX(), 0.2f);
+    EXPECT_FLOAT_EQ(pad->springCenterY(), 0.8f);
+    EXPECT_TRUE(pad->autoCenterOnClickX);
+    EXPECT_FALSE(pad->autoCenterOnClickY);
+    EXPECT_TRUE(pad->slidingPanelOn);
+    auto* axes = control(kAxes)->getComponentInChildren<MultiAxisSlider>(true);
+    EXPECT_TRUE(axes->springToCenter);
+    EXPECT_FLOAT_EQ(axes->springForce, 11);
 }
 
 } // namespace
