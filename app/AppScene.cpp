@@ -62,11 +62,11 @@ shell::HardwareManager* buildAppScene(engine::Scene& scene)
     buildEditMenu(scene);
     DragManager::create(scene);
     EditTextPanel* propertyWindow = editmode::buildPropertyWindow(scene);
-    if (propertyWindow)
-        editmode::buildSliderSections(*propertyWindow);
     if (propertyWindow && propertyWindow->commandParam.get())
         if (engine::SceneObject* actionPanel = propertyWindow->commandParam.get()->findPart("actionPanel"))
             editors::buildSimpleActionPanel(scene, actionPanel);
+    if (propertyWindow)
+        editmode::buildSliderSections(*propertyWindow);
     buildColorPicker(scene, propertyWindow);
     wiring->wireSettings(scene);
     return settings;

@@ -3,7 +3,7 @@
 
 #include "controls/AcceleroAngle.h"
 #include "controls/Edit.h"
-#include "editmode/SectionTools.h"
+#include "editmode/SliderSectionTools.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -13,7 +13,7 @@ namespace {
 
 using networkLayer::ctrlType;
 using networkLayer::texturetype;
-namespace sections = editmode::sections;
+namespace sections = editmode::sliderSections;
 
 constexpr texturetype kFillZ = texturetype::AXIS_FULL_1;
 constexpr texturetype kBackgroundZ = texturetype::AXIS_EMPTY_1;

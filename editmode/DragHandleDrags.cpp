@@ -8,7 +8,6 @@
 #include "controls/PanelExtendedFunc.h"
 #include "controls/ScreenManager.h"
 #include "controls/Slider2D.h"
-#include "controls/slider2DEditPanel.h"
 #include "editmode/DragManager.h"
 #include "editmode/ResizePanel.h"
 #include "engine/Log.h"
@@ -280,9 +279,6 @@ void DragHandleDrags::begin(DragPanel& handle, engine::PointerEvent& data)
             mark->setNewParentAllowed = false;
             handle.DSAPList.emplace_back(mark);
         }
-    // A two-axis slider's sliding panel goes away while the slider moves.
-    if (auto* sliding = control->getComponent<slider2DEditPanel>())
-        sliding->disable();
     handle.isActive = true;
     dragging_ = true;
     active_ = engine::Handle<DragPanel>(&handle);

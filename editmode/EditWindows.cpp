@@ -1,11 +1,10 @@
 // The edit-mode windows' seams, forwarded to the live windows.
 #include "editmode/EditWindows.h"
 
-#include "controls/slider2DEditPanel.h"
 #include "editmode/EditTextPanel.h"
 #include "editmode/IPropertySections.h"
+#include "editmode/SlidingPanels.h"
 #include "engine/Log.h"
-#include "engine/SceneObject.h"
 
 namespace editmode {
 
@@ -37,14 +36,12 @@ void EditWindows::ImportOldText()
 
 void EditWindows::enterEditMode(engine::SceneObject& allView)
 {
-    for (slider2DEditPanel* panel : allView.getComponentsInChildren<slider2DEditPanel>(true))
-        panel->disable();
+    showSlidingPanelButtons(allView);
 }
 
 void EditWindows::leaveEditMode(engine::SceneObject& allView)
 {
-    for (slider2DEditPanel* panel : allView.getComponentsInChildren<slider2DEditPanel>(true))
-        panel->hideAll();
+    hideSlidingPanels(allView);
 }
 
 } // namespace editmode

@@ -3,7 +3,7 @@
 
 #include "controls/Edit.h"
 #include "controls/GaugesExtendedFunc.h"
-#include "editmode/SectionTools.h"
+#include "editmode/SliderSectionTools.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Image.h"
 
@@ -11,7 +11,7 @@ namespace {
 
 using networkLayer::ctrlType;
 using networkLayer::texturetype;
-namespace sections = editmode::sections;
+namespace sections = editmode::sliderSections;
 
 engine::ui::Image* part(texturetype slot)
 {

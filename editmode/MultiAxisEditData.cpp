@@ -3,7 +3,7 @@
 
 #include "controls/Edit.h"
 #include "controls/MultiAxisSlider.h"
-#include "editmode/SectionTools.h"
+#include "editmode/SliderSectionTools.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Image.h"
@@ -17,7 +17,7 @@ namespace {
 using networkLayer::ctrlType;
 using networkLayer::texturetype;
 using S = texturetype;
-namespace sections = editmode::sections;
+namespace sections = editmode::sliderSections;
 
 constexpr std::array<texturetype, 3> kFills { S::AXIS_FULL_1, S::AXIS_FULL_2, S::AXIS_FULL_3 };
 constexpr std::array<texturetype, 3> kBackgrounds { S::AXIS_EMPTY_1, S::AXIS_EMPTY_2, S::AXIS_EMPTY_3 };

@@ -3,7 +3,7 @@
 
 #include "controls/Edit.h"
 #include "controls/sliderExtendedFunctions.h"
-#include "editmode/SectionTools.h"
+#include "editmode/SliderSectionTools.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -15,7 +15,7 @@ namespace {
 
 using networkLayer::ctrlType;
 using networkLayer::texturetype;
-namespace sections = editmode::sections;
+namespace sections = editmode::sliderSections;
 
 } // namespace
 

@@ -3,7 +3,7 @@
 
 #include "controls/Edit.h"
 #include "controls/Slider2D.h"
-#include "editmode/SectionTools.h"
+#include "editmode/SliderSectionTools.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Image.h"
@@ -18,7 +18,7 @@ namespace {
 
 using networkLayer::ctrlType;
 using networkLayer::texturetype;
-namespace sections = editmode::sections;
+namespace sections = editmode::sliderSections;
 
 engine::ui::Image* part(texturetype slot)
 {

@@ -2,7 +2,6 @@
 #include "controls/Edit.h"
 #include "editmode/EditTextPanel.h"
 #include "editmode/PropertyWindow.h"
-#include "editmode/SliderSections.h"
 #include "tests/support/EditModeScene.h"
 #include "tests/support/PropertyWindowDoubles.h"
 
@@ -45,7 +44,6 @@ void BM_ImportOldTextToTheNextFrame(benchmark::State& state)
     const auto type = static_cast<ctrlType>(state.range(0));
     EditModeScene s;
     EditTextPanel* window = editmode::buildPropertyWindow(s.scene());
-    editmode::buildSliderSections(*window);
     window->pickerPanel->addComponent<edittest::FakeColorPicker>();
     s.step();
     s.load(screenWith(type));

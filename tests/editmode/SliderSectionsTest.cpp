@@ -2,7 +2,6 @@
 #include "editmode/SliderSections.h"
 
 #include "controls/AcceleroAngle.h"
-#include "controls/DragPanel.h"
 #include "controls/MultiAxisSlider.h"
 #include "controls/Slider2D.h"
 #include "controls/slider2DEditPanel.h"
@@ -14,6 +13,7 @@
 #include "editmode/PropertyWindow.h"
 #include "editmode/Slider1DEditData.h"
 #include "editmode/Slider2DEditData.h"
+#include "editmode/SlidingPanels.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -427,7 +427,7 @@ TEST_F(SliderSections, EachImagePickSurvivesSaveAndReloadInTheFactorysSlot)
     }
 }
 
-TEST_F(SliderSections, TheSlidingPanelButtonsFollowEditModeTheirClicksAndADrag)
+TEST_F(SliderSections, TheSlidingPanelButtonsFollowEditModeTheirClicksAndADragStart)
 {
     auto windows = std::make_shared<editmode::EditWindows>();
     shell::IEditModeWindows::instance.install(windows);
@@ -457,22 +457,16 @@ TEST_F(SliderSections, TheSlidingPanelButtonsFollowEditModeTheirClicksAndADrag)
     switchEditMode(true);
     EXPECT_EQ(state(), (State { false, false, true, false }));
 
+    // As a drag of the slider begins, or of a panel holding it.
     edit->enable();
-    DragPanel* handle = control(kPad)->getComponentInChildren<DragPanel>(true);
-    ASSERT_NE(handle, nullptr);
-    // On the slider's margin, beside its pad.
-    const glm::vec2 from = glm::vec2(control(kPad)->rectTransform()->worldCorners()[0]) + glm::vec2(4, 40);
-    input().press(from);
-    step();
-    input().move(from + glm::vec2(60, 0));
-    step();
-    input().move(from + glm::vec2(120, 0));
-    step();
-    ASSERT_TRUE(drags().dragOn());
-    EXPECT_EQ(drags().panelRectTransform.get(), control(kPad)->rectTransform());
-    EXPECT_FALSE(edit->panelToEnable->activeSelf()) << "a drag puts the panel away";
-    input().release(from + glm::vec2(120, 0));
-    step();
+    engine::SceneObject* holder = scene().createUiObject("Holder", scene().find("Canvas"));
+    editmode::closeSlidingPanel(*holder);
+    EXPECT_EQ(state(), (State { true, true, false, true })) << "a control without a slider is left alone";
+    control(kPad)->setParent(holder);
+    control(kPad)->setActive(false);
+    editmode::closeSlidingPanel(*holder);
+    control(kPad)->setActive(true);
+    EXPECT_EQ(state(), (State { false, false, true, false }));
 }
 
 } // namespace

@@ -16,7 +16,7 @@ class Image;
 }
 } // namespace engine
 
-namespace editmode::sections {
+namespace editmode::sliderSections {
 
 // A number typed in the device's culture: its decimal separator only (a '.' does not parse
 // where the separator is another), no group separators; not finite fails.
@@ -47,4 +47,4 @@ void raiseRow(engine::ui::Image* button);
 // Shows the image's colour on the button (either may be null).
 void showColour(engine::ui::Image* button, const engine::ui::Image* image);
 
-} // namespace editmode::sections
+} // namespace editmode::sliderSections

@@ -1,5 +1,5 @@
 // The shared steps of the property window's control sections.
-#include "editmode/SectionTools.h"
+#include "editmode/SliderSectionTools.h"
 
 #include "documents/base/ValueForms.h"
 #include "editmode/EditTextPanel.h"
@@ -15,7 +15,7 @@
 
 #include <cmath>
 
-namespace editmode::sections {
+namespace editmode::sliderSections {
 
 namespace {
 
@@ -121,4 +121,4 @@ void showColour(engine::ui::Image* button, const engine::ui::Image* image)
         button->setColor(image->color());
 }
 
-} // namespace editmode::sections
+} // namespace editmode::sliderSections
