@@ -19,6 +19,7 @@
 #include "editmode/PadSwitchSections.h"
 #include "editmode/PropertyWindow.h"
 #include "editmode/ResizeHandles.h"
+#include "editmode/SliderSections.h"
 #include "editors/EditorTemplates.h"
 #include "editors/SimpleActionPanelLayout.h"
 #include "engine/Scene.h"
@@ -76,6 +77,8 @@ shell::HardwareManager* buildAppScene(engine::Scene& scene)
     if (propertyWindow && propertyWindow->commandParam.get())
         if (engine::SceneObject* actionPanel = propertyWindow->commandParam.get()->findPart("actionPanel"))
             editors::buildSimpleActionPanel(scene, actionPanel);
+    if (propertyWindow)
+        editmode::buildSliderSections(*propertyWindow);
     buildColorPicker(scene, propertyWindow);
     wiring->wireSettings(scene);
     buildScreenButtonEditor(scene);

@@ -3,6 +3,7 @@
 
 #include "editmode/EditTextPanel.h"
 #include "editmode/IPropertySections.h"
+#include "editmode/SlidingPanels.h"
 #include "engine/Log.h"
 
 namespace editmode {
@@ -31,6 +32,21 @@ void EditWindows::ImportOldText()
         window->ImportOldText();
     else
         engine::logWarning("No property window: the control's properties cannot be shown.");
+}
+
+void EditWindows::enterEditMode(engine::SceneObject& allView)
+{
+    showSlidingPanelButtons(allView);
+}
+
+void EditWindows::leaveEditMode(engine::SceneObject& allView)
+{
+    hideSlidingPanels(allView);
+}
+
+void EditWindows::disableSlider2DEditPanel(engine::SceneObject& control)
+{
+    closeSlidingPanel(control);
 }
 
 } // namespace editmode

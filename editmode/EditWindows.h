@@ -14,10 +14,12 @@ public:
     void forceCloseEditTextPanel() override;
     void forceCloseScreenButtonEditParam() override;
     void forceCloseEditors() override;
-    // The two-axis sliders' edit panels belong to their own editor, which brings these.
-    void enterEditMode(engine::SceneObject&) override { }
-    void leaveEditMode(engine::SceneObject&) override { }
-    void disableSlider2DEditPanel(engine::SceneObject&) override { }
+    // Every two-axis slider's sliding-panel buttons under `allView`: on entering, the show
+    // button alone; on leaving, none and no panel.
+    void enterEditMode(engine::SceneObject& allView) override;
+    void leaveEditMode(engine::SceneObject& allView) override;
+    // A drag of the control begins by closing its two-axis slider's sliding panel.
+    void disableSlider2DEditPanel(engine::SceneObject& control) override;
     void ImportOldText() override;
 };
 

@@ -23,6 +23,7 @@
 #include "controls/alphaHitTest.h"
 #include "controls/buttonExtFunctions.h"
 #include "controls/mouseScroll.h"
+#include "controls/slider2DEditPanel.h"
 #include "controls/sliderExtendedFunctions.h"
 #include "controls/textExtendedFunctions.h"
 #include "controls/toggleButtonExtendedFunctions.h"
@@ -214,6 +215,31 @@ shell::ObjectTemplate gaugeTemplate()
     return t;
 }
 
+// Edit mode's show and hide buttons of the sliding panel, both hidden until edit mode starts.
+void addSlidingPanelButtons(
+    engine::Scene& scene, engine::SceneObject* root, engine::SceneObject* panel, engine::SceneObject* pad)
+{
+    auto* edit = root->addComponent<slider2DEditPanel>();
+    edit->panelToEnable = panel->handle();
+    edit->sl2D = pad->handle();
+    engine::Handle<slider2DEditPanel> target(edit);
+    const auto place = [&](const char* name, const char* label, void (slider2DEditPanel::*op)()) {
+        engine::ui::Button* b = widgets::button(scene, name, root, label);
+        auto* rt = b->object()->rectTransform();
+        rt->setAnchors({ 1, 1 }, { 1, 1 });
+        rt->setOffsetMin({ -90, -36 });
+        rt->setOffsetMax({ -4, -4 });
+        b->onClick.addListener([target, op] {
+            if (slider2DEditPanel* p = target.get())
+                (p->*op)();
+        });
+        b->object()->setActive(false);
+        return b->object()->handle();
+    };
+    edit->showPanelBtn = place("ShowPanelButton", "Show", &slider2DEditPanel::enable);
+    edit->hidePanelBtn = place("HidePanelButton", "Hide", &slider2DEditPanel::disable);
+}
+
 shell::ObjectTemplate slider2DTemplate()
 {
     shell::ObjectTemplate t;
@@ -248,6 +274,7 @@ shell::ObjectTemplate slider2DTemplate()
         slider->thirdAxisPanel = third;
         slider->layoutElement = layout;
         slider->slidingPanelRT = sliding->rectTransform();
+        addSlidingPanelButtons(scene, root, third, pad);
         return root;
     };
     return t;
