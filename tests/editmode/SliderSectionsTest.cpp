@@ -469,6 +469,29 @@ TEST_F(SliderSections, TheSlidingPanelButtonsFollowEditModeTheirClicksAndADragSt
     EXPECT_EQ(state(), (State { false, false, true, false }));
 }
 
+// A drag of the two-axis slider in edit mode begins by closing its open sliding panel.
+TEST_F(SliderSections, DraggingTheTwoAxisSliderClosesItsOpenSlidingPanel)
+{
+    auto windows = std::make_shared<editmode::EditWindows>();
+    shell::IEditModeWindows::instance.install(windows);
+    struct Uninstall {
+        ~Uninstall() { shell::IEditModeWindows::instance.install(nullptr); }
+    } uninstall;
+    auto* edit = control(kPad)->getComponent<slider2DEditPanel>();
+    ASSERT_NE(edit, nullptr);
+    switchEditMode(false);
+    switchEditMode(true);
+    edit->enable();
+    ASSERT_TRUE(edit->panelToEnable->activeSelf());
+    const glm::vec3 before = control(kPad)->transform().localPosition();
+    const glm::vec2 from = centreOf(*control(kPad));
+    input().drag(from, from + glm::vec2(80, 40), 6);
+    step();
+    EXPECT_NE(control(kPad)->transform().localPosition(), before) << "the slider was dragged";
+    EXPECT_FALSE(edit->panelToEnable->activeSelf());
+    EXPECT_TRUE(edit->showPanelBtn->activeSelf());
+}
+
 } // namespace
 
 namespace {
