@@ -9,6 +9,7 @@
 #include "editmode/PanelEditData.h"
 #include "editmode/RepeatTriggerPressedEditPanelScript.h"
 #include "editmode/SafetyButtonEditData.h"
+#include "editmode/SectionCheckBox.h"
 #include "editmode/ToggleEditData.h"
 #include "editmode/alphaHitTestEditData.h"
 #include "engine/Scene.h"
@@ -85,25 +86,8 @@ engine::ui::Image* swatch(engine::Scene& scene, engine::SceneObject* parent, con
 engine::ui::Toggle* checkBox(engine::Scene& scene, engine::SceneObject* parent, const std::string& name,
     const std::string& label, std::function<void()> onChange)
 {
-    engine::SceneObject* o = scene.createUiObject(name, parent);
-    span(o, 0, 1);
-    o->addComponent<engine::ui::Image>()->setColor({ 1, 1, 1, 0 });
-    auto* toggle = o->addComponent<engine::ui::Toggle>();
-    engine::SceneObject* box
-        = widgets::panel(scene, "Background", o, { 0, 0.5f }, { 0, 0.5f }, { 0, -14 }, { 28, 14 });
-    auto* boxImage = box->addComponent<engine::ui::Image>();
-    boxImage->setColor({ 0.8f, 0.8f, 0.8f, 1 });
-    toggle->setTargetGraphic(boxImage);
-    engine::SceneObject* check
-        = widgets::panel(scene, "Checkmark", box, glm::vec2(0), glm::vec2(1), { 5, 5 }, { -5, -5 });
-    auto* checkImage = check->addComponent<engine::ui::Image>();
-    checkImage->setColor({ 0.3f, 0.6f, 1, 1 });
-    checkImage->setRaycastTarget(false);
-    toggle->setGraphic(checkImage);
-    widgets::text(scene, "Label", o, label, 18, TextAnchor::MiddleLeft)
-        ->object()
-        ->rectTransform()
-        ->setOffsetMin({ 36, 0 });
+    engine::ui::Toggle* toggle = sectionCheckBox(scene, parent, name, label);
+    span(toggle->object(), 0, 1);
     toggle->onValueChanged.addListener([onChange = std::move(onChange)](bool) { onChange(); });
     return toggle;
 }

@@ -5,6 +5,7 @@
 #include "editmode/InventoryBlocksEditData.h"
 #include "editmode/MeshHolderEditParam.h"
 #include "editmode/Renderer3DEditPanel.h"
+#include "editmode/SectionCheckBox.h"
 #include "editmode/VideoClipEditData.h"
 #include "editmode/WebpEditData.h"
 #include "engine/Scene.h"
@@ -78,25 +79,8 @@ engine::ui::Image* swatch(engine::Scene& scene, engine::SceneObject* parent, con
 engine::ui::Toggle* toggle(engine::Scene& scene, engine::SceneObject* parent, const std::string& name,
     const std::string& label, int column, int columns)
 {
-    engine::SceneObject* o = scene.createUiObject(name, parent);
-    cell(o, column, columns);
-    o->addComponent<engine::ui::Image>()->setColor({ 1, 1, 1, 0 });
-    auto* t = o->addComponent<engine::ui::Toggle>();
-    engine::SceneObject* box
-        = widgets::panel(scene, "Background", o, { 0, 0.5f }, { 0, 0.5f }, { 0, -14 }, { 28, 14 });
-    auto* boxImage = box->addComponent<engine::ui::Image>();
-    boxImage->setColor({ 0.8f, 0.8f, 0.8f, 1 });
-    t->setTargetGraphic(boxImage);
-    engine::SceneObject* check
-        = widgets::panel(scene, "Checkmark", box, glm::vec2(0), glm::vec2(1), { 5, 5 }, { -5, -5 });
-    auto* checkImage = check->addComponent<engine::ui::Image>();
-    checkImage->setColor({ 0.3f, 0.6f, 1, 1 });
-    checkImage->setRaycastTarget(false);
-    t->setGraphic(checkImage);
-    widgets::text(scene, "Label", o, label, 16, TextAnchor::MiddleLeft)
-        ->object()
-        ->rectTransform()
-        ->setOffsetMin({ 32, 0 });
+    engine::ui::Toggle* t = sectionCheckBox(scene, parent, name, label, { 28, 5, 16, 32 });
+    cell(t->object(), column, columns);
     return t;
 }
 

@@ -7,6 +7,7 @@
 #include "editmode/MuiltiSwitchEditPanelScript.h"
 #include "editmode/POVEditData.h"
 #include "editmode/PadEditData.h"
+#include "editmode/SectionCheckBox.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -116,25 +117,7 @@ void partRow(engine::Scene& scene, engine::SceneObject* s, int index, const std:
 engine::ui::Toggle* checkBox(
     engine::Scene& scene, engine::SceneObject* parent, const std::string& name, const std::string& label)
 {
-    engine::SceneObject* o = scene.createUiObject(name, parent);
-    o->addComponent<engine::ui::Image>()->setColor({ 1, 1, 1, 0 });
-    auto* toggle = o->addComponent<engine::ui::Toggle>();
-    engine::SceneObject* box
-        = widgets::panel(scene, "Background", o, { 0, 0.5f }, { 0, 0.5f }, { 0, -14 }, { 28, 14 });
-    auto* boxImage = box->addComponent<engine::ui::Image>();
-    boxImage->setColor({ 0.8f, 0.8f, 0.8f, 1 });
-    toggle->setTargetGraphic(boxImage);
-    engine::SceneObject* check
-        = widgets::panel(scene, "Checkmark", box, glm::vec2(0), glm::vec2(1), { 5, 5 }, { -5, -5 });
-    auto* checkImage = check->addComponent<engine::ui::Image>();
-    checkImage->setColor({ 0.3f, 0.6f, 1, 1 });
-    checkImage->setRaycastTarget(false);
-    toggle->setGraphic(checkImage);
-    widgets::text(scene, "Label", o, label, 18, TextAnchor::MiddleLeft)
-        ->object()
-        ->rectTransform()
-        ->setOffsetMin({ 36, 0 });
-    return toggle;
+    return sectionCheckBox(scene, parent, name, label);
 }
 
 engine::ui::InputField* field(engine::Scene& scene, engine::SceneObject* parent, const std::string& name)

@@ -6,6 +6,7 @@
 #include "editmode/EditTextPanel.h"
 #include "editmode/RotationSection.h"
 #include "editmode/ScreenNavEditParam.h"
+#include "editmode/SectionCheckBox.h"
 #include "editmode/SectionColumnFitter.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -89,25 +90,7 @@ engine::ui::InputField* field(engine::Scene& scene, engine::SceneObject* parent,
 
 engine::ui::Toggle* checkBox(engine::Scene& scene, engine::SceneObject* parent, const std::string& label)
 {
-    engine::SceneObject* o = scene.createUiObject("BestFit", parent);
-    o->addComponent<engine::ui::Image>()->setColor({ 1, 1, 1, 0 });
-    auto* toggle = o->addComponent<engine::ui::Toggle>();
-    engine::SceneObject* box
-        = widgets::panel(scene, "Background", o, { 0, 0.5f }, { 0, 0.5f }, { 0, -16 }, { 32, 16 });
-    auto* boxImage = box->addComponent<engine::ui::Image>();
-    boxImage->setColor({ 0.8f, 0.8f, 0.8f, 1 });
-    toggle->setTargetGraphic(boxImage);
-    engine::SceneObject* check
-        = widgets::panel(scene, "Checkmark", box, glm::vec2(0), glm::vec2(1), { 6, 6 }, { -6, -6 });
-    auto* checkImage = check->addComponent<engine::ui::Image>();
-    checkImage->setColor({ 0.3f, 0.6f, 1, 1 });
-    checkImage->setRaycastTarget(false);
-    toggle->setGraphic(checkImage);
-    widgets::text(scene, "Label", o, label, 18, TextAnchor::MiddleLeft)
-        ->object()
-        ->rectTransform()
-        ->setOffsetMin({ 40, 0 });
-    return toggle;
+    return sectionCheckBox(scene, parent, "BestFit", label, { 32, 6, 18, 40 });
 }
 
 // A chooser: a button showing the current choice and, under it, the list of entries it
