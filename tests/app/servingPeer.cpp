@@ -1,7 +1,8 @@
 // Test-only server for the end-to-end walk of the real app: answers the app's probes, then
 // serves one game whose control templates are the files of <templates folder>, one project,
-// and keeps the project the app saves, so that a later run of the app loads it back.
-//   serving_peer <templates folder> <store folder> <password> [seconds]
+// and, when given, one PNG image named "E2E image"; and keeps the project the app saves, so
+// that a later run of the app loads it back.
+//   serving_peer <templates folder> <store folder> <password> [seconds] [image.png]
 // The saved project is written, whole, to <store folder>/saved-project.xml (a fixed name:
 // nothing from the network names a file); while it exists it is the project served. Prints
 // "ready" once its probe listeners are open, "received <command number>" for each command and
@@ -11,6 +12,7 @@
 #include "link/discovery.h"
 #include "link/linkPool.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -19,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <pugixml.hpp>
 #include <sstream>
@@ -44,6 +47,7 @@ std::atomic<bool> stopping { false };
 std::mutex outputLock;
 fs::path store;
 std::string templates;
+std::string resources;
 
 void say(const std::string& line)
 {
@@ -81,6 +85,35 @@ std::string loadTemplates(const fs::path& folder)
         all += xmlOf(root);
     }
     return all;
+}
+
+std::string base64(const std::vector<unsigned char>& data)
+{
+    static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < data.size(); i += 3) {
+        const unsigned n = (data[i] << 16) | (i + 1 < data.size() ? data[i + 1] << 8 : 0)
+            | (i + 2 < data.size() ? data[i + 2] : 0);
+        out += digits[(n >> 18) & 63];
+        out += digits[(n >> 12) & 63];
+        out += i + 1 < data.size() ? digits[(n >> 6) & 63] : '=';
+        out += i + 2 < data.size() ? digits[n & 63] : '=';
+    }
+    return out;
+}
+
+// The image resource of the file, or nothing when it cannot be read.
+std::string loadImage(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<unsigned char> data(
+        (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (data.empty()) {
+        say("unreadable image " + file.filename().string());
+        return "";
+    }
+    return std::string("<resource type=\"1\" name=\"E2E image\" gameName=\"") + gameName + "\" data=\""
+        + base64(data) + "\"/>";
 }
 
 // The project served: the one saved last, else an empty one.
@@ -153,8 +186,8 @@ void answer(const dataBlock& block)
     case 30: // every control template
         send(block.from, head + "31\">" + templates + "</command>");
         break;
-    case 43: // every resource: there are none
-        send(block.from, head + "44\"/>");
+    case 43: // every resource
+        send(block.from, head + "44\">" + resources + "</command>");
         break;
     case 76: // the version, checked by the app
         send(block.from, head + "77\" version=\"2.9.9.2\"/>");
@@ -176,6 +209,8 @@ int main(int argc, char** argv)
     const std::string password = argv[3];
     const int seconds = argc > 4 ? std::atoi(argv[4]) : 120;
     templates = loadTemplates(argv[1]);
+    if (argc > 5)
+        resources = loadImage(argv[5]);
     if (templates.empty()) {
         std::fprintf(stderr, "serving_peer: no control template in %s\n", argv[1]);
         return 66;
