@@ -51,6 +51,27 @@ actionNode* firstChild(actionNode* n)
     return n->children.empty() ? nullptr : n->children.front().get();
 }
 
+// Swaps the node in `slot` (a root entry, or its parent's first child) with its own first
+// child, each keeping the rest of the chain below it; gives the node now in `slot`.
+actionNode* swapWithFirstChild(std::unique_ptr<actionNode>& slot)
+{
+    actionNode* upper = slot.get();
+    std::unique_ptr<actionNode> lowerU = std::move(upper->children.front());
+    actionNode* lower = lowerU.get();
+    const bool lowerHadChild = !lower->children.empty();
+    if (lowerHadChild)
+        upper->children.front() = std::move(lower->children.front());
+    else
+        upper->children.erase(upper->children.begin());
+    std::unique_ptr<actionNode> upperU = std::move(slot);
+    if (lowerHadChild)
+        lower->children.front() = std::move(upperU);
+    else
+        lower->children.push_back(std::move(upperU));
+    slot = std::move(lowerU);
+    return lower;
+}
+
 } // namespace
 
 std::vector<std::unique_ptr<actionNode>>* macroEditor::roots()
@@ -201,19 +222,7 @@ void macroEditor::moveActionNodeUp(actionNode* node)
     const std::ptrdiff_t rootAt = Q ? -1 : rootIndex(P);
     if (!Q && rootAt < 0)
         return;
-    std::unique_ptr<actionNode> nodeU = std::move(P->children.front());
-    const bool nodeHadChild = !node->children.empty();
-    if (nodeHadChild)
-        P->children.front() = std::move(node->children.front());
-    else
-        P->children.erase(P->children.begin());
-    std::unique_ptr<actionNode>& slotOfP = Q ? Q->children.front() : (*roots())[rootAt];
-    std::unique_ptr<actionNode> PU = std::move(slotOfP);
-    if (nodeHadChild)
-        node->children.front() = std::move(PU);
-    else
-        node->children.push_back(std::move(PU));
-    slotOfP = std::move(nodeU);
+    swapWithFirstChild(Q ? Q->children.front() : (*roots())[rootAt]);
     if (!Q)
         currentlyEditedAN = node;
     afterNodeChange();
@@ -234,20 +243,7 @@ void macroEditor::moveActionNodeDown(actionNode* node)
     const std::ptrdiff_t rootAt = P ? -1 : rootIndex(node);
     if (!P && rootAt < 0)
         return;
-    actionNode* S = node->children.front().get();
-    std::unique_ptr<actionNode> SU = std::move(node->children.front());
-    const bool SHadChild = !S->children.empty();
-    if (SHadChild)
-        node->children.front() = std::move(S->children.front());
-    else
-        node->children.erase(node->children.begin());
-    std::unique_ptr<actionNode>& slotOfNode = P ? P->children.front() : (*roots())[rootAt];
-    std::unique_ptr<actionNode> nodeU = std::move(slotOfNode);
-    if (SHadChild)
-        S->children.front() = std::move(nodeU);
-    else
-        S->children.push_back(std::move(nodeU));
-    slotOfNode = std::move(SU);
+    actionNode* S = swapWithFirstChild(P ? P->children.front() : (*roots())[rootAt]);
     if (!P)
         currentlyEditedAN = S;
     afterNodeChange();
