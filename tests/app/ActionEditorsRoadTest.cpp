@@ -1,0 +1,324 @@
+// The road of a behaviour edit in the app's own scene: a control dropped from the palette, its
+// property window's action panel, the macro editor and its setter and curve windows, by taps.
+#include "actions/model/actionBlock.h"
+#include "app/AppScene.h"
+#include "connection/windows/passwordManager.h"
+#include "controls/DragPanel.h"
+#include "controls/Edit.h"
+#include "editmode/EditTextPanel.h"
+#include "editors/AxisValueModifiers.h"
+#include "editors/PanelAction.h"
+#include "editors/SettersWindowScript.h"
+#include "editors/macroEditor.h"
+#include "editors/panelActionsScript.h"
+#include "editors/valueModifier.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "link/TCPLayer.h"
+#include "link/discovery.h"
+#include "link/multiThreadManager.h"
+#include "project/templateGlobalManager.h"
+#include "shell/IEditModeServices.h"
+#include "shell/IHardwareManager.h"
+#include "shell/IServerCommands.h"
+#include "shell/MessageBoxScript.h"
+#include "shell/SelectorScript.h"
+#include "tests/support/ShellScene.h"
+
+#include <arpa/inet.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sstream>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using networkLayer::ctrlType;
+using Result = shell::MessageBoxScript::MessageBoxResult;
+
+int unusedPort(int type)
+{
+    const int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
+    sockaddr_in a {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) == 0)
+        port = ntohs(a.sin_port);
+    ::close(fd);
+    return port;
+}
+
+glm::vec2 centreOf(const engine::SceneObject& o)
+{
+    const auto c = o.rectTransform()->worldCorners();
+    return { (c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2 };
+}
+
+bool shown(const engine::SceneObject* o)
+{
+    return o && o->activeInHierarchy() && !o->isDestroyPending();
+}
+
+std::string blockXml(const networkLayer::actionBlock& b)
+{
+    std::ostringstream out;
+    b.ToXml()->save(out);
+    return out.str();
+}
+
+std::string textOf(engine::SceneObject* o)
+{
+    auto* t = o ? o->getComponentInChildren<engine::ui::Text>() : nullptr;
+    return t ? t->text() : "<none>";
+}
+
+// The app started in a data folder of the test's own, in the demo and in edit mode.
+struct Road {
+    uitest::ShellScene s;
+
+    explicit Road(const fs::path& folder)
+    {
+        s.platform().setDataFolder(folder);
+        s.scene().find("PrefabManagerGO")->destroyImmediate();
+        app::buildAppScene(s.scene());
+        s.step(6);
+        auto* password = s.scene().find("passwordManagerGO")->getComponent<networkLayer::passwordManager>();
+        EXPECT_TRUE(password->isOpen());
+        EXPECT_TRUE(s.click(*password->passwordPanel, "CancelButton"));
+        s.step();
+        EXPECT_TRUE(s.answer(Result::OK));
+        EXPECT_TRUE(s.clickObject(*s.scene().find("Canvas/TopBar/EditButton")));
+        s.step(2);
+        EXPECT_TRUE(Edit::editMode);
+    }
+    ~Road()
+    {
+        networkLayer::TCPLayer::autoReconnect = false;
+        networkLayer::TCPLayer::shutdownAll();
+        EXPECT_TRUE(networkLayer::TCPLayer::waitForLinkThreads(std::chrono::milliseconds(5000)));
+        networkLayer::TCPLayer::getDataFrom(networkLayer::TCPLayer::deviceType::NULL_);
+        shell::IHardwareManager::instance.install(nullptr);
+        shell::IEditFlags::instance.install(nullptr);
+        shell::IServerCommands::instance.install(nullptr);
+        Edit::editMode = false;
+        Edit::pickMode = false;
+        Edit::setPickCallback(nullptr);
+    }
+    Road(const Road&) = delete;
+    Road& operator=(const Road&) = delete;
+
+    templateGlobalManager& manager() { return *templateGlobalManager::TGMStatic.load(); }
+    engine::SceneObject& editMenu()
+    {
+        return *s.scene().find("Canvas/EditMenuArea")->findChild("templatePanel");
+    }
+
+    // Drags the palette's entry of `type` (shown through its category button) onto screen 1;
+    // the control it became, or null.
+    engine::SceneObject* drop(ctrlType type, const char* category)
+    {
+        EXPECT_TRUE(s.click(editMenu(), category));
+        s.step(2);
+        engine::SceneObject* entry = nullptr;
+        for (const auto& e : manager().templateControlList)
+            if (e.ctrl && e.ctrl->type == type)
+                entry = e.GO.get();
+        if (!entry)
+            return nullptr;
+        engine::SceneObject* grip = entry;
+        for (DragPanel* handle : entry->getComponentsInChildren<DragPanel>(true))
+            if (handle->getPanelRectTranform() == entry->rectTransform())
+                grip = handle->object();
+        engine::SceneObject* screen = s.scene().find("Canvas/allView/Screen1Panel");
+        s.input().drag(centreOf(*grip), centreOf(*screen) + glm::vec2(100, 0), 6);
+        s.step(2);
+        return entry->parent() == screen ? entry : nullptr;
+    }
+
+    // The control's context menu, then its edit entry: the property window and its action panel.
+    editors::panelActionsScript* openProperties(engine::SceneObject& control)
+    {
+        s.input().press(centreOf(control), engine::mouseRightPointer);
+        s.step();
+        s.input().release(engine::mouseRightPointer);
+        s.step(2);
+        engine::SceneObject* menu = s.scene().find("Canvas/ContextualMenu");
+        if (!menu)
+            return nullptr;
+        EXPECT_TRUE(s.click(*menu, "EditParamButton"));
+        s.step(2);
+        EditTextPanel* window = EditTextPanel::staticEditTextPanel.get();
+        if (!window || !shown(window->object()) || !window->commandParam)
+            return nullptr;
+        return window->commandParam->getComponentInChildren<editors::panelActionsScript>();
+    }
+
+    // Whether a touch at the part's centre reaches it first.
+    bool reaches(engine::SceneObject& part)
+    {
+        const auto hits = engine::ui::raycastAll(s.scene(), centreOf(part));
+        return shown(&part) && !hits.empty() && hits.front().object->isChildOf(&part);
+    }
+
+    // Taps a part of the action panel, scrolling the property window until the part is in view.
+    testing::AssertionResult tapInPanel(engine::SceneObject* part)
+    {
+        if (!part)
+            return testing::AssertionFailure() << "no such part in the panel";
+        if (EditTextPanel* window = EditTextPanel::staticEditTextPanel.get())
+            if (engine::ui::ScrollRect* view = window->sectionsView.get())
+                for (int i = 0; i < 40 && !reaches(*part); ++i) {
+                    const auto viewport = view->viewport()->worldCorners();
+                    const float dy = (viewport[0].y + viewport[2].y) / 2 - centreOf(*part).y;
+                    view->setContentAnchoredPosition(view->content()->anchoredPosition() + glm::vec2(0, dy));
+                    s.step();
+                }
+        auto r = s.clickObject(*part);
+        s.step();
+        return r;
+    }
+
+    editors::macroEditor* macroEditor()
+    {
+        return dynamic_cast<editors::macroEditor*>(editors::panelActionsScript::ME.get());
+    }
+
+    // The front-most shown picker, by what the touch reaches at its Select button.
+    shell::SelectorScript* frontPicker()
+    {
+        shell::SelectorScript* front = nullptr;
+        for (auto* p : s.canvas().getComponentsInChildren<shell::SelectorScript>())
+            if (shown(p->object()))
+                if (engine::SceneObject* select = p->object()->findPart("SelectButton")) {
+                    const auto hits = engine::ui::raycastAll(s.scene(), centreOf(*select));
+                    if (!hits.empty() && hits.front().object->isChildOf(select))
+                        front = p;
+                }
+        return front;
+    }
+    testing::AssertionResult choose(const std::string& title, const std::string& entry)
+    {
+        shell::SelectorScript* picker = frontPicker();
+        if (!picker)
+            return testing::AssertionFailure() << "no picker in front for " << title;
+        const std::string shownTitle = textOf(picker->object()->findPart("WindowTitle"));
+        if (shownTitle != title)
+            return testing::AssertionFailure() << "the front picker is \"" << shownTitle << "\"";
+        picker->select(entry);
+        auto r = s.click(*picker->object(), "SelectButton");
+        s.step();
+        return r;
+    }
+};
+
+class ActionEditorsRoad : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path()
+            / ("tarvic-road-" + std::to_string(::getpid()) + "-"
+                + testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::owner_all);
+        std::ofstream(folder / "config.xml")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><clientConfig serverPort=\""
+            << unusedPort(SOCK_DGRAM) << "\" clientPort=\"" << unusedPort(SOCK_STREAM) << "\" />";
+        fs::permissions(folder / "config.xml", fs::perms::owner_read | fs::perms::owner_write);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path folder;
+};
+
+TEST_F(ActionEditorsRoad, AStepAddedInTheMacroEditorIsStoredOnOKAndTheBlockIsKeptOnCancel)
+{
+    for (bool ok : { true, false }) {
+        SCOPED_TRACE(ok);
+        Road r(folder);
+        engine::Handle<engine::SceneObject> control(r.drop(ctrlType::BUTTON, "ButtonsCategory"));
+        ASSERT_TRUE(control);
+        auto record = control->getComponent<Edit>()->ctrlData;
+        ASSERT_NE(record->actionBlockID, -1);
+        editors::panelActionsScript* panel = r.openProperties(*control);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(r.tapInPanel(panel->editMacroButton.get()));
+        editors::macroEditor* editor = r.macroEditor();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->opened());
+        engine::SceneObject& root = *editor->object();
+        const std::string before = blockXml(*r.manager().getActionBlock(record->actionBlockID));
+
+        auto nodeRows = [&] {
+            std::vector<engine::SceneObject*> out;
+            for (auto* c : root.findPart("ContentPanelActionNodes")->children())
+                if (c->name() != "ButtonAddActionNodeEmpty" && !c->isDestroyPending())
+                    out.push_back(c);
+            return out;
+        };
+        ASSERT_EQ(nodeRows().size(), 1u);
+        ASSERT_TRUE(r.s.click(*nodeRows().at(0), "ButtonAddActionNode"));
+        r.s.step();
+        ASSERT_EQ(nodeRows().size(), 2u);
+        engine::SceneObject& step = *nodeRows().at(1);
+        step.findPart("InputFieldWaitTime")->getComponent<engine::ui::InputField>()->setTextWithoutNotify("");
+        ASSERT_TRUE(r.s.typeInto(step, "InputFieldWaitTime", "100"));
+        r.s.step();
+        ASSERT_TRUE(r.s.click(step, "ButtonAddActionEmpty"));
+        r.s.step();
+        ASSERT_TRUE(r.choose("Select action mode", "VIRTUAL JOYSTICK"));
+        auto actionRow = [&]() -> engine::SceneObject& {
+            for (auto* row : nodeRows().at(1)->findPart("PanelActionNodeActions")->children())
+                if (row->getComponent<editors::PanelAction>() && !row->isDestroyPending())
+                    return *row;
+            throw std::runtime_error("no action row");
+        };
+        ASSERT_TRUE(r.s.click(actionRow(), "ButtonActionType"));
+        r.s.step();
+        ASSERT_TRUE(r.choose("Select action", "SEND PRESSED"));
+        ASSERT_TRUE(r.s.click(actionRow(), "ButtonActionSendButtonJoyid"));
+        r.s.step();
+        ASSERT_TRUE(r.choose("Select joystick", "2"));
+        ASSERT_TRUE(r.s.click(actionRow(), "ButtonActionSendButtonButtonid"));
+        r.s.step();
+        ASSERT_TRUE(r.choose("Select joystick", "7"));
+
+        ASSERT_TRUE(r.s.click(root, ok ? "OKButton" : "CancelButton"));
+        r.s.step(2);
+        EXPECT_FALSE(shown(&root));
+        const auto stored = r.manager().getActionBlock(record->actionBlockID);
+        ASSERT_NE(stored, nullptr);
+        ASSERT_FALSE(stored->children.empty());
+        if (!ok) {
+            EXPECT_EQ(blockXml(*stored), before);
+            continue;
+        }
+        ASSERT_FALSE(stored->children.front()->children.empty());
+        const networkLayer::actionNode& added = *stored->children.front()->children.front();
+        EXPECT_EQ(added.waitTicks, 5);
+        ASSERT_EQ(added.actions.size(), 1u);
+        const networkLayer::action& a = *added.actions.front();
+        EXPECT_EQ(a.type, networkLayer::actionType::SEND_PRESSED);
+        EXPECT_EQ(a.jctrlMode, networkLayer::joyCtrlMode::VJOY);
+        EXPECT_EQ(a.joyid1, 2);
+        EXPECT_EQ(a.jbutton, 7);
+        // The panel redrew: the block is no simple shape any more, so only the macro buttons show.
+        EXPECT_EQ(panel->shownBlock(), stored);
+        EXPECT_TRUE(shown(panel->editMacroButton.get()));
+        EXPECT_TRUE(shown(panel->removeMacroButton.get()));
+        for (const auto& row : panel->rows)
+            EXPECT_FALSE(shown(row.block.get()));
+    }
+}
+
+} // namespace
