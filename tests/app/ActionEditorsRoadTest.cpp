@@ -139,9 +139,15 @@ struct Road {
         for (DragPanel* handle : entry->getComponentsInChildren<DragPanel>(true))
             if (handle->getPanelRectTranform() == entry->rectTransform())
                 grip = handle->object();
+        for (engine::ui::ScrollRect* view : editMenu().getComponentsInChildren<engine::ui::ScrollRect>())
+            if (view->content() && entry->isChildOf(view->content()->object()))
+                scrollIntoView(*view, *grip);
         engine::SceneObject* screen = s.scene().find("Canvas/allView/Screen1Panel");
         s.input().drag(centreOf(*grip), centreOf(*screen) + glm::vec2(100, 0), 6);
         s.step(2);
+        if (entry->parent() != screen)
+            ADD_FAILURE() << "the entry stays under " << entry->parent()->name() << ", grip " << grip->name()
+                          << (reaches(*grip) ? " reached" : " not reached");
         return entry->parent() == screen ? entry : nullptr;
     }
 
@@ -170,6 +176,17 @@ struct Road {
         return shown(&part) && !hits.empty() && hits.front().object->isChildOf(&part);
     }
 
+    // Scrolls the view vertically until a touch at the part's centre reaches it.
+    void scrollIntoView(engine::ui::ScrollRect& view, engine::SceneObject& part)
+    {
+        for (int i = 0; i < 10 && !reaches(part); ++i) {
+            const auto viewport = view.viewport()->worldCorners();
+            const float dy = (viewport[0].y + viewport[2].y) / 2 - centreOf(part).y;
+            view.setContentAnchoredPosition(view.content()->anchoredPosition() + glm::vec2(0, dy));
+            s.step();
+        }
+    }
+
     // Taps a part of the action panel, scrolling the property window until the part is in view.
     testing::AssertionResult tapInPanel(engine::SceneObject* part)
     {
@@ -177,12 +194,7 @@ struct Road {
             return testing::AssertionFailure() << "no such part in the panel";
         if (EditTextPanel* window = EditTextPanel::staticEditTextPanel.get())
             if (engine::ui::ScrollRect* view = window->sectionsView.get())
-                for (int i = 0; i < 40 && !reaches(*part); ++i) {
-                    const auto viewport = view->viewport()->worldCorners();
-                    const float dy = (viewport[0].y + viewport[2].y) / 2 - centreOf(*part).y;
-                    view->setContentAnchoredPosition(view->content()->anchoredPosition() + glm::vec2(0, dy));
-                    s.step();
-                }
+                scrollIntoView(*view, *part);
         auto r = s.clickObject(*part);
         s.step();
         return r;
@@ -191,6 +203,30 @@ struct Road {
     editors::macroEditor* macroEditor()
     {
         return dynamic_cast<editors::macroEditor*>(editors::panelActionsScript::ME.get());
+    }
+
+    // Drops a control, opens its property window and from its action panel the macro editor.
+    editors::macroEditor* openMacroEditorOn(
+        ctrlType type, const char* category, std::shared_ptr<networkLayer::templateCtrl>& record)
+    {
+        engine::SceneObject* control = drop(type, category);
+        if (!control) {
+            ADD_FAILURE() << "the drop made no control";
+            return nullptr;
+        }
+        record = control->getComponent<Edit>()->ctrlData;
+        editors::panelActionsScript* panel = openProperties(*control);
+        if (!panel) {
+            ADD_FAILURE() << "no property window with an action panel";
+            return nullptr;
+        }
+        if (auto tapped = tapInPanel(panel->editMacroButton.get()); !tapped) {
+            ADD_FAILURE() << tapped.message();
+            return nullptr;
+        }
+        editors::macroEditor* editor = macroEditor();
+        return editor && editor->opened() && reaches(*editor->object()->findPart("OKButton")) ? editor
+                                                                                              : nullptr;
     }
 
     // The front-most shown picker, by what the touch reaches at its Select button.
@@ -319,6 +355,114 @@ TEST_F(ActionEditorsRoad, AStepAddedInTheMacroEditorIsStoredOnOKAndTheBlockIsKep
         for (const auto& row : panel->rows)
             EXPECT_FALSE(shown(row.block.get()));
     }
+}
+
+// The front-most shown window of type T under "Canvas".
+template <class T> T* shownWindow(Road& r)
+{
+    for (T* w : r.s.canvas().getComponentsInChildren<T>())
+        if (shown(w->object()))
+            return w;
+    return nullptr;
+}
+
+std::string chainXml(const networkLayer::actionBlock& b)
+{
+    const std::string all = blockXml(b);
+    const auto from = all.find("<modifiersAxis2");
+    const auto to = all.find("</modifiersAxis2>");
+    return from == std::string::npos ? std::string()
+                                     : all.substr(from, to == std::string::npos ? 0 : to - from);
+}
+
+TEST_F(ActionEditorsRoad, ACurveOnTheSecondAxisOfATwoAxisSliderIsStoredOnlyThroughBothOKs)
+{
+    for (bool ok : { false, true }) {
+        SCOPED_TRACE(ok);
+        Road r(folder);
+        std::shared_ptr<networkLayer::templateCtrl> record;
+        editors::macroEditor* editor = r.openMacroEditorOn(ctrlType::SLIDER_2D, "SlidersCategory", record);
+        ASSERT_NE(editor, nullptr);
+        const std::string storedBefore = blockXml(*r.manager().getActionBlock(record->actionBlockID));
+        const std::string chainBefore = chainXml(*editor->AB);
+        ASSERT_TRUE(r.s.click(*editor->object(), "ButtonAxis"));
+        r.s.step(2);
+        editors::AxisValueModifiers* curves = shownWindow<editors::AxisValueModifiers>(r);
+        ASSERT_NE(curves, nullptr);
+        engine::SceneObject& window = *curves->object();
+        ASSERT_TRUE(r.s.click(window, "ToggleAxis2"));
+        r.s.step();
+        const std::size_t curvesBefore = editor->AB->modifiersAxis2.size();
+        ASSERT_EQ(curves->rows().size(), curvesBefore);
+        ASSERT_TRUE(r.s.click(window, "AddButton"));
+        r.s.step();
+        ASSERT_TRUE(r.choose("Select value modifier type", "Curved axis"));
+        // Added at the top of the chain.
+        ASSERT_EQ(curves->rows().size(), curvesBefore + 1);
+        engine::SceneObject& row = *curves->rows().front()->object();
+        row.findPart("InputFieldRangeLow")->getComponent<engine::ui::InputField>()->setTextWithoutNotify("");
+        ASSERT_TRUE(r.s.typeInto(row, "InputFieldRangeLow", "30"));
+        r.s.step();
+        ASSERT_TRUE(r.s.click(window, ok ? "OKButton" : "CancelButton"));
+        r.s.step(2);
+        EXPECT_FALSE(shown(&window));
+        ASSERT_TRUE(editor->opened());
+        if (!ok) {
+            EXPECT_EQ(chainXml(*editor->AB), chainBefore);
+            ASSERT_TRUE(r.s.click(*editor->object(), "OKButton"));
+            r.s.step(2);
+            EXPECT_EQ(blockXml(*r.manager().getActionBlock(record->actionBlockID)), storedBefore);
+            continue;
+        }
+        EXPECT_EQ(blockXml(*r.manager().getActionBlock(record->actionBlockID)), storedBefore)
+            << "the curve window changes only the editor's copy";
+        ASSERT_TRUE(r.s.click(*editor->object(), "OKButton"));
+        r.s.step(2);
+        EXPECT_FALSE(editor->opened());
+        const auto stored = r.manager().getActionBlock(record->actionBlockID);
+        ASSERT_EQ(stored->modifiersAxis2.size(), curvesBefore + 1);
+        EXPECT_EQ(stored->modifiersAxis2[0]->valueModifierType(), "cubicValueModifier");
+        EXPECT_FLOAT_EQ(stored->modifiersAxis2[0]->rangeLow(), 0.3f);
+    }
+}
+
+TEST_F(ActionEditorsRoad, TheSetterWindowRefusesOKWhileTwoSettersAreEqualUntilYes)
+{
+    Road r(folder);
+    std::shared_ptr<networkLayer::templateCtrl> record;
+    editors::macroEditor* editor = r.openMacroEditorOn(ctrlType::SLIDER_2D, "SlidersCategory", record);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(r.s.click(*editor->object(), "ButtonSetters"));
+    r.s.step(2);
+    editors::SettersWindowScript* setters = shownWindow<editors::SettersWindowScript>(r);
+    ASSERT_NE(setters, nullptr);
+    engine::SceneObject& window = *setters->object();
+    const std::size_t opening = editor->AB->setters.size();
+    ASSERT_TRUE(r.s.click(window, "ButtonAddSetter"));
+    r.s.step();
+    ASSERT_TRUE(r.s.click(window, "ButtonAddSetter"));
+    r.s.step();
+    ASSERT_EQ(editor->AB->setters.size(), opening + 2);
+    ASSERT_TRUE(r.s.click(window, "OKButton"));
+    r.s.step();
+    shell::MessageBoxScript* box = r.s.topMessageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(uitest::ShellScene::messageOf(*box), "Some setters are equal. Remove duplicates?");
+    ASSERT_TRUE(r.s.answer(Result::NO));
+    r.s.step();
+    EXPECT_TRUE(shown(&window));
+    EXPECT_EQ(editor->AB->setters.size(), opening + 2);
+    ASSERT_TRUE(r.s.click(window, "OKButton"));
+    r.s.step();
+    ASSERT_TRUE(r.s.answer(Result::YES));
+    r.s.step();
+    EXPECT_TRUE(shown(&window)) << "Yes removes the duplicates and keeps the window open";
+    EXPECT_EQ(editor->AB->setters.size(), opening + 1);
+    ASSERT_TRUE(r.s.click(window, "OKButton"));
+    r.s.step(2);
+    EXPECT_FALSE(shown(&window));
+    EXPECT_EQ(r.s.topMessageBox(), nullptr);
+    EXPECT_TRUE(r.reaches(*editor->object()->findPart("OKButton"))) << "the macro editor is in front again";
 }
 
 } // namespace
