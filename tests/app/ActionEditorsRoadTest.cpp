@@ -465,4 +465,64 @@ TEST_F(ActionEditorsRoad, TheSetterWindowRefusesOKWhileTwoSettersAreEqualUntilYe
     EXPECT_TRUE(r.reaches(*editor->object()->findPart("OKButton"))) << "the macro editor is in front again";
 }
 
+// The actions of every root of the block, in order.
+std::vector<const networkLayer::action*> rootActions(const networkLayer::actionBlock& b)
+{
+    std::vector<const networkLayer::action*> out;
+    for (const auto& root : b.children)
+        for (const auto& a : root->actions)
+            out.push_back(a.get());
+    return out;
+}
+
+TEST_F(ActionEditorsRoad, ADroppedButtonShowsWhatItSendsAndAJoystickButtonChosenInTheGridIsSent)
+{
+    Road r(folder);
+    engine::Handle<engine::SceneObject> control(r.drop(ctrlType::BUTTON, "ButtonsCategory"));
+    ASSERT_TRUE(control);
+    auto record = control->getComponent<Edit>()->ctrlData;
+    editors::panelActionsScript* panel = r.openProperties(*control);
+    ASSERT_NE(panel, nullptr);
+    auto& row = panel->rows[0];
+    // The demo project has every mode bit, so a dropped button sends a key.
+    ASSERT_TRUE(shown(row.block.get()));
+    EXPECT_TRUE(shown(row.ButtonChangeKey.get()));
+    EXPECT_FALSE(shown(row.buttonButton.get()));
+    EXPECT_TRUE(shown(panel->editMacroButton.get()));
+    EXPECT_TRUE(shown(panel->removeMacroButton.get()));
+
+    // Removed, then the joystick mode chosen: a joystick button block.
+    ASSERT_TRUE(r.tapInPanel(panel->removeMacroButton.get()));
+    EXPECT_EQ(record->actionBlockID, -1);
+    ASSERT_TRUE(shown(panel->setNewActionButton.get()));
+    EXPECT_FALSE(shown(row.block.get()));
+    ASSERT_TRUE(r.tapInPanel(panel->setNewActionButton.get()));
+    ASSERT_TRUE(r.choose("Select mode", "VIRTUAL JOYSTICK"));
+    ASSERT_NE(record->actionBlockID, -1);
+    EXPECT_EQ(row.blockText->text(), "Joy Button");
+    ASSERT_TRUE(shown(row.joystickButton.get()));
+    ASSERT_TRUE(shown(row.buttonButton.get()));
+    EXPECT_EQ(row.joystickButtonText->text(), "Joystick 1");
+    const std::string buttonBefore = row.buttonButtonText->text();
+
+    ASSERT_TRUE(r.tapInPanel(row.buttonButton.get()));
+    ASSERT_TRUE(shown(row.buttonButtonBlock.get()));
+    engine::SceneObject* five = nullptr;
+    for (auto* t : row.buttonButtonBlock->getComponentsInChildren<engine::ui::Toggle>())
+        if (t->object()->name() == "5")
+            five = t->object();
+    ASSERT_NE(five, nullptr);
+    if (auto* grid = row.buttonButtonBlock->getComponentInChildren<engine::ui::ScrollRect>())
+        r.scrollIntoView(*grid, *five);
+    ASSERT_TRUE(r.tapInPanel(five));
+    const auto stored = r.manager().getActionBlock(record->actionBlockID);
+    ASSERT_NE(stored, nullptr);
+    const auto actions = rootActions(*stored);
+    ASSERT_FALSE(actions.empty());
+    for (const networkLayer::action* a : actions)
+        EXPECT_EQ(a->jbutton, 5);
+    EXPECT_EQ(row.buttonButtonText->text(), "Button 5");
+    EXPECT_NE(buttonBefore, "Button 5");
+}
+
 } // namespace
