@@ -2,12 +2,14 @@
 // property window's action panel, the macro editor and its setter and curve windows, by taps.
 #include "actions/model/actionBlock.h"
 #include "app/AppScene.h"
+#include "connection/ILoadedProject.h"
 #include "connection/windows/passwordManager.h"
 #include "controls/DragPanel.h"
 #include "controls/Edit.h"
 #include "editmode/EditTextPanel.h"
 #include "editors/AxisValueModifiers.h"
 #include "editors/PanelAction.h"
+#include "editors/PanelSetterScript.h"
 #include "editors/SettersWindowScript.h"
 #include "editors/macroEditor.h"
 #include "editors/panelActionsScript.h"
@@ -22,6 +24,7 @@
 #include "link/multiThreadManager.h"
 #include "project/templateGlobalManager.h"
 #include "shell/IEditModeServices.h"
+#include "shell/IEditModeSwitch.h"
 #include "shell/IHardwareManager.h"
 #include "shell/IServerCommands.h"
 #include "shell/MessageBoxScript.h"
@@ -523,6 +526,74 @@ TEST_F(ActionEditorsRoad, ADroppedButtonShowsWhatItSendsAndAJoystickButtonChosen
         EXPECT_EQ(a->jbutton, 5);
     EXPECT_EQ(row.buttonButtonText->text(), "Button 5");
     EXPECT_NE(buttonBefore, "Button 5");
+}
+
+TEST_F(ActionEditorsRoad, LeavingEditModeOrALoadClosesTheEditorsWithTheirWindowsAndStoresNothing)
+{
+    enum class Way { LeaveEditMode, Load, Clear };
+    for (Way way : { Way::LeaveEditMode, Way::Load, Way::Clear })
+        for (bool setters : { false, true }) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(way)) + (setters ? " setters" : " curves"));
+            Road r(folder);
+            std::shared_ptr<networkLayer::templateCtrl> record;
+            editors::macroEditor* editor
+                = r.openMacroEditorOn(ctrlType::SLIDER_2D, "SlidersCategory", record);
+            ASSERT_NE(editor, nullptr);
+            const auto before = r.manager().getActionBlock(record->actionBlockID);
+            const std::string storedBefore = blockXml(*before);
+            ASSERT_TRUE(r.s.click(*editor->object(), setters ? "ButtonSetters" : "ButtonAxis"));
+            r.s.step(2);
+            engine::Handle<engine::SceneObject> subWindow;
+            if (setters) {
+                auto* window = shownWindow<editors::SettersWindowScript>(r);
+                ASSERT_NE(window, nullptr);
+                subWindow = engine::Handle<engine::SceneObject>(window->object());
+                ASSERT_TRUE(r.s.click(*subWindow, "ButtonAddSetter"));
+                r.s.step();
+                ASSERT_FALSE(window->rows().empty());
+                ASSERT_TRUE(r.s.click(*window->rows().back()->object(), "ButtonSetterType"));
+            } else {
+                auto* window = shownWindow<editors::AxisValueModifiers>(r);
+                ASSERT_NE(window, nullptr);
+                subWindow = engine::Handle<engine::SceneObject>(window->object());
+                ASSERT_TRUE(r.s.click(*subWindow, "AddButton"));
+                r.s.step();
+                ASSERT_TRUE(r.choose("Select value modifier type", "Curved axis"));
+                ASSERT_TRUE(r.s.click(*subWindow, "AddButton"));
+            }
+            r.s.step();
+            ASSERT_NE(r.frontPicker(), nullptr) << "a picker waits for its answer";
+            switch (way) {
+            case Way::LeaveEditMode:
+                ASSERT_NE(shell::IEditModeSwitch::instance.load(), nullptr);
+                shell::IEditModeSwitch::instance.load()->forceEditModeOff();
+                break;
+            case Way::Load: {
+                auto other = std::make_shared<networkLayer::template_>();
+                other->type = networkLayer::templateType::VIRTUAL_JOYSTICK;
+                other->name = "Other";
+                networkLayer::ILoadedProject::instance.load()->loadSpecifiedTemplate(other, true);
+                break;
+            }
+            case Way::Clear:
+                networkLayer::ILoadedProject::instance.load()->clearCurrentTemplate();
+                break;
+            }
+            r.s.step(3);
+            EXPECT_FALSE(editor->opened());
+            EXPECT_FALSE(shown(editor->object()));
+            EXPECT_FALSE(subWindow && shown(subWindow.get())) << "the sub-window went with the editor";
+            EXPECT_EQ(r.frontPicker(), nullptr) << "and so did its picker";
+            EXPECT_FALSE(shown(EditTextPanel::staticEditTextPanel->object()));
+            EXPECT_EQ(blockXml(*before), storedBefore) << "the stored block never changes in place";
+            if (way == Way::LeaveEditMode) {
+                EXPECT_EQ(r.manager().getActionBlock(record->actionBlockID), before) << "nothing stored";
+                EXPECT_FALSE(Edit::editMode);
+            } else {
+                EXPECT_EQ(r.manager().getActionBlock(record->actionBlockID), nullptr)
+                    << "nothing written into the project that came after";
+            }
+        }
 }
 
 } // namespace
