@@ -128,7 +128,7 @@ struct Road {
 
     // Drags the palette's entry of `type` (shown through its category button) onto screen 1;
     // the control it became, or null.
-    engine::SceneObject* drop(ctrlType type, const char* category)
+    engine::SceneObject* drop(ctrlType type, const char* category, glm::vec2 offset = { 100, 0 })
     {
         EXPECT_TRUE(s.click(editMenu(), category));
         s.step(2);
@@ -146,7 +146,7 @@ struct Road {
             if (view->content() && entry->isChildOf(view->content()->object()))
                 scrollIntoView(*view, *grip);
         engine::SceneObject* screen = s.scene().find("Canvas/allView/Screen1Panel");
-        s.input().drag(centreOf(*grip), centreOf(*screen) + glm::vec2(100, 0), 6);
+        s.input().drag(centreOf(*grip), centreOf(*screen) + offset, 6);
         s.step(2);
         if (entry->parent() != screen)
             ADD_FAILURE() << "the entry stays under " << entry->parent()->name() << ", grip " << grip->name()
@@ -157,6 +157,7 @@ struct Road {
     // The control's context menu, then its edit entry: the property window and its action panel.
     editors::panelActionsScript* openProperties(engine::SceneObject& control)
     {
+        EXPECT_TRUE(reaches(control)) << "the control is in front where it is pressed";
         s.input().press(centreOf(control), engine::mouseRightPointer);
         s.step();
         s.input().release(engine::mouseRightPointer);
@@ -594,6 +595,64 @@ TEST_F(ActionEditorsRoad, LeavingEditModeOrALoadClosesTheEditorsWithTheirWindows
                     << "nothing written into the project that came after";
             }
         }
+}
+
+TEST_F(ActionEditorsRoad, TheActionPanelsPickersGoWhenEditModeIsLeft)
+{
+    for (bool mode : { false, true }) {
+        SCOPED_TRACE(mode ? "mode picker" : "key picker");
+        Road r(folder);
+        engine::Handle<engine::SceneObject> control(r.drop(ctrlType::BUTTON, "ButtonsCategory"));
+        ASSERT_TRUE(control);
+        editors::panelActionsScript* panel = r.openProperties(*control);
+        ASSERT_NE(panel, nullptr);
+        if (mode) {
+            ASSERT_TRUE(r.tapInPanel(panel->removeMacroButton.get()));
+            ASSERT_TRUE(r.tapInPanel(panel->setNewActionButton.get()));
+        } else {
+            ASSERT_TRUE(r.tapInPanel(panel->rows[0].ButtonChangeKey.get()));
+        }
+        ASSERT_NE(r.frontPicker(), nullptr);
+        shell::IEditModeSwitch::instance.load()->forceEditModeOff();
+        r.s.step(3);
+        EXPECT_FALSE(shown(EditTextPanel::staticEditTextPanel->object()));
+        EXPECT_EQ(r.frontPicker(), nullptr) << "no picker of the closed window is left in play mode";
+    }
+}
+
+TEST_F(ActionEditorsRoad, TheMacroEditorOpenedAgainForAnotherControlEditsThatControlsBlock)
+{
+    Road r(folder);
+    engine::Handle<engine::SceneObject> first(r.drop(ctrlType::BUTTON, "ButtonsCategory"));
+    ASSERT_TRUE(first);
+    engine::Handle<engine::SceneObject> second(r.drop(ctrlType::SLIDER_2D, "SlidersCategory", { 100, -200 }));
+    ASSERT_TRUE(second);
+    for (engine::SceneObject* control : { first.get(), second.get(), first.get() }) {
+        auto record = control->getComponent<Edit>()->ctrlData;
+        SCOPED_TRACE(record->ID);
+        editors::panelActionsScript* panel = r.openProperties(*control);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->ctrl, record);
+        ASSERT_TRUE(r.tapInPanel(panel->editMacroButton.get()));
+        editors::macroEditor* editor = r.macroEditor();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->opened());
+        EXPECT_EQ(editor->ctrl, record);
+        EXPECT_EQ(editor->AB->ID, record->actionBlockID);
+        int editors = 0;
+        for (auto* e : r.s.canvas().getComponentsInChildren<editors::macroEditor>(true))
+            editors += e->object() != nullptr;
+        EXPECT_EQ(editors, 1) << "one macro editor for the app";
+        ASSERT_TRUE(r.s.click(*editor->object(), "CancelButton"));
+        r.s.step(2);
+        EXPECT_FALSE(shown(editor->object()));
+        // The property window is in front again; its title bar closes it.
+        EditTextPanel* window = EditTextPanel::staticEditTextPanel.get();
+        ASSERT_TRUE(shown(window->object()));
+        ASSERT_TRUE(r.reaches(*panel->editMacroButton) || !shown(panel->editMacroButton.get()));
+        window->object()->setActive(false);
+        r.s.step();
+    }
 }
 
 } // namespace
