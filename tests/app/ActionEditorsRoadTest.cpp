@@ -8,6 +8,7 @@
 #include "controls/Edit.h"
 #include "editmode/EditTextPanel.h"
 #include "editors/AxisValueModifiers.h"
+#include "editors/ListSelectorScript.h"
 #include "editors/PanelAction.h"
 #include "editors/PanelSetterScript.h"
 #include "editors/SettersWindowScript.h"
@@ -653,6 +654,51 @@ TEST_F(ActionEditorsRoad, TheMacroEditorOpenedAgainForAnotherControlEditsThatCon
         window->object()->setActive(false);
         r.s.step();
     }
+}
+
+TEST_F(ActionEditorsRoad, AControlDroppedFromThePaletteAndTappedInPickModeIsTheTarget)
+{
+    Road r(folder);
+    engine::Handle<engine::SceneObject> target(r.drop(ctrlType::BUTTON, "ButtonsCategory", { 100, -200 }));
+    ASSERT_TRUE(target);
+    const std::int32_t targetID = target->getComponent<Edit>()->ctrlData->ID;
+    std::shared_ptr<networkLayer::templateCtrl> record;
+    editors::macroEditor* editor = r.openMacroEditorOn(ctrlType::BUTTON, "ButtonsCategory", record);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(record->ID, targetID);
+    engine::SceneObject& root = *editor->object();
+    engine::SceneObject* head = nullptr;
+    for (auto* c : root.findPart("ContentPanelActionNodes")->children())
+        if (c->name() != "ButtonAddActionNodeEmpty" && !c->isDestroyPending())
+            head = c;
+    ASSERT_NE(head, nullptr);
+    ASSERT_TRUE(r.s.click(*head, "ButtonAddActionEmpty"));
+    r.s.step();
+    ASSERT_TRUE(r.choose("Select action mode", "VIRTUAL JOYSTICK"));
+    auto firstRow = [&]() -> engine::SceneObject& {
+        for (auto* row : head->findPart("PanelActionNodeActions")->children())
+            if (row->getComponent<editors::PanelAction>() && !row->isDestroyPending())
+                return *row;
+        throw std::runtime_error("no action row");
+    };
+    ASSERT_TRUE(r.s.click(firstRow(), "ButtonActionType"));
+    r.s.step();
+    ASSERT_TRUE(r.choose("Select action", "SET PRESSED"));
+    ASSERT_TRUE(r.s.click(firstRow(), "ButtonActionSetButtonPickDest"));
+    r.s.step();
+    auto* list = shownWindow<editors::ListSelectorScript>(r);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(r.s.click(*list->object(), "AddButton"));
+    r.s.step();
+    ASSERT_TRUE(Edit::pickMode);
+    ASSERT_TRUE(r.s.clickObject(*target)) << "the control can be tapped while the editor waits";
+    r.s.step();
+    EXPECT_FALSE(Edit::pickMode);
+    ASSERT_TRUE(shown(list->object()));
+    ASSERT_TRUE(r.s.click(*list->object(), "OKButton"));
+    r.s.step();
+    EXPECT_EQ(textOf(firstRow().findPart("ButtonActionSetButtonPickDest")),
+        "Target ID: " + std::to_string(targetID) + " ");
 }
 
 } // namespace
