@@ -15,6 +15,7 @@
 #include "editors/macroEditor.h"
 #include "editors/panelActionsScript.h"
 #include "editors/valueModifier.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
@@ -174,6 +175,26 @@ struct Road {
         return window->commandParam->getComponentInChildren<editors::panelActionsScript>();
     }
 
+    // Whether the part lies wholly on the display.
+    bool onScreen(const engine::SceneObject& part)
+    {
+        const auto c = part.rectTransform()->worldCorners();
+        const auto screen = s.scene().find("Canvas")->rectTransform()->worldCorners();
+        return c[0].x >= screen[0].x - 0.5f && c[0].y >= screen[0].y - 0.5f && c[2].x <= screen[2].x + 0.5f
+            && c[2].y <= screen[2].y + 0.5f;
+    }
+
+    // Every button of the window, but those in its scrolled list, lies on the display.
+    void expectButtonsOnScreen(engine::SceneObject& window, const char* list)
+    {
+        engine::SceneObject* rows = window.findPart(list);
+        for (auto* b : window.getComponentsInChildren<engine::ui::Button>())
+            if (!rows || !b->object()->isChildOf(rows)) {
+                EXPECT_TRUE(onScreen(*b->object()))
+                    << b->object()->name() << " of " << window.name() << " lies off the display";
+            }
+    }
+
     // Whether a touch at the part's centre reaches it first.
     bool reaches(engine::SceneObject& part)
     {
@@ -230,6 +251,8 @@ struct Road {
             return nullptr;
         }
         editors::macroEditor* editor = macroEditor();
+        if (editor)
+            expectButtonsOnScreen(*editor->object(), "ContentPanelActionNodes");
         return editor && editor->opened() && reaches(*editor->object()->findPart("OKButton")) ? editor
                                                                                               : nullptr;
     }
@@ -395,6 +418,10 @@ TEST_F(ActionEditorsRoad, ACurveOnTheSecondAxisOfATwoAxisSliderIsStoredOnlyThrou
         editors::AxisValueModifiers* curves = shownWindow<editors::AxisValueModifiers>(r);
         ASSERT_NE(curves, nullptr);
         engine::SceneObject& window = *curves->object();
+        r.expectButtonsOnScreen(window, "ContentPanel");
+        for (const char* beneath : { "OKButton", "CancelButton" })
+            EXPECT_FALSE(r.reaches(*editor->object()->findPart(beneath)))
+                << "the curve window covers " << beneath;
         ASSERT_TRUE(r.s.click(window, "ToggleAxis2"));
         r.s.step();
         const std::size_t curvesBefore = editor->AB->modifiersAxis2.size();
@@ -442,6 +469,10 @@ TEST_F(ActionEditorsRoad, TheSetterWindowRefusesOKWhileTwoSettersAreEqualUntilYe
     editors::SettersWindowScript* setters = shownWindow<editors::SettersWindowScript>(r);
     ASSERT_NE(setters, nullptr);
     engine::SceneObject& window = *setters->object();
+    r.expectButtonsOnScreen(window, "ContentPanel");
+    for (const char* beneath : { "OKButton", "CancelButton" })
+        EXPECT_FALSE(r.reaches(*editor->object()->findPart(beneath)))
+            << "the setter window covers " << beneath;
     const std::size_t opening = editor->AB->setters.size();
     ASSERT_TRUE(r.s.click(window, "ButtonAddSetter"));
     r.s.step();
