@@ -732,4 +732,29 @@ TEST_F(ActionEditorsRoad, AControlDroppedFromThePaletteAndTappedInPickModeIsTheT
         "Target ID: " + std::to_string(targetID) + " ");
 }
 
+TEST_F(ActionEditorsRoad, TheEditorsButtonsStayOnTheDisplayWhenItTurnsUpright)
+{
+    Road r(folder);
+    std::shared_ptr<networkLayer::templateCtrl> record;
+    editors::macroEditor* editor = r.openMacroEditorOn(ctrlType::SLIDER_2D, "SlidersCategory", record);
+    ASSERT_NE(editor, nullptr);
+    r.s.platform().setScreenSize({ 800, 1280 });
+    r.s.step(3);
+    r.expectButtonsOnScreen(*editor->object(), "ContentPanelActionNodes");
+    for (const char* opener : { "ButtonAxis", "ButtonSetters" }) {
+        SCOPED_TRACE(opener);
+        ASSERT_TRUE(r.s.click(*editor->object(), opener));
+        r.s.step(3);
+        engine::SceneObject* window = nullptr;
+        if (auto* curves = shownWindow<editors::AxisValueModifiers>(r))
+            window = curves->object();
+        if (auto* setters = shownWindow<editors::SettersWindowScript>(r))
+            window = setters->object();
+        ASSERT_NE(window, nullptr);
+        r.expectButtonsOnScreen(*window, "ContentPanel");
+        ASSERT_TRUE(r.s.click(*window, "CancelButton"));
+        r.s.step(2);
+    }
+}
+
 } // namespace
