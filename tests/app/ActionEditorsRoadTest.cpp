@@ -418,6 +418,8 @@ TEST_F(ActionEditorsRoad, ACurveOnTheSecondAxisOfATwoAxisSliderIsStoredOnlyThrou
         editors::AxisValueModifiers* curves = shownWindow<editors::AxisValueModifiers>(r);
         ASSERT_NE(curves, nullptr);
         engine::SceneObject& window = *curves->object();
+        // The window is destroyed when it closes: asked through a handle then.
+        const engine::Handle<engine::SceneObject> curveWindow(&window);
         r.expectButtonsOnScreen(window, "ContentPanel");
         for (const char* beneath : { "OKButton", "CancelButton" })
             EXPECT_FALSE(r.reaches(*editor->object()->findPart(beneath)))
@@ -437,7 +439,7 @@ TEST_F(ActionEditorsRoad, ACurveOnTheSecondAxisOfATwoAxisSliderIsStoredOnlyThrou
         r.s.step();
         ASSERT_TRUE(r.s.click(window, ok ? "OKButton" : "CancelButton"));
         r.s.step(2);
-        EXPECT_FALSE(shown(&window));
+        EXPECT_FALSE(shown(curveWindow.get()));
         ASSERT_TRUE(editor->opened());
         if (!ok) {
             EXPECT_EQ(chainXml(*editor->AB), chainBefore);
@@ -469,6 +471,7 @@ TEST_F(ActionEditorsRoad, TheSetterWindowRefusesOKWhileTwoSettersAreEqualUntilYe
     editors::SettersWindowScript* setters = shownWindow<editors::SettersWindowScript>(r);
     ASSERT_NE(setters, nullptr);
     engine::SceneObject& window = *setters->object();
+    const engine::Handle<engine::SceneObject> setterWindow(&window);
     r.expectButtonsOnScreen(window, "ContentPanel");
     for (const char* beneath : { "OKButton", "CancelButton" })
         EXPECT_FALSE(r.reaches(*editor->object()->findPart(beneath)))
@@ -486,17 +489,17 @@ TEST_F(ActionEditorsRoad, TheSetterWindowRefusesOKWhileTwoSettersAreEqualUntilYe
     EXPECT_EQ(uitest::ShellScene::messageOf(*box), "Some setters are equal. Remove duplicates?");
     ASSERT_TRUE(r.s.answer(Result::NO));
     r.s.step();
-    EXPECT_TRUE(shown(&window));
+    EXPECT_TRUE(shown(setterWindow.get()));
     EXPECT_EQ(editor->AB->setters.size(), opening + 2);
     ASSERT_TRUE(r.s.click(window, "OKButton"));
     r.s.step();
     ASSERT_TRUE(r.s.answer(Result::YES));
     r.s.step();
-    EXPECT_TRUE(shown(&window)) << "Yes removes the duplicates and keeps the window open";
+    EXPECT_TRUE(shown(setterWindow.get())) << "Yes removes the duplicates and keeps the window open";
     EXPECT_EQ(editor->AB->setters.size(), opening + 1);
     ASSERT_TRUE(r.s.click(window, "OKButton"));
     r.s.step(2);
-    EXPECT_FALSE(shown(&window));
+    EXPECT_FALSE(shown(setterWindow.get()));
     EXPECT_EQ(r.s.topMessageBox(), nullptr);
     EXPECT_TRUE(r.reaches(*editor->object()->findPart("OKButton"))) << "the macro editor is in front again";
 }
