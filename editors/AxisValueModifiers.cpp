@@ -243,7 +243,7 @@ void AxisValueModifiers::AddIVM(const IValueModifier* ivm)
     if (closed_ || !chosenChain())
         return;
     engine::Handle<AxisValueModifiers> self(this);
-    openPicker(
+    shell::SelectorScript* picker = openPicker(
         scene(), "Select value modifier type", modifierEntries, {},
         [self, ivm](std::vector<std::string> chosen) {
             auto* w = self.get();
@@ -251,6 +251,8 @@ void AxisValueModifiers::AddIVM(const IValueModifier* ivm)
                 w->insertModifier(ivm, chosen.front());
         },
         shell::SelectorScript::selectionMode::SINGLE);
+    if (picker)
+        owned_.track(picker->object());
 }
 
 void AxisValueModifiers::insertModifier(const IValueModifier* after, const std::string& entry)

@@ -4,6 +4,7 @@
 #include "actions/model/actionBlock.h"
 #include "documents/templateCtrl.h"
 #include "editors/IActionSubWindows.h"
+#include "editors/OwnedWindows.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
@@ -73,9 +74,12 @@ public:
     void update() override;
     // A new size of the window resizes the plot area: the plot is drawn again at its size.
     void onRectTransformDimensionsChange() override;
+    // The add picker still open goes with the window, however the window is closed.
+    void onDestroy() override { owned_.closeAll(); }
 
 private:
     void close();
+    OwnedWindows owned_;
     // The modifier chosen in the add picker, put after `after` (at the top for null).
     void insertModifier(const networkLayer::IValueModifier* after, const std::string& entry);
     std::uint64_t build_ { 0 };

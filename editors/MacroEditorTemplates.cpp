@@ -162,11 +162,15 @@ shell::ObjectTemplate macroEditorTemplate()
         addHead->addComponent<engine::ui::LayoutElement>()->setPreferredHeight(
             static_cast<float>(macroLayout::addButtonHeight));
 
+        // The row lays its buttons out side by side at their own size, as in the other windows;
+        // stretched to the row, the second would lie beyond the window's edge.
         engine::SceneObject* row = buttonRow(scene, window);
-        engine::SceneObject* ok
-            = button(scene, row, "OKButton", "OK", { 0, 0 }, { 1, 1 }, SkinType::WINDOW_BUTTON_OK);
-        engine::SceneObject* cancel = button(
-            scene, row, "CancelButton", "Cancel", { 0, 0 }, { 1, 1 }, SkinType::WINDOW_BUTTON_CANCEL);
+        engine::ui::Button* okButton = shell::widgets::button(scene, "OKButton", row, "OK");
+        skinned(okButton, SkinType::WINDOW_BUTTON_OK);
+        engine::ui::Button* cancelButton = shell::widgets::button(scene, "CancelButton", row, "Cancel");
+        skinned(cancelButton, SkinType::WINDOW_BUTTON_CANCEL);
+        engine::SceneObject* ok = okButton->object();
+        engine::SceneObject* cancel = cancelButton->object();
         const engine::Handle<macroEditor> self = handleOf(editor);
         shell::bindButton(ok, self, &macroEditor::OKClick);
         shell::bindButton(cancel, self, &macroEditor::cancelClick);

@@ -4,6 +4,7 @@
 #include "actions/model/NotSupportedError.h"
 #include "connection/keyNames.h"
 #include "editors/SelectorPickers.h"
+#include "editors/SettersWindowScript.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -343,12 +344,21 @@ axis* jaxisOf(setter& s, int number)
 
 } // namespace
 
+void PanelSetterScript::own(engine::Component* window)
+{
+    if (!window || !object())
+        return;
+    // The window goes with the setter editor the row lies in, whichever way that closes.
+    if (auto* editor = object()->getComponentInParent<SettersWindowScript>(true))
+        editor->trackWindow(window->object());
+}
+
 void PanelSetterScript::ButtonSetterTypeClick()
 {
-    openPicker(scene(), "Select action", getAllSetterTypeString(), {},
+    own(openPicker(scene(), "Select action", getAllSetterTypeString(), {},
         toRow(engine::Handle<PanelSetterScript>(this),
             [](setter& s, const std::string& name) { s.type = getSetterTypeFromString(name); }),
-        Mode::SINGLE);
+        Mode::SINGLE));
 }
 
 void PanelSetterScript::buttonSelectEMTag(int number)
@@ -356,30 +366,30 @@ void PanelSetterScript::buttonSelectEMTag(int number)
     if (number < 1 || number > 3)
         return;
     engine::Handle<PanelSetterScript> self(this);
-    openEMTagPicker(scene(), [self, number](const std::string& tag) {
+    own(openEMTagPicker(scene(), [self, number](const std::string& tag) {
         if (auto* row = self.get())
             row->editSetter([&](setter& s) {
                 (number == 1 ? s.EMTag1 : number == 2 ? s.EMTag2 : s.EMTag3) = tag;
             });
-    });
+    }));
 }
 
 void PanelSetterScript::buttonSelectJoy(int number)
 {
     if (number < 1 || number > 3)
         return;
-    openPicker(scene(), "Select joystick", numberEntries(4), {},
+    own(openPicker(scene(), "Select joystick", numberEntries(4), {},
         toRow(engine::Handle<PanelSetterScript>(this),
             [number](setter& s, const std::string& entry) { *joyidOf(s, number) = parsedOrZero(entry); }),
-        Mode::SINGLE);
+        Mode::SINGLE));
 }
 
 void PanelSetterScript::buttonSelectJButton()
 {
-    openPicker(scene(), "Select button", numberEntries(128), {},
+    own(openPicker(scene(), "Select button", numberEntries(128), {},
         toRow(engine::Handle<PanelSetterScript>(this),
             [](setter& s, const std::string& entry) { s.jbutton = parsedOrZero(entry); }),
-        Mode::SINGLE);
+        Mode::SINGLE));
 }
 
 void PanelSetterScript::buttonSelectKey()
@@ -387,9 +397,9 @@ void PanelSetterScript::buttonSelectKey()
     const setter* s = current();
     if (!s)
         return;
-    shell::showKeySelector(scene(), networkLayer::getKeysNames(), networkLayer::keyToString(s->key),
+    own(shell::showKeySelector(scene(), networkLayer::getKeysNames(), networkLayer::keyToString(s->key),
         toRow(engine::Handle<PanelSetterScript>(this),
-            [](setter& target, const std::string& name) { target.key = networkLayer::stringToKey(name); }));
+            [](setter& target, const std::string& name) { target.key = networkLayer::stringToKey(name); })));
 }
 
 void PanelSetterScript::buttonSelectModifierKey()
@@ -402,7 +412,7 @@ void PanelSetterScript::buttonSelectModifierKey()
         if (m != Keys::None)
             on.push_back(networkLayer::keyToString(m));
     engine::Handle<PanelSetterScript> self(this);
-    openPicker(
+    own(openPicker(
         scene(), "Select modifier key", networkLayer::getModifierKeysNames(), on,
         [self](std::vector<std::string> chosen) {
             if (auto* row = self.get())
@@ -414,7 +424,7 @@ void PanelSetterScript::buttonSelectModifierKey()
                         *slots[i] = i < chosen.size() ? networkLayer::stringToKey(chosen[i]) : Keys::None;
                 });
         },
-        Mode::MULTIPLE);
+        Mode::MULTIPLE));
 }
 
 void PanelSetterScript::InputFieldInputTextKey(const std::string& text)
@@ -426,7 +436,7 @@ void PanelSetterScript::buttonSelectAxis(int number)
 {
     if (number < 1 || number > 3)
         return;
-    openPicker(scene(), "Select axis", axisEntries, {},
+    own(openPicker(scene(), "Select axis", axisEntries, {},
         toRow(engine::Handle<PanelSetterScript>(this),
             [number](setter& s, const std::string& entry) {
                 auto it = std::find(axisEntries.begin(), axisEntries.end(), entry);
@@ -434,15 +444,15 @@ void PanelSetterScript::buttonSelectAxis(int number)
                     ? axis::NULL_
                     : static_cast<axis>(1 + (it - axisEntries.begin()));
             }),
-        Mode::SINGLE);
+        Mode::SINGLE));
 }
 
 void PanelSetterScript::buttonSelectPovid()
 {
-    openPicker(scene(), "Select POV", numberEntries(4), {},
+    own(openPicker(scene(), "Select POV", numberEntries(4), {},
         toRow(engine::Handle<PanelSetterScript>(this),
             [](setter& s, const std::string& entry) { s.povid = parsedOrZero(entry); }),
-        Mode::SINGLE);
+        Mode::SINGLE));
 }
 
 void PanelSetterScript::useOriginalValueChange(int number, bool value)

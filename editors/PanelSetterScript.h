@@ -97,6 +97,8 @@ public:
 
 private:
     networkLayer::setter* current() const;
+    // Hands a picker the row opened to its setter editor, which closes it when it closes.
+    void own(engine::Component* window);
     void writeLabel(SetterPart part, const networkLayer::setter& s);
 };
 

@@ -181,7 +181,7 @@ void SettersWindowScript::OKClick()
         return;
     }
     engine::Handle<SettersWindowScript> self(this);
-    shell::MessageBoxScript::open(
+    shell::MessageBoxScript* question = shell::MessageBoxScript::open(
         scene(),
         [self](shell::MessageBoxScript::MessageBoxResult result) {
             if (result != shell::MessageBoxScript::MessageBoxResult::YES)
@@ -190,6 +190,8 @@ void SettersWindowScript::OKClick()
                 w->cleanSetters();
         },
         "Some setters are equal. Remove duplicates?", shell::MessageBoxScript::MessageBoxButtons::YesNo);
+    if (question)
+        trackWindow(question->object());
 }
 
 void SettersWindowScript::CancelClick()

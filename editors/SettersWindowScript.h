@@ -3,6 +3,7 @@
 
 #include "actions/model/actionBlock.h"
 #include "editors/IActionSubWindows.h"
+#include "editors/OwnedWindows.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
@@ -55,11 +56,17 @@ public:
     // The setter at `position` for a row of build `build`; null once a newer build exists.
     networkLayer::setter* setterOfBuild(std::size_t position, std::uint64_t build) const;
 
+    // A picker or question opened for this window (by it or a row): it goes when the window
+    // goes, however the window is closed.
+    void trackWindow(engine::SceneObject* window) { owned_.track(window); }
+
     void start() override;
     void update() override;
+    void onDestroy() override { owned_.closeAll(); }
 
 private:
     void close();
+    OwnedWindows owned_;
     std::uint64_t build_ { 0 };
     bool closed_ { false };
     bool fitPending_ { false };

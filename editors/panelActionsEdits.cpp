@@ -194,6 +194,7 @@ void panelActionsScript::setNewEMTag(int block)
             window->destroy();
         return;
     }
+    owned_.track(window);
     engine::Handle<panelActionsScript> self(this);
     const Opening opened = opening();
     picker->LoadControl([self, opened, block](const std::string& tag) {
@@ -214,8 +215,8 @@ void panelActionsScript::setNewKey(int block, const std::string& currentKey)
         return;
     engine::Handle<panelActionsScript> self(this);
     const Opening opened = opening();
-    shell::showKeySelector(object()->scene(), networkLayer::getKeysNames(), currentKey,
-        [self, opened, block](std::vector<std::string> chosen) {
+    shell::SelectorScript* picker = shell::showKeySelector(object()->scene(), networkLayer::getKeysNames(),
+        currentKey, [self, opened, block](std::vector<std::string> chosen) {
             panelActionsScript* panel = self.get();
             if (chosen.empty() || !panel || !panel->stillShows(opened, "Key"))
                 return;
@@ -223,6 +224,8 @@ void panelActionsScript::setNewKey(int block, const std::string& currentKey)
             panel->editActions(
                 "Key", block, [&](action& a, int) { a.key = key; }, FollowUp::Setters);
         });
+    if (picker)
+        owned_.track(picker->object());
 }
 
 void panelActionsScript::setNewModifierKey(int block)
@@ -247,6 +250,7 @@ void panelActionsScript::setNewModifierKey(int block)
             window->destroy();
         return;
     }
+    owned_.track(window);
     engine::Handle<panelActionsScript> self(this);
     const Opening opened = opening();
     picker->loadSelector(
@@ -303,6 +307,7 @@ void panelActionsScript::setNewAction()
             window->destroy();
         return;
     }
+    owned_.track(window);
     engine::Handle<panelActionsScript> self(this);
     const Opening opened = opening();
     std::vector<std::string> preselected;
@@ -336,7 +341,7 @@ void panelActionsScript::modeChosen(const Opening& opened, const std::vector<std
         return;
     }
     engine::Handle<panelActionsScript> self(this);
-    shell::MessageBoxScript::open(
+    shell::MessageBoxScript* question = shell::MessageBoxScript::open(
         object()->scene(),
         [self, opened, mode](shell::MessageBoxScript::MessageBoxResult result) {
             panelActionsScript* panel = self.get();
@@ -353,6 +358,8 @@ void panelActionsScript::modeChosen(const Opening& opened, const std::vector<std
         },
         "This mode is currently not enabled for this project, do you wish to enable it?",
         shell::MessageBoxScript::MessageBoxButtons::YesNo);
+    if (question)
+        owned_.track(question->object());
 }
 
 void panelActionsScript::applyMode(joyCtrlMode mode)

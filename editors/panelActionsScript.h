@@ -5,6 +5,7 @@
 
 #include "actions/model/actionBlock.h"
 #include "editmode/ISimpleActionPanel.h"
+#include "editors/OwnedWindows.h"
 #include "editors/actionBlockShapes.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -77,6 +78,10 @@ public:
 
     void start() override;
     void update() override { }
+    // The panel's pickers and questions go when the property window closes over it, in
+    // whatever way (its title bar, a load, a clear, the end of edit mode).
+    void onDisable() override { owned_.closeAll(); }
+    void onDestroy() override { owned_.closeAll(); }
 
     void resetDisplay(CtrlPtr ctrlArg) override;
     void resetDisplay();
@@ -169,6 +174,7 @@ private:
     void applyMode(networkLayer::joyCtrlMode mode);
 
     BlockPtr shownBlock_;
+    OwnedWindows owned_;
 };
 
 } // namespace editors
