@@ -1,17 +1,21 @@
-// The palette's category toggles, its scroll view and the sizing of the shown category.
+// The palette's switch to the assignment list, its category toggles, its scroll view and the
+// sizing of the shown category.
 #include "app/PaletteView.h"
 
+#include "editmode/SectionColumnFitter.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "project/templateGlobalManager.h"
+#include "shell/LayoutComponents.h"
 #include "shell/UISkin.h"
 #include "shell/WidgetBuilders.h"
 
@@ -143,10 +147,42 @@ engine::SceneObject* categoryPanel(engine::Scene& scene, engine::SceneObject* co
     return panel;
 }
 
+// One of the two switches between the palette and the assignment list.
+engine::ui::Toggle* contentSwitch(engine::Scene& scene, engine::SceneObject* parent, const char* name,
+    const char* label, float from, float to)
+{
+    engine::SceneObject* o = widgets::panel(scene, name, parent, { from, 0 }, { to, 1 });
+    auto* background = o->addComponent<engine::ui::Image>();
+    auto* toggle = o->addComponent<engine::ui::Toggle>();
+    toggle->setTargetGraphic(background);
+    engine::SceneObject* check = widgets::panel(scene, "Checkmark", o, { 0, 0 }, { 1, 0.15f });
+    auto* mark = check->addComponent<engine::ui::Image>();
+    mark->setColor({ 0.3f, 0.6f, 1, 1 });
+    mark->setRaycastTarget(false);
+    toggle->setGraphic(mark);
+    auto* text = widgets::text(scene, "Text", o, label, 14, engine::ui::TextAnchor::MiddleCenter);
+    text->setRaycastTarget(false);
+    o->addComponent<shell::UISkin>()->type = shell::UISkin::skinType::TEMPLATE_PANEL_BUTTON_ASSIGNMENT_SWITCH;
+    return toggle;
+}
+
 } // namespace
 
 void buildPaletteView(engine::Scene& scene, engine::SceneObject* menu, float top)
 {
+    // The palette or, while a layout is edited, the test buttons of the touched control's outputs.
+    engine::SceneObject* switches = widgets::panel(scene, "ContentSwitch", menu, { 0, 1 }, { 1, 1 },
+        { kMargin, -top - kToggleHeight }, { -kMargin, -top });
+    engine::ui::Toggle* templatesSwitch
+        = contentSwitch(scene, switches, "TemplatesSwitch", "Templates", 0, 0.495f);
+    engine::ui::Toggle* assignmentSwitch
+        = contentSwitch(scene, switches, "AssignmentSwitch", "Assignment", 0.505f, 1);
+    auto* switchGroup = switches->addComponent<engine::ui::ToggleGroup>();
+    templatesSwitch->setGroup(switchGroup);
+    assignmentSwitch->setGroup(switchGroup);
+    templatesSwitch->setIsOnWithoutNotify(true);
+    top += kToggleHeight + kGap;
+
     const int toggleRows = (static_cast<int>(kCategories.size()) + kToggleColumns - 1) / kToggleColumns;
     const float togglesHeight = toggleRows * (kToggleHeight + kGap) - kGap;
     engine::SceneObject* toggles = widgets::panel(scene, "ControlTypes", menu, { 0, 1 }, { 1, 1 },
@@ -173,7 +209,37 @@ void buildPaletteView(engine::Scene& scene, engine::SceneObject* menu, float top
     scrollRect->setViewport(viewport->rectTransform());
     scrollRect->setContent(content->rectTransform());
 
+    engine::SceneObject* assignment
+        = widgets::panel(scene, "AssignmentContentPanel", viewport, { 0, 1 }, { 1, 1 });
+    assignment->rectTransform()->setPivot({ 0, 1 });
+    assignment->rectTransform()->setSizeDelta({ 0, 0 });
+    auto* list = assignment->addComponent<engine::ui::VerticalLayoutGroup>();
+    list->setChildControlWidth(true);
+    list->setChildControlHeight(true);
+    list->setChildForceExpandHeight(false);
+    assignment->addComponent<SectionColumnFitter>();
+    assignment->setActive(false);
+    auto* swap = menu->addComponent<shell::SwapContentPanels>();
+    swap->scrollRect = engine::Handle<engine::ui::ScrollRect>(scrollRect);
+    swap->templateContentPanel = engine::Handle<engine::SceneObject>(content);
+    swap->assignmentContentPanel = engine::Handle<engine::SceneObject>(assignment);
+    engine::Handle<shell::SwapContentPanels> swapper(swap);
+    templatesSwitch->onValueChanged.addListener(
+        [swapper, t = engine::Handle<engine::ui::Toggle>(templatesSwitch)](bool) {
+            if (auto* s = swapper.get())
+                if (auto* toggle = t.get())
+                    s->ActivateTemplateContent(*toggle);
+        });
+    assignmentSwitch->onValueChanged.addListener(
+        [swapper, t = engine::Handle<engine::ui::Toggle>(assignmentSwitch)](bool) {
+            if (auto* s = swapper.get())
+                if (auto* toggle = t.get())
+                    s->ActivateAssignmentContent(*toggle);
+        });
+
     templateGlobalManager* manager = templateGlobalManager::TGMStatic.load();
+    if (manager)
+        manager->AssignmentContentPanel = engine::Handle<engine::SceneObject>(assignment);
     for (const Category& c : kCategories) {
         engine::SceneObject* panel = categoryPanel(scene, content, c.name);
         panel->setActive(&c == &kCategories.front());

@@ -424,6 +424,7 @@ TEST_F(AppScene, EverySeamTheAppReadsIsSetOnceTheSceneHasStarted)
         { "IControlResize", editmode::IControlResize::instance.load() != nullptr },
         { "IScreenButtonEditor", editmode::IScreenButtonEditor::instance.load() != nullptr },
         { "the project manager's editWindows", manager->editWindows != nullptr },
+        { "the project manager's AssignmentContentPanel", bool(manager->AssignmentContentPanel) },
         { "EditTextPanel::staticEditTextPanel", bool(EditTextPanel::staticEditTextPanel) },
         { "the property window's action panel",
             EditTextPanel::staticEditTextPanel && EditTextPanel::staticEditTextPanel->commandParam.get()
