@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "shell/MessageBoxScript.h"
 #include "shell/WidgetBuilders.h"
@@ -40,6 +41,12 @@ engine::SceneObject* button(engine::Scene& scene, engine::SceneObject* parent, c
 {
     auto* b = shell::widgets::button(scene, name, parent, label);
     skinned(b, type);
+    // Labels such as "Type: SEND PRESSED" shrink to their button rather than wrap out of it.
+    if (auto* text = b->object()->getComponentInChildren<engine::ui::Text>(true)) {
+        text->setResizeTextForBestFit(true);
+        text->setResizeTextMinSize(10);
+        text->setResizeTextMaxSize(24);
+    }
     return place(b->object(), min, max);
 }
 
