@@ -1,17 +1,15 @@
 // The whole app against a server-role peer on loopback: one control of each type placed from the palette,
 // edited in the property window, saved to the peer, and every kept change back after a reload.
 #include "app/AppScene.h"
-
 #include "connection/networkLayer.h"
 #include "connection/windows/passwordManager.h"
 #include "controls/DragPanel.h"
 #include "controls/Edit.h"
-#include "documents/template_.h"
 #include "documents/templateCtrl.h"
+#include "documents/template_.h"
 #include "editmode/EditTextPanel.h"
 #include "editmode/Renderer3DEditPanel.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/CanvasSet.h"
 #include "engine/ui/ScrollRect.h"
 #include "link/TCPLayer.h"
 #include "link/discovery.h"
@@ -62,12 +60,13 @@ std::string commandFrame(int type, const std::function<void(pugi::xml_node&)>& f
 // inventory, the 3D model and its hidden model template).
 std::string paletteFrame()
 {
-    static const char* const bases[] { "AcceleroBase", "buttonBase", "gaugeBase", "imageBase", "multiAxisBase",
-        "Pad8Base", "panelBase", "POVBase", "safetyButtonBase", "slider2DBase", "sliderBase", "textBase",
-        "toggleButtonBase", "mousePadBase", "multiSwitchBase", "multiSwitchPositionBase" };
+    static const char* const bases[] { "AcceleroBase", "buttonBase", "gaugeBase", "imageBase",
+        "multiAxisBase", "Pad8Base", "panelBase", "POVBase", "safetyButtonBase", "slider2DBase", "sliderBase",
+        "textBase", "toggleButtonBase", "mousePadBase", "multiSwitchBase", "multiSwitchPositionBase" };
     return commandFrame(31, [](pugi::xml_node& command) {
         for (const char* name : bases) {
-            std::unique_ptr<pugi::xml_document> document = shell::ProjectAssets::current().getResourceXml(name);
+            std::unique_ptr<pugi::xml_document> document
+                = shell::ProjectAssets::current().getResourceXml(name);
             std::unique_ptr<templateCtrl> base = document ? templateCtrl::FromXml(document.get()) : nullptr;
             ASSERT_NE(base, nullptr) << name;
             base->gameName = "G";
@@ -141,7 +140,19 @@ struct WholeApp {
 
     templateGlobalManager& manager() { return *templateGlobalManager::TGMStatic.load(); }
     EditTextPanel& window() { return *EditTextPanel::staticEditTextPanel.get(); }
-    engine::SceneObject& screen1() { return *s.scene().find("Canvas/allView")->findChild("Screen1Panel"); }
+    engine::SceneObject& screen(int n)
+    {
+        return *s.scene().find("Canvas/allView")->findChild("Screen" + std::to_string(n) + "Panel");
+    }
+    // Taps the top bar's button of screen `n`; that screen.
+    engine::SceneObject& showScreen(int n)
+    {
+        EXPECT_TRUE(
+            s.clickObject(*s.scene().find(("Canvas/TopBar/ScreenButton" + std::to_string(n)).c_str())));
+        s.step(2);
+        EXPECT_TRUE(screen(n).activeSelf());
+        return screen(n);
+    }
 
     engine::SceneObject* paletteEntry(ctrlType type)
     {
@@ -157,7 +168,8 @@ struct WholeApp {
     {
         engine::Handle<engine::SceneObject>* shown = manager().templatePanelOf(type);
         for (std::int32_t t = 1; t <= 19; ++t)
-            if (engine::Handle<engine::SceneObject>* panel = manager().templatePanelOf(static_cast<ctrlType>(t)))
+            if (engine::Handle<engine::SceneObject>* panel
+                = manager().templatePanelOf(static_cast<ctrlType>(t)))
                 if (engine::SceneObject* o = panel->get())
                     o->setActive(shown && panel->get() == shown->get());
         s.step(2);
@@ -210,7 +222,8 @@ struct WholeApp {
         for (int i = 0; i < 400; ++i) {
             engine::SceneObject* window = s.scene().find(windowName);
             if (window && window->activeInHierarchy())
-                for (shell::ToggleSelectorScript* row : window->getComponentsInChildren<shell::ToggleSelectorScript>())
+                for (shell::ToggleSelectorScript* row :
+                    window->getComponentsInChildren<shell::ToggleSelectorScript>())
                     if (shell::textsOf({ row }) == std::vector<std::string> { name }) {
                         if (auto tapped = s.clickObject(*row->object()); !tapped)
                             return tapped;
@@ -338,9 +351,7 @@ TEST_F(WholeAppOnLoopback, EveryTypePlacedEditedAndSavedIsBackAfterAReload)
     app.s.step(2);
     ASSERT_TRUE(Edit::editMode);
 
-    // The switch first, on the lowest row: its positions' list grows upwards.
     const std::vector<Row> rows {
-        { ctrlType::MULTI_SWITCH_RENDERER, "switch section", {}, {} },
         { ctrlType::BUTTON, "label and rotation",
             [](WholeApp& a, engine::SceneObject& c) { labelAndRotation(a, c, "Fire"); },
             [](const templateCtrl& c) {
@@ -378,29 +389,33 @@ TEST_F(WholeAppOnLoopback, EveryTypePlacedEditedAndSavedIsBackAfterAReload)
         { ctrlType::ACCELERO, "tilt section", {}, {} },
         { ctrlType::SLIDER_2D, "2D slider section", {}, {} },
         { ctrlType::MULTI_AXIS_SLIDER, "3-axis slider section", {}, {} },
+        // Last and alone on its screen: its first position covers the screen.
+        { ctrlType::MULTI_SWITCH_RENDERER, "switch section", {}, {} },
     };
 
-    // One control of each type, on a grid over screen 1 so that none lands on another.
-    const auto corners = app.screen1().rectTransform()->worldCorners();
-    const glm::vec2 size = corners[2] - corners[0];
+    // One control of each type, three to a screen so that none lands on another, each
+    // screen chosen on the top bar as a user does.
     std::map<ctrlType, std::int32_t> placedIDs;
+    std::map<ctrlType, int> placedScreens;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
         SCOPED_TRACE(static_cast<int>(row.type));
+        placedScreens[row.type] = 1 + static_cast<int>(i / 3);
+        engine::SceneObject& screen = app.showScreen(placedScreens[row.type]);
+        const auto corners = screen.rectTransform()->worldCorners();
         const glm::vec2 at = glm::vec2(corners[0])
-            + size * glm::vec2((0.5f + float(i % 5)) / 5.0f, (0.5f + float(i / 5)) / 4.0f);
+            + (glm::vec2(corners[2]) - glm::vec2(corners[0]))
+                * glm::vec2((1.0f + 2.0f * float(i % 3)) / 6.0f, 0.4f);
         engine::SceneObject* control = app.place(row.type, at);
         ASSERT_NE(control, nullptr) << "placed from the palette";
-        EXPECT_EQ(control->parent(), &app.screen1()) << control->parent()->name();
-        { auto c = control->rectTransform()->worldCorners(); std::cerr << "T" << int(row.type) << " " << c[0].x << "," << c[0].y << " " << c[2].x << "," << c[2].y << "\n"; }
-        for (auto* pos : control->getComponentsInChildren<engine::RectTransform>(true)) if (pos->object()->name()=="MultiSwitchPositionPrefab" || pos->object()->name()=="SwitchPosList") { auto c = pos->object()->rectTransform()->worldCorners(); std::cerr << "  " << pos->object()->name() << " " << c[0].x << "," << c[0].y << " " << c[2].x << "," << c[2].y << "\n"; }
+        EXPECT_EQ(control->parent(), &screen) << control->parent()->name();
         placedIDs[row.type] = app.manager().getControlData(control)->ID;
     }
-
     // The 3D model's models come from its section's add button.
     {
         engine::SceneObject* GO = nullptr;
         std::shared_ptr<templateCtrl> record;
+        app.showScreen(placedScreens[ctrlType::MESH_RENDERER]);
         ASSERT_TRUE(app.manager().getControlData(placedIDs[ctrlType::MESH_RENDERER], GO, record));
         app.openWindowOn(*GO);
         auto* models = app.window().MeshRenderer3DParam->getComponent<Renderer3DEditPanel>();
@@ -417,9 +432,12 @@ TEST_F(WholeAppOnLoopback, EveryTypePlacedEditedAndSavedIsBackAfterAReload)
         SCOPED_TRACE(std::string(row.what) + " of type " + std::to_string(static_cast<int>(row.type)));
         engine::SceneObject* GO = nullptr;
         std::shared_ptr<templateCtrl> record;
+        app.showScreen(placedScreens[row.type]);
         ASSERT_TRUE(app.manager().getControlData(placedIDs[row.type], GO, record));
         row.edit(app, *GO);
     }
+    // Away from the switch's screen, whose first position covers the top bar.
+    app.showScreen(1);
     ASSERT_TRUE(app.s.clickObject(*app.s.scene().find("Canvas/TopBar/EditButton")));
     app.s.step(2);
 

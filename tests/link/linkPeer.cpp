@@ -53,10 +53,10 @@ int script(int argc, char** argv);
 int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
-    const int code = mode == "answer" ? answer(argc, argv)
-        : mode == "nonet"             ? noNetwork(argc, argv)
+    const int code = mode == "answer"         ? answer(argc, argv)
+        : mode == "nonet"                     ? noNetwork(argc, argv)
         : mode == "script" || mode == "serve" ? script(argc, argv)
-                                      : connectOut(argc, argv);
+                                              : connectOut(argc, argv);
     std::fflush(nullptr);
     _exit(code);
 }
