@@ -8,9 +8,18 @@
 #include "documents/templateCtrl.h"
 #include "documents/template_.h"
 #include "editmode/EditTextPanel.h"
+#include "editmode/InventoryBlocksEditData.h"
+#include "editmode/MeshHolderEditParam.h"
+#include "editmode/PanelEditData.h"
 #include "editmode/Renderer3DEditPanel.h"
+#include "editmode/RepeatTriggerPressedEditPanelScript.h"
+#include "editmode/SafetyButtonEditData.h"
+#include "editmode/ToggleEditData.h"
+#include "editmode/VideoClipEditData.h"
+#include "engine/ui/IColorPicker.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Toggle.h"
 #include "link/TCPLayer.h"
 #include "link/discovery.h"
 #include "project/templateGlobalManager.h"
@@ -112,7 +121,8 @@ std::string typeOf(const std::string& frame)
 struct Row {
     ctrlType type;
     const char* what;
-    std::function<void(struct WholeApp&, engine::SceneObject&)> edit;
+    // Runs with the property window open on the row's control.
+    std::function<void(struct WholeApp&)> edit;
     std::function<void(const templateCtrl&)> check;
 };
 
@@ -266,16 +276,47 @@ protected:
     fs::path folder;
 };
 
-// The label editor's text field, typed as a user does and ended with Enter.
-void typeLabel(WholeApp& app, const std::string& text)
+// Types `text` into `field` as a user does: scrolled into view, emptied, tapped, typed, Enter.
+void typeIn(WholeApp& app, engine::ui::InputField* field, const std::string& text)
 {
-    engine::ui::InputField* field = EditTextPanel::inputFieldText.get();
     ASSERT_NE(field, nullptr);
-    ASSERT_TRUE(field->object()->activeInHierarchy()) << "the label section is shown";
+    ASSERT_TRUE(field->object()->activeInHierarchy()) << field->object()->name() << " is shown";
     app.bringIntoView(*field->object());
     field->setTextWithoutNotify("");
-    ASSERT_TRUE(app.s.typeInto(*app.window().object(), field->object()->name(), text));
+    ASSERT_TRUE(app.s.clickObject(*field->object()));
+    app.s.input().text(text);
     app.s.step();
+    app.s.input().keyPress(engine::KeyCode::Enter);
+    app.s.step();
+}
+
+// Taps the toggle when it is not in the wanted state.
+void setToggle(WholeApp& app, engine::ui::Toggle* toggle, bool on)
+{
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_TRUE(toggle->object()->activeInHierarchy()) << toggle->object()->name() << " is shown";
+    if (toggle->isOn() == on)
+        return;
+    app.bringIntoView(*toggle->object());
+    ASSERT_TRUE(app.s.clickObject(*toggle->object()));
+    app.s.step();
+    EXPECT_EQ(toggle->isOn(), on) << toggle->object()->name();
+}
+
+// A colour picked in the window's picker, once a swatch has opened it.
+void pick(WholeApp& app, glm::vec4 colour)
+{
+    engine::ui::IColorPicker* picker
+        = app.window().pickerPanel->getComponentInChildren<engine::ui::IColorPicker>(true);
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(app.window().pickerPanel->activeInHierarchy()) << "the swatch opened the picker";
+    picker->onValueChanged().emit(colour);
+    app.s.step();
+}
+
+void typeLabel(WholeApp& app, const std::string& text)
+{
+    typeIn(app, EditTextPanel::inputFieldText.get(), text);
 }
 
 // The rotation section's Z angle.
@@ -285,25 +326,51 @@ void typeRotationZ(WholeApp& app, const std::string& degrees)
     ASSERT_NE(section, nullptr);
     engine::SceneObject* field = section->findPart("RotationZ");
     ASSERT_NE(field, nullptr);
-    field->getComponent<engine::ui::InputField>()->setTextWithoutNotify("");
-    app.bringIntoView(*field);
-    ASSERT_TRUE(app.s.typeInto(*section, "RotationZ", degrees));
+    typeIn(app, field->getComponent<engine::ui::InputField>(), degrees);
+}
+
+// The editor of a section; null, with a failure, when the section has none.
+template <class T> T* sectionOf(const EditTextPanel::Section& section)
+{
+    T* editor = section.get() ? section.get()->getComponentInChildren<T>(true) : nullptr;
+    EXPECT_NE(editor, nullptr);
+    return editor;
+}
+
+// Taps `part`, scrolled into view first.
+void tapObject(WholeApp& app, engine::SceneObject& part)
+{
+    app.bringIntoView(part);
+    ASSERT_TRUE(app.s.clickObject(part)) << part.name();
     app.s.step();
 }
 
-void labelAndRotation(WholeApp& app, engine::SceneObject& control, const std::string& text)
+// Taps the part `name` of a section, scrolled into view first.
+void tap(WholeApp& app, const EditTextPanel::Section& section, const char* name)
 {
-    app.openWindowOn(control);
-    typeLabel(app, text);
-    typeRotationZ(app, "90");
-    app.closeWindow();
+    ASSERT_NE(section.get(), nullptr);
+    engine::SceneObject* part = section.get()->findPart(name);
+    ASSERT_NE(part, nullptr) << name;
+    app.bringIntoView(*part);
+    ASSERT_TRUE(app.s.clickObject(*part)) << name;
+    app.s.step();
 }
 
-void rotationOnly(WholeApp& app, engine::SceneObject& control)
+const glm::vec4 red { 1, 0, 0, 1 };
+const glm::vec4 teal { 0, 0.5f, 0.5f, 1 };
+
+void expectColour(const documents::Color& c, glm::vec4 want, const char* what)
 {
-    app.openWindowOn(control);
+    EXPECT_NEAR(c.r, want.r, 1e-3f) << what;
+    EXPECT_NEAR(c.g, want.g, 1e-3f) << what;
+    EXPECT_NEAR(c.b, want.b, 1e-3f) << what;
+    EXPECT_NEAR(c.a, want.a, 1e-3f) << what;
+}
+
+void labelAndRotation(WholeApp& app, const std::string& text)
+{
+    typeLabel(app, text);
     typeRotationZ(app, "90");
-    app.closeWindow();
 }
 
 void expectLabel(const templateCtrl& c, const char* text)
@@ -352,34 +419,118 @@ TEST_F(WholeAppOnLoopback, EveryTypePlacedEditedAndSavedIsBackAfterAReload)
     ASSERT_TRUE(Edit::editMode);
 
     const std::vector<Row> rows {
-        { ctrlType::BUTTON, "label and rotation",
-            [](WholeApp& a, engine::SceneObject& c) { labelAndRotation(a, c, "Fire"); },
+        { ctrlType::BUTTON, "label, rotation, repeat, clip anchoring",
+            [](WholeApp& a) {
+                labelAndRotation(a, "Fire");
+                auto* repeat
+                    = sectionOf<RepeatTriggerPressedEditPanelScript>(a.window().RepeatTriggerPressedParam);
+                ASSERT_NE(repeat, nullptr);
+                setToggle(a, repeat->enableRepeatToggle.get(), true);
+                typeIn(a, repeat->repeatDelayIF.get(), "250");
+                auto* video = sectionOf<VideoClipEditData>(a.window().videoClipParam);
+                ASSERT_NE(video, nullptr);
+                setToggle(a, video->rightVideoPosToggle.get(), true);
+            },
             [](const templateCtrl& c) {
                 expectLabel(c, "Fire");
                 expectTurned(c);
+                EXPECT_TRUE(c.repeatPressedTrigger);
+                EXPECT_NEAR(c.repeatPressedTriggerDelay, 0.25f, 1e-4f);
+                EXPECT_TRUE(c.rightVideoPos);
+                EXPECT_FALSE(c.leftVideoPos || c.centreVideoPos || c.strechVideoPos);
             } },
-        { ctrlType::TOGGLE_BUTTON, "label and rotation",
-            [](WholeApp& a, engine::SceneObject& c) { labelAndRotation(a, c, "Lights"); },
+        { ctrlType::TOGGLE_BUTTON, "label, rotation, normally on, own on look and its colour",
+            [](WholeApp& a) {
+                labelAndRotation(a, "Lights");
+                auto* toggle = sectionOf<ToggleEditData>(a.window().toggleParam);
+                ASSERT_NE(toggle, nullptr);
+                setToggle(a, toggle->normallyOnToggle.get(), true);
+                setToggle(a, toggle->activeImageToggle.get(), true);
+                tap(a, a.window().toggleParam, "activeColorButton");
+                pick(a, red);
+            },
             [](const templateCtrl& c) {
                 expectLabel(c, "Lights");
                 expectTurned(c);
+                EXPECT_TRUE(c.toggleNormallyOn);
+                EXPECT_TRUE(c.toggleActiveColor);
+                expectColour(c.activeColor, red, "active colour");
             } },
-        { ctrlType::SAFETY_BUTTON, "label and rotation",
-            [](WholeApp& a, engine::SceneObject& c) { labelAndRotation(a, c, "Eject"); },
+        { ctrlType::SAFETY_BUTTON, "label, rotation, auto lock, locked colour",
+            [](WholeApp& a) {
+                labelAndRotation(a, "Eject");
+                auto* safety = sectionOf<SafetyButtonEditData>(a.window().safetybuttonED);
+                ASSERT_NE(safety, nullptr);
+                setToggle(a, safety->autoLock.get(), true);
+                typeIn(a, safety->autoLockDelayInputField.get(), "3");
+                tap(a, a.window().safetybuttonED, "lockedColor");
+                pick(a, teal);
+            },
             [](const templateCtrl& c) {
                 expectLabel(c, "Eject");
                 expectTurned(c);
+                EXPECT_TRUE(c.safetyButtonAutoLock);
+                EXPECT_NEAR(c.safetyButtonLockDelay, 3.0f, 1e-4f);
+                expectColour(c.safetyButtonLockedColor, teal, "locked colour");
             } },
-        { ctrlType::TEXT, "label and rotation",
-            [](WholeApp& a, engine::SceneObject& c) { labelAndRotation(a, c, "Fuel"); },
+        { ctrlType::TEXT, "label and rotation", [](WholeApp& a) { labelAndRotation(a, "Fuel"); },
             [](const templateCtrl& c) {
                 expectLabel(c, "Fuel");
                 expectTurned(c);
             } },
-        { ctrlType::PANEL, "rotation", rotationOnly, expectTurned },
-        { ctrlType::IMAGE, "rotation", rotationOnly, expectTurned },
-        { ctrlType::MESH_RENDERER, "rotation", rotationOnly, expectTurned },
-        { ctrlType::INVENTORY_BLOCKS, "rotation", rotationOnly, expectTurned },
+        { ctrlType::PANEL, "rotation, vertical stack",
+            [](WholeApp& a) {
+                typeRotationZ(a, "90");
+                auto* panel = sectionOf<PanelEditData>(a.window().panelParam);
+                ASSERT_NE(panel, nullptr);
+                setToggle(a, panel->verticalStackToggle.get(), true);
+            },
+            [](const templateCtrl& c) {
+                expectTurned(c);
+                EXPECT_TRUE(c.panelVerticalStack);
+            } },
+        { ctrlType::IMAGE, "rotation", [](WholeApp& a) { typeRotationZ(a, "90"); }, expectTurned },
+        { ctrlType::MESH_RENDERER, "rotation, two models, animation, light colour",
+            [](WholeApp& a) {
+                typeRotationZ(a, "90");
+                tap(a, a.window().MeshRenderer3DParam, "AddModel");
+                tap(a, a.window().MeshRenderer3DParam, "AddModel");
+                auto* models = sectionOf<Renderer3DEditPanel>(a.window().MeshRenderer3DParam);
+                ASSERT_NE(models, nullptr);
+                setToggle(a, models->animationTB.get(), true);
+                typeIn(a, models->animationDelay.get(), "2");
+                typeIn(a, models->rotationX.get(), "15");
+                tap(a, a.window().MeshRenderer3DParam, "LightColor");
+                pick(a, teal);
+                ASSERT_EQ(models->MHEPTBD.size(), 2u) << "a row per model";
+                auto* first = models->MHEPTBD.front()->getComponent<MeshHolderEditParam>();
+                ASSERT_NE(first, nullptr);
+                typeIn(a, first->scaleMeshIF.get(), "2");
+            },
+            [](const templateCtrl& c) {
+                expectTurned(c);
+                EXPECT_TRUE(c.animationOn);
+                EXPECT_NEAR(c.animationDelay, 2.0f, 1e-4f);
+                EXPECT_NEAR(c.rotationSpeedX, 15.0f, 1e-4f);
+                expectColour(c.lightColor, teal, "light colour");
+            } },
+        { ctrlType::INVENTORY_BLOCKS, "rotation, name, layout, background colour",
+            [](WholeApp& a) {
+                typeRotationZ(a, "90");
+                auto* inventory = sectionOf<InventoryBlocksEditData>(a.window().InventoryBlockParam);
+                ASSERT_NE(inventory, nullptr);
+                typeIn(a, inventory->inventoryNameInputField.get(), "Bag");
+                tap(a, a.window().InventoryBlockParam, "Lines");
+                ASSERT_TRUE(inventory->backgroundButton);
+                tapObject(a, *inventory->backgroundButton->object());
+                pick(a, red);
+            },
+            [](const templateCtrl& c) {
+                expectTurned(c);
+                EXPECT_EQ(c.inventoryName.value_or(""), "Bag");
+                EXPECT_EQ(c.inventoryType, networkLayer::InventoryType::LINES);
+                expectColour(c.inventoryBlockBackgroundColor, red, "background colour");
+            } },
         // Sections the coordinator enables at merge: placing and saving these already runs.
         { ctrlType::POV, "hat section", {}, {} },
         { ctrlType::PAD8, "8-way pad section", {}, {} },
@@ -411,21 +562,6 @@ TEST_F(WholeAppOnLoopback, EveryTypePlacedEditedAndSavedIsBackAfterAReload)
         EXPECT_EQ(control->parent(), &screen) << control->parent()->name();
         placedIDs[row.type] = app.manager().getControlData(control)->ID;
     }
-    // The 3D model's models come from its section's add button.
-    {
-        engine::SceneObject* GO = nullptr;
-        std::shared_ptr<templateCtrl> record;
-        app.showScreen(placedScreens[ctrlType::MESH_RENDERER]);
-        ASSERT_TRUE(app.manager().getControlData(placedIDs[ctrlType::MESH_RENDERER], GO, record));
-        app.openWindowOn(*GO);
-        auto* models = app.window().MeshRenderer3DParam->getComponent<Renderer3DEditPanel>();
-        ASSERT_NE(models, nullptr);
-        models->Add3DModel();
-        models->Add3DModel();
-        app.s.step();
-        app.closeWindow();
-    }
-
     for (const Row& row : rows) {
         if (!row.edit)
             continue;
@@ -434,7 +570,9 @@ TEST_F(WholeAppOnLoopback, EveryTypePlacedEditedAndSavedIsBackAfterAReload)
         std::shared_ptr<templateCtrl> record;
         app.showScreen(placedScreens[row.type]);
         ASSERT_TRUE(app.manager().getControlData(placedIDs[row.type], GO, record));
-        row.edit(app, *GO);
+        app.openWindowOn(*GO);
+        row.edit(app);
+        app.closeWindow();
     }
     // Away from the switch's screen, whose first position covers the top bar.
     app.showScreen(1);
@@ -465,7 +603,14 @@ TEST_F(WholeAppOnLoopback, EveryTypePlacedEditedAndSavedIsBackAfterAReload)
     std::map<ctrlType, int> counts;
     for (const auto& c : reloaded->controlList)
         ++counts[c->type];
+    int scaled = 0;
+    for (const auto& c : reloaded->controlList)
+        if (c->type == ctrlType::MESH_HOLDER) {
+            EXPECT_EQ(c->onMeshRenderer3DID, placedIDs[ctrlType::MESH_RENDERER]);
+            scaled += c->meshScale == 2.0f;
+        }
     EXPECT_EQ(counts[ctrlType::MESH_HOLDER], 2) << "both models added";
+    EXPECT_EQ(scaled, 1) << "the first model's scale";
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.what) + " of type " + std::to_string(static_cast<int>(row.type)));
         EXPECT_EQ(counts[row.type], 1);
