@@ -1,5 +1,7 @@
 // The whole app against a server-role peer on loopback: one control of each type placed from the palette,
 // edited in the property window, saved to the peer, and every kept change back after a reload.
+#include "actions/model/action.h"
+#include "actions/model/actionBlock.h"
 #include "app/AppScene.h"
 #include "connection/networkLayer.h"
 #include "connection/windows/passwordManager.h"
@@ -16,6 +18,7 @@
 #include "editmode/SafetyButtonEditData.h"
 #include "editmode/ToggleEditData.h"
 #include "editmode/VideoClipEditData.h"
+#include "editmode/WebpEditData.h"
 #include "engine/ui/IColorPicker.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
@@ -29,6 +32,7 @@
 #include "shell/PrefabManager.h"
 #include "shell/ProjectAssets.h"
 #include "shell/SelectionWindowLayout.h"
+#include "shell/SelectorScript.h"
 #include "shell/ToggleSelectorScript.h"
 #include "shell/menuButtonScript.h"
 #include "tests/connection/ScriptedServer.h"
@@ -124,6 +128,8 @@ struct Row {
     // Runs with the property window open on the row's control.
     std::function<void(struct WholeApp&)> edit;
     std::function<void(const templateCtrl&)> check;
+    // The key the control's action block sends after the edit; None when the row sets none.
+    networkLayer::Keys key { networkLayer::Keys::None };
 };
 
 struct WholeApp {
@@ -229,7 +235,9 @@ struct WholeApp {
     // Waits for the selection window's row `name`, taps it, then the window's `button`.
     testing::AssertionResult choose(const char* windowName, const std::string& name, const char* button)
     {
-        for (int i = 0; i < 400; ++i) {
+        // The peer's answers come from the link's threads: wait by the clock, not by frames.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (std::chrono::steady_clock::now() < end) {
             engine::SceneObject* window = s.scene().find(windowName);
             if (window && window->activeInHierarchy())
                 for (shell::ToggleSelectorScript* row :
@@ -241,6 +249,7 @@ struct WholeApp {
                         return s.click(*window, button);
                     }
             s.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return testing::AssertionFailure() << "no row " << name << " in " << windowName;
     }
@@ -409,8 +418,11 @@ TEST_F(WholeAppOnLoopback, EveryTypePlacedEditedAndSavedIsBackAfterAReload)
     // The game, then the project, chosen in their windows.
     ASSERT_TRUE(app.choose("GameSelectWindow", "G", "SelectButton"));
     ASSERT_TRUE(app.choose("TemplateSelectWindow", "P", "LoadButton"));
-    for (int i = 0; i < 400 && app.manager().getCurrentTemplateName() != "P"; ++i)
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+         app.manager().getCurrentTemplateName() != "P" && std::chrono::steady_clock::now() < end;) {
         app.s.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     ASSERT_EQ(app.manager().getCurrentTemplateName(), "P") << "the peer's project is loaded";
     ASSERT_NE(app.paletteEntry(ctrlType::MULTI_SWITCH_RENDERER), nullptr) << "the peer's palette is shown";
 
@@ -419,7 +431,7 @@ TEST_F(WholeAppOnLoopback, EveryTypePlacedEditedAndSavedIsBackAfterAReload)
     ASSERT_TRUE(Edit::editMode);
 
     const std::vector<Row> rows {
-        { ctrlType::BUTTON, "label, rotation, repeat, clip anchoring",
+        { ctrlType::BUTTON, "label, rotation, repeat, clip anchoring, key",
             [](WholeApp& a) {
                 labelAndRotation(a, "Fire");
                 auto* repeat
@@ -430,6 +442,25 @@ TEST_F(WholeAppOnLoopback, EveryTypePlacedEditedAndSavedIsBackAfterAReload)
                 auto* video = sectionOf<VideoClipEditData>(a.window().videoClipParam);
                 ASSERT_NE(video, nullptr);
                 setToggle(a, video->rightVideoPosToggle.get(), true);
+                auto* webp = sectionOf<WebpEditData>(a.window().webpClipParam);
+                ASSERT_NE(webp, nullptr);
+                setToggle(a, webp->centerVideoPosToggle.get(), true);
+                // The action: the key its block sends, chosen in the key picker.
+                tap(a, a.window().commandParam, "ButtonChangeKey1");
+                shell::SelectorScript* picker
+                    = shell::SelectorScript::getSelectorInCache(shell::keySelectorName);
+                ASSERT_TRUE(picker && picker->object()->activeInHierarchy()) << "the key picker is shown";
+                // Its rows are laid out over its first frames.
+                a.s.step(3);
+                shell::ToggleSelectorScript* keyA = nullptr;
+                for (shell::ToggleSelectorScript* row : picker->rows())
+                    if (row->text == "A key")
+                        keyA = row;
+                ASSERT_NE(keyA, nullptr);
+                tapObject(a, *keyA->object());
+                EXPECT_TRUE(keyA->isOn());
+                ASSERT_TRUE(a.s.click(*picker->object(), "SelectButton"));
+                a.s.step();
             },
             [](const templateCtrl& c) {
                 expectLabel(c, "Fire");
@@ -438,7 +469,10 @@ TEST_F(WholeAppOnLoopback, EveryTypePlacedEditedAndSavedIsBackAfterAReload)
                 EXPECT_NEAR(c.repeatPressedTriggerDelay, 0.25f, 1e-4f);
                 EXPECT_TRUE(c.rightVideoPos);
                 EXPECT_FALSE(c.leftVideoPos || c.centreVideoPos || c.strechVideoPos);
-            } },
+                EXPECT_TRUE(c.centreWebpPos);
+                EXPECT_FALSE(c.leftWebpPos || c.rightWebpPos || c.strechWebpPos);
+            },
+            networkLayer::Keys::A },
         { ctrlType::TOGGLE_BUTTON, "label, rotation, normally on, own on look and its colour",
             [](WholeApp& a) {
                 labelAndRotation(a, "Lights");
@@ -620,6 +654,17 @@ TEST_F(WholeAppOnLoopback, EveryTypePlacedEditedAndSavedIsBackAfterAReload)
         ASSERT_NE(GO, nullptr);
         if (row.check)
             row.check(*record);
+        if (row.key != networkLayer::Keys::None) {
+            bool sent = false;
+            for (const auto& block : reloaded->actionBlockList)
+                if (block && block->ID == record->actionBlockID) {
+                    std::vector<const networkLayer::action*> actions;
+                    block->getAllActions(actions);
+                    for (const networkLayer::action* action : actions)
+                        sent = sent || action->key == row.key;
+                }
+            EXPECT_TRUE(sent) << "the control's block sends the key chosen";
+        }
     }
     server.stop();
 }
