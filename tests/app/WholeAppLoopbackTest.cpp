@@ -29,19 +29,16 @@
 #include "shell/IEditModeServices.h"
 #include "shell/IHardwareManager.h"
 #include "shell/IServerCommands.h"
-#include "shell/PrefabManager.h"
 #include "shell/ProjectAssets.h"
 #include "shell/SelectionWindowLayout.h"
 #include "shell/SelectorScript.h"
 #include "shell/ToggleSelectorScript.h"
-#include "shell/menuButtonScript.h"
 #include "tests/connection/ScriptedServer.h"
 #include "tests/support/ProjectScene.h"
 #include "tests/support/ShellScene.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -160,9 +157,11 @@ struct WholeApp {
     {
         return *s.scene().find("Canvas/allView")->findChild("Screen" + std::to_string(n) + "Panel");
     }
-    // Taps the top bar's button of screen `n`; that screen.
+    // Taps the top bar's button of screen `n` unless it is shown already; that screen.
     engine::SceneObject& showScreen(int n)
     {
+        if (screen(n).activeSelf())
+            return screen(n);
         EXPECT_TRUE(
             s.clickObject(*s.scene().find(("Canvas/TopBar/ScreenButton" + std::to_string(n)).c_str())));
         s.step(2);
@@ -261,10 +260,12 @@ struct WholeApp {
         window().ImportOldText();
         s.step(2);
     }
+    // Its close button, as a user closes it.
     void closeWindow()
     {
-        window().ForceClose();
+        EXPECT_TRUE(s.click(*window().object(), "CloseButton"));
         s.step();
+        EXPECT_FALSE(window().object()->activeInHierarchy());
     }
 };
 
@@ -565,17 +566,27 @@ TEST_F(WholeAppOnLoopback, EveryTypePlacedEditedAndSavedIsBackAfterAReload)
                 EXPECT_EQ(c.inventoryType, networkLayer::InventoryType::LINES);
                 expectColour(c.inventoryBlockBackgroundColor, red, "background colour");
             } },
-        // Sections the coordinator enables at merge: placing and saving these already runs.
-        { ctrlType::POV, "hat section", {}, {} },
-        { ctrlType::PAD8, "8-way pad section", {}, {} },
-        { ctrlType::MOUSE_PAD, "mouse pad section", {}, {} },
-        { ctrlType::SLIDER_1D, "1D slider section", {}, {} },
-        { ctrlType::GAUGE, "gauge section", {}, {} },
-        { ctrlType::ACCELERO, "tilt section", {}, {} },
-        { ctrlType::SLIDER_2D, "2D slider section", {}, {} },
-        { ctrlType::MULTI_AXIS_SLIDER, "3-axis slider section", {}, {} },
-        // Last and alone on its screen: its first position covers the screen.
-        { ctrlType::MULTI_SWITCH_RENDERER, "switch section", {}, {} },
+        // The editors of these types' own sections are not in the app yet: each row turns its
+        // control now, and its type's own edits and checks join the row with that editor.
+        { ctrlType::POV, "rotation (hat section: to come)", [](WholeApp& a) { typeRotationZ(a, "90"); },
+            expectTurned },
+        { ctrlType::PAD8, "rotation (8-way pad section: to come)",
+            [](WholeApp& a) { typeRotationZ(a, "90"); }, expectTurned },
+        { ctrlType::MOUSE_PAD, "rotation (mouse pad section: to come)",
+            [](WholeApp& a) { typeRotationZ(a, "90"); }, expectTurned },
+        { ctrlType::SLIDER_1D, "rotation (1D slider section: to come)",
+            [](WholeApp& a) { typeRotationZ(a, "90"); }, expectTurned },
+        { ctrlType::GAUGE, "rotation (gauge section: to come)", [](WholeApp& a) { typeRotationZ(a, "90"); },
+            expectTurned },
+        { ctrlType::ACCELERO, "rotation (tilt section: to come)", [](WholeApp& a) { typeRotationZ(a, "90"); },
+            expectTurned },
+        { ctrlType::SLIDER_2D, "rotation (2D slider section: to come)",
+            [](WholeApp& a) { typeRotationZ(a, "90"); }, expectTurned },
+        { ctrlType::MULTI_AXIS_SLIDER, "rotation (3-axis slider section: to come)",
+            [](WholeApp& a) { typeRotationZ(a, "90"); }, expectTurned },
+        // Last and alone on its screen: its first position covers the screen and the top bar,
+        // so it is not turned either. Its section adds a position by its add button.
+        { ctrlType::MULTI_SWITCH_RENDERER, "switch section: to come", {}, {} },
     };
 
     // One control of each type, three to a screen so that none lands on another, each
@@ -637,6 +648,12 @@ TEST_F(WholeAppOnLoopback, EveryTypePlacedEditedAndSavedIsBackAfterAReload)
     std::map<ctrlType, int> counts;
     for (const auto& c : reloaded->controlList)
         ++counts[c->type];
+    // The switch's positions come with it and stay on it.
+    EXPECT_GE(counts[ctrlType::MULTI_SWITCH_POSITION], 1);
+    for (const auto& c : reloaded->controlList)
+        if (c->type == ctrlType::MULTI_SWITCH_POSITION) {
+            EXPECT_EQ(c->onMultiSwitchRendererID, placedIDs[ctrlType::MULTI_SWITCH_RENDERER]);
+        }
     int scaled = 0;
     for (const auto& c : reloaded->controlList)
         if (c->type == ctrlType::MESH_HOLDER) {
