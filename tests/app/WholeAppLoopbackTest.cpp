@@ -7,6 +7,7 @@
 #include "connection/windows/passwordManager.h"
 #include "controls/DragPanel.h"
 #include "controls/Edit.h"
+#include "documents/resources/resource.h"
 #include "documents/templateCtrl.h"
 #include "documents/template_.h"
 #include "editmode/EditTextPanel.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/Toggle.h"
 #include "link/TCPLayer.h"
 #include "link/discovery.h"
+#include "project/ResourcesManager.h"
 #include "project/templateGlobalManager.h"
 #include "shell/IEditModeServices.h"
 #include "shell/IHardwareManager.h"
@@ -36,6 +38,7 @@
 #include "tests/connection/ScriptedServer.h"
 #include "tests/support/ProjectScene.h"
 #include "tests/support/ShellScene.h"
+#include "tests/support/media/BlankPng.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -99,6 +102,19 @@ std::string projectFrame()
         auto project = uitest::projectOf({}, "P", "G");
         project->type = networkLayer::templateType::KEYBOARD;
         project->AppendToXmlNode(command);
+    });
+}
+
+// The game's one image, "Face".
+std::string resourcesFrame()
+{
+    return commandFrame(44, [](pugi::xml_node& command) {
+        networkLayer::resource face;
+        face.name = "Face";
+        face.gameName = "G";
+        face.type = networkLayer::resourceType::IMAGE_PNG;
+        face.data = mediatest::blankPng(8, 8);
+        face.AppendToXmlNode(command);
     });
 }
 
@@ -324,6 +340,40 @@ void pick(WholeApp& app, glm::vec4 colour)
     app.s.step();
 }
 
+// Taps `part`, scrolled into view first.
+void tapObject(WholeApp& app, engine::SceneObject& part)
+{
+    app.bringIntoView(part);
+    ASSERT_TRUE(app.s.clickObject(part)) << part.name();
+    app.s.step();
+}
+
+// Chooses the game's image `name` in the image picker a section's button has opened.
+void chooseImage(WholeApp& app, const std::string& name)
+{
+    ResourcesManager* resources = ResourcesManager::RMStatic.load();
+    ASSERT_NE(resources, nullptr);
+    engine::SceneObject* window = resources->imageSelectWindow.get();
+    ASSERT_TRUE(window && window->activeInHierarchy()) << "the image picker is shown";
+    app.s.step(2);
+    shell::ToggleSelectorScript* row = nullptr;
+    for (shell::ToggleSelectorScript* r : window->getComponentsInChildren<shell::ToggleSelectorScript>())
+        if (r->text == name)
+            row = r;
+    ASSERT_NE(row, nullptr) << name << " is offered";
+    tapObject(app, *row->object());
+    ASSERT_TRUE(app.s.click(*window, "SelectButton"));
+    app.s.step();
+}
+
+bool hasTexture(const templateCtrl& c, const std::string& name)
+{
+    for (const auto& [type, slot] : c.textures)
+        if (slot.name == name)
+            return true;
+    return false;
+}
+
 void typeLabel(WholeApp& app, const std::string& text)
 {
     typeIn(app, EditTextPanel::inputFieldText.get(), text);
@@ -345,14 +395,6 @@ template <class T> T* sectionOf(const EditTextPanel::Section& section)
     T* editor = section.get() ? section.get()->getComponentInChildren<T>(true) : nullptr;
     EXPECT_NE(editor, nullptr);
     return editor;
-}
-
-// Taps `part`, scrolled into view first.
-void tapObject(WholeApp& app, engine::SceneObject& part)
-{
-    app.bringIntoView(part);
-    ASSERT_TRUE(app.s.clickObject(part)) << part.name();
-    app.s.step();
 }
 
 // Taps the part `name` of a section, scrolled into view first.
@@ -408,8 +450,8 @@ TEST_F(WholeAppOnLoopback, EveryTypePlacedEditedAndSavedIsBackAfterAReload)
     // The peer answers each request of the connection's course as the server does.
     connectiontest::scriptedServer server;
     server.mode = "serve";
-    server.start({ "4 " + namesFrame(4, "G"), "43 " + commandFrame(44, [](pugi::xml_node&) {}),
-                     "30 " + paletteFrame(), "15 " + namesFrame(15, "P"), "16 " + projectFrame() },
+    server.start({ "4 " + namesFrame(4, "G"), "43 " + resourcesFrame(), "30 " + paletteFrame(),
+                     "15 " + namesFrame(15, "P"), "16 " + projectFrame() },
         1, "", false);
     std::thread([] {
         TCP::ConnectionEstablished.raise(
@@ -432,7 +474,7 @@ TEST_F(WholeAppOnLoopback, EveryTypePlacedEditedAndSavedIsBackAfterAReload)
     ASSERT_TRUE(Edit::editMode);
 
     const std::vector<Row> rows {
-        { ctrlType::BUTTON, "label, rotation, repeat, clip anchoring, key",
+        { ctrlType::BUTTON, "label, rotation, repeat, clip anchoring, image, key",
             [](WholeApp& a) {
                 labelAndRotation(a, "Fire");
                 auto* repeat
@@ -446,6 +488,8 @@ TEST_F(WholeAppOnLoopback, EveryTypePlacedEditedAndSavedIsBackAfterAReload)
                 auto* webp = sectionOf<WebpEditData>(a.window().webpClipParam);
                 ASSERT_NE(webp, nullptr);
                 setToggle(a, webp->centerVideoPosToggle.get(), true);
+                tap(a, a.window().buttonImageParam, "InactiveImage");
+                chooseImage(a, "Face");
                 // The action: the key its block sends, chosen in the key picker.
                 tap(a, a.window().commandParam, "ButtonChangeKey1");
                 shell::SelectorScript* picker
@@ -470,6 +514,7 @@ TEST_F(WholeAppOnLoopback, EveryTypePlacedEditedAndSavedIsBackAfterAReload)
                 EXPECT_NEAR(c.repeatPressedTriggerDelay, 0.25f, 1e-4f);
                 EXPECT_TRUE(c.rightVideoPos);
                 EXPECT_FALSE(c.leftVideoPos || c.centreVideoPos || c.strechVideoPos);
+                EXPECT_TRUE(hasTexture(c, "Face")) << "the image chosen";
                 EXPECT_TRUE(c.centreWebpPos);
                 EXPECT_FALSE(c.leftWebpPos || c.rightWebpPos || c.strechWebpPos);
             },
