@@ -105,7 +105,7 @@ std::string projectFrame()
     });
 }
 
-// The game's one image, "Face".
+// The game's image "Face" and its mesh "Tri".
 std::string resourcesFrame()
 {
     return commandFrame(44, [](pugi::xml_node& command) {
@@ -115,6 +115,13 @@ std::string resourcesFrame()
         face.type = networkLayer::resourceType::IMAGE_PNG;
         face.data = mediatest::blankPng(8, 8);
         face.AppendToXmlNode(command);
+        networkLayer::resource mesh;
+        mesh.name = "Tri";
+        mesh.gameName = "G";
+        mesh.type = networkLayer::resourceType::MESH;
+        const std::string obj = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+        mesh.data = std::vector<std::uint8_t>(obj.begin(), obj.end());
+        mesh.AppendToXmlNode(command);
     });
 }
 
@@ -348,13 +355,15 @@ void tapObject(WholeApp& app, engine::SceneObject& part)
     app.s.step();
 }
 
-// Chooses the game's image `name` in the image picker a section's button has opened.
-void chooseImage(WholeApp& app, const std::string& name)
+// Chooses the game's resource `name` in the picker (image or mesh) a section's button has
+// opened.
+void chooseResource(
+    WholeApp& app, engine::Handle<engine::SceneObject> ResourcesManager::*picker, const std::string& name)
 {
     ResourcesManager* resources = ResourcesManager::RMStatic.load();
     ASSERT_NE(resources, nullptr);
-    engine::SceneObject* window = resources->imageSelectWindow.get();
-    ASSERT_TRUE(window && window->activeInHierarchy()) << "the image picker is shown";
+    engine::SceneObject* window = (resources->*picker).get();
+    ASSERT_TRUE(window && window->activeInHierarchy()) << "the picker is shown";
     app.s.step(2);
     shell::ToggleSelectorScript* row = nullptr;
     for (shell::ToggleSelectorScript* r : window->getComponentsInChildren<shell::ToggleSelectorScript>())
@@ -489,7 +498,7 @@ TEST_F(WholeAppOnLoopback, EveryTypePlacedEditedAndSavedIsBackAfterAReload)
                 ASSERT_NE(webp, nullptr);
                 setToggle(a, webp->centerVideoPosToggle.get(), true);
                 tap(a, a.window().buttonImageParam, "InactiveImage");
-                chooseImage(a, "Face");
+                chooseResource(a, &ResourcesManager::imageSelectWindow, "Face");
                 // The action: the key its block sends, chosen in the key picker.
                 tap(a, a.window().commandParam, "ButtonChangeKey1");
                 shell::SelectorScript* picker
@@ -569,8 +578,17 @@ TEST_F(WholeAppOnLoopback, EveryTypePlacedEditedAndSavedIsBackAfterAReload)
                 expectTurned(c);
                 EXPECT_TRUE(c.panelVerticalStack);
             } },
-        { ctrlType::IMAGE, "rotation", [](WholeApp& a) { typeRotationZ(a, "90"); }, expectTurned },
-        { ctrlType::MESH_RENDERER, "rotation, two models, animation, light colour",
+        { ctrlType::IMAGE, "rotation, image",
+            [](WholeApp& a) {
+                typeRotationZ(a, "90");
+                tap(a, a.window().imageParam, "ImageSwap");
+                chooseResource(a, &ResourcesManager::imageSelectWindow, "Face");
+            },
+            [](const templateCtrl& c) {
+                expectTurned(c);
+                EXPECT_TRUE(hasTexture(c, "Face")) << "the image chosen";
+            } },
+        { ctrlType::MESH_RENDERER, "rotation, two models, animation, light colour, scale and mesh",
             [](WholeApp& a) {
                 typeRotationZ(a, "90");
                 tap(a, a.window().MeshRenderer3DParam, "AddModel");
@@ -586,6 +604,8 @@ TEST_F(WholeAppOnLoopback, EveryTypePlacedEditedAndSavedIsBackAfterAReload)
                 auto* first = models->MHEPTBD.front()->getComponent<MeshHolderEditParam>();
                 ASSERT_NE(first, nullptr);
                 typeIn(a, first->scaleMeshIF.get(), "2");
+                tapObject(a, *first->object()->findPart("Mesh"));
+                chooseResource(a, &ResourcesManager::meshSelectWindow, "Tri");
             },
             [](const templateCtrl& c) {
                 expectTurned(c);
@@ -703,7 +723,10 @@ TEST_F(WholeAppOnLoopback, EveryTypePlacedEditedAndSavedIsBackAfterAReload)
     for (const auto& c : reloaded->controlList)
         if (c->type == ctrlType::MESH_HOLDER) {
             EXPECT_EQ(c->onMeshRenderer3DID, placedIDs[ctrlType::MESH_RENDERER]);
-            scaled += c->meshScale == 2.0f;
+            if (c->meshScale == 2.0f) {
+                ++scaled;
+                EXPECT_EQ(c->meshHolder.value_or(""), "Tri") << "the first model's mesh";
+            }
         }
     EXPECT_EQ(counts[ctrlType::MESH_HOLDER], 2) << "both models added";
     EXPECT_EQ(scaled, 1) << "the first model's scale";
