@@ -39,6 +39,7 @@
 #include "tests/support/ProjectScene.h"
 #include "tests/support/ShellScene.h"
 #include "tests/support/media/BlankPng.h"
+#include "tests/support/media/MediaFixtures.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -105,7 +106,7 @@ std::string projectFrame()
     });
 }
 
-// The game's image "Face" and its mesh "Tri".
+// The game's image "Face", mesh "Tri" and animated image "Spin".
 std::string resourcesFrame()
 {
     return commandFrame(44, [](pugi::xml_node& command) {
@@ -122,6 +123,13 @@ std::string resourcesFrame()
         const std::string obj = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
         mesh.data = std::vector<std::uint8_t>(obj.begin(), obj.end());
         mesh.AppendToXmlNode(command);
+        networkLayer::resource clip;
+        clip.name = "Spin";
+        clip.gameName = "G";
+        clip.type = networkLayer::resourceType::WEBP;
+        clip.data
+            = mediatest::encodeSolidWebP(8, 8, { { { 255, 0, 0, 255 }, 100 }, { { 0, 0, 255, 255 }, 100 } });
+        clip.AppendToXmlNode(command);
     });
 }
 
@@ -483,7 +491,7 @@ TEST_F(WholeAppOnLoopback, EveryTypePlacedEditedAndSavedIsBackAfterAReload)
     ASSERT_TRUE(Edit::editMode);
 
     const std::vector<Row> rows {
-        { ctrlType::BUTTON, "label, rotation, repeat, clip anchoring, image, key",
+        { ctrlType::BUTTON, "label, rotation, repeat, clip anchoring, image, animated image, key",
             [](WholeApp& a) {
                 labelAndRotation(a, "Fire");
                 auto* repeat
@@ -497,6 +505,8 @@ TEST_F(WholeAppOnLoopback, EveryTypePlacedEditedAndSavedIsBackAfterAReload)
                 auto* webp = sectionOf<WebpEditData>(a.window().webpClipParam);
                 ASSERT_NE(webp, nullptr);
                 setToggle(a, webp->centerVideoPosToggle.get(), true);
+                tap(a, a.window().webpClipParam, "Clip2");
+                chooseResource(a, &ResourcesManager::webpClipSelectWindow, "Spin");
                 tap(a, a.window().buttonImageParam, "InactiveImage");
                 chooseResource(a, &ResourcesManager::imageSelectWindow, "Face");
                 // The action: the key its block sends, chosen in the key picker.
@@ -524,6 +534,7 @@ TEST_F(WholeAppOnLoopback, EveryTypePlacedEditedAndSavedIsBackAfterAReload)
                 EXPECT_TRUE(c.rightVideoPos);
                 EXPECT_FALSE(c.leftVideoPos || c.centreVideoPos || c.strechVideoPos);
                 EXPECT_TRUE(hasTexture(c, "Face")) << "the image chosen";
+                EXPECT_EQ(c.activeLoopWebpClip.value_or(""), "Spin") << "the active loop's animated image";
                 EXPECT_TRUE(c.centreWebpPos);
                 EXPECT_FALSE(c.leftWebpPos || c.rightWebpPos || c.strechWebpPos);
             },
