@@ -491,7 +491,7 @@ TEST_F(WholeAppOnLoopback, EveryTypePlacedEditedAndSavedIsBackAfterAReload)
     ASSERT_TRUE(Edit::editMode);
 
     const std::vector<Row> rows {
-        { ctrlType::BUTTON, "label, rotation, repeat, clip anchoring, image, animated image, key",
+        { ctrlType::BUTTON, "label, rotation, repeat, clip, anchoring, image, animated image, key",
             [](WholeApp& a) {
                 labelAndRotation(a, "Fire");
                 auto* repeat
@@ -502,6 +502,9 @@ TEST_F(WholeAppOnLoopback, EveryTypePlacedEditedAndSavedIsBackAfterAReload)
                 auto* video = sectionOf<VideoClipEditData>(a.window().videoClipParam);
                 ASSERT_NE(video, nullptr);
                 setToggle(a, video->rightVideoPosToggle.get(), true);
+                // One of the app's own clips for the active loop.
+                tap(a, a.window().videoClipParam, "Clip2");
+                chooseResource(a, &ResourcesManager::videoClipSelectWindow, "pulse");
                 auto* webp = sectionOf<WebpEditData>(a.window().webpClipParam);
                 ASSERT_NE(webp, nullptr);
                 setToggle(a, webp->centerVideoPosToggle.get(), true);
@@ -531,6 +534,7 @@ TEST_F(WholeAppOnLoopback, EveryTypePlacedEditedAndSavedIsBackAfterAReload)
                 expectTurned(c);
                 EXPECT_TRUE(c.repeatPressedTrigger);
                 EXPECT_NEAR(c.repeatPressedTriggerDelay, 0.25f, 1e-4f);
+                EXPECT_EQ(c.activatedLoopVideoClip.value_or(""), "pulse") << "the active loop's clip";
                 EXPECT_TRUE(c.rightVideoPos);
                 EXPECT_FALSE(c.leftVideoPos || c.centreVideoPos || c.strechVideoPos);
                 EXPECT_TRUE(hasTexture(c, "Face")) << "the image chosen";
