@@ -312,9 +312,16 @@ protected:
         fs::create_directories(folder);
         fs::permissions(folder, fs::perms::owner_all);
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override
+    {
+        fs::remove_all(folder);
+        // Left behind when the test stopped before the peer's end.
+        if (!server.script.empty())
+            fs::remove(server.script);
+    }
 
     fs::path folder;
+    connectiontest::scriptedServer server;
 };
 
 // Types `text` into `field` as a user does: scrolled into view, emptied, tapped, typed, Enter.
@@ -436,6 +443,11 @@ void expectColour(const documents::Color& c, glm::vec4 want, const char* what)
     EXPECT_NEAR(c.a, want.a, 1e-3f) << what;
 }
 
+void turn(WholeApp& app)
+{
+    typeRotationZ(app, "90");
+}
+
 void labelAndRotation(WholeApp& app, const std::string& text)
 {
     typeLabel(app, text);
@@ -465,7 +477,6 @@ TEST_F(WholeAppOnLoopback, EveryTypePlacedEditedAndSavedIsBackAfterAReload)
     TCP::setDefaultSecurityOptions(
         TCP::securityMode::PASS_SHA1, linkTest::text("Anonymous"), linkTest::text("secret"), false);
     // The peer answers each request of the connection's course as the server does.
-    connectiontest::scriptedServer server;
     server.mode = "serve";
     server.start({ "4 " + namesFrame(4, "G"), "43 " + resourcesFrame(), "30 " + paletteFrame(),
                      "15 " + namesFrame(15, "P"), "16 " + projectFrame() },
@@ -648,22 +659,14 @@ TEST_F(WholeAppOnLoopback, EveryTypePlacedEditedAndSavedIsBackAfterAReload)
             } },
         // The editors of these types' own sections are not in the app yet: each row turns its
         // control now, and its type's own edits and checks join the row with that editor.
-        { ctrlType::POV, "rotation (hat section: to come)", [](WholeApp& a) { typeRotationZ(a, "90"); },
-            expectTurned },
-        { ctrlType::PAD8, "rotation (8-way pad section: to come)",
-            [](WholeApp& a) { typeRotationZ(a, "90"); }, expectTurned },
-        { ctrlType::MOUSE_PAD, "rotation (mouse pad section: to come)",
-            [](WholeApp& a) { typeRotationZ(a, "90"); }, expectTurned },
-        { ctrlType::SLIDER_1D, "rotation (1D slider section: to come)",
-            [](WholeApp& a) { typeRotationZ(a, "90"); }, expectTurned },
-        { ctrlType::GAUGE, "rotation (gauge section: to come)", [](WholeApp& a) { typeRotationZ(a, "90"); },
-            expectTurned },
-        { ctrlType::ACCELERO, "rotation (tilt section: to come)", [](WholeApp& a) { typeRotationZ(a, "90"); },
-            expectTurned },
-        { ctrlType::SLIDER_2D, "rotation (2D slider section: to come)",
-            [](WholeApp& a) { typeRotationZ(a, "90"); }, expectTurned },
-        { ctrlType::MULTI_AXIS_SLIDER, "rotation (3-axis slider section: to come)",
-            [](WholeApp& a) { typeRotationZ(a, "90"); }, expectTurned },
+        { ctrlType::POV, "rotation (hat section: to come)", turn, expectTurned },
+        { ctrlType::PAD8, "rotation (8-way pad section: to come)", turn, expectTurned },
+        { ctrlType::MOUSE_PAD, "rotation (mouse pad section: to come)", turn, expectTurned },
+        { ctrlType::SLIDER_1D, "rotation (1D slider section: to come)", turn, expectTurned },
+        { ctrlType::GAUGE, "rotation (gauge section: to come)", turn, expectTurned },
+        { ctrlType::ACCELERO, "rotation (tilt section: to come)", turn, expectTurned },
+        { ctrlType::SLIDER_2D, "rotation (2D slider section: to come)", turn, expectTurned },
+        { ctrlType::MULTI_AXIS_SLIDER, "rotation (3-axis slider section: to come)", turn, expectTurned },
         // Last and alone on its screen: its first position covers the screen and the top bar,
         // so it is not turned either. Its section adds a position by its add button.
         { ctrlType::MULTI_SWITCH_RENDERER, "switch section: to come", {}, {} },
