@@ -27,6 +27,9 @@ struct scriptedServer {
     std::unique_ptr<linkTest::child> process;
     networkLayer::TCPLayer::devicePtr link;
     std::filesystem::path script;
+    // "serve": each frame line is "<command number> <frame>", an answer to that request
+    // ("open": sent once the link is open); see link_peer.
+    std::string mode = "script";
 
     // The next frame it received, envelope cut off; empty when none came in time. The
     // scene keeps running meanwhile, since some answers are sent from the main thread. Each
@@ -62,7 +65,7 @@ struct scriptedServer {
                 out << frame << "\n";
         }
         linkTest::loopbackListener listener;
-        std::vector<std::string> args { LINK_PEER_PATH, "script", std::to_string(listener.port), "1",
+        std::vector<std::string> args { LINK_PEER_PATH, mode, std::to_string(listener.port), "1",
             crc ? "1" : "0", "secret", "Anonymous", script.string() };
         if (!name.empty())
             args.push_back(name);

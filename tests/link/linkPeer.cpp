@@ -17,6 +17,10 @@
 // receives, and ends when its link closes; with a name it announces that name instead of the
 // host's (in a host-name namespace of its own; exits 77 when it cannot have one):
 //   link_peer script <port> <mode 0-3> <crc 0|1> <password or -> <user or -> <script file> [name]
+// As a serving server it connects like the scripted one, but each line of <script file> is
+// "<command number> <frame>": the frame is sent each time a data frame of that command number
+// (its commandType attribute) arrives, and lines numbered "open" once its link has opened:
+//   link_peer serve <port> <mode 0-3> <crc 0|1> <password or -> <user or -> <script file>
 #include "link/TCPLayer.h"
 #include "link/device.h"
 #include "link/discovery.h"
@@ -49,10 +53,10 @@ int script(int argc, char** argv);
 int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
-    const int code = mode == "answer" ? answer(argc, argv)
-        : mode == "nonet"             ? noNetwork(argc, argv)
-        : mode == "script"            ? script(argc, argv)
-                                      : connectOut(argc, argv);
+    const int code = mode == "answer"         ? answer(argc, argv)
+        : mode == "nonet"                     ? noNetwork(argc, argv)
+        : mode == "script" || mode == "serve" ? script(argc, argv)
+                                              : connectOut(argc, argv);
     std::fflush(nullptr);
     _exit(code);
 }
@@ -243,15 +247,26 @@ int script(int argc, char** argv)
     if (argc < 8)
         return 64;
     const int port = std::atoi(argv[2]);
+    const bool serving = std::string(argv[1]) == "serve";
     std::vector<std::string> frames;
+    // Serving: the frames that answer each command number.
+    std::vector<std::pair<std::string, std::string>> answers;
     {
         std::ifstream in(argv[7]);
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty())
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty())
+                continue;
+            const std::size_t space = line.find(' ');
+            if (!serving)
                 frames.push_back(line);
+            else if (space != std::string::npos && line.compare(0, space, "open") == 0)
+                frames.push_back(line.substr(space + 1));
+            else if (space != std::string::npos)
+                answers.emplace_back(line.substr(0, space), line.substr(space + 1));
+        }
     }
 
-    if (argc > 8) {
+    if (argc > 8 && !serving) {
         const std::string name = argv[8];
         if (::unshare(CLONE_NEWUTS) != 0 || ::sethostname(name.c_str(), name.size()) != 0)
             return 77;
@@ -260,9 +275,20 @@ int script(int argc, char** argv)
     std::mutex m;
     std::condition_variable cv;
     bool opened = false, closed = false;
-    DataReceived.subscribe([&m] {
-        while (auto block = getFirstDataBlock(deviceType::NULL_))
+    DataReceived.subscribe([&m, &answers] {
+        while (auto block = getFirstDataBlock(deviceType::NULL_)) {
             printFrame(m, block->data);
+            const std::string text(block->data.begin(), block->data.end());
+            const std::string key = "commandType=\"";
+            const std::size_t at = text.find(key);
+            if (at == std::string::npos || !block->from)
+                continue;
+            const std::size_t from = at + key.size();
+            const std::string number = text.substr(from, text.find('"', from) - from);
+            for (const auto& [asked, frame] : answers)
+                if (asked == number)
+                    block->from->enqueueDataToSend(bytes(frame.begin(), frame.end()));
+        }
     });
     DirectConnectionEstablished.subscribe([&](std::shared_ptr<deviceList>) {
         std::lock_guard g(m);
