@@ -10,13 +10,18 @@
 #include "documents/resources/resource.h"
 #include "documents/templateCtrl.h"
 #include "documents/template_.h"
+#include "editmode/AcceleroEditData.h"
 #include "editmode/EditTextPanel.h"
 #include "editmode/InventoryBlocksEditData.h"
 #include "editmode/MeshHolderEditParam.h"
+#include "editmode/MousePadEditData.h"
+#include "editmode/MultiAxisEditData.h"
 #include "editmode/PanelEditData.h"
 #include "editmode/Renderer3DEditPanel.h"
 #include "editmode/RepeatTriggerPressedEditPanelScript.h"
 #include "editmode/SafetyButtonEditData.h"
+#include "editmode/Slider1DEditData.h"
+#include "editmode/Slider2DEditData.h"
 #include "editmode/ToggleEditData.h"
 #include "editmode/VideoClipEditData.h"
 #include "editmode/WebpEditData.h"
@@ -657,19 +662,69 @@ TEST_F(WholeAppOnLoopback, EveryTypePlacedEditedAndSavedIsBackAfterAReload)
                 EXPECT_EQ(c.inventoryType, networkLayer::InventoryType::LINES);
                 expectColour(c.inventoryBlockBackgroundColor, red, "background colour");
             } },
-        // The editors of these types' own sections are not in the app yet: each row turns its
-        // control now, and its type's own edits and checks join the row with that editor.
-        { ctrlType::POV, "rotation (hat section: to come)", turn, expectTurned },
-        { ctrlType::PAD8, "rotation (8-way pad section: to come)", turn, expectTurned },
-        { ctrlType::MOUSE_PAD, "rotation (mouse pad section: to come)", turn, expectTurned },
-        { ctrlType::SLIDER_1D, "rotation (1D slider section: to come)", turn, expectTurned },
-        { ctrlType::GAUGE, "rotation (gauge section: to come)", turn, expectTurned },
-        { ctrlType::ACCELERO, "rotation (tilt section: to come)", turn, expectTurned },
-        { ctrlType::SLIDER_2D, "rotation (2D slider section: to come)", turn, expectTurned },
-        { ctrlType::MULTI_AXIS_SLIDER, "rotation (3-axis slider section: to come)", turn, expectTurned },
+        { ctrlType::POV, "rotation", turn, expectTurned },
+        { ctrlType::PAD8, "rotation", turn, expectTurned },
+        { ctrlType::MOUSE_PAD, "rotation, absolute moves",
+            [](WholeApp& a) {
+                turn(a);
+                auto* pad = sectionOf<MousePadEditData>(a.window().MousePadParam);
+                ASSERT_NE(pad, nullptr);
+                setToggle(a, pad->absoluteToggle.get(), true);
+            },
+            [](const templateCtrl& c) {
+                expectTurned(c);
+                EXPECT_TRUE(c.mouseAbsolute);
+            } },
+        { ctrlType::SLIDER_1D, "rotation, spring to rest",
+            [](WholeApp& a) {
+                turn(a);
+                auto* slider = sectionOf<Slider1DEditData>(a.window().slider1DParam);
+                ASSERT_NE(slider, nullptr);
+                setToggle(a, slider->springToCenter.get(), true);
+            },
+            [](const templateCtrl& c) {
+                expectTurned(c);
+                EXPECT_TRUE(c.springToCenter);
+            } },
+        { ctrlType::GAUGE, "rotation", turn, expectTurned },
+        { ctrlType::ACCELERO, "rotation, X inverted, X range",
+            [](WholeApp& a) {
+                turn(a);
+                auto* tilt = sectionOf<AcceleroEditData>(a.window().acceleroParam);
+                ASSERT_NE(tilt, nullptr);
+                setToggle(a, tilt->invertX.get(), true);
+                typeIn(a, tilt->rangeX.get(), "30");
+            },
+            [](const templateCtrl& c) {
+                expectTurned(c);
+                EXPECT_TRUE(c.AcceleroXInvert);
+                EXPECT_NEAR(c.AcceleroXRange, 30.0f, 1e-4f);
+            } },
+        { ctrlType::SLIDER_2D, "rotation, spring to rest",
+            [](WholeApp& a) {
+                turn(a);
+                auto* pad = sectionOf<Slider2DEditData>(a.window().slider2DParam);
+                ASSERT_NE(pad, nullptr);
+                setToggle(a, pad->springToCenter2D.get(), true);
+            },
+            [](const templateCtrl& c) {
+                expectTurned(c);
+                EXPECT_TRUE(c.springToCenter);
+            } },
+        { ctrlType::MULTI_AXIS_SLIDER, "rotation, spring to rest",
+            [](WholeApp& a) {
+                turn(a);
+                auto* slider = sectionOf<MultiAxisEditData>(a.window().multiaxisParam);
+                ASSERT_NE(slider, nullptr);
+                setToggle(a, slider->springToCenter.get(), true);
+            },
+            [](const templateCtrl& c) {
+                expectTurned(c);
+                EXPECT_TRUE(c.springToCenter);
+            } },
         // Last and alone on its screen: its first position covers the screen and the top bar,
-        // so it is not turned either. Its section adds a position by its add button.
-        { ctrlType::MULTI_SWITCH_RENDERER, "switch section: to come", {}, {} },
+        // so it is not turned; its positions stay on it through the save.
+        { ctrlType::MULTI_SWITCH_RENDERER, "positions kept", {}, {} },
     };
 
     // One control of each type, three to a screen so that none lands on another, each
