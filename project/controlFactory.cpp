@@ -74,11 +74,14 @@ void templateGlobalManager::giveHandleCanvas(engine::SceneObject* GO, engine::Co
 {
     engine::SceneObject* o = handle.object();
     if (!o->getComponent<engine::Canvas>()) {
+        // The canvas is made and takes on override sorting under the main canvas, then the
+        // object leaves it again; a control object that gains a canvas is thus always left
+        // unparented. Made outside it, a canvas wakes as a root and stretches over the screen:
+        // the second handle of a control (a switch's position) came after the first had
+        // already unparented the control.
+        GO->setParent(Canvas(), false);
         auto* canvas = o->addComponent<engine::Canvas>();
         canvas->setSortingOrder(shell::windowOrder::liveControls);
-        // Override sorting is taken on under the main canvas, then the object leaves it
-        // again; a control object that gains a canvas is thus always left unparented.
-        GO->setParent(Canvas(), false);
         canvas->setOverrideSorting(true);
         GO->setParent(nullptr, false);
     }

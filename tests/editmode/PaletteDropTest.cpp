@@ -404,6 +404,12 @@ TEST(PaletteDrops, ASwitchDroppedAfterAProjectLoadRegistersItsPositions)
     for (engine::SceneObject* position : list->children()) {
         SCOPED_TRACE(position->siblingIndex());
         ASSERT_TRUE(s.manager().isRegisteredControl(position));
+        // A position fills its switch's list, whichever of them is shown; none stretches
+        // over the screen.
+        const glm::vec2 size = position->rectTransform()->rect().size;
+        const glm::vec2 listSize = list->rectTransform()->rect().size;
+        EXPECT_NEAR(size.x, listSize.x, 0.01f);
+        EXPECT_NEAR(size.y, listSize.y, 0.01f);
         std::shared_ptr<networkLayer::templateCtrl> record = s.manager().getControlData(position);
         EXPECT_EQ(record->type, ctrlType::MULTI_SWITCH_POSITION);
         positionIDs.insert(record->ID);
