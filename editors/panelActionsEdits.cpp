@@ -43,6 +43,23 @@ std::optional<std::int32_t> integerName(const engine::ui::Toggle* toggle)
 
 } // namespace
 
+template <class Picker>
+Picker* panelActionsScript::openPicker(shell::ObjectTemplate shell::PrefabManager::*prefab, const char* what)
+{
+    shell::PrefabManager* prefabs = shell::PrefabManager::PMStatic.get();
+    engine::SceneObject* window
+        = prefabs && (prefabs->*prefab) ? (prefabs->*prefab).instantiate(object()->scene()) : nullptr;
+    auto* picker = window ? window->getComponent<Picker>() : nullptr;
+    if (!picker) {
+        engine::logError(std::string("No ") + what + " template.");
+        if (window)
+            window->destroy();
+        return nullptr;
+    }
+    owned_.track(window);
+    return picker;
+}
+
 void panelActionsScript::editBlock(
     const char* what, const std::function<bool(actionBlock&)>& change, FollowUp followUp)
 {
@@ -183,18 +200,10 @@ void panelActionsScript::setNewEMTag(int block)
 {
     if (block < 1 || block > 4)
         return;
-    shell::PrefabManager* prefabs = shell::PrefabManager::PMStatic.get();
-    engine::SceneObject* window = prefabs && prefabs->EMTagsSelectorShadingPanel
-        ? prefabs->EMTagsSelectorShadingPanel.instantiate(object()->scene())
-        : nullptr;
-    auto* picker = window ? window->getComponent<EMTagsSelectorScript>() : nullptr;
-    if (!picker) {
-        engine::logError("No EM tag picker template.");
-        if (window)
-            window->destroy();
+    auto* picker = openPicker<EMTagsSelectorScript>(
+        &shell::PrefabManager::EMTagsSelectorShadingPanel, "EM tag picker");
+    if (!picker)
         return;
-    }
-    owned_.track(window);
     engine::Handle<panelActionsScript> self(this);
     const Opening opened = opening();
     picker->LoadControl([self, opened, block](const std::string& tag) {
@@ -239,18 +248,10 @@ void panelActionsScript::setNewModifierKey(int block)
             for (Keys k : { a->modifier1, a->modifier2, a->modifier3, a->modifier4 })
                 if (k != Keys::None)
                     preselected.push_back(networkLayer::keyToString(k));
-    shell::PrefabManager* prefabs = shell::PrefabManager::PMStatic.get();
-    engine::SceneObject* window = prefabs && prefabs->SelectorLargeShadingPanel
-        ? prefabs->SelectorLargeShadingPanel.instantiate(object()->scene())
-        : nullptr;
-    auto* picker = window ? window->getComponent<shell::SelectorScript>() : nullptr;
-    if (!picker) {
-        engine::logError("No modifier key picker template.");
-        if (window)
-            window->destroy();
+    auto* picker = openPicker<shell::SelectorScript>(
+        &shell::PrefabManager::SelectorLargeShadingPanel, "modifier key picker");
+    if (!picker)
         return;
-    }
-    owned_.track(window);
     engine::Handle<panelActionsScript> self(this);
     const Opening opened = opening();
     picker->loadSelector(
@@ -296,18 +297,10 @@ void panelActionsScript::setNewAction()
 {
     if (!ctrl)
         return;
-    shell::PrefabManager* prefabs = shell::PrefabManager::PMStatic.get();
-    engine::SceneObject* window = prefabs && prefabs->SelectorShadingPanel
-        ? prefabs->SelectorShadingPanel.instantiate(object()->scene())
-        : nullptr;
-    auto* picker = window ? window->getComponent<shell::SelectorScript>() : nullptr;
-    if (!picker) {
-        engine::logError("No mode picker template.");
-        if (window)
-            window->destroy();
+    auto* picker
+        = openPicker<shell::SelectorScript>(&shell::PrefabManager::SelectorShadingPanel, "mode picker");
+    if (!picker)
         return;
-    }
-    owned_.track(window);
     engine::Handle<panelActionsScript> self(this);
     const Opening opened = opening();
     std::vector<std::string> preselected;

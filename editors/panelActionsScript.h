@@ -27,6 +27,11 @@ namespace networkLayer {
 class templateCtrl;
 }
 
+namespace shell {
+struct ObjectTemplate;
+class PrefabManager;
+} // namespace shell
+
 namespace editors {
 
 class IMacroEditor;
@@ -169,6 +174,10 @@ private:
         const std::function<void(networkLayer::action&, int level)>& write, FollowUp followUp);
     void editSetters(const char* what, const std::function<void(networkLayer::setter&, int level)>& write);
     Opening opening() const;
+    // Makes a window from the registry's `prefab` for this panel to own, and gives its picker;
+    // none, with one log line naming `what`, when the template is unset or has no such picker.
+    template <class Picker>
+    Picker* openPicker(shell::ObjectTemplate shell::PrefabManager::*prefab, const char* what);
     bool stillShows(const Opening& opened, const char* what) const;
     void modeChosen(const Opening& opened, const std::vector<std::string>& chosen);
     void applyMode(networkLayer::joyCtrlMode mode);
